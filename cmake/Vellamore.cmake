@@ -1,0 +1,20 @@
+# Shared helpers for the modules' CMake files.
+
+# Warnings as errors for the project's own native code.
+function(vellamore_warnings target)
+  if(NOT EMSCRIPTEN)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  endif()
+endfunction()
+
+# vellamore_tests(NAME name SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
+function(vellamore_tests)
+  if(EMSCRIPTEN)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  vellamore_warnings(${T_NAME})
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+endfunction()
