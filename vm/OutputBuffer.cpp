@@ -1,0 +1,205 @@
+#include "OutputBuffer.h"
+
+#include "VMException.h"
+
+#include <string>
+
+namespace Morvanel::VM {
+
+namespace {
+
+// The white-space set of the host platform's character classification: the next quote after one of
+// these opens a quotation.
+bool IsWhiteSpace(char16_t ch) {
+    switch (ch) {
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x20:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+        return true;
+    default:
+        return ch >= 0x2000 && ch <= 0x200A;
+    }
+}
+
+constexpr std::string_view ChannelNames[OutputChannelCount] = {
+    "Main",   "Location",     "Score", "Time",     "Hints", "Help",    "Map",     "Progress", "Theme",
+    "Prompt", "Conversation", "Sound", "Prologue", "Title", "Credits", "Chapter", "Death",
+};
+
+} // namespace
+
+std::string_view OutputChannelName(OutputChannel channel) {
+    const auto number = static_cast<std::uint32_t>(channel);
+    return number >= 1 && number <= OutputChannelCount ? ChannelNames[number - 1] : std::string_view{};
+}
+
+void OutputBuffer::SetChannel(std::uint32_t number) {
+    if (number < 1 || number > OutputChannelCount)
+        throw VMException("Invalid output channel " + std::to_string(number));
+    const auto next = static_cast<OutputChannel>(number);
+    if (next == channel) return;
+    channel = next;
+    if (channel != OutputChannel::Main) Current().clear();
+}
+
+void OutputBuffer::Write(char16_t ch) {
+    if (Filtering())
+        WriteFiltered(Current(), ch);
+    else
+        Current() += ch;
+}
+
+void OutputBuffer::Write(std::u16string_view text) {
+    auto& out = Current();
+    if (Filtering()) {
+        for (const char16_t ch : text)
+            WriteFiltered(out, ch);
+    } else {
+        out += text;
+    }
+}
+
+void OutputBuffer::WriteLatin1(std::string_view text) {
+    auto& out = Current();
+    if (Filtering()) {
+        for (const char ch : text)
+            WriteFiltered(out, static_cast<unsigned char>(ch));
+    } else {
+        for (const char ch : text)
+            out += static_cast<char16_t>(static_cast<unsigned char>(ch));
+    }
+}
+
+void OutputBuffer::WriteFiltered(std::u16string& out, char16_t ch) {
+    using T = OutputFilterTags;
+    if (ch == u'\n') {
+        if (mainParaOpen) {
+            if (mainBreakPending) {
+                CloseFormattingTags(out);
+                Append(out, T::EndParagraph);
+                mainParaOpen = false;
+                mainBreakPending = false;
+            } else {
+                mainBreakPending = true;
+            }
+        }
+        mainRightQuote = false;
+        return;
+    }
+    if (!mainParaOpen) {
+        Append(out, T::StartParagraph);
+        OpenFormattingTags(out);
+        mainParaOpen = true;
+        mainBreakPending = false;
+    }
+    if (mainBreakPending) {
+        Append(out, T::LineBreak);
+        mainBreakPending = false;
+    }
+    switch (ch) {
+    case u'<':
+        Append(out, T::LeftAngleBracket);
+        break;
+    case u'>':
+        Append(out, T::RightAngleBracket);
+        break;
+    case u'&':
+        Append(out, T::Ampersand);
+        break;
+    case u'"':
+        Append(out, mainRightQuote ? T::RightDoubleQuote : T::LeftDoubleQuote);
+        break;
+    case u'\'':
+        Append(out, mainRightQuote ? T::RightSingleQuote : T::LeftSingleQuote);
+        break;
+    default:
+        out += ch;
+        mainRightQuote = !IsWhiteSpace(ch);
+        break;
+    }
+}
+
+void OutputBuffer::OpenFormattingTags(std::u16string& out) const {
+    if (mainIsFixed) Append(out, OutputFilterTags::StartFixedPitch);
+    if (mainIsItalic) Append(out, OutputFilterTags::StartItalicType);
+    if (mainIsBold) Append(out, OutputFilterTags::StartBoldType);
+}
+
+void OutputBuffer::CloseFormattingTags(std::u16string& out) const {
+    if (mainIsBold) Append(out, OutputFilterTags::EndBoldType);
+    if (mainIsItalic) Append(out, OutputFilterTags::EndItalicType);
+    if (mainIsFixed) Append(out, OutputFilterTags::EndFixedPitch);
+}
+
+void OutputBuffer::SetStyle(std::uint32_t style) {
+    using T = OutputFilterTags;
+    if (!Filtering()) return;
+    auto& out = Current();
+    const bool write = mainParaOpen;
+    switch (static_cast<OutputStyle>(style)) {
+    case OutputStyle::Roman:
+        if (write && mainIsBold) Append(out, T::EndBoldType);
+        if (write && mainIsItalic) Append(out, T::EndItalicType);
+        mainIsBold = false;
+        mainIsItalic = false;
+        break;
+    case OutputStyle::Bold:
+        if (mainIsBold) break;
+        if (write) Append(out, T::StartBoldType);
+        mainIsBold = true;
+        break;
+    case OutputStyle::Italic:
+        if (mainIsItalic) break;
+        // Italic nests outside bold, so an open bold is closed and reopened inside it.
+        if (write && mainIsBold) Append(out, T::EndBoldType);
+        if (write) Append(out, T::StartItalicType);
+        if (write && mainIsBold) Append(out, T::StartBoldType);
+        mainIsItalic = true;
+        break;
+    case OutputStyle::Fixed:
+    case OutputStyle::Variable: {
+        const bool fixed = static_cast<OutputStyle>(style) == OutputStyle::Fixed;
+        if (fixed == mainIsFixed) break;
+        if (write) CloseFormattingTags(out);
+        mainIsFixed = fixed;
+        if (write) OpenFormattingTags(out);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+OutputPackage OutputBuffer::Flush() {
+    auto& main = strings[static_cast<std::uint32_t>(OutputChannel::Main) - 1];
+    if (!main.empty()) {
+        CloseFormattingTags(main);
+        if (mainParaOpen) Append(main, OutputFilterTags::EndParagraph);
+        mainIsBold = false;
+        mainIsItalic = false;
+        mainIsFixed = false;
+    }
+    mainParaOpen = false;
+    mainBreakPending = false;
+
+    OutputPackage package;
+    for (std::uint32_t i = 0; i < OutputChannelCount; ++i) {
+        if (strings[i].empty()) continue;
+        package.emplace(static_cast<OutputChannel>(i + 1), std::move(strings[i]));
+        strings[i] = std::u16string();
+    }
+    return package;
+}
+
+} // namespace Morvanel::VM

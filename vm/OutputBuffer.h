@@ -1,0 +1,67 @@
+#pragma once
+
+#include "OutputChannel.h"
+#include "OutputFilterTags.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Morvanel::VM {
+
+// Collects what the story prints under the channel output system, one buffer per channel. Main and
+// Prologue pass through a markup filter that turns line breaks, blank lines, styles and the characters
+// markup reserves into story-markup tags; the other channels hold plain text.
+class OutputBuffer {
+public:
+    OutputChannel Channel() const { return channel; }
+    // Selects a channel by the number the story passes; a number outside 1 to 17 is a fault of the story.
+    void SetChannel(std::uint32_t number);
+    void SetChannel(OutputChannel value) { SetChannel(static_cast<std::uint32_t>(value)); }
+
+    bool FilterEnabled() const { return filtering; }
+    void SetFilterEnabled(bool enabled) { filtering = enabled; }
+
+    OutputFilterTags& FilterTags() { return filterTags; }
+    const OutputFilterTags& FilterTags() const { return filterTags; }
+
+    void Write(char16_t ch);
+    void Write(std::u16string_view text);
+    // Latin-1 bytes, one character each (how C strings in story memory are stored).
+    void WriteLatin1(std::string_view text);
+
+    // Takes the number the story passes; values that are not an OutputStyle do nothing.
+    void SetStyle(std::uint32_t style);
+    void SetStyle(OutputStyle style) { SetStyle(static_cast<std::uint32_t>(style)); }
+
+    // Ends the turn's output: closes Main's open styles and paragraph and hands over every non-empty buffer.
+    OutputPackage Flush();
+
+    static bool IsFilteredChannel(OutputChannel value) {
+        return value == OutputChannel::Main || value == OutputChannel::Prologue;
+    }
+
+private:
+    std::u16string& Current() { return strings[static_cast<std::uint32_t>(channel) - 1]; }
+    bool Filtering() const { return filtering && IsFilteredChannel(channel); }
+    void WriteFiltered(std::u16string& out, char16_t ch);
+    void Append(std::u16string& out, OutputFilterTags::Tag tag) const { out += filterTags[tag]; }
+    void OpenFormattingTags(std::u16string& out) const;
+    void CloseFormattingTags(std::u16string& out) const;
+
+    OutputChannel channel = OutputChannel::Main;
+    std::array<std::u16string, OutputChannelCount> strings;
+    bool filtering = true;
+    OutputFilterTags filterTags;
+
+    // One filter state shared by both filtered channels.
+    bool mainParaOpen = false;
+    bool mainBreakPending = false;
+    bool mainRightQuote = false;
+    bool mainIsBold = false;
+    bool mainIsItalic = false;
+    bool mainIsFixed = false;
+};
+
+} // namespace Morvanel::VM

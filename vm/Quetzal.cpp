@@ -1,0 +1,153 @@
+#include "Quetzal.h"
+
+#include "BigEndian.h"
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+
+namespace Morvanel::VM {
+
+namespace {
+
+std::uint32_t ReadWord(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return BigEndian::ReadInt32(bytes.data() + at, 0);
+}
+
+void AppendWord(Quetzal::Bytes& out, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>(value >> 24));
+    out.push_back(static_cast<std::uint8_t>(value >> 16));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+    out.push_back(static_cast<std::uint8_t>(value));
+}
+
+[[noreturn]] void Refuse(const char* message) {
+    throw std::invalid_argument(message);
+}
+
+constexpr std::uint32_t MaxLength = 0x7FFFFFFF;
+
+} // namespace
+
+Quetzal Quetzal::FromBytes(std::span<const std::uint8_t> file) {
+    if (file.size() < 4) Refuse("Invalid IFF type");
+    const std::uint32_t type = ReadWord(file, 0);
+    if (type != FORM && type != LIST && type != CAT_) Refuse("Invalid IFF type");
+    if (file.size() < 8) Refuse("Quetzal file is too short");
+    const std::uint32_t length = ReadWord(file, 4);
+    if (length > MaxLength || file.size() - 8 < length) Refuse("Quetzal file is too short");
+    const auto body = file.subspan(8, length);
+    if (body.size() < 4 || ReadWord(body, 0) != IFZS) Refuse("Wrong IFF sub-type: not a Quetzal file");
+
+    Quetzal result;
+    std::size_t at = 4;
+    while (at < body.size()) {
+        if (body.size() - at < 8) Refuse("Chunk extends past end of file");
+        const std::uint32_t id = ReadWord(body, at);
+        const std::uint32_t size = ReadWord(body, at + 4);
+        at += 8;
+        if (size > MaxLength || body.size() - at < size) Refuse("Chunk extends past end of file");
+        const auto data = body.subspan(at, size);
+        result.Set(id, Bytes(data.begin(), data.end()));
+        at += size;
+    }
+    return result;
+}
+
+Quetzal::Bytes Quetzal::ToBytes() const {
+    Bytes out;
+    AppendWord(out, FORM);
+    AppendWord(out, 0);
+    AppendWord(out, IFZS);
+    for (const auto& [id, data] : chunks) {
+        AppendWord(out, id);
+        AppendWord(out, static_cast<std::uint32_t>(data.size()));
+        out.insert(out.end(), data.begin(), data.end());
+    }
+    const auto formLength = static_cast<std::uint32_t>(out.size() - 8);
+    if (formLength % 2 != 0) out.push_back(0);
+    BigEndian::WriteInt32(out.data(), 4, formLength);
+    return out;
+}
+
+const Quetzal::Bytes* Quetzal::Find(std::uint32_t id) const {
+    const auto found =
+        std::find_if(chunks.begin(), chunks.end(), [id](const auto& chunk) { return chunk.first == id; });
+    return found == chunks.end() ? nullptr : &found->second;
+}
+
+void Quetzal::Set(std::uint32_t id, Bytes data) {
+    const auto found =
+        std::find_if(chunks.begin(), chunks.end(), [id](const auto& chunk) { return chunk.first == id; });
+    if (found != chunks.end())
+        found->second = std::move(data);
+    else
+        chunks.emplace_back(id, std::move(data));
+}
+
+Quetzal::Bytes Quetzal::CompressMemory(std::span<const std::uint8_t> original, std::uint32_t originalStart,
+                                       std::uint32_t originalLength, std::span<const std::uint8_t> changed,
+                                       std::uint32_t changedStart, std::uint32_t changedLength) {
+    if (std::uint64_t{originalStart} + originalLength > original.size())
+        Refuse("Original array is too small");
+    if (std::uint64_t{changedStart} + changedLength > changed.size()) Refuse("Changed array is too small");
+    if (changedLength < originalLength) Refuse("New block must be no smaller than old block");
+
+    const std::uint8_t* before = original.data() + originalStart;
+    const std::uint8_t* after = changed.data() + changedStart;
+    Bytes out;
+    out.reserve(4 + changedLength / 64);
+    AppendWord(out, changedLength);
+    std::uint32_t i = 0;
+    while (i < changedLength) {
+        const std::uint8_t x = after[i] ^ (i < originalLength ? before[i] : 0);
+        if (x != 0) {
+            out.push_back(x);
+            ++i;
+            continue;
+        }
+        std::uint32_t run = 1;
+        while (run < 256 && i + run < changedLength &&
+               after[i + run] == (i + run < originalLength ? before[i + run] : 0))
+            ++run;
+        out.push_back(0);
+        out.push_back(static_cast<std::uint8_t>(run - 1));
+        i += run;
+    }
+    return out;
+}
+
+Quetzal::Bytes Quetzal::DecompressMemory(std::span<const std::uint8_t> originalRam,
+                                         std::span<const std::uint8_t> block, std::uint32_t maxLength) {
+    if (block.size() < 4) Refuse("Compressed block is too short");
+    const std::uint32_t length = ReadWord(block, 0);
+    if (length < originalRam.size())
+        Refuse("Compressed block's length tag must be no less than original block's size");
+    if (length > maxLength) Refuse("Compressed block's length tag is too large");
+
+    Bytes ram;
+    try {
+        ram.assign(length, 0);
+    } catch (const std::bad_alloc&) {
+        Refuse("Compressed block's length tag is too large");
+    }
+    const std::size_t originalLength = originalRam.size();
+    std::copy(originalRam.begin(), originalRam.end(), ram.begin());
+    std::size_t p = 0;
+    for (std::size_t at = 4; at < block.size(); ++at) {
+        const std::uint8_t b = block[at];
+        if (b == 0) {
+            if (++at == block.size()) Refuse("Compressed block ends inside a run");
+            const std::size_t run = std::size_t{block[at]} + 1;
+            if (run > length - p) Refuse("Compressed block runs past its length tag");
+            p += run; // unchanged bytes: already copied from the original RAM
+        } else {
+            if (p >= length) Refuse("Compressed block runs past its length tag");
+            ram[p] = static_cast<std::uint8_t>((p < originalLength ? originalRam[p] : 0) ^ b);
+            ++p;
+        }
+    }
+    return ram;
+}
+
+} // namespace Morvanel::VM
