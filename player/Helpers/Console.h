@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Morvanel::UI::Helpers {
+
+// The player's log: one line per call, to the browser console in the page and to stdout natively.
+// Tests (and the headless backend) replace the sink to read the lines back.
+class Console {
+public:
+    using Sink = std::function<void(std::string_view line)>;
+
+    static void WriteLine(std::string_view line);
+
+    // An empty sink restores the default destination.
+    static void SetSink(Sink sink);
+
+private:
+    static Sink& CurrentSink();
+};
+
+} // namespace Morvanel::UI::Helpers

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Morvanel::UI::Storage {
+
+// The file store over the page's local storage: every file is the item "VEA_" + its path, text as
+// it is, bytes as Base64. A directory is a path prefix ending in "\". No operation throws: a failure
+// writes one "[VEA] StorageHandler.<operation> failed: " console line and gives a neutral result.
+class StorageHandler {
+public:
+    static void WriteTextFile(std::string_view path, std::string_view text);
+    // Empty text for an absent item (or one holding the text "null").
+    static std::string ReadTextFile(std::string_view path);
+    static void DeleteFile(std::string_view path);
+
+    static void WriteBinaryFile(std::string_view path, std::span<const std::uint8_t> bytes);
+    // None for an absent, "null" or empty item, and for text that is not Base64.
+    static std::optional<std::vector<std::uint8_t>> ReadBinaryFile(std::string_view path);
+
+    // Paths below `directory` (without it and its "\"), in storage order, whose name ends with
+    // `pattern` once its leading "*" are removed; no pattern keeps every name.
+    static std::vector<std::string> GetFileNames(std::string_view directory,
+                                                 std::optional<std::string_view> pattern = std::nullopt);
+
+    // Whether an item can be written and removed again.
+    static bool IsAvailable();
+
+    static constexpr std::string_view KeyPrefix = "VEA_";
+};
+
+} // namespace Morvanel::UI::Storage
