@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Control.h"
+
+#include <string>
+#include <vector>
+
+namespace toolkit {
+
+// A drop-down choice drawn natively by the backend. Each item has a shown text and a hidden value.
+// SelectedIndex -1 = none; SelectionChanged follows every change, by code or by the user.
+class ComboBox : public Control {
+public:
+    struct Item {
+        std::string Text;
+        std::string Value;
+    };
+
+    ComboBox();
+    const std::vector<Item>& Items() const { return items_; }
+    void AddItem(std::string text, std::string value);
+    void ClearItems();
+    int SelectedIndex() const { return selected_; }
+    // Out-of-range indexes select none.
+    void SetSelectedIndex(int index);
+    const Item* SelectedItem() const;
+
+    Event<> SelectionChanged;
+
+    NodeKind Kind() const override { return NodeKind::Select; }
+    // From the backend: the user picked an item.
+    void OnUserSelect(int index);
+
+protected:
+    Size MeasureOverride(Size available) override;
+    void EmitContent(RenderBatch& batch, std::uint32_t dirty) override;
+
+private:
+    std::vector<Item> items_;
+    int selected_ = -1;
+};
+
+} // namespace toolkit

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Event.h"
+
+#include <memory>
+
+namespace toolkit {
+
+class Host;
+
+// A repeating timer on the current Host's clock: Tick every Interval ms while started. A started
+// timer stays alive while it runs even if nobody else holds it (when created with make_shared).
+class DispatcherTimer : public std::enable_shared_from_this<DispatcherTimer> {
+public:
+    DispatcherTimer() = default;
+    DispatcherTimer(const DispatcherTimer&) = delete;
+    DispatcherTimer& operator=(const DispatcherTimer&) = delete;
+    ~DispatcherTimer();
+
+    double Interval() const { return interval_; }
+    // Takes effect from the next start (as the platform does for a running timer: restarts the period).
+    void SetInterval(double ms);
+    void Start();
+    void Stop();
+    bool IsEnabled() const { return running_; }
+
+    Event<> Tick;
+
+private:
+    friend class Host;
+    double interval_ = 0;
+    double due_ = 0;
+    bool running_ = false;
+    Host* host_ = nullptr;
+};
+
+} // namespace toolkit

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace toolkit {
+
+// A multicast event. Handlers run in subscription order; a handler may subscribe or unsubscribe
+// handlers (even itself) while the event is being raised: removed ones do not run, added ones run
+// from the next raise.
+template <class... Args> class Event {
+public:
+    using Handler = std::function<void(Args...)>;
+    using Token = std::size_t;
+
+    Token Subscribe(Handler h) {
+        handlers_.push_back({++last_, std::move(h)});
+        return last_;
+    }
+    Token operator+=(Handler h) { return Subscribe(std::move(h)); }
+    void Unsubscribe(Token t) {
+        for (auto& e : handlers_)
+            if (e.token == t) e.token = 0;
+        if (raising_ == 0) Compact();
+    }
+    void operator-=(Token t) { Unsubscribe(t); }
+    void Clear() {
+        for (auto& e : handlers_)
+            e.token = 0;
+        if (raising_ == 0) handlers_.clear();
+    }
+    bool Empty() const {
+        for (const auto& e : handlers_)
+            if (e.token != 0) return false;
+        return true;
+    }
+
+    void Raise(Args... args) {
+        ++raising_;
+        struct Guard {
+            Event* self;
+            ~Guard() {
+                if (--self->raising_ == 0) self->Compact();
+            }
+        } guard{this};
+        const std::size_t n = handlers_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (handlers_[i].token == 0) continue;
+            Handler h = handlers_[i].handler; // a copy: the handler may unsubscribe itself
+            h(args...);
+        }
+    }
+    void operator()(Args... args) { Raise(args...); }
+
+private:
+    struct Entry {
+        Token token;
+        Handler handler;
+    };
+    void Compact() {
+        std::erase_if(handlers_, [](const Entry& e) { return e.token == 0; });
+    }
+    std::vector<Entry> handlers_;
+    Token last_ = 0;
+    int raising_ = 0;
+};
+
+} // namespace toolkit

@@ -1,0 +1,180 @@
+#pragma once
+
+// The one user-interface host of the application: it shows a root element through a backend and owns
+// the dispatcher queue, timers, storyboards, layout, hit testing, mouse and key routing, focus and
+// capture. The newest Host is the current one (Host::Current()) while it lives; the static facades
+// (Dispatcher, timers, storyboards) use it.
+//
+// A turn (RunTurn, called by the backend when a requested wake-up comes) runs, in this order: due
+// timers, storyboards, the queued steps that were queued before the turn began (first in, first out),
+// the layout pass with SizeChanged and Loaded, and then sends one batch of what changed to the
+// backend. Steps queued during a turn run in the next one. A step, tick or handler that throws goes
+// to UnhandledException; if no handler marks it handled it is logged, and the turn goes on.
+
+#include "Backend.h"
+#include "Element.h"
+#include "ResourceDictionary.h"
+
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace toolkit {
+
+class DispatcherTimer;
+class Storyboard;
+
+struct UnhandledExceptionEventArgs {
+    std::exception_ptr Exception;
+    std::string Message;
+    bool Handled = false;
+};
+
+class Host {
+public:
+    explicit Host(Backend& backend);
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+    ~Host();
+
+    // Throws std::logic_error when no host exists.
+    static Host& Current();
+    static Host* TryCurrent();
+
+    Backend& GetBackend() { return backend_; }
+    const TextMetrics& Metrics() const { return backend_; }
+    double Now() const { return backend_.Now(); }
+
+    void SetRoot(ElementPtr root);
+    Element* Root() const { return root_.get(); }
+    ResourceDictionary& Resources() { return resources_; }
+
+    // Dispatcher.
+    void BeginInvoke(std::function<void()> step);
+    std::size_t PendingSteps() const { return queue_.size(); }
+    Event<UnhandledExceptionEventArgs&> UnhandledException;
+    // Routes the current exception (inside a catch block) to UnhandledException.
+    void ReportException(std::exception_ptr e);
+    void RunTurn();
+
+    // Layout now (also part of every turn), and the render batch now.
+    void UpdateLayout();
+    void Flush();
+
+    // Input from the backend; positions are in surface px.
+    void OnMouseMove(Point p, bool leftButton);
+    void OnMouseDown(Point p);
+    void OnMouseUp(Point p);
+    void OnMouseLeaveSurface();
+    void OnMouseWheel(Point p, double delta);
+    // Return whether a handler marked the key handled (the page then suppresses its default).
+    bool OnKeyDown(int key, std::uint8_t modifiers);
+    bool OnKeyUp(int key, std::uint8_t modifiers);
+    void OnTextChanged(NodeId node, std::string text);
+    // node 0 = focus left the page's inputs.
+    void OnFocusChanged(NodeId node);
+    void OnSelectionChanged(NodeId node, int index);
+    void OnResize(Size hostSize);
+    Event<Size> Resized;
+
+    // Hit testing: the topmost element that takes the mouse at a surface point.
+    Element* HitTest(Point surface) const;
+    Element* FocusedElement() const { return focused_; }
+    Element* MouseCaptor() const { return captor_; }
+    Element* FindByName(std::string_view name) const;
+
+    // Page services.
+    void Log(std::string_view line) { backend_.Log(line); }
+    void ShowMessage(std::string_view text) { backend_.Alert(text); }
+    void ToggleFullScreen() { backend_.ToggleFullScreen(); }
+    bool IsDebuggerAttached() const { return backend_.IsDebuggerAttached(); }
+    Size HostSize() const { return backend_.HostSize(); }
+    void FocusHost() { backend_.FocusHost(); }
+
+    // How often storyboards are advanced while one runs (ms).
+    double AnimationFrameInterval() const { return frameInterval_; }
+    void SetAnimationFrameInterval(double ms) { frameInterval_ = ms; }
+
+private:
+    friend class Element;
+    friend class DispatcherTimer;
+    friend class Storyboard;
+
+    struct TimerEntry {
+        DispatcherTimer* Timer;
+        std::shared_ptr<DispatcherTimer> KeepAlive;
+    };
+    struct StoryboardEntry {
+        Storyboard* Board;
+        std::shared_ptr<Storyboard> KeepAlive;
+    };
+
+    // Element bookkeeping.
+    NodeId NextId() { return ++lastId_; }
+    void MarkDirty(Element& e);
+    void ElementAttached(Element& e);
+    void ElementDetached(Element& e);
+    void ElementDestroyed(Element& e);
+    void LayoutInvalidated() {
+        layoutDirty_ = true;
+        RequestTurn();
+    }
+    void SizeChangedPending(Element& e);
+    bool Capture(Element& e);
+    void ReleaseCapture(Element& e);
+    bool SetFocus(Element* e);
+
+    // Timers and storyboards.
+    void StartTimer(DispatcherTimer& t);
+    void StopTimer(DispatcherTimer& t);
+    void StartStoryboard(Storyboard& s);
+    void StopStoryboard(Storyboard& s);
+
+    void RequestTurn();
+    void ScheduleWake();
+    void RunTimers(double now);
+    void RunStoryboards(double now);
+    void RunSteps();
+    void RaiseLayoutEvents();
+    template <class F> void Guarded(F&& f);
+
+    void RouteMouse(Element* target, Event<MouseEventArgs&> Element::*event, MouseEventArgs& args);
+    void UpdateHover(Element* hit, const MouseEventArgs& args);
+    void UpdateCursor(Element* hit);
+    Element* HitTestIn(Element& e, Point parentPoint) const;
+    Element* ElementByNode(NodeId node) const;
+
+    Backend& backend_;
+    Host* previous_ = nullptr;
+    ElementPtr root_;
+    ResourceDictionary resources_;
+
+    std::deque<std::function<void()>> queue_;
+    std::vector<TimerEntry> timers_;
+    std::vector<StoryboardEntry> storyboards_;
+    double frameInterval_ = 16;
+
+    NodeId lastId_ = 0;
+    std::vector<Element*> dirty_;
+    std::vector<NodeId> destroyed_;
+    std::vector<std::weak_ptr<Element>> detached_;
+    std::vector<Element*> sizeChanged_;
+    std::vector<std::weak_ptr<Element>> loaded_;
+    bool layoutDirty_ = true;
+    bool inTurn_ = false;
+    bool inLayout_ = false;
+
+    Element* focused_ = nullptr;
+    Element* captor_ = nullptr;
+    std::vector<Element*> hovered_;
+    Point lastMouse_;
+    bool mouseInside_ = false;
+    Cursor cursor_ = Cursor::Unset;
+    bool cursorSent_ = false;
+    bool focusOpPending_ = false;
+};
+
+} // namespace toolkit

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ContentControl.h"
+
+namespace toolkit {
+
+class Rectangle;
+
+// Shows its content through a viewport that clips it, scrolled by offsets. The vertical and
+// horizontal bars (a track and a draggable thumb, ScrollBarSize px wide) are Hidden, Auto (shown
+// when the content is larger than the viewport), Visible or Disabled (no scrolling in that direction:
+// the content is measured to the viewport). Hidden still scrolls in code.
+class ScrollViewer : public ContentControl {
+public:
+    ScrollViewer();
+    ~ScrollViewer() override;
+
+    ScrollBarVisibility VerticalScrollBarVisibility() const { return vBar_; }
+    void SetVerticalScrollBarVisibility(ScrollBarVisibility v);
+    ScrollBarVisibility HorizontalScrollBarVisibility() const { return hBar_; }
+    void SetHorizontalScrollBarVisibility(ScrollBarVisibility v);
+
+    double VerticalOffset() const { return vOffset_; }
+    double HorizontalOffset() const { return hOffset_; }
+    // Offsets are clamped to 0 .. Scrollable (after layout).
+    void ScrollToVerticalOffset(double offset);
+    void ScrollToHorizontalOffset(double offset);
+    double ViewportWidth() const { return viewport_.Width; }
+    double ViewportHeight() const { return viewport_.Height; }
+    double ExtentWidth() const { return extent_.Width; }
+    double ExtentHeight() const { return extent_.Height; }
+    double ScrollableWidth() const;
+    double ScrollableHeight() const;
+    bool ComputedVerticalScrollBarVisible() const { return vShown_; }
+    bool ComputedHorizontalScrollBarVisible() const { return hShown_; }
+
+    // Bar look.
+    double ScrollBarSize() const { return barSize_; }
+    void SetScrollBarSize(double px);
+    void SetScrollBarBrushes(BrushPtr track, BrushPtr thumb);
+
+    std::size_t VisualChildCount() const override;
+    Element* VisualChild(std::size_t i) const override;
+    bool CanFocus() const override { return false; }
+
+protected:
+    Size MeasureOverride(Size available) override;
+    Size ArrangeOverride(Size finalSize) override;
+    bool ClipsToBounds() const override { return true; }
+
+private:
+    void Clamp();
+    void ArrangeBars(Size finalSize);
+    void OnWheel(MouseWheelEventArgs& e);
+
+    ScrollBarVisibility vBar_ = ScrollBarVisibility::Visible;
+    ScrollBarVisibility hBar_ = ScrollBarVisibility::Disabled;
+    double vOffset_ = 0, hOffset_ = 0;
+    Size viewport_, extent_;
+    bool vShown_ = false, hShown_ = false;
+    double barSize_ = 18;
+    std::shared_ptr<Rectangle> vTrack_, vThumb_, hTrack_, hThumb_;
+    bool dragging_ = false;
+    double dragStartY_ = 0, dragStartOffset_ = 0;
+    bool dragHorizontal_ = false;
+};
+
+} // namespace toolkit

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Control.h"
+
+#include <string>
+
+namespace toolkit {
+
+// An editable text field, drawn natively by the backend (transparent and borderless unless a
+// background or border is set). The backend reports the user's edits (TextChanged follows).
+class TextBox : public Control {
+public:
+    TextBox();
+
+    const std::string& Text() const { return text_; }
+    // Sets the text; with caretToEnd the caret goes after the last character.
+    void SetText(std::string text, bool caretToEnd = false);
+    void PutCaretAtEnd();
+    bool IsReadOnly() const { return readOnly_; }
+    void SetIsReadOnly(bool v);
+    bool AcceptsReturn() const { return multiLine_; }
+    void SetAcceptsReturn(bool v);
+
+    Event<> TextChanged;
+
+    NodeKind Kind() const override { return NodeKind::TextInput; }
+    void SetForeground(BrushPtr b) override;
+    void SetFont(const toolkit::Font& f) override;
+
+    // From the backend: the user changed the text.
+    void OnUserEdit(std::string text);
+
+protected:
+    Size MeasureOverride(Size available) override;
+    void EmitContent(RenderBatch& batch, std::uint32_t dirty) override;
+
+private:
+    std::string text_;
+    bool readOnly_ = false;
+    bool multiLine_ = false;
+    bool caretToEnd_ = false;
+};
+
+} // namespace toolkit
