@@ -1,0 +1,122 @@
+#include "Current/Application.h"
+
+#include "Helpers/Errors.h"
+#include "Helpers/HostPage.h"
+#include "Helpers/Text.h"
+
+#include <optional>
+
+namespace Morvanel::UI::Current {
+
+namespace {
+
+struct State {
+    std::shared_ptr<const ResourcePackage> GameAssembly;
+    std::shared_ptr<const ResourcePackage> EntryPoint;
+    std::optional<std::string> ResBasePath;
+    std::optional<Current::Platform> Platform;
+};
+
+State& TheState() {
+    static State state;
+    return state;
+}
+
+bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           Helpers::Text::EqualsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+pugi::xml_document ParseXml(std::string_view text) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
+    if (!result)
+        throw Helpers::XmlError(std::string(result.description()) + " at offset " +
+                                std::to_string(result.offset));
+    return document;
+}
+
+} // namespace
+
+void Application::SetGameAssembly(std::shared_ptr<const ResourcePackage> package) {
+    TheState().GameAssembly = std::move(package);
+}
+
+const std::shared_ptr<const ResourcePackage>& Application::GameAssembly() {
+    return TheState().GameAssembly;
+}
+
+void Application::SetEntryPointAssembly(std::shared_ptr<const ResourcePackage> package) {
+    TheState().EntryPoint = std::move(package);
+}
+
+std::string Application::EntryPointAssemblyName() {
+    const auto& entry = TheState().EntryPoint;
+    return entry ? entry->Name() : std::string();
+}
+
+const std::string& Application::ResBasePath() {
+    std::optional<std::string>& path = TheState().ResBasePath;
+    if (!path) path = "/" + EntryPointAssemblyName() + ";component/";
+    return *path;
+}
+
+std::string Application::GetResPath(std::string_view relativePath) {
+    if (relativePath.starts_with('/')) relativePath.remove_prefix(1);
+    return ResBasePath() + std::string(relativePath);
+}
+
+pugi::xml_document Application::LoadResourceXml(std::string_view relativePath) {
+    const State& state = TheState();
+    const std::shared_ptr<const ResourcePackage> package =
+        state.GameAssembly ? state.GameAssembly : state.EntryPoint;
+    if (!package)
+        throw Helpers::FileNotFoundError("Embedded resource not found: " + std::string(relativePath) +
+                                         " (no game package)");
+
+    std::string converted(relativePath);
+    for (char& c : converted)
+        if (c == '/' || c == '\\') c = '.';
+    const std::string name = package->Name() + "." + converted;
+    if (const auto data = package->Open(name)) return ParseXml(*data);
+
+    const std::vector<std::string> names = package->ResourceNames();
+    for (const std::string& candidate : names) {
+        if (!EndsWithIgnoreCase(candidate, "." + converted)) continue;
+        if (const auto data = package->Open(candidate)) return ParseXml(*data);
+    }
+
+    std::string available;
+    for (const std::string& candidate : names)
+        available += (available.empty() ? "" : ", ") + candidate;
+    throw Helpers::FileNotFoundError("Embedded resource not found: " + std::string(relativePath) +
+                                     " (tried " + name + "). Available: " + available);
+}
+
+Current::Platform Application::PlatformFromText(std::string_view platformText) {
+    if (platformText.find("Mac") != std::string_view::npos) return Current::Platform::Mac;
+    if (platformText.find("Linux") != std::string_view::npos ||
+        platformText.find("Unix") != std::string_view::npos)
+        return Current::Platform::Linux;
+    return Current::Platform::Windows;
+}
+
+Current::Platform Application::Platform() {
+    std::optional<Current::Platform>& platform = TheState().Platform;
+    if (!platform) {
+        std::string text;
+        try {
+            text = Helpers::HostPage::Run("navigator.platform").value_or(std::string());
+        } catch (const std::exception&) {
+            // Without a page to ask, the platform text is empty.
+        }
+        platform = PlatformFromText(text);
+    }
+    return *platform;
+}
+
+void Application::Reset() {
+    TheState() = State{};
+}
+
+} // namespace Morvanel::UI::Current

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Current/Platform.h"
+#include "Current/ResourcePackage.h"
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Morvanel::UI::Current {
+
+// The application context: the game package whose data files the player reads, picture paths,
+// and the host platform. Lives for the whole run.
+class Application {
+public:
+    // Set by the game's main page when it loads.
+    static void SetGameAssembly(std::shared_ptr<const ResourcePackage> package);
+    static const std::shared_ptr<const ResourcePackage>& GameAssembly();
+
+    // The package of the running application object (the game package); set at start-up by the
+    // application object, before the root control reads any data file.
+    static void SetEntryPointAssembly(std::shared_ptr<const ResourcePackage> package);
+    static std::string EntryPointAssemblyName();
+
+    // "/" + EntryPointAssemblyName + ";component/", built on first use.
+    static const std::string& ResBasePath();
+    // ResBasePath + the relative path without one leading "/".
+    static std::string GetResPath(std::string_view relativePath);
+
+    // Finds the embedded file (exact name first, then by case-insensitive suffix) and parses it.
+    // Throws Helpers::FileNotFoundError listing the package's resources, or Helpers::XmlError.
+    static pugi::xml_document LoadResourceXml(std::string_view relativePath);
+
+    // Detected once from the browser's platform text and kept.
+    static Current::Platform Platform();
+    // The rule Platform() applies: "Mac" first, then "Linux" or "Unix", else Windows.
+    static Current::Platform PlatformFromText(std::string_view platformText);
+
+    // Forgets every package and the detected platform (a new run, for tests).
+    static void Reset();
+};
+
+} // namespace Morvanel::UI::Current

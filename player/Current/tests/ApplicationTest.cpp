@@ -1,0 +1,101 @@
+#include "Current/Application.h"
+
+#include "Current/tests/PackageFixture.h"
+#include "Helpers/Errors.h"
+
+#include <gmock/gmock.h>
+
+namespace Morvanel::UI::Current {
+namespace {
+
+class ApplicationTest : public PackageFixture {};
+
+constexpr const char* kSettings = R"(<Settings><Setting Key="BookWidth" Value="825"/></Settings>)";
+
+std::string RootName(const pugi::xml_document& document) {
+    return document.document_element().name();
+}
+
+TEST_F(ApplicationTest, FindsTheGameFileThroughTheApplicationPackage) {
+    UseGameFile("GameFiles/Settings.xml", kSettings);
+    EXPECT_EQ(Application::GameAssembly(), nullptr);
+    EXPECT_EQ(RootName(Application::LoadResourceXml("GameFiles/Settings.xml")), "Settings");
+    EXPECT_EQ(RootName(Application::LoadResourceXml("GameFiles\\Settings.xml")), "Settings");
+}
+
+TEST_F(ApplicationTest, GameAssemblyWinsOverTheApplicationPackage) {
+    UseGameFile("GameFiles/Fonts.xml", "<Application/>");
+    Application::SetGameAssembly(Package({{"Game.GameFiles.Fonts.xml", "<Game/>"}}));
+    EXPECT_EQ(RootName(Application::LoadResourceXml("GameFiles/Fonts.xml")), "Game");
+}
+
+TEST_F(ApplicationTest, SuffixRuleIgnoresCaseAndTakesTheFirstListed) {
+    Application::SetEntryPointAssembly(Package({{"Other.gamefiles.settings.XML", "<First/>"},
+                                                {"Vellamore.Data.GameFiles.Settings.xml", "<Second/>"}}));
+    EXPECT_EQ(RootName(Application::LoadResourceXml("GameFiles/Settings.xml")), "First");
+}
+
+TEST_F(ApplicationTest, SuffixMustStartAtADot) {
+    Application::SetEntryPointAssembly(Package({{"Vellamore.MyGameFiles.Settings.xml", "<X/>"}}));
+    EXPECT_THROW(Application::LoadResourceXml("GameFiles/Settings.xml"), Helpers::FileNotFoundError);
+}
+
+TEST_F(ApplicationTest, MissingFileListsEveryResource) {
+    UseGameFile("GameFiles/Arts.xml", "<Arts/>");
+    UseGameFile("GameFiles/Fonts.xml", "<Fonts/>");
+    try {
+        Application::LoadResourceXml("GameFiles/Manual.xml");
+        FAIL();
+    } catch (const Helpers::FileNotFoundError& e) {
+        EXPECT_STREQ(e.what(), "Embedded resource not found: GameFiles/Manual.xml (tried "
+                               "Vellamore.GameFiles.Manual.xml). Available: Vellamore.GameFiles.Arts.xml, "
+                               "Vellamore.GameFiles.Fonts.xml");
+    }
+}
+
+TEST_F(ApplicationTest, XmlErrorsAndByteOrderMark) {
+    UseGameFile("GameFiles/Bad.xml", "<Settings><Setting></Settings>");
+    EXPECT_THROW(Application::LoadResourceXml("GameFiles/Bad.xml"), Helpers::XmlError);
+    UseGameFile("GameFiles/Bom.xml", "\xEF\xBB\xBF<Fonts T=\"\xC3\xA9\"/>");
+    const pugi::xml_document document = Application::LoadResourceXml("GameFiles/Bom.xml");
+    EXPECT_STREQ(document.document_element().attribute("T").value(), "\xC3\xA9");
+}
+
+TEST_F(ApplicationTest, ResourcePaths) {
+    UseGameFile("x", "<x/>");
+    EXPECT_EQ(Application::ResBasePath(), "/Vellamore;component/");
+    EXPECT_EQ(Application::GetResPath("/Images/a.png"), "/Vellamore;component/Images/a.png");
+    EXPECT_EQ(Application::GetResPath("Images/a.png"), "/Vellamore;component/Images/a.png");
+    EXPECT_EQ(Application::GetResPath("//a"), "/Vellamore;component//a");
+}
+
+TEST(PlatformTest, DetectsFromTheBrowserText) {
+    const std::pair<const char*, Platform> cases[] = {
+        {"MacIntel", Platform::Mac},       {"Linux x86_64", Platform::Linux}, {"Mac Linux", Platform::Mac},
+        {"FreeBSD Unix", Platform::Linux}, {"Win32", Platform::Windows},      {"", Platform::Windows},
+        {"linux", Platform::Windows},
+    };
+    for (const auto& [text, platform] : cases)
+        EXPECT_EQ(Application::PlatformFromText(text), platform) << text;
+}
+
+class PlatformText final : public Helpers::ScriptRunner {
+public:
+    int Calls = 0;
+    std::optional<std::string> Run(std::string_view snippet, std::span<const std::string>) override {
+        ++Calls;
+        EXPECT_EQ(snippet, "navigator.platform");
+        return "MacIntel";
+    }
+};
+
+TEST_F(ApplicationTest, PlatformIsDetectedOnceAndKept) {
+    const auto page = std::make_shared<PlatformText>();
+    Helpers::HostPage::SetScriptRunner(page);
+    EXPECT_EQ(Application::Platform(), Platform::Mac);
+    EXPECT_EQ(Application::Platform(), Platform::Mac);
+    EXPECT_EQ(page->Calls, 1);
+}
+
+} // namespace
+} // namespace Morvanel::UI::Current

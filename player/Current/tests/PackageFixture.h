@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Current/Application.h"
+#include "Helpers/HostPage.h"
+#include "Helpers/tests/ConsoleCapture.h"
+#include "Storage/MemoryLocalStorage.h"
+#include "Storage/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace Morvanel::UI::Current {
+
+// A fresh run: the game package "Vellamore" with the given files as the running application's
+// package, in-memory local storage, an unloaded preference store and captured console lines.
+class PackageFixture : public ::testing::Test {
+protected:
+    PackageFixture() {
+        Application::Reset();
+        Helpers::HostPage::SetScriptRunner(storage);
+        Storage::Settings::Unload();
+    }
+    ~PackageFixture() override {
+        Application::Reset();
+        Helpers::HostPage::SetScriptRunner(nullptr);
+        Storage::Settings::Unload();
+    }
+
+    static std::shared_ptr<const ResourcePackage> Package(std::vector<ResourcePackage::Resource> resources) {
+        return std::make_shared<const ResourcePackage>("Vellamore", std::move(resources));
+    }
+    void UseGameFile(const std::string& path, const std::string& text) {
+        std::string name = "Vellamore." + path;
+        for (char& c : name)
+            if (c == '/') c = '.';
+        files.push_back({name, text});
+        Application::SetEntryPointAssembly(Package(files));
+    }
+
+    std::vector<ResourcePackage::Resource> files;
+    std::shared_ptr<Storage::MemoryLocalStorage> storage = std::make_shared<Storage::MemoryLocalStorage>();
+    Helpers::ConsoleCapture console;
+};
+
+} // namespace Morvanel::UI::Current
