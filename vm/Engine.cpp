@@ -1,0 +1,450 @@
+// Construction, the host exchange (run, requests, resume), and the opcodes that talk to the host or to
+// the machine as a whole: the maker call, gestalt, glk, quit, memory size, heap, save/restore/undo.
+#include "Engine.h"
+#include "DecodingTree.h"
+
+#include <random>
+#include <stdexcept>
+#include <string>
+
+namespace Morvanel::VM {
+
+namespace {
+
+constexpr std::uint32_t MaxUndoLevel = Engine::MAX_UNDO_LEVEL;
+
+// Unicode simple case mapping of the Latin-1 range (the maker call leaves characters above 255 alone).
+std::uint32_t ToLowerLatin1(std::uint32_t ch) {
+    if ((ch >= 'A' && ch <= 'Z') || (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7)) return ch + 0x20;
+    return ch;
+}
+
+std::uint32_t ToUpperLatin1(std::uint32_t ch) {
+    if ((ch >= 'a' && ch <= 'z') || (ch >= 0xE0 && ch <= 0xFE && ch != 0xF7)) return ch - 0x20;
+    if (ch == 0xB5) return 0x39C;
+    if (ch == 0xFF) return 0x178;
+    return ch;
+}
+
+} // namespace
+
+Engine::Engine(std::vector<std::uint8_t> storyImage) : image(std::move(storyImage)) {
+    randomGenerator.SeedUnpredictably();
+    const std::uint32_t version = image.ReadInt32(UlxImage::GLULX_HDR_VERSION_OFFSET);
+    const std::uint32_t major = version >> 16;
+    const std::uint32_t minor = (version >> 8) & 0xFF;
+    if (major < 2 || major > 3 || (major == 3 && minor > 1))
+        throw std::invalid_argument("Game version is out of the supported range");
+    stackSize = image.ReadInt32(UlxImage::GLULX_HDR_STACKSIZE_OFFSET);
+    try {
+        stack.assign(stackSize, 0);
+    } catch (const std::exception&) {
+        throw std::invalid_argument(".ulx file asks for a stack larger than is available");
+    }
+}
+
+Engine::~Engine() = default;
+
+// ---- running ----
+
+EngineRequest Engine::Run() {
+    if (state != RunState::Constructed) throw std::logic_error("The engine has already run");
+    state = RunState::Running;
+    running = true;
+    try {
+        StartMachine();
+        CacheDecodingTable();
+    } catch (...) {
+        state = RunState::Failed;
+        throw;
+    }
+    return Continue();
+}
+
+EngineRequest Engine::Resume() {
+    if (state != RunState::Waiting) throw std::logic_error("The engine is not waiting for the host");
+    state = RunState::Running;
+    stopLoop = false;
+    const EngineRequest kind = pending.kind;
+    pending.kind = EngineRequest::Ended;
+    try {
+        switch (kind) {
+        case EngineRequest::LineWanted:
+            CompleteLine();
+            break;
+        case EngineRequest::KeyWanted:
+            StoreResult<4>(pending.dest, keyArgs.Char.value_or(u'\0'));
+            break;
+        case EngineRequest::SaveRequested:
+            CompleteSave();
+            break;
+        case EngineRequest::LoadRequested:
+            CompleteLoad();
+            break;
+        case EngineRequest::Ended:
+            break;
+        }
+    } catch (...) {
+        state = RunState::Failed;
+        throw;
+    }
+    return Continue();
+}
+
+void Engine::Fail(std::exception_ptr error) {
+    state = RunState::Failed;
+    std::rethrow_exception(error);
+}
+
+EngineRequest Engine::Continue() {
+    try {
+        RunLoop();
+        if (state == RunState::Waiting) return pending.kind;
+        if (running) throw VMException("Native return outside a nested call");
+        DeliverOutput();
+    } catch (...) {
+        state = RunState::Failed;
+        throw;
+    }
+    state = RunState::Ended;
+    return EngineRequest::Ended;
+}
+
+void Engine::StartMachine() {
+    sp = fp = frameLen = localsPos = 0;
+    outputSystem = IOSystem::Null;
+    execMode = ExecutionMode::Code;
+    decodingTable = image.ReadInt32(UlxImage::GLULX_HDR_DECODINGTBL_OFFSET);
+    EnterFunction(image.ReadInt32(UlxImage::GLULX_HDR_STARTFUNC_OFFSET), {});
+}
+
+void Engine::MakeRequest(EngineRequest kind) {
+    pending.kind = kind;
+    state = RunState::Waiting;
+    stopLoop = true;
+    switch (kind) {
+    case EngineRequest::LineWanted:
+        lineArgs = {};
+        LineWantedAsync(*this, lineArgs);
+        break;
+    case EngineRequest::KeyWanted:
+        keyArgs = {};
+        KeyWantedAsync(*this, keyArgs);
+        break;
+    case EngineRequest::SaveRequested:
+        saveRestoreArgs = {};
+        SaveRequestedAsync(*this, saveRestoreArgs);
+        break;
+    case EngineRequest::LoadRequested:
+        saveRestoreArgs = {};
+        LoadRequestedAsync(*this, saveRestoreArgs);
+        break;
+    case EngineRequest::Ended:
+        break;
+    }
+}
+
+void Engine::DeliverOutput() {
+    if (!OutputReady) return;
+    const OutputReadyEventArgs args{outputBuffer.Flush()};
+    OutputReady(*this, args);
+}
+
+void Engine::SetOutputFilterEnabled(bool value) {
+    allowFiltering = value;
+    outputBuffer.SetFilterEnabled(allowFiltering && gameWantsFiltering);
+}
+
+void Engine::SetMaxHeapSize(std::uint32_t value) {
+    maxHeapSize = value;
+    if (heap) heap->SetMaxSize(value);
+}
+
+// ---- lines and keys ----
+
+void Engine::RequestLine(std::uint32_t bufAddr, std::uint32_t bufSize) {
+    DeliverOutput();
+    if (bufSize < 4) return;
+    // Inside a nested call the loop cannot wait: the request gets the answer "no line".
+    if (!LineWantedAsync || nestingLevel > 0) {
+        image.WriteInt32(bufAddr, 0);
+        return;
+    }
+    pending.bufAddr = bufAddr;
+    pending.bufSize = bufSize;
+    deferStore = true;
+    MakeRequest(EngineRequest::LineWanted);
+}
+
+void Engine::CompleteLine() {
+    std::uint32_t length = 0;
+    if (lineArgs.Line) {
+        const std::u16string& line = *lineArgs.Line;
+        // The length word tells how many bytes were copied, never more than the buffer holds, so a
+        // story that trusts it cannot read or write past its buffer.
+        length = static_cast<std::uint32_t>(std::min<std::size_t>(line.size(), pending.bufSize));
+        if (pending.bufAddr < image.RamStart()) throw VMException("Writing into ROM");
+        if (!image.Contains(pending.bufAddr, 4 + length)) UlxImage::OutOfRange(pending.bufAddr);
+        for (std::uint32_t i = 0; i < length; ++i) {
+            const char16_t ch = line[i];
+            image.WriteByte(pending.bufAddr + 4 + i,
+                            ch <= 0xFF ? static_cast<std::uint8_t>(ch) : std::uint8_t{'?'});
+        }
+    }
+    image.WriteInt32(pending.bufAddr, length);
+    StoreResult<4>(pending.dest, 0);
+}
+
+void Engine::RequestKey() {
+    DeliverOutput();
+    if (!KeyWantedAsync || nestingLevel > 0) return;
+    deferStore = true;
+    MakeRequest(EngineRequest::KeyWanted);
+}
+
+void Engine::Op_lumocall(std::uint32_t* a) {
+    a[3] = 0;
+    switch (a[0]) {
+    case 1:
+        RequestLine(a[1], a[2]);
+        break;
+    case 2:
+        outputBuffer.SetStyle(a[1]);
+        break;
+    case 3:
+        a[3] = a[1] > 255 ? a[1] : ToLowerLatin1(a[1]);
+        break;
+    case 4:
+        a[3] = a[1] > 255 ? a[1] : ToUpperLatin1(a[1]);
+        break;
+    case 5:
+        outputBuffer.SetChannel(a[1]);
+        break;
+    case 6:
+        gameWantsFiltering = a[1] != 0;
+        outputBuffer.SetFilterEnabled(allowFiltering && gameWantsFiltering);
+        break;
+    case 7:
+        RequestKey();
+        break;
+    case 8:
+        a[3] = veneer.SetSlot(a[1], a[2]) ? 1 : 0;
+        break;
+    default:
+        throw VMException("Unrecognized LumoVM system call #" + std::to_string(a[0]));
+    }
+}
+
+// ---- machine queries ----
+
+void Engine::Op_gestalt(std::uint32_t* a) {
+    switch (a[0]) {
+    case 0:
+        a[2] = 0x00030100;
+        break;
+    case 1:
+        a[2] = 0x00000900;
+        break;
+    case 2:
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+        a[2] = 1;
+        break;
+    case 4:
+        a[2] = (a[1] == 0 || a[1] == 1 || a[1] == 20) ? 1 : 0;
+        break;
+    case 8:
+        a[2] = heap ? heap->Address() : 0;
+        break;
+    default:
+        a[2] = 0;
+        break;
+    }
+}
+
+void Engine::Op_glk(std::uint32_t* a) {
+    PopArguments(a[1]);
+    a[2] = 0;
+}
+
+void Engine::Op_debugtrap(std::uint32_t*) {}
+
+void Engine::Op_quit(std::uint32_t*) {
+    running = false;
+    stopLoop = true;
+}
+
+void Engine::Op_verify(std::uint32_t* a) {
+    a[0] = 0;
+}
+
+void Engine::Op_getmemsize(std::uint32_t* a) {
+    a[0] = image.EndMem();
+}
+
+void Engine::Op_setmemsize(std::uint32_t* a) {
+    if (heap) throw VMException("setmemsize is not allowed while the heap is active");
+    // Below the initial size RAM would be shorter than the story file's, and every later save would fail.
+    if (a[0] < image.ReadInt32(UlxImage::GLULX_HDR_ENDMEM_OFFSET) && a[0] < image.EndMem() &&
+        a[0] < static_cast<std::uint32_t>(image.GetOriginalRAM().size() + image.RamStart())) {
+        a[1] = 1;
+        return;
+    }
+    a[1] = image.SetEndMem(a[0]) ? 0 : 1;
+}
+
+// ---- heap ----
+
+bool Engine::HandleHeapMemoryRequest(std::uint32_t newEndMem) {
+    return image.SetEndMem(newEndMem);
+}
+
+void Engine::Op_malloc(std::uint32_t* a) {
+    if (static_cast<std::int32_t>(a[0]) <= 0) {
+        a[1] = 0;
+        return;
+    }
+    if (heap) {
+        a[1] = heap->Alloc(a[0]);
+        return;
+    }
+    const std::uint32_t noted = image.EndMem();
+    heap = std::make_unique<HeapAllocator>(
+        noted, [this](std::uint32_t size) { return HandleHeapMemoryRequest(size); });
+    heap->SetMaxSize(maxHeapSize);
+    a[1] = heap->Alloc(a[0]);
+    if (a[1] == 0) {
+        heap.reset();
+        image.SetEndMem(noted);
+    }
+}
+
+void Engine::Op_mfree(std::uint32_t* a) {
+    if (!heap) return;
+    heap->Free(a[0]);
+    if (heap->BlockCount() == 0) {
+        const std::uint32_t start = heap->Address();
+        heap.reset();
+        image.SetEndMem(start);
+    }
+}
+
+// ---- save, restore, undo, restart ----
+
+void Engine::Op_save(std::uint32_t* a) {
+    if (nestingLevel > 0 || !SaveRequestedAsync) {
+        PerformDelayedStore(a[1], a[2], 1);
+        return;
+    }
+    pending.dest = {static_cast<std::uint8_t>(a[1]), a[2]};
+    pending.destType = a[1];
+    MakeRequest(EngineRequest::SaveRequested);
+}
+
+void Engine::CompleteSave() {
+    const std::shared_ptr<MemoryStream> stream = saveRestoreArgs.Stream;
+    saveRestoreArgs = {};
+    if (!stream) {
+        PerformDelayedStore(pending.destType, pending.dest.addr, 1);
+        return;
+    }
+    bool saved = false;
+    try {
+        SaveToStream(*stream, pending.destType, pending.dest.addr);
+        saved = true;
+    } catch (const std::exception&) {
+        if (SaveRestoreError) {
+            SaveRestoreErrorEventArgs error{std::current_exception(), true, stream, false};
+            SaveRestoreError(*this, error);
+        }
+    }
+    // The host has the bytes before the story goes on.
+    stream->Close();
+    PerformDelayedStore(pending.destType, pending.dest.addr, saved ? 0 : 1);
+}
+
+void Engine::Op_restore(std::uint32_t* a) {
+    // A nested call cannot wait for the host: there the restore is refused.
+    if (nestingLevel > 0 || !LoadRequestedAsync) {
+        PerformDelayedStore(a[1], a[2], 1);
+        return;
+    }
+    pending.dest = {static_cast<std::uint8_t>(a[1]), a[2]};
+    pending.destType = a[1];
+    MakeRequest(EngineRequest::LoadRequested);
+}
+
+void Engine::CompleteLoad() {
+    const std::shared_ptr<MemoryStream> stream = saveRestoreArgs.Stream;
+    saveRestoreArgs = {};
+    if (!stream) {
+        PerformDelayedStore(pending.destType, pending.dest.addr, 1);
+        return;
+    }
+    bool restored = false;
+    try {
+        LoadFromStream(*stream);
+        restored = true;
+    } catch (const std::exception&) {
+        if (SaveRestoreError) {
+            SaveRestoreErrorEventArgs error{std::current_exception(), false, stream, false};
+            SaveRestoreError(*this, error);
+        }
+    }
+    stream->Close();
+    if (!restored) PerformDelayedStore(pending.destType, pending.dest.addr, 1);
+}
+
+void Engine::Op_saveundo(std::uint32_t* a) {
+    if (nestingLevel > 0) {
+        PerformDelayedStore(a[0], a[1], 1);
+        return;
+    }
+    MemoryStream stream;
+    SaveToStream(stream, a[0], a[1]);
+    undoBuffers.push_back(stream.Bytes());
+    while (undoBuffers.size() > MaxUndoLevel)
+        undoBuffers.pop_front();
+    PerformDelayedStore(a[0], a[1], 0);
+}
+
+void Engine::Op_restoreundo(std::uint32_t* a) {
+    // Replacing the whole machine under a native caller would leave it waiting for a result forever.
+    if (undoBuffers.empty() || nestingLevel > 0) {
+        PerformDelayedStore(a[0], a[1], 1);
+        return;
+    }
+    MemoryStream stream(std::move(undoBuffers.back()));
+    undoBuffers.pop_back();
+    LoadFromStream(stream);
+}
+
+void Engine::Op_restart(std::uint32_t*) {
+    if (nestingLevel > 0) throw VMException("restart is not allowed inside a nested call");
+    Restart();
+}
+
+void Engine::Op_protect(std::uint32_t* a) {
+    const std::uint32_t end = image.EndMem();
+    if (a[0] >= end) return;
+    const std::uint64_t low = std::max(a[0], image.RamStart());
+    const std::uint64_t high = std::min<std::uint64_t>(std::uint64_t{a[0]} + a[1], end);
+    if (high <= low) {
+        protectionStart = 0;
+        protectionLength = 0;
+    } else {
+        protectionStart = static_cast<std::uint32_t>(low - image.RamStart());
+        protectionLength = static_cast<std::uint32_t>(high - low);
+    }
+}
+
+void Engine::Random::SeedUnpredictably() {
+    std::random_device device;
+    for (std::uint32_t& word : s)
+        word = device();
+    if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
+}
+
+} // namespace Morvanel::VM

@@ -1,0 +1,291 @@
+#pragma once
+
+#include "EngineEventArgs.h"
+#include "HeapAllocator.h"
+#include "OutputBuffer.h"
+#include "UlxImage.h"
+#include "VMException.h"
+#include "Veneer.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Morvanel::VM {
+
+enum class ExecutionMode : std::uint8_t {
+    Code = 0,
+    CString = 1,
+    CompressedString = 2,
+    UnicodeString = 3,
+    Number = 4,
+    Return = 5,
+};
+
+enum class IOSystem : std::uint8_t { Null = 0, Filter = 1, Channels = 2 };
+
+// How an opcode's operands are treated.
+enum class OpcodeRule : std::uint8_t {
+    None = 0,
+    Indirect8Bit = 1,
+    Indirect16Bit = 2,
+    DelayedStore = 3,
+    Catch = 4
+};
+
+// The declaration of one opcode.
+struct OpcodeAttribute {
+    std::uint32_t Number;
+    const char* Name;
+    std::uint8_t LoadArgs;
+    std::uint8_t StoreArgs;
+    OpcodeRule Rule;
+};
+
+struct CallStub {
+    std::uint32_t DestType = 0;
+    std::uint32_t DestAddr = 0;
+    std::uint32_t PC = 0;
+    std::uint32_t FramePtr = 0;
+};
+
+// What the engine waits for when Run or Resume returns.
+enum class EngineRequest : std::uint8_t { Ended, LineWanted, KeyWanted, SaveRequested, LoadRequested };
+
+// The story virtual machine as its host sees it: a Glulx interpreter without a window library, whose
+// text goes into numbered output channels and reaches the host once per turn as one output package.
+//
+// The run is a resumable state machine, so a single-threaded host can answer on a later turn of its
+// event loop: Run() executes the story synchronously until it needs the host and returns what it waits
+// for; the host answers by filling the record it was given and calling Resume(), which again runs until
+// the next request or the end. Nested calls (veneer error routines) run to their end inside one
+// instruction and never wait. How the asynchronous members of the host interface map onto this form:
+//   RunAsync            -> Run() once, then Resume() after each answer; the run has ended when either
+//                          returns EngineRequest::Ended; a fault of the story is thrown out of the call
+//                          that met it (VMException, or std::invalid_argument for "Invalid operand
+//                          type") and the engine stays failed
+//   OutputReady         -> OutputReady callback, raised before every line or key request and once at the end
+//   LineWantedAsync ... -> callbacks called with the engine and the pending record when the request is
+//   LoadRequestedAsync     made; the host fills the record (now or later) and then calls Resume(). An unset
+//                          callback answers at once without the host. A failing host task -> Fail(error).
+//   the task's stream   -> SaveRestoreEventArgs::Stream, a MemoryStream the engine closes when done
+struct StrLeaf;
+struct DecodingTree;
+
+class Engine {
+public:
+    static constexpr std::uint32_t GLULX_STUB_STORE_NULL = 0;
+    static constexpr std::uint32_t GLULX_STUB_STORE_MEM = 1;
+    static constexpr std::uint32_t GLULX_STUB_STORE_LOCAL = 2;
+    static constexpr std::uint32_t GLULX_STUB_STORE_STACK = 3;
+    static constexpr std::uint32_t GLULX_STUB_RESUME_HUFFSTR = 10;
+    static constexpr std::uint32_t GLULX_STUB_RESUME_FUNC = 11;
+    static constexpr std::uint32_t GLULX_STUB_RESUME_NUMBER = 12;
+    static constexpr std::uint32_t GLULX_STUB_RESUME_CSTR = 13;
+    static constexpr std::uint32_t GLULX_STUB_RESUME_UNISTR = 14;
+    static constexpr std::uint32_t LUMOVM_STUB_RESUME_NATIVE = 99;
+    static constexpr std::size_t MAX_UNDO_LEVEL = 3;
+
+    // Loads and checks the image (std::invalid_argument with the load messages), allocates the stack.
+    explicit Engine(std::vector<std::uint8_t> storyImage);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    // ---- host interface ----
+    EngineRequest Run();
+    EngineRequest Resume();
+    // The host's answer failed: the run ends with that error, which is rethrown.
+    [[noreturn]] void Fail(std::exception_ptr error);
+    bool IsWaiting() const { return state == RunState::Waiting; }
+
+    std::function<void(Engine&, const OutputReadyEventArgs&)> OutputReady;
+    std::function<void(Engine&, LineWantedEventArgs&)> LineWantedAsync;
+    std::function<void(Engine&, KeyWantedEventArgs&)> KeyWantedAsync;
+    std::function<void(Engine&, SaveRestoreEventArgs&)> SaveRequestedAsync;
+    std::function<void(Engine&, SaveRestoreEventArgs&)> LoadRequestedAsync;
+    std::function<void(Engine&, SaveRestoreErrorEventArgs&)> SaveRestoreError;
+
+    bool OutputFilterEnabled() const { return allowFiltering; }
+    void SetOutputFilterEnabled(bool value);
+    OutputFilterTags& GetOutputFilterTags() { return outputBuffer.FilterTags(); }
+    std::uint32_t MaxHeapSize() const { return maxHeapSize; }
+    void SetMaxHeapSize(std::uint32_t value);
+
+    // ---- for the veneer, save/restore and tests ----
+    UlxImage& Image() { return image; }
+    const UlxImage& Image() const { return image; }
+    // Runs a story function to its end from native code and answers its result.
+    std::uint32_t NestedCall(std::uint32_t address, std::span<const std::uint32_t> args = {});
+    std::uint32_t NestedCall(std::uint32_t address, std::uint32_t arg0);
+    std::uint32_t NestedCall(std::uint32_t address, std::uint32_t arg0, std::uint32_t arg1);
+    std::uint32_t NestedCall(std::uint32_t address, std::uint32_t arg0, std::uint32_t arg1,
+                             std::uint32_t arg2);
+    // The binarysearch opcode's search (options as SearchOptions).
+    std::uint32_t BinarySearch(std::uint32_t key, std::uint32_t keySize, std::uint32_t start,
+                               std::uint32_t structSize, std::uint32_t numStructs, std::uint32_t keyOffset,
+                               std::uint32_t options) const;
+    Veneer& GetVeneer() { return veneer; }
+    const HeapAllocator* Heap() const { return heap.get(); }
+    std::uint32_t StackPointer() const { return sp; }
+    std::uint32_t FramePointer() const { return fp; }
+    std::uint32_t ProgramCounter() const { return pc; }
+
+    // Save, restore and restart of the machine state (EngineSaveRestore.cpp).
+    // Writes the state with a stub naming the saving opcode's result destination.
+    void SaveToStream(MemoryStream& stream, std::uint32_t destType, std::uint32_t destAddr);
+    // Replaces the state; std::invalid_argument with the restore messages and the machine untouched.
+    void LoadFromStream(MemoryStream& stream);
+    void Restart();
+
+    static const std::vector<OpcodeAttribute>& OpcodeTable();
+
+private:
+    enum class RunState : std::uint8_t { Constructed, Running, Waiting, Ended, Failed };
+    struct StoreDest {
+        std::uint8_t type = 0; // a GLULX_STUB_STORE_* type
+        std::uint32_t addr = 0;
+    };
+    struct PendingRequest {
+        EngineRequest kind = EngineRequest::Ended;
+        std::uint32_t bufAddr = 0;
+        std::uint32_t bufSize = 0;
+        StoreDest dest;
+        std::uint32_t destType = 0; // save and restore: the delayed-store destination type
+    };
+    using Handler = void (*)(Engine&);
+
+    // ---- loop and operands (EngineInterpreter.cpp) ----
+    void RunLoop();
+    void ExecuteInstruction();
+    static Handler LookupHandler(std::uint32_t opcode);
+    std::uint32_t FetchByte(std::uint32_t address) const { return image.ReadByte(address); }
+    template <unsigned Width> std::uint32_t LoadOperand(unsigned mode, std::uint32_t& data);
+    StoreDest DecodeStore(unsigned mode, std::uint32_t& data);
+    template <unsigned Width> void StoreResult(StoreDest dest, std::uint32_t value);
+    template <std::uint8_t L, std::uint8_t S, OpcodeRule R, void (Engine::*Op)(std::uint32_t*)>
+    static void Execute(Engine& e);
+    void Branch(std::uint32_t offset);
+
+    // ---- stack, frames and calls (EngineCalls.cpp) ----
+    void Push(std::uint32_t value) {
+        if (sp > stackSize - 4) StackOverflow();
+        BigEndian::WriteInt32(stack.data(), sp, value);
+        sp += 4;
+    }
+    std::uint32_t Pop() {
+        if (sp < fp + frameLen + 4) throw VMException("Stack underflow");
+        sp -= 4;
+        return BigEndian::ReadInt32(stack.data(), sp);
+    }
+    std::uint32_t StackWord(std::uint32_t position) const;
+    [[noreturn]] static void StackOverflow();
+    void PushCallStub(const CallStub& stub);
+    CallStub PopCallStub();
+    void EnterFunction(std::uint32_t address, std::span<const std::uint32_t> args);
+    void PerformCall(std::uint32_t address, std::span<const std::uint32_t> args, std::uint32_t destType,
+                     std::uint32_t destAddr, std::uint32_t stubPC, bool tailCall = false);
+    void LeaveFunction(std::uint32_t result);
+    void ResumeFromCallStub(std::uint32_t result);
+    void PerformDelayedStore(std::uint32_t destType, std::uint32_t destAddr, std::uint32_t value);
+    std::span<const std::uint32_t> PopArguments(std::uint32_t count);
+    // Start of the machine: empty stack, frame registers 0, Null output, mode Code, the decoding-table
+    // address from the header, the start function entered. The caller caches the decoding table.
+    void StartMachine();
+
+    // ---- strings and output systems (EngineStrings.cpp) ----
+    void SendCharToOutput(std::uint32_t ch);
+    void SendStringToOutput(std::u16string_view text);
+    void SelectOutputSystem(std::uint32_t number, std::uint32_t rock);
+    void CacheDecodingTable();
+    void VerifyDecodingTable() const;
+    void DonePrinting() { ResumeFromCallStub(0); }
+    void NextCStringChar();
+    void NextUniStringChar();
+    void NextDigit();
+    void NextCompressedChar();
+    void NextCompressedCharNative();
+    void StreamString(std::uint32_t address);
+    void StreamNumber(std::uint32_t value);
+    void StreamChar(std::uint32_t ch);
+    void CallFilter(std::uint32_t ch, std::uint32_t stubType, std::uint32_t stubAddr, std::uint32_t stubPC);
+    // One leaf of a compressed string met at the cursor (pc, printingDigit).
+    void PrintIndirect(std::uint32_t target, std::span<const std::uint32_t> args);
+    void HandleLeaf(const StrLeaf& leaf);
+    const StrLeaf& NextTreeLeaf();
+    std::uint32_t ReadBit();
+
+    // ---- host exchange (Engine.cpp) ----
+    void DeliverOutput();
+    EngineRequest Continue();
+    void RequestLine(std::uint32_t bufAddr, std::uint32_t bufSize);
+    void RequestKey();
+    void CompleteLine();
+    void CompleteSave();
+    void CompleteLoad();
+    void MakeRequest(EngineRequest kind);
+    bool HandleHeapMemoryRequest(std::uint32_t newEndMem);
+
+    // ---- opcode handlers (operands as in the operand array; results written into it) ----
+#define VM_OPCODE(name) void Op_##name(std::uint32_t* args);
+#include "EngineOpcodeList.inc"
+#undef VM_OPCODE
+    friend struct OpcodeTableBuilder;
+
+    UlxImage image;
+    std::vector<std::uint8_t> stack;
+    std::uint32_t stackSize = 0;
+    std::uint32_t sp = 0, fp = 0, frameLen = 0, localsPos = 0;
+    std::uint32_t pc = 0;
+    ExecutionMode execMode = ExecutionMode::Code;
+    std::uint8_t printingDigit = 0;
+    bool running = false;
+    RunState state = RunState::Constructed;
+    int nestingLevel = 0;
+    std::uint32_t nestedResult = 0;
+    std::uint32_t nestedFloor = 0; // frame of the innermost nested call
+
+    OutputBuffer outputBuffer;
+    bool allowFiltering = true;
+    bool gameWantsFiltering = true;
+    IOSystem outputSystem = IOSystem::Null;
+    std::uint32_t filterAddress = 0;
+    std::uint32_t decodingTable = 0;
+    std::unique_ptr<DecodingTree> nativeDecodingTable;
+    std::u16string scratch; // reused for text printed in one go
+    std::array<std::uint32_t, 1> filterArg{};
+    std::vector<std::uint32_t> indirectArgs; // arguments of an indirect string reference, reused
+
+    std::unique_ptr<HeapAllocator> heap;
+    std::uint32_t maxHeapSize = 0;
+
+    struct Random {
+        std::uint32_t s[4];
+        void Seed(std::uint32_t seed);
+        void SeedUnpredictably();
+        std::uint32_t Next();
+    } randomGenerator;
+
+    std::deque<std::vector<std::uint8_t>> undoBuffers;
+    std::uint32_t protectionStart = 0, protectionLength = 0;
+    Veneer veneer;
+
+    std::array<std::uint32_t, 1> funcargs1{};
+    std::array<std::uint32_t, 2> funcargs2{};
+    std::array<std::uint32_t, 3> funcargs3{};
+    std::vector<std::uint32_t> callArgs; // arguments popped by call/tailcall, reused
+
+    PendingRequest pending;
+    bool deferStore = false; // the executing opcode stores its result when the host answers
+    bool stopLoop = false;   // the loop leaves after the current instruction (quit, end, host request)
+    LineWantedEventArgs lineArgs;
+    KeyWantedEventArgs keyArgs;
+    SaveRestoreEventArgs saveRestoreArgs;
+};
+
+} // namespace Morvanel::VM

@@ -1,0 +1,299 @@
+// The engine stack: call frames, call stubs, calls and returns, catch/throw and nested calls.
+#include "Engine.h"
+
+#include <cstdio>
+
+namespace Morvanel::VM {
+
+void Engine::StackOverflow() {
+    throw VMException("Stack overflow");
+}
+
+std::uint32_t Engine::StackWord(std::uint32_t position) const {
+    if (std::uint64_t{position} + 4 > stackSize) throw VMException("Stack access out of range");
+    return BigEndian::ReadInt32(stack.data(), position);
+}
+
+void Engine::PushCallStub(const CallStub& stub) {
+    if (sp > stackSize - 16 || stackSize < 16) StackOverflow();
+    std::uint8_t* s = stack.data();
+    BigEndian::WriteInt32(s, sp, stub.DestType);
+    BigEndian::WriteInt32(s, sp + 4, stub.DestAddr);
+    BigEndian::WriteInt32(s, sp + 8, stub.PC);
+    BigEndian::WriteInt32(s, sp + 12, stub.FramePtr);
+    sp += 16;
+}
+
+CallStub Engine::PopCallStub() {
+    if (sp < 16) throw VMException("Stack underflow");
+    sp -= 16;
+    const std::uint8_t* s = stack.data();
+    return {BigEndian::ReadInt32(s, sp), BigEndian::ReadInt32(s, sp + 4), BigEndian::ReadInt32(s, sp + 8),
+            BigEndian::ReadInt32(s, sp + 12)};
+}
+
+void Engine::EnterFunction(std::uint32_t address, std::span<const std::uint32_t> args) {
+    execMode = ExecutionMode::Code;
+    fp = sp;
+    if (sp > stackSize - 8 || stackSize < 8) StackOverflow();
+    std::uint8_t* s = stack.data();
+    std::uint32_t position = sp + 8;
+    std::uint32_t formats = address + 1;
+    std::uint64_t localSize = 0;
+    for (;;) {
+        const std::uint8_t size = image.ReadByte(formats);
+        const std::uint8_t count = image.ReadByte(formats + 1);
+        formats += 2;
+        if (position + 2 > stackSize) StackOverflow();
+        s[position] = size;
+        s[position + 1] = count;
+        position += 2;
+        if (size == 0 || count == 0) break;
+        localSize = (localSize + size - 1) / size * size + std::uint64_t{size} * count;
+        if (localSize > stackSize) StackOverflow();
+    }
+    pc = formats;
+    while (position % 4 != 0) {
+        if (position >= stackSize) StackOverflow();
+        s[position++] = 0;
+    }
+    localsPos = position - fp;
+    const std::uint64_t end = (position + localSize + 3) / 4 * 4;
+    if (end > stackSize) StackOverflow();
+    std::fill(s + position, s + end, std::uint8_t{0});
+    if (!args.empty()) {
+        std::uint32_t offset = 0;
+        std::size_t index = 0;
+        for (std::uint32_t f = address + 1; index < args.size(); f += 2) {
+            const std::uint8_t size = image.ReadByte(f);
+            const std::uint8_t count = image.ReadByte(f + 1);
+            if (size == 0 || count == 0) break;
+            for (unsigned i = 0; i < count && index < args.size(); ++i, ++index) {
+                offset = (offset + size - 1) / size * size;
+                const std::uint32_t at = position + offset;
+                const std::uint32_t value = args[index];
+                if (size == 1)
+                    s[at] = static_cast<std::uint8_t>(value);
+                else if (size == 2)
+                    BigEndian::WriteInt16(s, at, static_cast<std::uint16_t>(value));
+                else if (size == 4)
+                    BigEndian::WriteInt32(s, at, value);
+                offset += size;
+            }
+        }
+    }
+    sp = static_cast<std::uint32_t>(end);
+    frameLen = sp - fp;
+    BigEndian::WriteInt32(s, fp, frameLen);
+    BigEndian::WriteInt32(s, fp + 4, localsPos);
+}
+
+void Engine::PerformCall(std::uint32_t address, std::span<const std::uint32_t> args, std::uint32_t destType,
+                         std::uint32_t destAddr, std::uint32_t stubPC, bool tailCall) {
+    std::uint32_t result = 0;
+    if (veneer.InterceptCall(*this, address, args, result)) {
+        if (tailCall)
+            LeaveFunction(result);
+        else
+            PerformDelayedStore(destType, destAddr, result);
+        return;
+    }
+    if (tailCall)
+        sp = fp;
+    else
+        PushCallStub({destType, destAddr, stubPC, fp});
+    const std::uint8_t type = image.ReadByte(address);
+    if (type == 0xC0) {
+        EnterFunction(address, {});
+        for (std::size_t i = args.size(); i-- > 0;)
+            Push(args[i]);
+        Push(static_cast<std::uint32_t>(args.size()));
+    } else if (type == 0xC1) {
+        EnterFunction(address, args);
+    } else {
+        char text[48];
+        std::snprintf(text, sizeof text, "Invalid function type %Xh", static_cast<unsigned>(type));
+        throw VMException(text);
+    }
+}
+
+void Engine::LeaveFunction(std::uint32_t result) {
+    if (fp == 0) {
+        running = false;
+        stopLoop = true;
+        return;
+    }
+    sp = fp;
+    ResumeFromCallStub(result);
+}
+
+void Engine::ResumeFromCallStub(std::uint32_t result) {
+    const CallStub stub = PopCallStub();
+    pc = stub.PC;
+    execMode = ExecutionMode::Code;
+    if (stub.DestType == GLULX_STUB_RESUME_FUNC) return;
+    const std::uint32_t callerFrameLen = StackWord(stub.FramePtr);
+    const std::uint32_t callerLocalsPos = StackWord(stub.FramePtr + 4);
+    // A frame read back from the stack must lie below the stack pointer, so that locals stay in the array.
+    if (std::uint64_t{stub.FramePtr} + callerFrameLen > sp || callerLocalsPos > callerFrameLen)
+        throw VMException("Corrupt call frame");
+    switch (stub.DestType) {
+    case GLULX_STUB_STORE_MEM:
+        image.WriteInt32(stub.DestAddr, result);
+        break;
+    case GLULX_STUB_STORE_LOCAL: {
+        const std::uint64_t position = std::uint64_t{stub.FramePtr} + callerLocalsPos + stub.DestAddr;
+        if (position + 4 > stackSize) throw VMException("Stack access out of range");
+        BigEndian::WriteInt32(stack.data(), static_cast<std::uint32_t>(position), result);
+        break;
+    }
+    case GLULX_STUB_STORE_STACK:
+        Push(result);
+        break;
+    case GLULX_STUB_RESUME_HUFFSTR:
+        execMode = ExecutionMode::CompressedString;
+        printingDigit = static_cast<std::uint8_t>(stub.DestAddr);
+        break;
+    case GLULX_STUB_RESUME_NUMBER:
+        execMode = ExecutionMode::Number;
+        printingDigit = static_cast<std::uint8_t>(stub.DestAddr);
+        break;
+    case GLULX_STUB_RESUME_CSTR:
+        execMode = ExecutionMode::CString;
+        break;
+    case GLULX_STUB_RESUME_UNISTR:
+        execMode = ExecutionMode::UnicodeString;
+        break;
+    case LUMOVM_STUB_RESUME_NATIVE:
+        nestedResult = result;
+        execMode = ExecutionMode::Return;
+        break;
+    default:
+        break;
+    }
+    fp = stub.FramePtr;
+    frameLen = callerFrameLen;
+    localsPos = callerLocalsPos;
+}
+
+void Engine::PerformDelayedStore(std::uint32_t destType, std::uint32_t destAddr, std::uint32_t value) {
+    switch (destType) {
+    case GLULX_STUB_STORE_MEM:
+        image.WriteInt32(destAddr, value);
+        break;
+    case GLULX_STUB_STORE_LOCAL: {
+        const std::uint64_t position = std::uint64_t{fp} + localsPos + destAddr;
+        if (position + 4 > stackSize) throw VMException("Stack access out of range");
+        BigEndian::WriteInt32(stack.data(), static_cast<std::uint32_t>(position), value);
+        break;
+    }
+    case GLULX_STUB_STORE_STACK:
+        Push(value);
+        break;
+    default:
+        break;
+    }
+}
+
+std::span<const std::uint32_t> Engine::PopArguments(std::uint32_t count) {
+    if (static_cast<std::int32_t>(count) < 0) throw VMException("Negative argument count");
+    if ((sp - fp - frameLen) / 4 < count) throw VMException("Stack underflow");
+    callArgs.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        callArgs[i] = Pop();
+    return callArgs;
+}
+
+void Engine::Op_call(std::uint32_t* a) {
+    PerformCall(a[0], PopArguments(a[1]), a[2], a[3], pc);
+}
+void Engine::Op_return(std::uint32_t* a) {
+    LeaveFunction(a[0]);
+}
+void Engine::Op_tailcall(std::uint32_t* a) {
+    PerformCall(a[0], PopArguments(a[1]), 0, 0, 0, true);
+}
+void Engine::Op_callf(std::uint32_t* a) {
+    PerformCall(a[0], {}, a[1], a[2], pc);
+}
+void Engine::Op_callfi(std::uint32_t* a) {
+    funcargs1[0] = a[1];
+    PerformCall(a[0], funcargs1, a[2], a[3], pc);
+}
+void Engine::Op_callfii(std::uint32_t* a) {
+    funcargs2 = {a[1], a[2]};
+    PerformCall(a[0], funcargs2, a[3], a[4], pc);
+}
+void Engine::Op_callfiii(std::uint32_t* a) {
+    funcargs3 = {a[1], a[2], a[3]};
+    PerformCall(a[0], funcargs3, a[4], a[5], pc);
+}
+
+void Engine::Op_catch(std::uint32_t* a) {
+    PushCallStub({a[0], a[1], pc, fp});
+    PerformDelayedStore(a[0], a[1], sp);
+    Branch(a[2]);
+}
+
+void Engine::Op_throw(std::uint32_t* a) {
+    const std::uint32_t token = a[1];
+    if (token > sp) throw VMException("Invalid catch token");
+    // A throw may not leave a nested call for a catch made outside it: the native caller would never
+    // get its result.
+    if (nestingLevel > 0 && token <= nestedFloor) throw VMException("Invalid catch token");
+    sp = token;
+    const CallStub stub = PopCallStub();
+    const std::uint32_t frameLength = StackWord(stub.FramePtr);
+    const std::uint32_t locals = StackWord(stub.FramePtr + 4);
+    if (std::uint64_t{stub.FramePtr} + frameLength > sp || locals > frameLength)
+        throw VMException("Corrupt call frame");
+    pc = stub.PC;
+    fp = stub.FramePtr;
+    frameLen = frameLength;
+    localsPos = locals;
+    execMode = ExecutionMode::Code;
+    PerformDelayedStore(stub.DestType, stub.DestAddr, a[0]);
+}
+
+std::uint32_t Engine::NestedCall(std::uint32_t address, std::span<const std::uint32_t> args) {
+    std::uint32_t result = 0;
+    if (veneer.InterceptCall(*this, address, args, result)) return result;
+    const ExecutionMode savedMode = execMode;
+    const std::uint8_t savedDigit = printingDigit;
+    const std::uint32_t savedFloor = nestedFloor;
+    PerformCall(address, args, LUMOVM_STUB_RESUME_NATIVE, 0, pc);
+    nestedFloor = fp; // the stub of this call lies just below the new frame
+    ++nestingLevel;
+    try {
+        RunLoop();
+    } catch (...) {
+        --nestingLevel;
+        nestedFloor = savedFloor;
+        execMode = savedMode;
+        printingDigit = savedDigit;
+        throw;
+    }
+    --nestingLevel;
+    nestedFloor = savedFloor;
+    execMode = savedMode;
+    printingDigit = savedDigit;
+    return nestedResult;
+}
+
+std::uint32_t Engine::NestedCall(std::uint32_t address, std::uint32_t arg0) {
+    funcargs1[0] = arg0;
+    return NestedCall(address, std::span<const std::uint32_t>(funcargs1));
+}
+
+std::uint32_t Engine::NestedCall(std::uint32_t address, std::uint32_t arg0, std::uint32_t arg1) {
+    funcargs2 = {arg0, arg1};
+    return NestedCall(address, std::span<const std::uint32_t>(funcargs2));
+}
+
+std::uint32_t Engine::NestedCall(std::uint32_t address, std::uint32_t arg0, std::uint32_t arg1,
+                                 std::uint32_t arg2) {
+    funcargs3 = {arg0, arg1, arg2};
+    return NestedCall(address, std::span<const std::uint32_t>(funcargs3));
+}
+
+} // namespace Morvanel::VM

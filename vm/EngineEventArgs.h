@@ -1,0 +1,44 @@
+#pragma once
+
+#include "MemoryStream.h"
+#include "OutputChannel.h"
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Morvanel::VM {
+
+// The records the engine hands its host (one settable member each).
+
+// A line request: the host sets Line to the entered line; unset means none.
+struct LineWantedEventArgs {
+    std::optional<std::u16string> Line;
+};
+
+// A key request: the host sets Char to the pressed key; unset means 0.
+struct KeyWantedEventArgs {
+    std::optional<char16_t> Char;
+};
+
+// One turn's output package: channel to the text written to it since the last delivery.
+struct OutputReadyEventArgs {
+    OutputPackage Package;
+};
+
+// A save or restore request: the host sets Stream to the stream to write to or read from; unset
+// refuses. The engine closes a stream it was handed.
+struct SaveRestoreEventArgs {
+    std::shared_ptr<MemoryStream> Stream;
+};
+
+// Raised when writing or reading a save on the host's stream fails, before the stream is closed.
+struct SaveRestoreErrorEventArgs {
+    std::exception_ptr Exception;
+    bool WasSaving = false;
+    std::shared_ptr<MemoryStream> Stream;
+    bool Retry = false;
+};
+
+} // namespace Morvanel::VM

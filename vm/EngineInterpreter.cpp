@@ -1,0 +1,827 @@
+// The instruction loop: opcode fetch, operand decoding, dense dispatch, and the opcodes that are plain
+// arithmetic, branches, copies, array and stack access, searches and random numbers.
+#include "Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace Morvanel::VM {
+
+namespace {
+
+constexpr std::uint32_t DenseOpcodeLimit = 0x180;
+constexpr std::uint32_t LumoCallOpcode = 0x1000;
+
+[[noreturn]] void InvalidOperandType() {
+    throw std::invalid_argument("Invalid operand type");
+}
+
+std::uint32_t SignExtend8(std::uint32_t v) {
+    return static_cast<std::uint32_t>(static_cast<std::int8_t>(v));
+}
+std::uint32_t SignExtend16(std::uint32_t v) {
+    return static_cast<std::uint32_t>(static_cast<std::int16_t>(v));
+}
+std::int32_t Signed(std::uint32_t v) {
+    return static_cast<std::int32_t>(v);
+}
+
+} // namespace
+
+// ---- operands ----
+
+template <unsigned Width> std::uint32_t Engine::LoadOperand(unsigned mode, std::uint32_t& data) {
+    std::uint32_t address = 0;
+    switch (mode) {
+    case 0:
+        return 0;
+    case 1:
+        return SignExtend8(image.ReadByte(data++));
+    case 2: {
+        const std::uint32_t v = SignExtend16(image.ReadInt16(data));
+        data += 2;
+        return v;
+    }
+    case 3: {
+        const std::uint32_t v = image.ReadInt32(data);
+        data += 4;
+        return v;
+    }
+    case 5:
+        address = image.ReadByte(data++);
+        break;
+    case 6:
+        address = image.ReadInt16(data);
+        data += 2;
+        break;
+    case 7:
+        address = image.ReadInt32(data);
+        data += 4;
+        break;
+    case 8:
+        return Pop();
+    case 9:
+    case 10:
+    case 11: {
+        std::uint32_t offset;
+        if (mode == 9) {
+            offset = image.ReadByte(data++);
+        } else if (mode == 10) {
+            offset = image.ReadInt16(data);
+            data += 2;
+        } else {
+            offset = image.ReadInt32(data);
+            data += 4;
+        }
+        const std::uint64_t position = std::uint64_t{fp} + localsPos + offset;
+        if (position + Width > std::uint64_t{fp} + frameLen)
+            throw VMException("Reading outside local storage bounds");
+        const auto p = static_cast<std::uint32_t>(position);
+        if constexpr (Width == 1)
+            return stack[p];
+        else if constexpr (Width == 2)
+            return BigEndian::ReadInt16(stack.data(), p);
+        else
+            return BigEndian::ReadInt32(stack.data(), p);
+    }
+    case 13:
+        address = image.RamStart() + image.ReadByte(data++);
+        break;
+    case 14:
+        address = image.RamStart() + image.ReadInt16(data);
+        data += 2;
+        break;
+    case 15:
+        address = image.RamStart() + image.ReadInt32(data);
+        data += 4;
+        break;
+    default:
+        InvalidOperandType();
+    }
+    if constexpr (Width == 1)
+        return image.ReadByte(address);
+    else if constexpr (Width == 2)
+        return image.ReadInt16(address);
+    else
+        return image.ReadInt32(address);
+}
+
+Engine::StoreDest Engine::DecodeStore(unsigned mode, std::uint32_t& data) {
+    switch (mode) {
+    case 0:
+        return {GLULX_STUB_STORE_NULL, 0};
+    case 5:
+        return {GLULX_STUB_STORE_MEM, image.ReadByte(data++)};
+    case 6: {
+        const StoreDest d{GLULX_STUB_STORE_MEM, image.ReadInt16(data)};
+        data += 2;
+        return d;
+    }
+    case 7: {
+        const StoreDest d{GLULX_STUB_STORE_MEM, image.ReadInt32(data)};
+        data += 4;
+        return d;
+    }
+    case 8:
+        return {GLULX_STUB_STORE_STACK, 0};
+    case 9:
+        return {GLULX_STUB_STORE_LOCAL, image.ReadByte(data++)};
+    case 10: {
+        const StoreDest d{GLULX_STUB_STORE_LOCAL, image.ReadInt16(data)};
+        data += 2;
+        return d;
+    }
+    case 11: {
+        const StoreDest d{GLULX_STUB_STORE_LOCAL, image.ReadInt32(data)};
+        data += 4;
+        return d;
+    }
+    case 13:
+        return {GLULX_STUB_STORE_MEM, image.RamStart() + image.ReadByte(data++)};
+    case 14: {
+        const StoreDest d{GLULX_STUB_STORE_MEM, image.RamStart() + image.ReadInt16(data)};
+        data += 2;
+        return d;
+    }
+    case 15: {
+        const StoreDest d{GLULX_STUB_STORE_MEM, image.RamStart() + image.ReadInt32(data)};
+        data += 4;
+        return d;
+    }
+    default:
+        InvalidOperandType();
+    }
+}
+
+template <unsigned Width> void Engine::StoreResult(StoreDest dest, std::uint32_t value) {
+    switch (dest.type) {
+    case GLULX_STUB_STORE_MEM:
+        if constexpr (Width == 1)
+            image.WriteByte(dest.addr, static_cast<std::uint8_t>(value));
+        else if constexpr (Width == 2)
+            image.WriteInt16(dest.addr, static_cast<std::uint16_t>(value));
+        else
+            image.WriteInt32(dest.addr, value);
+        break;
+    case GLULX_STUB_STORE_LOCAL: {
+        const std::uint64_t position = std::uint64_t{fp} + localsPos + dest.addr;
+        if (position + Width > std::uint64_t{fp} + frameLen)
+            throw VMException("Writing outside local storage bounds");
+        const auto p = static_cast<std::uint32_t>(position);
+        if constexpr (Width == 1)
+            stack[p] = static_cast<std::uint8_t>(value);
+        else if constexpr (Width == 2)
+            BigEndian::WriteInt16(stack.data(), p, static_cast<std::uint16_t>(value));
+        else
+            BigEndian::WriteInt32(stack.data(), p, value);
+        break;
+    }
+    case GLULX_STUB_STORE_STACK:
+        Push(value);
+        break;
+    default:
+        break;
+    }
+}
+
+template <std::uint8_t L, std::uint8_t S, OpcodeRule R, void (Engine::*Op)(std::uint32_t*)>
+void Engine::Execute(Engine& e) {
+    constexpr unsigned Width = R == OpcodeRule::Indirect8Bit ? 1 : R == OpcodeRule::Indirect16Bit ? 2 : 4;
+    constexpr unsigned Extra = R == OpcodeRule::DelayedStore ? 1 : R == OpcodeRule::Catch ? 2 : 0;
+    constexpr unsigned Count = L + S + Extra;
+    std::uint32_t args[8];
+    StoreDest dests[S > 0 ? S : 1];
+    const std::uint32_t modes = e.pc;
+    std::uint32_t data = e.pc + (Count + 1) / 2;
+    unsigned index = 0;
+    std::uint32_t modeByte = 0;
+    const auto nextMode = [&]() {
+        if ((index & 1) == 0) modeByte = e.image.ReadByte(modes + index / 2);
+        const unsigned mode = (index & 1) ? modeByte >> 4 : modeByte & 0x0F;
+        ++index;
+        return mode;
+    };
+    for (unsigned i = 0; i < L; ++i)
+        args[i] = e.LoadOperand<Width>(nextMode(), data);
+    for (unsigned i = 0; i < S; ++i)
+        dests[i] = e.DecodeStore(nextMode(), data);
+    if constexpr (Extra >= 1) {
+        const StoreDest d = e.DecodeStore(nextMode(), data);
+        args[L + S] = d.type;
+        args[L + S + 1] = d.addr;
+    }
+    if constexpr (Extra == 2) args[L + S + 2] = e.LoadOperand<4>(nextMode(), data);
+    e.pc = data;
+    (e.*Op)(args);
+    if constexpr (S > 0) {
+        if (e.deferStore) {
+            // The result is known only when the host answers.
+            e.deferStore = false;
+            e.pending.dest = dests[0];
+            return;
+        }
+        for (unsigned i = 0; i < S; ++i)
+            e.StoreResult<Width>(dests[i], args[L + i]);
+    }
+}
+
+// ---- the opcode table ----
+
+struct OpcodeTableBuilder {
+    struct Entry {
+        OpcodeAttribute attr;
+        Engine::Handler handler;
+    };
+    template <std::uint8_t L, std::uint8_t S, OpcodeRule R, void (Engine::*Op)(std::uint32_t*)>
+    static constexpr Entry Make(std::uint32_t number, const char* name) {
+        return {{number, name, L, S, R}, &Engine::Execute<L, S, R, Op>};
+    }
+    static const std::vector<Entry>& Entries() {
+        using R = OpcodeRule;
+        static const std::vector<Entry> entries{
+            Make<0, 0, R::None, &Engine::Op_nop>(0x00, "nop"),
+            Make<2, 1, R::None, &Engine::Op_add>(0x10, "add"),
+            Make<2, 1, R::None, &Engine::Op_sub>(0x11, "sub"),
+            Make<2, 1, R::None, &Engine::Op_mul>(0x12, "mul"),
+            Make<2, 1, R::None, &Engine::Op_div>(0x13, "div"),
+            Make<2, 1, R::None, &Engine::Op_mod>(0x14, "mod"),
+            Make<1, 1, R::None, &Engine::Op_neg>(0x15, "neg"),
+            Make<2, 1, R::None, &Engine::Op_bitand>(0x18, "bitand"),
+            Make<2, 1, R::None, &Engine::Op_bitor>(0x19, "bitor"),
+            Make<2, 1, R::None, &Engine::Op_bitxor>(0x1A, "bitxor"),
+            Make<1, 1, R::None, &Engine::Op_bitnot>(0x1B, "bitnot"),
+            Make<2, 1, R::None, &Engine::Op_shiftl>(0x1C, "shiftl"),
+            Make<2, 1, R::None, &Engine::Op_sshiftr>(0x1D, "sshiftr"),
+            Make<2, 1, R::None, &Engine::Op_ushiftr>(0x1E, "ushiftr"),
+            Make<1, 0, R::None, &Engine::Op_jump>(0x20, "jump"),
+            Make<2, 0, R::None, &Engine::Op_jz>(0x22, "jz"),
+            Make<2, 0, R::None, &Engine::Op_jnz>(0x23, "jnz"),
+            Make<3, 0, R::None, &Engine::Op_jeq>(0x24, "jeq"),
+            Make<3, 0, R::None, &Engine::Op_jne>(0x25, "jne"),
+            Make<3, 0, R::None, &Engine::Op_jlt>(0x26, "jlt"),
+            Make<3, 0, R::None, &Engine::Op_jge>(0x27, "jge"),
+            Make<3, 0, R::None, &Engine::Op_jgt>(0x28, "jgt"),
+            Make<3, 0, R::None, &Engine::Op_jle>(0x29, "jle"),
+            Make<3, 0, R::None, &Engine::Op_jltu>(0x2A, "jltu"),
+            Make<3, 0, R::None, &Engine::Op_jgeu>(0x2B, "jgeu"),
+            Make<3, 0, R::None, &Engine::Op_jgtu>(0x2C, "jgtu"),
+            Make<3, 0, R::None, &Engine::Op_jleu>(0x2D, "jleu"),
+            Make<2, 0, R::DelayedStore, &Engine::Op_call>(0x30, "call"),
+            Make<1, 0, R::None, &Engine::Op_return>(0x31, "return"),
+            Make<0, 0, R::Catch, &Engine::Op_catch>(0x32, "catch"),
+            Make<2, 0, R::None, &Engine::Op_throw>(0x33, "throw"),
+            Make<2, 0, R::None, &Engine::Op_tailcall>(0x34, "tailcall"),
+            Make<1, 1, R::None, &Engine::Op_copy>(0x40, "copy"),
+            Make<1, 1, R::Indirect16Bit, &Engine::Op_copys>(0x41, "copys"),
+            Make<1, 1, R::Indirect8Bit, &Engine::Op_copyb>(0x42, "copyb"),
+            Make<1, 1, R::None, &Engine::Op_sexs>(0x44, "sexs"),
+            Make<1, 1, R::None, &Engine::Op_sexb>(0x45, "sexb"),
+            Make<2, 1, R::None, &Engine::Op_aload>(0x48, "aload"),
+            Make<2, 1, R::None, &Engine::Op_aloads>(0x49, "aloads"),
+            Make<2, 1, R::None, &Engine::Op_aloadb>(0x4A, "aloadb"),
+            Make<2, 1, R::None, &Engine::Op_aloadbit>(0x4B, "aloadbit"),
+            Make<3, 0, R::None, &Engine::Op_astore>(0x4C, "astore"),
+            Make<3, 0, R::None, &Engine::Op_astores>(0x4D, "astores"),
+            Make<3, 0, R::None, &Engine::Op_astoreb>(0x4E, "astoreb"),
+            Make<3, 0, R::None, &Engine::Op_astorebit>(0x4F, "astorebit"),
+            Make<0, 1, R::None, &Engine::Op_stkcount>(0x50, "stkcount"),
+            Make<1, 1, R::None, &Engine::Op_stkpeek>(0x51, "stkpeek"),
+            Make<0, 0, R::None, &Engine::Op_stkswap>(0x52, "stkswap"),
+            Make<2, 0, R::None, &Engine::Op_stkroll>(0x53, "stkroll"),
+            Make<1, 0, R::None, &Engine::Op_stkcopy>(0x54, "stkcopy"),
+            Make<1, 0, R::None, &Engine::Op_streamchar>(0x70, "streamchar"),
+            Make<1, 0, R::None, &Engine::Op_streamnum>(0x71, "streamnum"),
+            Make<1, 0, R::None, &Engine::Op_streamstr>(0x72, "streamstr"),
+            Make<1, 0, R::None, &Engine::Op_streamunichar>(0x73, "streamunichar"),
+            Make<2, 1, R::None, &Engine::Op_gestalt>(0x100, "gestalt"),
+            Make<1, 0, R::None, &Engine::Op_debugtrap>(0x101, "debugtrap"),
+            Make<0, 1, R::None, &Engine::Op_getmemsize>(0x102, "getmemsize"),
+            Make<1, 1, R::None, &Engine::Op_setmemsize>(0x103, "setmemsize"),
+            Make<1, 0, R::None, &Engine::Op_jumpabs>(0x104, "jumpabs"),
+            Make<1, 1, R::None, &Engine::Op_random>(0x110, "random"),
+            Make<1, 0, R::None, &Engine::Op_setrandom>(0x111, "setrandom"),
+            Make<0, 0, R::None, &Engine::Op_quit>(0x120, "quit"),
+            Make<0, 1, R::None, &Engine::Op_verify>(0x121, "verify"),
+            Make<0, 0, R::None, &Engine::Op_restart>(0x122, "restart"),
+            Make<1, 0, R::DelayedStore, &Engine::Op_save>(0x123, "save"),
+            Make<1, 0, R::DelayedStore, &Engine::Op_restore>(0x124, "restore"),
+            Make<0, 0, R::DelayedStore, &Engine::Op_saveundo>(0x125, "saveundo"),
+            Make<0, 0, R::DelayedStore, &Engine::Op_restoreundo>(0x126, "restoreundo"),
+            Make<2, 0, R::None, &Engine::Op_protect>(0x127, "protect"),
+            Make<2, 1, R::None, &Engine::Op_glk>(0x130, "glk"),
+            Make<0, 1, R::None, &Engine::Op_getstringtbl>(0x140, "getstringtbl"),
+            Make<1, 0, R::None, &Engine::Op_setstringtbl>(0x141, "setstringtbl"),
+            Make<0, 2, R::None, &Engine::Op_getiosys>(0x148, "getiosys"),
+            Make<2, 0, R::None, &Engine::Op_setiosys>(0x149, "setiosys"),
+            Make<7, 1, R::None, &Engine::Op_linearsearch>(0x150, "linearsearch"),
+            Make<7, 1, R::None, &Engine::Op_binarysearch>(0x151, "binarysearch"),
+            Make<6, 1, R::None, &Engine::Op_linkedsearch>(0x152, "linkedsearch"),
+            Make<1, 0, R::DelayedStore, &Engine::Op_callf>(0x160, "callf"),
+            Make<2, 0, R::DelayedStore, &Engine::Op_callfi>(0x161, "callfi"),
+            Make<3, 0, R::DelayedStore, &Engine::Op_callfii>(0x162, "callfii"),
+            Make<4, 0, R::DelayedStore, &Engine::Op_callfiii>(0x163, "callfiii"),
+            Make<2, 0, R::None, &Engine::Op_mzero>(0x170, "mzero"),
+            Make<3, 0, R::None, &Engine::Op_mcopy>(0x171, "mcopy"),
+            Make<1, 1, R::None, &Engine::Op_malloc>(0x178, "malloc"),
+            Make<1, 0, R::None, &Engine::Op_mfree>(0x179, "mfree"),
+            Make<3, 1, R::None, &Engine::Op_lumocall>(LumoCallOpcode, "lumocall"),
+        };
+        return entries;
+    }
+    struct Dense {
+        Engine::Handler handlers[DenseOpcodeLimit] = {};
+        Engine::Handler lumocall = nullptr;
+        Dense() {
+            for (const Entry& entry : Entries()) {
+                if (entry.attr.Number < DenseOpcodeLimit)
+                    handlers[entry.attr.Number] = entry.handler;
+                else
+                    lumocall = entry.handler;
+            }
+        }
+    };
+    static const Dense& Table() {
+        static const Dense dense;
+        return dense;
+    }
+};
+
+const std::vector<OpcodeAttribute>& Engine::OpcodeTable() {
+    static const std::vector<OpcodeAttribute> attributes = [] {
+        std::vector<OpcodeAttribute> list;
+        for (const auto& entry : OpcodeTableBuilder::Entries())
+            list.push_back(entry.attr);
+        return list;
+    }();
+    return attributes;
+}
+
+Engine::Handler Engine::LookupHandler(std::uint32_t opcode) {
+    const OpcodeTableBuilder::Dense& table = OpcodeTableBuilder::Table();
+    if (opcode < DenseOpcodeLimit) return table.handlers[opcode];
+    return opcode == LumoCallOpcode ? table.lumocall : nullptr;
+}
+
+// ---- the loop ----
+
+void Engine::ExecuteInstruction() {
+    std::uint32_t opcode = image.ReadByte(pc);
+    if (opcode < 0x80) {
+        pc += 1;
+    } else if (opcode < 0xC0) {
+        opcode = image.ReadInt16(pc) - 0x8000u;
+        pc += 2;
+    } else {
+        opcode = image.ReadInt32(pc) - 0xC0000000u;
+        pc += 4;
+    }
+    const Handler handler = LookupHandler(opcode);
+    if (handler == nullptr) {
+        char text[48];
+        std::snprintf(text, sizeof text, "Unrecognized opcode %Xh", static_cast<unsigned>(opcode));
+        throw VMException(text);
+    }
+    handler(*this);
+}
+
+void Engine::RunLoop() {
+    while (!stopLoop) {
+        switch (execMode) {
+        case ExecutionMode::Code:
+            do {
+                ExecuteInstruction();
+            } while (execMode == ExecutionMode::Code && !stopLoop);
+            break;
+        case ExecutionMode::CString:
+            NextCStringChar();
+            break;
+        case ExecutionMode::UnicodeString:
+            NextUniStringChar();
+            break;
+        case ExecutionMode::Number:
+            NextDigit();
+            break;
+        case ExecutionMode::CompressedString:
+            if (nativeDecodingTable)
+                NextCompressedCharNative();
+            else
+                NextCompressedChar();
+            break;
+        case ExecutionMode::Return:
+            return;
+        }
+    }
+}
+
+void Engine::Branch(std::uint32_t offset) {
+    if (offset == 0 || offset == 1)
+        LeaveFunction(offset);
+    else
+        pc = pc + offset - 2;
+}
+
+// ---- arithmetic and bits ----
+
+void Engine::Op_nop(std::uint32_t*) {}
+void Engine::Op_add(std::uint32_t* a) {
+    a[2] = a[0] + a[1];
+}
+void Engine::Op_sub(std::uint32_t* a) {
+    a[2] = a[0] - a[1];
+}
+void Engine::Op_mul(std::uint32_t* a) {
+    a[2] = a[0] * a[1];
+}
+void Engine::Op_div(std::uint32_t* a) {
+    if (a[1] == 0) throw VMException("Division by zero");
+    if (a[0] == 0x80000000u && a[1] == 0xFFFFFFFFu) throw VMException("Division overflow");
+    a[2] = static_cast<std::uint32_t>(Signed(a[0]) / Signed(a[1]));
+}
+void Engine::Op_mod(std::uint32_t* a) {
+    if (a[1] == 0) throw VMException("Division by zero");
+    if (a[0] == 0x80000000u && a[1] == 0xFFFFFFFFu) throw VMException("Division overflow");
+    a[2] = static_cast<std::uint32_t>(Signed(a[0]) % Signed(a[1]));
+}
+void Engine::Op_neg(std::uint32_t* a) {
+    a[1] = 0u - a[0];
+}
+void Engine::Op_bitand(std::uint32_t* a) {
+    a[2] = a[0] & a[1];
+}
+void Engine::Op_bitor(std::uint32_t* a) {
+    a[2] = a[0] | a[1];
+}
+void Engine::Op_bitxor(std::uint32_t* a) {
+    a[2] = a[0] ^ a[1];
+}
+void Engine::Op_bitnot(std::uint32_t* a) {
+    a[1] = ~a[0];
+}
+void Engine::Op_shiftl(std::uint32_t* a) {
+    a[2] = a[1] >= 32 ? 0 : a[0] << a[1];
+}
+void Engine::Op_ushiftr(std::uint32_t* a) {
+    a[2] = a[1] >= 32 ? 0 : a[0] >> a[1];
+}
+void Engine::Op_sshiftr(std::uint32_t* a) {
+    const bool negative = (a[0] & 0x80000000u) != 0;
+    if (a[1] >= 32)
+        a[2] = negative ? 0xFFFFFFFFu : 0;
+    else
+        a[2] = static_cast<std::uint32_t>(Signed(a[0]) >> a[1]);
+}
+
+// ---- branches ----
+
+void Engine::Op_jump(std::uint32_t* a) {
+    Branch(a[0]);
+}
+void Engine::Op_jz(std::uint32_t* a) {
+    if (a[0] == 0) Branch(a[1]);
+}
+void Engine::Op_jnz(std::uint32_t* a) {
+    if (a[0] != 0) Branch(a[1]);
+}
+void Engine::Op_jeq(std::uint32_t* a) {
+    if (a[0] == a[1]) Branch(a[2]);
+}
+void Engine::Op_jne(std::uint32_t* a) {
+    if (a[0] != a[1]) Branch(a[2]);
+}
+void Engine::Op_jlt(std::uint32_t* a) {
+    if (Signed(a[0]) < Signed(a[1])) Branch(a[2]);
+}
+void Engine::Op_jge(std::uint32_t* a) {
+    if (Signed(a[0]) >= Signed(a[1])) Branch(a[2]);
+}
+void Engine::Op_jgt(std::uint32_t* a) {
+    if (Signed(a[0]) > Signed(a[1])) Branch(a[2]);
+}
+void Engine::Op_jle(std::uint32_t* a) {
+    if (Signed(a[0]) <= Signed(a[1])) Branch(a[2]);
+}
+void Engine::Op_jltu(std::uint32_t* a) {
+    if (a[0] < a[1]) Branch(a[2]);
+}
+void Engine::Op_jgeu(std::uint32_t* a) {
+    if (a[0] >= a[1]) Branch(a[2]);
+}
+void Engine::Op_jgtu(std::uint32_t* a) {
+    if (a[0] > a[1]) Branch(a[2]);
+}
+void Engine::Op_jleu(std::uint32_t* a) {
+    if (a[0] <= a[1]) Branch(a[2]);
+}
+void Engine::Op_jumpabs(std::uint32_t* a) {
+    pc = a[0];
+}
+
+// ---- copies and arrays ----
+
+void Engine::Op_copy(std::uint32_t* a) {
+    a[1] = a[0];
+}
+void Engine::Op_copys(std::uint32_t* a) {
+    a[1] = a[0];
+}
+void Engine::Op_copyb(std::uint32_t* a) {
+    a[1] = a[0];
+}
+void Engine::Op_sexs(std::uint32_t* a) {
+    a[1] = SignExtend16(a[0]);
+}
+void Engine::Op_sexb(std::uint32_t* a) {
+    a[1] = SignExtend8(a[0]);
+}
+void Engine::Op_aload(std::uint32_t* a) {
+    a[2] = image.ReadInt32(a[0] + 4 * a[1]);
+}
+void Engine::Op_aloads(std::uint32_t* a) {
+    a[2] = image.ReadInt16(a[0] + 2 * a[1]);
+}
+void Engine::Op_aloadb(std::uint32_t* a) {
+    a[2] = image.ReadByte(a[0] + a[1]);
+}
+void Engine::Op_astore(std::uint32_t* a) {
+    image.WriteInt32(a[0] + 4 * a[1], a[2]);
+}
+void Engine::Op_astores(std::uint32_t* a) {
+    image.WriteInt16(a[0] + 2 * a[1], static_cast<std::uint16_t>(a[2]));
+}
+void Engine::Op_astoreb(std::uint32_t* a) {
+    image.WriteByte(a[0] + a[1], static_cast<std::uint8_t>(a[2]));
+}
+
+namespace {
+
+// The byte and bit of a signed bit number counted from an address.
+void BitPosition(std::uint32_t base, std::uint32_t bitNumber, std::uint32_t& address, unsigned& bit) {
+    const std::int32_t n = Signed(bitNumber);
+    const std::int32_t byteOffset = n >= 0 ? n / 8 : -((-(n + 1)) / 8) - 1;
+    address = base + static_cast<std::uint32_t>(byteOffset);
+    bit = static_cast<unsigned>(n - byteOffset * 8);
+}
+
+} // namespace
+
+void Engine::Op_aloadbit(std::uint32_t* a) {
+    std::uint32_t address;
+    unsigned bit;
+    BitPosition(a[0], a[1], address, bit);
+    a[2] = (image.ReadByte(address) >> bit) & 1;
+}
+
+void Engine::Op_astorebit(std::uint32_t* a) {
+    std::uint32_t address;
+    unsigned bit;
+    BitPosition(a[0], a[1], address, bit);
+    std::uint8_t value = image.ReadByte(address);
+    if (a[2] != 0)
+        value = static_cast<std::uint8_t>(value | (1u << bit));
+    else
+        value = static_cast<std::uint8_t>(value & ~(1u << bit));
+    image.WriteByte(address, value);
+}
+
+void Engine::Op_mzero(std::uint32_t* a) {
+    if (a[0] == 0) return;
+    if (a[1] < image.RamStart()) throw VMException("Writing into ROM");
+    if (!image.Contains(a[1], a[0])) UlxImage::OutOfRange(a[1]);
+    std::fill_n(image.GetMemory().begin() + a[1], a[0], std::uint8_t{0});
+}
+
+void Engine::Op_mcopy(std::uint32_t* a) {
+    const std::uint32_t count = a[0], from = a[1], to = a[2];
+    if (count == 0) return;
+    if (!image.Contains(from, count)) UlxImage::OutOfRange(from);
+    if (to < image.RamStart()) throw VMException("Writing into ROM");
+    if (!image.Contains(to, count)) UlxImage::OutOfRange(to);
+    std::uint8_t* memory = image.GetMemory().data();
+    // Overlapping ranges copy correctly in both directions.
+    std::memmove(memory + to, memory + from, count);
+}
+
+// ---- stack ----
+
+void Engine::Op_stkcount(std::uint32_t* a) {
+    a[0] = (sp - fp - frameLen) / 4;
+}
+
+void Engine::Op_stkpeek(std::uint32_t* a) {
+    const std::uint32_t count = (sp - fp - frameLen) / 4;
+    if (a[0] >= count) throw VMException("Stack underflow");
+    a[1] = BigEndian::ReadInt32(stack.data(), sp - 4 * (a[0] + 1));
+}
+
+void Engine::Op_stkswap(std::uint32_t*) {
+    if ((sp - fp - frameLen) / 4 < 2) throw VMException("Stack underflow");
+    const std::uint32_t top = BigEndian::ReadInt32(stack.data(), sp - 4);
+    BigEndian::WriteInt32(stack.data(), sp - 4, BigEndian::ReadInt32(stack.data(), sp - 8));
+    BigEndian::WriteInt32(stack.data(), sp - 8, top);
+}
+
+void Engine::Op_stkroll(std::uint32_t* a) {
+    const std::int32_t count = Signed(a[0]);
+    const std::int32_t places = Signed(a[1]);
+    if (count == 0) return;
+    if (count < 0) {
+        // Only a rotation by a multiple of the count, which changes nothing, is allowed.
+        if (places % count == 0) return;
+        throw VMException("Negative stkroll count");
+    }
+    std::int32_t d = places % count;
+    if (d == 0) return;
+    if (d < 0) d += count;
+    if ((sp - fp - frameLen) / 4 < static_cast<std::uint32_t>(count)) throw VMException("Stack underflow");
+    std::uint32_t values[64];
+    std::vector<std::uint32_t> large;
+    std::uint32_t* v = values;
+    if (count > 64) {
+        large.resize(static_cast<std::size_t>(count));
+        v = large.data();
+    }
+    const std::uint32_t base = sp - 4 * static_cast<std::uint32_t>(count);
+    for (std::int32_t i = 0; i < count; ++i)
+        v[i] = BigEndian::ReadInt32(stack.data(), base + 4 * static_cast<std::uint32_t>(i));
+    // The top d values move below the others.
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t to = (i + d) % count;
+        BigEndian::WriteInt32(stack.data(), base + 4 * static_cast<std::uint32_t>(to), v[i]);
+    }
+}
+
+void Engine::Op_stkcopy(std::uint32_t* a) {
+    const std::uint32_t count = a[0];
+    if ((sp - fp - frameLen) / 4 < count) throw VMException("Stack underflow");
+    if (std::uint64_t{sp} + 4ull * count > stackSize) StackOverflow();
+    const std::uint32_t base = sp - 4 * count;
+    std::memcpy(stack.data() + sp, stack.data() + base, 4ull * count);
+    sp += 4 * count;
+}
+
+// ---- searches ----
+
+namespace {
+
+enum SearchOptions : std::uint32_t { KeyIndirect = 1, ZeroKeyTerminates = 2, ReturnIndex = 4 };
+
+} // namespace
+
+struct SearchKey {
+    const UlxImage& image;
+    std::uint32_t key;
+    std::uint32_t size;
+    bool indirect;
+
+    // Negative, zero or positive as the searched key is below, equal to or above the key at `address`.
+    int Compare(std::uint32_t address) const {
+        if (indirect) {
+            if (!image.Contains(key, size)) UlxImage::OutOfRange(key);
+            if (!image.Contains(address, size)) UlxImage::OutOfRange(address);
+            const std::uint8_t* m = image.GetMemory().data();
+            for (std::uint32_t i = 0; i < size; ++i)
+                if (m[key + i] != m[address + i]) return m[key + i] < m[address + i] ? -1 : 1;
+            return 0;
+        }
+        std::uint32_t mine = key, theirs;
+        switch (size) {
+        case 1:
+            mine &= 0xFF;
+            theirs = image.ReadByte(address);
+            break;
+        case 2:
+            mine &= 0xFFFF;
+            theirs = image.ReadInt16(address);
+            break;
+        case 3:
+            mine &= 0xFFFFFF;
+            theirs = (std::uint32_t{image.ReadInt16(address)} << 8) | image.ReadByte(address + 2);
+            break;
+        default:
+            theirs = image.ReadInt32(address);
+            break;
+        }
+        return mine < theirs ? -1 : mine > theirs ? 1 : 0;
+    }
+    bool IsZero(std::uint32_t address) const {
+        const std::uint32_t width = indirect ? size : (size >= 1 && size <= 3 ? size : 4);
+        if (!image.Contains(address, width)) UlxImage::OutOfRange(address);
+        const std::uint8_t* m = image.GetMemory().data();
+        for (std::uint32_t i = 0; i < width; ++i)
+            if (m[address + i] != 0) return false;
+        return true;
+    }
+};
+
+void Engine::Op_linearsearch(std::uint32_t* a) {
+    const std::uint32_t options = a[6];
+    if (a[1] > 4 && (options & KeyIndirect) == 0)
+        throw VMException("KeyIndirect option must be used when searching for a >4 byte key");
+    const SearchKey key{image, a[0], a[1], (options & KeyIndirect) != 0};
+    for (std::uint32_t i = 0; i < a[4]; ++i) {
+        const std::uint32_t address = a[2] + i * a[3];
+        if (key.Compare(address + a[5]) == 0) {
+            a[7] = (options & ReturnIndex) ? i : address;
+            return;
+        }
+        if ((options & ZeroKeyTerminates) && key.IsZero(address + a[5])) break;
+    }
+    a[7] = (options & ReturnIndex) ? 0xFFFFFFFFu : 0;
+}
+
+std::uint32_t Engine::BinarySearch(std::uint32_t keyValue, std::uint32_t keySize, std::uint32_t start,
+                                   std::uint32_t structSize, std::uint32_t numStructs,
+                                   std::uint32_t keyOffset, std::uint32_t options) const {
+    if (options & ReturnIndex) throw VMException("ReturnIndex option may not be used with binarysearch");
+    if (keySize > 4 && (options & KeyIndirect) == 0)
+        throw VMException("KeyIndirect option must be used when searching for a >4 byte key");
+    const SearchKey key{image, keyValue, keySize, (options & KeyIndirect) != 0};
+    std::uint32_t low = 0, high = numStructs;
+    while (low < high) {
+        const std::uint32_t mid = low + (high - low) / 2;
+        const std::uint32_t address = start + mid * structSize;
+        const int c = key.Compare(address + keyOffset);
+        if (c == 0) return address;
+        if (c < 0)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return 0;
+}
+
+void Engine::Op_binarysearch(std::uint32_t* a) {
+    a[7] = BinarySearch(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+}
+
+void Engine::Op_linkedsearch(std::uint32_t* a) {
+    const std::uint32_t options = a[5];
+    const SearchKey key{image, a[0], a[1], (options & KeyIndirect) != 0};
+    std::uint32_t address = a[2];
+    while (address != 0) {
+        if (key.Compare(address + a[3]) == 0) {
+            a[6] = address;
+            return;
+        }
+        if ((options & ZeroKeyTerminates) && key.IsZero(address + a[3])) break;
+        address = image.ReadInt32(address + a[4]);
+    }
+    a[6] = 0;
+}
+
+// ---- random numbers ----
+
+void Engine::Random::Seed(std::uint32_t seed) {
+    // SplitMix32-style spreading of the seed over the four words of the state.
+    std::uint32_t z = seed;
+    for (std::uint32_t& word : s) {
+        z += 0x9E3779B9u;
+        std::uint32_t x = z;
+        x = (x ^ (x >> 16)) * 0x85EBCA6Bu;
+        x = (x ^ (x >> 13)) * 0xC2B2AE35u;
+        word = x ^ (x >> 16);
+    }
+    if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
+}
+
+std::uint32_t Engine::Random::Next() {
+    // xoshiro128**
+    const std::uint32_t result = ((s[1] * 5) << 7 | (s[1] * 5) >> 25) * 9;
+    const std::uint32_t t = s[1] << 9;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = (s[3] << 11) | (s[3] >> 21);
+    return result;
+}
+
+void Engine::Op_random(std::uint32_t* a) {
+    const std::int32_t range = Signed(a[0]);
+    if (range == 0) {
+        a[1] = randomGenerator.Next();
+        return;
+    }
+    // Uniform in [0, n) by rejection, so no value is favoured.
+    const std::uint32_t n =
+        range > 0 ? static_cast<std::uint32_t>(range) : 0u - static_cast<std::uint32_t>(range);
+    const std::uint32_t limit = 0xFFFFFFFFu - (0xFFFFFFFFu % n + 1) % n;
+    std::uint32_t r;
+    do {
+        r = randomGenerator.Next();
+    } while (r > limit);
+    r %= n;
+    a[1] = range > 0 ? r : 0u - r;
+}
+
+void Engine::Op_setrandom(std::uint32_t* a) {
+    if (a[0] == 0)
+        randomGenerator.SeedUnpredictably();
+    else
+        randomGenerator.Seed(a[0]);
+}
+
+} // namespace Morvanel::VM

@@ -1,0 +1,530 @@
+// Printing: the three string types, compressed strings through the decoding table (a ready-made tree
+// when the table lies in ROM), numbers, and the output systems Null, Filter and Channels.
+#include "DecodingTree.h"
+#include "Engine.h"
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+namespace Morvanel::VM {
+
+namespace {
+
+constexpr std::uint8_t GLULX_HUFF_NODE_CHAR = 2;
+constexpr std::uint8_t GLULX_HUFF_NODE_CSTR = 3;
+constexpr std::uint8_t GLULX_HUFF_NODE_UNICHAR = 4;
+constexpr std::uint8_t GLULX_HUFF_NODE_UNISTR = 5;
+constexpr std::uint8_t GLULX_HUFF_NODE_INDIRECT = 8;
+constexpr std::uint8_t GLULX_HUFF_NODE_DBLINDIRECT = 9;
+constexpr std::uint8_t GLULX_HUFF_NODE_INDIRECT_ARGS = 10;
+constexpr std::uint8_t GLULX_HUFF_NODE_DBLINDIRECT_ARGS = 11;
+constexpr std::uint32_t GLULX_HUFF_TABLESIZE_OFFSET = 0;
+constexpr std::uint32_t GLULX_HUFF_ROOTNODE_OFFSET = 8;
+
+[[noreturn]] void HexFault(const char* format, unsigned value) {
+    char text[80];
+    std::snprintf(text, sizeof text, format, value);
+    throw VMException(text);
+}
+
+[[noreturn]] void UnknownNodeType(unsigned type) {
+    throw VMException("Unrecognized compressed string node type " + std::to_string(type));
+}
+
+bool IsKnownNodeType(std::uint8_t type) {
+    return type <= 5 || (type >= 8 && type <= 11);
+}
+
+// The signed decimal text of a number.
+struct NumberText {
+    char digits[12];
+    unsigned length;
+    explicit NumberText(std::uint32_t value) {
+        length = static_cast<unsigned>(
+            std::snprintf(digits, sizeof digits, "%d", static_cast<std::int32_t>(value)));
+    }
+};
+
+} // namespace
+
+// ---- where characters go ----
+
+void Engine::SendCharToOutput(std::uint32_t ch) {
+    if (outputSystem == IOSystem::Channels) outputBuffer.Write(static_cast<char16_t>(ch));
+}
+
+void Engine::SendStringToOutput(std::u16string_view text) {
+    if (outputSystem == IOSystem::Channels) outputBuffer.Write(text);
+}
+
+void Engine::CallFilter(std::uint32_t ch, std::uint32_t stubType, std::uint32_t stubAddr,
+                        std::uint32_t stubPC) {
+    filterArg[0] = ch;
+    PerformCall(filterAddress, filterArg, stubType, stubAddr, stubPC);
+}
+
+void Engine::SelectOutputSystem(std::uint32_t number, std::uint32_t rock) {
+    switch (number) {
+    case 0:
+        outputSystem = IOSystem::Null;
+        break;
+    case 1:
+        outputSystem = IOSystem::Filter;
+        filterAddress = rock;
+        break;
+    case 20:
+        outputSystem = IOSystem::Channels;
+        break;
+    default:
+        throw VMException("Unrecognized output system " + std::to_string(number));
+    }
+}
+
+void Engine::Op_setiosys(std::uint32_t* a) {
+    SelectOutputSystem(a[0], a[1]);
+}
+
+void Engine::Op_getiosys(std::uint32_t* a) {
+    switch (outputSystem) {
+    case IOSystem::Null:
+        a[0] = 0;
+        a[1] = 0;
+        break;
+    case IOSystem::Filter:
+        a[0] = 1;
+        a[1] = filterAddress;
+        break;
+    case IOSystem::Channels:
+        a[0] = 20;
+        a[1] = 0;
+        break;
+    }
+}
+
+void Engine::Op_getstringtbl(std::uint32_t* a) {
+    a[0] = decodingTable;
+}
+
+void Engine::Op_setstringtbl(std::uint32_t* a) {
+    decodingTable = a[0];
+    CacheDecodingTable();
+}
+
+// ---- characters and numbers ----
+
+void Engine::StreamChar(std::uint32_t ch) {
+    if (outputSystem == IOSystem::Filter)
+        CallFilter(ch, GLULX_STUB_STORE_NULL, 0, pc);
+    else
+        SendCharToOutput(ch);
+}
+
+void Engine::Op_streamchar(std::uint32_t* a) {
+    StreamChar(a[0] & 0xFF);
+}
+void Engine::Op_streamunichar(std::uint32_t* a) {
+    StreamChar(a[0]);
+}
+
+void Engine::StreamNumber(std::uint32_t value) {
+    const NumberText text(value);
+    if (outputSystem != IOSystem::Filter) {
+        if (outputSystem == IOSystem::Channels)
+            outputBuffer.WriteLatin1(std::string_view(text.digits, text.length));
+        return;
+    }
+    PushCallStub({GLULX_STUB_RESUME_FUNC, 0, pc, fp});
+    CallFilter(static_cast<std::uint8_t>(text.digits[0]), GLULX_STUB_RESUME_NUMBER, 1, value);
+}
+
+void Engine::Op_streamnum(std::uint32_t* a) {
+    StreamNumber(a[0]);
+}
+
+void Engine::NextDigit() {
+    const NumberText text(pc);
+    if (printingDigit >= text.length) {
+        DonePrinting();
+        return;
+    }
+    const auto ch = static_cast<std::uint8_t>(text.digits[printingDigit]);
+    if (outputSystem == IOSystem::Filter) {
+        CallFilter(ch, GLULX_STUB_RESUME_NUMBER, printingDigit + 1u, pc);
+    } else {
+        SendCharToOutput(ch);
+        ++printingDigit;
+    }
+}
+
+// ---- C and Unicode strings ----
+
+void Engine::NextCStringChar() {
+    const std::uint8_t ch = image.ReadByte(pc++);
+    if (ch == 0)
+        DonePrinting();
+    else if (outputSystem == IOSystem::Filter)
+        CallFilter(ch, GLULX_STUB_RESUME_CSTR, 0, pc);
+    else
+        SendCharToOutput(ch);
+}
+
+void Engine::NextUniStringChar() {
+    const std::uint32_t ch = image.ReadInt32(pc);
+    pc += 4;
+    if (ch == 0)
+        DonePrinting();
+    else if (outputSystem == IOSystem::Filter)
+        CallFilter(ch, GLULX_STUB_RESUME_UNISTR, 0, pc);
+    else
+        SendCharToOutput(ch);
+}
+
+namespace {
+
+// The C string from `address` up to its 0 byte; a string without one runs out of memory, a fault.
+std::string_view CStringAt(const UlxImage& image, std::uint32_t address) {
+    const std::vector<std::uint8_t>& memory = image.GetMemory();
+    if (address >= memory.size()) UlxImage::OutOfRange(address);
+    const void* end = std::memchr(memory.data() + address, 0, memory.size() - address);
+    if (end == nullptr) UlxImage::OutOfRange(static_cast<std::uint32_t>(memory.size()));
+    return {reinterpret_cast<const char*>(memory.data() + address),
+            static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - (memory.data() + address))};
+}
+
+void AppendUniString(const UlxImage& image, std::uint32_t address, std::u16string& out) {
+    for (;; address += 4) {
+        const std::uint32_t ch = image.ReadInt32(address);
+        if (ch == 0) return;
+        out += static_cast<char16_t>(ch);
+    }
+}
+
+} // namespace
+
+// ---- compressed strings ----
+
+std::uint32_t Engine::ReadBit() {
+    const std::uint32_t bit = (image.ReadByte(pc) >> printingDigit) & 1;
+    if (++printingDigit == 8) {
+        printingDigit = 0;
+        ++pc;
+    }
+    return bit;
+}
+
+void Engine::PrintIndirect(std::uint32_t target, std::span<const std::uint32_t> args) {
+    const std::uint8_t type = image.ReadByte(target);
+    switch (type) {
+    case 0xC0:
+    case 0xC1:
+        PerformCall(target, args, GLULX_STUB_RESUME_HUFFSTR, printingDigit, pc);
+        break;
+    case 0xE0:
+        if (outputSystem == IOSystem::Filter) {
+            PushCallStub({GLULX_STUB_RESUME_HUFFSTR, printingDigit, pc, fp});
+            execMode = ExecutionMode::CString;
+            pc = target + 1;
+        } else if (outputSystem == IOSystem::Channels) {
+            outputBuffer.WriteLatin1(CStringAt(image, target + 1));
+        }
+        break;
+    case 0xE1:
+        PushCallStub({GLULX_STUB_RESUME_HUFFSTR, printingDigit, pc, fp});
+        execMode = ExecutionMode::CompressedString;
+        pc = target + 1;
+        printingDigit = 0;
+        break;
+    case 0xE2:
+        if (outputSystem == IOSystem::Filter) {
+            PushCallStub({GLULX_STUB_RESUME_HUFFSTR, printingDigit, pc, fp});
+            execMode = ExecutionMode::UnicodeString;
+            pc = target + 4;
+        } else if (outputSystem == IOSystem::Channels) {
+            scratch.clear();
+            AppendUniString(image, target + 4, scratch);
+            outputBuffer.Write(scratch);
+        }
+        break;
+    default:
+        HexFault("Invalid type for indirect printing: %Xh", type);
+    }
+}
+
+void Engine::HandleLeaf(const StrLeaf& leaf) {
+    switch (leaf.type) {
+    case GLULX_HUFF_NODE_END:
+        DonePrinting();
+        break;
+    case GLULX_HUFF_NODE_CHAR:
+    case GLULX_HUFF_NODE_UNICHAR:
+        if (outputSystem == IOSystem::Filter)
+            CallFilter(leaf.ch, GLULX_STUB_RESUME_HUFFSTR, printingDigit, pc);
+        else
+            SendCharToOutput(leaf.ch);
+        break;
+    case GLULX_HUFF_NODE_CSTR:
+    case GLULX_HUFF_NODE_UNISTR:
+        if (outputSystem == IOSystem::Filter) {
+            PushCallStub({GLULX_STUB_RESUME_HUFFSTR, printingDigit, pc, fp});
+            execMode =
+                leaf.type == GLULX_HUFF_NODE_CSTR ? ExecutionMode::CString : ExecutionMode::UnicodeString;
+            pc = leaf.address;
+        } else if (outputSystem == IOSystem::Channels) {
+            if (leaf.text != nullptr) {
+                outputBuffer.Write(*leaf.text);
+            } else if (leaf.type == GLULX_HUFF_NODE_CSTR) {
+                outputBuffer.WriteLatin1(CStringAt(image, leaf.address));
+            } else {
+                scratch.clear();
+                AppendUniString(image, leaf.address, scratch);
+                outputBuffer.Write(scratch);
+            }
+        }
+        break;
+    default: {
+        const bool dbl =
+            leaf.type == GLULX_HUFF_NODE_DBLINDIRECT || leaf.type == GLULX_HUFF_NODE_DBLINDIRECT_ARGS;
+        const std::uint32_t target = dbl ? image.ReadInt32(leaf.address) : leaf.address;
+        indirectArgs.clear();
+        if (leaf.type == GLULX_HUFF_NODE_INDIRECT_ARGS || leaf.type == GLULX_HUFF_NODE_DBLINDIRECT_ARGS) {
+            const std::uint32_t count = image.ReadInt32(leaf.argsAt - 4);
+            if (!image.Contains(leaf.argsAt, 0) || (image.EndMem() - leaf.argsAt) / 4 < count)
+                UlxImage::OutOfRange(leaf.argsAt);
+            for (std::uint32_t i = 0; i < count; ++i)
+                indirectArgs.push_back(image.ReadInt32(leaf.argsAt + 4 * i));
+        }
+        PrintIndirect(target, indirectArgs);
+        break;
+    }
+    }
+}
+
+namespace {
+
+// Reads the leaf stored at a node address in memory (not a branch).
+StrLeaf LeafAt(const UlxImage& image, std::uint32_t node, std::uint8_t type) {
+    StrLeaf leaf;
+    leaf.type = type;
+    switch (type) {
+    case GLULX_HUFF_NODE_END:
+        break;
+    case GLULX_HUFF_NODE_CHAR:
+        leaf.ch = image.ReadByte(node + 1);
+        break;
+    case GLULX_HUFF_NODE_UNICHAR:
+        leaf.ch = image.ReadInt32(node + 1);
+        break;
+    case GLULX_HUFF_NODE_CSTR:
+    case GLULX_HUFF_NODE_UNISTR:
+        leaf.address = node + 1;
+        break;
+    case GLULX_HUFF_NODE_INDIRECT:
+    case GLULX_HUFF_NODE_DBLINDIRECT:
+        leaf.address = image.ReadInt32(node + 1);
+        break;
+    case GLULX_HUFF_NODE_INDIRECT_ARGS:
+    case GLULX_HUFF_NODE_DBLINDIRECT_ARGS:
+        leaf.address = image.ReadInt32(node + 1);
+        leaf.argCount = image.ReadInt32(node + 5);
+        leaf.argsAt = node + 9;
+        break;
+    default:
+        UnknownNodeType(type);
+    }
+    return leaf;
+}
+
+} // namespace
+
+void Engine::NextCompressedChar() {
+    if (decodingTable == 0) throw VMException("No string decoding table is set");
+    std::uint32_t node = image.ReadInt32(decodingTable + GLULX_HUFF_ROOTNODE_OFFSET);
+    for (;;) {
+        const std::uint8_t type = image.ReadByte(node);
+        if (type != GLULX_HUFF_NODE_BRANCH) {
+            HandleLeaf(LeafAt(image, node, type));
+            return;
+        }
+        node = image.ReadInt32(node + 1 + 4 * ReadBit());
+    }
+}
+
+const StrLeaf& Engine::NextTreeLeaf() {
+    const DecodingTree& tree = *nativeDecodingTable;
+    std::int32_t index = tree.root;
+    for (;;) {
+        if (index < 0) throw VMException("String decoding table has a missing node");
+        const DecodingTree::Node& node = tree.nodes[static_cast<std::size_t>(index)];
+        if (node.leaf.type != GLULX_HUFF_NODE_BRANCH) return node.leaf;
+        index = ReadBit() ? node.right : node.left;
+    }
+}
+
+void Engine::NextCompressedCharNative() {
+    HandleLeaf(NextTreeLeaf());
+}
+
+// ---- streamstr ----
+
+void Engine::StreamString(std::uint32_t address) {
+    if (outputSystem == IOSystem::Null) return;
+    const std::uint8_t type = image.ReadByte(address);
+    std::uint32_t start = address + 1;
+    std::uint8_t bit = 0;
+    const StrLeaf* keptLeaf = nullptr;
+    if (outputSystem == IOSystem::Channels) {
+        if (type == 0xE0) {
+            outputBuffer.WriteLatin1(CStringAt(image, address + 1));
+            return;
+        }
+        if (type == 0xE2) {
+            scratch.clear();
+            AppendUniString(image, address + 4, scratch);
+            outputBuffer.Write(scratch);
+            return;
+        }
+        if (type == 0xE1 && nativeDecodingTable) {
+            const std::uint32_t savedPC = pc;
+            const std::uint8_t savedDigit = printingDigit;
+            pc = address + 1;
+            printingDigit = 0;
+            for (;;) {
+                const StrLeaf& leaf = NextTreeLeaf();
+                if (leaf.type == GLULX_HUFF_NODE_END) break;
+                if (leaf.type >= GLULX_HUFF_NODE_INDIRECT) {
+                    keptLeaf = &leaf;
+                    break;
+                }
+                HandleLeaf(leaf);
+            }
+            start = pc;
+            bit = printingDigit;
+            pc = savedPC;
+            printingDigit = savedDigit;
+            if (keptLeaf == nullptr) return;
+        }
+    }
+    if (type == 0xE1 && decodingTable == 0) throw VMException("No string decoding table is set");
+    PushCallStub({GLULX_STUB_RESUME_FUNC, 0, pc, fp});
+    switch (type) {
+    case 0xE0:
+        execMode = ExecutionMode::CString;
+        pc = address + 1;
+        break;
+    case 0xE1:
+        execMode = ExecutionMode::CompressedString;
+        pc = start;
+        printingDigit = bit;
+        if (keptLeaf != nullptr) HandleLeaf(*keptLeaf);
+        break;
+    case 0xE2:
+        execMode = ExecutionMode::UnicodeString;
+        pc = address + 4;
+        break;
+    default:
+        HexFault("Invalid string type %Xh", type);
+    }
+}
+
+void Engine::Op_streamstr(std::uint32_t* a) {
+    StreamString(a[0]);
+}
+
+// ---- the decoding table ----
+
+void Engine::CacheDecodingTable() {
+    nativeDecodingTable.reset();
+    if (decodingTable == 0) return;
+    const std::uint32_t length = image.ReadInt32(decodingTable + GLULX_HUFF_TABLESIZE_OFFSET);
+    if (length == 0 || std::uint64_t{decodingTable} + length - 1 >= image.RamStart()) {
+        VerifyDecodingTable();
+        return;
+    }
+    auto tree = std::make_unique<DecodingTree>();
+    // Built without recursion; a node met again while it is still on the way from the root is a cycle.
+    std::unordered_map<std::uint32_t, std::int32_t> indexOf;
+    std::set<std::uint32_t> onPath;
+    struct Pending {
+        std::uint32_t address;
+        std::int32_t parent;
+        bool right;
+        bool leaving;
+    };
+    std::vector<Pending> work{
+        {image.ReadInt32(decodingTable + GLULX_HUFF_ROOTNODE_OFFSET), -1, false, false}};
+    while (!work.empty()) {
+        const Pending item = work.back();
+        work.pop_back();
+        if (item.leaving) {
+            onPath.erase(item.address);
+            continue;
+        }
+        std::int32_t index = -1;
+        if (item.address != 0) {
+            if (onPath.count(item.address) != 0) throw VMException("String decoding table contains a cycle");
+            const auto found = indexOf.find(item.address);
+            if (found != indexOf.end()) {
+                index = found->second;
+            } else {
+                const std::uint8_t type = image.ReadByte(item.address);
+                if (!IsKnownNodeType(type)) UnknownNodeType(type);
+                index = static_cast<std::int32_t>(tree->nodes.size());
+                indexOf.emplace(item.address, index);
+                tree->nodes.emplace_back();
+                DecodingTree::Node& node = tree->nodes.back();
+                if (type == GLULX_HUFF_NODE_BRANCH) {
+                    node.leaf.type = GLULX_HUFF_NODE_BRANCH;
+                    onPath.insert(item.address);
+                    work.push_back({item.address, -1, false, true});
+                    work.push_back({image.ReadInt32(item.address + 5), index, true, false});
+                    work.push_back({image.ReadInt32(item.address + 1), index, false, false});
+                } else {
+                    node.leaf = LeafAt(image, item.address, type);
+                    if (type == GLULX_HUFF_NODE_CSTR) {
+                        for (const char c : CStringAt(image, item.address + 1))
+                            node.text += static_cast<char16_t>(static_cast<std::uint8_t>(c));
+                    } else if (type == GLULX_HUFF_NODE_UNISTR) {
+                        AppendUniString(image, item.address + 1, node.text);
+                    }
+                }
+            }
+        }
+        if (item.parent < 0)
+            tree->root = index;
+        else if (item.right)
+            tree->nodes[static_cast<std::size_t>(item.parent)].right = index;
+        else
+            tree->nodes[static_cast<std::size_t>(item.parent)].left = index;
+    }
+    for (DecodingTree::Node& node : tree->nodes)
+        if (node.leaf.type == GLULX_HUFF_NODE_CSTR || node.leaf.type == GLULX_HUFF_NODE_UNISTR)
+            node.leaf.text = &node.text;
+    nativeDecodingTable = std::move(tree);
+}
+
+void Engine::VerifyDecodingTable() const {
+    std::set<std::uint32_t> seen;
+    std::vector<std::uint32_t> toCheck{image.ReadInt32(decodingTable + GLULX_HUFF_ROOTNODE_OFFSET)};
+    bool anyBranch = false, anyEnd = false;
+    while (!toCheck.empty()) {
+        const std::uint32_t node = toCheck.back();
+        toCheck.pop_back();
+        if (!seen.insert(node).second) continue;
+        const std::uint8_t type = image.ReadByte(node);
+        if (!IsKnownNodeType(type)) UnknownNodeType(type);
+        if (type == GLULX_HUFF_NODE_BRANCH) {
+            anyBranch = true;
+            toCheck.push_back(image.ReadInt32(node + 1));
+            toCheck.push_back(image.ReadInt32(node + 5));
+        } else if (type == GLULX_HUFF_NODE_END) {
+            anyEnd = true;
+        }
+    }
+    if (!anyBranch) throw VMException("String decoding table contains no branches");
+    if (!anyEnd) throw VMException("String decoding table contains no end markers");
+}
+
+} // namespace Morvanel::VM

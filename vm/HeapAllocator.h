@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace Morvanel::VM {
+
+// One block of the heap.
+struct HeapEntry {
+    std::uint32_t Start = 0;
+    std::uint32_t Length = 0;
+    friend bool operator==(const HeapEntry&, const HeapEntry&) = default;
+};
+
+// The blocks the story allocates with malloc, in a heap above the memory size in force at the first
+// allocation. Memory grows and shrinks through the requester, which answers whether memory now has the
+// asked size.
+class HeapAllocator {
+public:
+    using MemoryRequester = std::function<bool(std::uint32_t newEndMem)>;
+
+    HeapAllocator(std::uint32_t heapAddress, MemoryRequester requester);
+    // Rebuilds a heap from its saved record; std::invalid_argument when the record is short or its
+    // memory cannot be had.
+    HeapAllocator(std::span<const std::uint8_t> savedRecord, MemoryRequester requester);
+
+    // The block's address, or 0 when it cannot be had.
+    std::uint32_t Alloc(std::uint32_t size);
+    // Frees the block starting at the address; any other address does nothing.
+    void Free(std::uint32_t address);
+    // The saved record: heap start, block count, then start and length of each block in address order.
+    std::vector<std::uint8_t> Save() const;
+
+    std::uint32_t Address() const { return heapAddress; }
+    std::uint32_t Size() const { return heapExtent; }
+    std::uint32_t MaxSize() const { return maxHeapExtent; }
+    void SetMaxSize(std::uint32_t value) { maxHeapExtent = value; }
+    std::uint32_t BlockCount() const { return static_cast<std::uint32_t>(blocks.size()); }
+    const std::vector<HeapEntry>& Blocks() const { return blocks; }
+    const std::vector<HeapEntry>& FreeBlocks() const { return freeList; }
+
+private:
+    void DropFreeBlocksFrom(std::uint32_t address);
+
+    std::uint32_t heapAddress = 0;
+    MemoryRequester setEndMem;
+    std::vector<HeapEntry> blocks;
+    std::vector<HeapEntry> freeList;
+    std::uint32_t endMem = 0;
+    std::uint32_t heapExtent = 0;
+    std::uint32_t maxHeapExtent = 0;
+};
+
+} // namespace Morvanel::VM

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "BigEndian.h"
+#include "VMException.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Morvanel::VM {
+
+// The story image and the machine's whole memory map: ROM below RAMSTART, RAM from there up to the
+// current memory size. The story file is kept (as bytes: the host's stream in this form) so restart,
+// save and undo can read the untouched file again.
+class UlxImage {
+public:
+    static constexpr std::uint32_t GLULX_HDR_SIZE = 36;
+    static constexpr std::uint32_t GLULX_HDR_MAGIC_OFFSET = 0;
+    static constexpr std::uint32_t GLULX_HDR_VERSION_OFFSET = 4;
+    static constexpr std::uint32_t GLULX_HDR_RAMSTART_OFFSET = 8;
+    static constexpr std::uint32_t GLULX_HDR_EXTSTART_OFFSET = 12;
+    static constexpr std::uint32_t GLULX_HDR_ENDMEM_OFFSET = 16;
+    static constexpr std::uint32_t GLULX_HDR_STACKSIZE_OFFSET = 20;
+    static constexpr std::uint32_t GLULX_HDR_STARTFUNC_OFFSET = 24;
+    static constexpr std::uint32_t GLULX_HDR_DECODINGTBL_OFFSET = 28;
+    static constexpr std::uint32_t GLULX_HDR_CHECKSUM_OFFSET = 32;
+
+    // Loads and checks the image at once; refusals are std::invalid_argument with the load messages.
+    explicit UlxImage(std::vector<std::uint8_t> storyFile);
+
+    void LoadFromStream();
+
+    std::uint32_t RamStart() const { return ramstart; }
+    std::uint32_t EndMem() const { return static_cast<std::uint32_t>(memory.size()); }
+    // Rounds up to a multiple of 256; false (memory unchanged) when the size cannot be had.
+    bool SetEndMem(std::uint32_t newSize);
+
+    std::uint8_t ReadByte(std::uint32_t address) const {
+        if (address >= memory.size()) OutOfRange(address);
+        return memory[address];
+    }
+    std::uint16_t ReadInt16(std::uint32_t address) const {
+        if (std::uint64_t{address} + 2 > memory.size()) OutOfRange(address);
+        return BigEndian::ReadInt16(memory.data(), address);
+    }
+    std::uint32_t ReadInt32(std::uint32_t address) const {
+        if (std::uint64_t{address} + 4 > memory.size()) OutOfRange(address);
+        return BigEndian::ReadInt32(memory.data(), address);
+    }
+    void WriteByte(std::uint32_t address, std::uint8_t value) {
+        CheckWrite(address, 1);
+        memory[address] = value;
+    }
+    void WriteInt16(std::uint32_t address, std::uint16_t value) {
+        CheckWrite(address, 2);
+        BigEndian::WriteInt16(memory.data(), address, value);
+    }
+    void WriteInt32(std::uint32_t address, std::uint32_t value) {
+        CheckWrite(address, 4);
+        BigEndian::WriteInt32(memory.data(), address, value);
+    }
+    // True when [address, address + length) lies inside memory.
+    bool Contains(std::uint32_t address, std::uint32_t length) const {
+        return std::uint64_t{address} + length <= memory.size();
+    }
+
+    std::uint32_t CalculateChecksum() const;
+
+    std::vector<std::uint8_t>& GetMemory() { return memory; }
+    const std::vector<std::uint8_t>& GetMemory() const { return memory; }
+    const std::vector<std::uint8_t>& GetOriginalRAM();
+    const std::vector<std::uint8_t>& GetOriginalIFHD();
+    // The story file as handed over.
+    const std::vector<std::uint8_t>& OriginalStream() const { return originalStream; }
+
+    void ReadRAM(std::uint32_t offset, std::uint32_t length, std::uint8_t* destination) const;
+    // Grows memory when needed (false when it cannot), then copies to RAMSTART + offset.
+    bool WriteRAM(std::uint32_t offset, std::span<const std::uint8_t> bytes);
+    // With `lengthEmbedded` the block starts with a big-endian RAM length L and L bytes follow.
+    // False (memory unchanged) when the memory cannot be had.
+    bool SetRAM(std::span<const std::uint8_t> bytes, bool lengthEmbedded);
+    // Loads the kept story file again, exactly as at start.
+    void Revert() { LoadFromStream(); }
+
+    [[noreturn]] static void OutOfRange(std::uint32_t address);
+
+private:
+    void CheckWrite(std::uint32_t address, std::uint32_t width) const {
+        if (address < ramstart) throw VMException("Writing into ROM");
+        if (std::uint64_t{address} + width > memory.size()) OutOfRange(address);
+    }
+
+    std::vector<std::uint8_t> memory;
+    std::uint32_t ramstart = 0;
+    std::vector<std::uint8_t> originalStream;
+    std::vector<std::uint8_t> originalRam;
+    bool haveOriginalRam = false;
+    std::vector<std::uint8_t> originalHeader;
+    bool haveOriginalHeader = false;
+};
+
+} // namespace Morvanel::VM
