@@ -1,0 +1,297 @@
+#include "toolkit/web/WebBackend.h"
+
+#include "toolkit/core/Host.h"
+
+#include <emscripten.h>
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <stdexcept>
+
+using emscripten::val;
+
+namespace {
+
+// Mounts the surface and routes the runtime's events to the backend at `self`.
+EM_JS(void, tkw_mount, (const char* rootId, std::uintptr_t self), {
+    var rt = window.UiRuntime;
+    rt.mount(UTF8ToString(rootId));
+    var kinds = {down : 0, up : 1, move : 2, leave : 3};
+    rt.setSink({
+        mouse : function(type, x, y, left) { Module.toolkitWebMouse(self, kinds[type], x, y, left); },
+        wheel : function(x, y, dx, dy) {
+    return Module.toolkitWebWheel(self, x, y, -dy); },
+        key : function(type, code, modifiers) {
+    return Module.toolkitWebKey(self, type == 'down', code, modifiers); },
+        text : function(id, value) {
+    Module.toolkitWebText(self, id, value); },
+        select : function(id, index) {
+    Module.toolkitWebSelect(self, id, index); },
+        focus : function(id) {
+    Module.toolkitWebFocus(self, id); },
+        resize : function(w, h) {
+    Module.toolkitWebResize(self, w, h); }
+});
+});
+
+EM_JS(void, tkw_unmount, (), { window.UiRuntime.setSink(null); });
+
+EM_JS(double, tkw_advance, (const char* css, const char* text, int length),
+      { return window.UiRuntime.advance(UTF8ToString(css), UTF8ToString(text, length)); });
+
+EM_JS(double, tkw_line_height, (const char* css), { return window.UiRuntime.lineHeight(UTF8ToString(css)); });
+
+EM_JS(void, tkw_apply, (const char* json, int length),
+      { window.UiRuntime.apply(UTF8ToString(json, length)); });
+
+EM_JS(int, tkw_schedule, (std::uintptr_t self, double delay), {
+    return window.UiRuntime.schedule(
+        function() { Module.toolkitWebWake(self); }, delay);
+});
+
+EM_JS(void, tkw_cancel, (int handle), { window.UiRuntime.cancel(handle); });
+
+EM_JS(void, tkw_fetch, (std::uintptr_t self, int request, const char* path), {
+    window.UiRuntime.fetchText(
+        UTF8ToString(path), function(text) {
+            Module.toolkitWebFetched(self, request, text != = null, text == = null ? "" : text);
+        });
+});
+
+toolkit::WebBackend& Self(std::uintptr_t self) {
+    return *reinterpret_cast<toolkit::WebBackend*>(self);
+}
+
+val Runtime() {
+    return val::global("UiRuntime");
+}
+
+} // namespace
+
+namespace toolkit {
+
+WebBackend::WebBackend(std::string rootId) : rootId_(std::move(rootId)) {
+    tkw_mount(rootId_.c_str(), reinterpret_cast<std::uintptr_t>(this));
+}
+
+WebBackend::~WebBackend() {
+    if (wakeHandle_ != 0) tkw_cancel(wakeHandle_);
+    tkw_unmount();
+}
+
+void WebBackend::Connect(Host& host) {
+    host_ = &host;
+}
+
+const std::string& WebBackend::Css(const Font& font) const {
+    if (lastCss_.empty() || !(font == lastFont_)) {
+        lastFont_ = font;
+        lastCss_ = BatchEncoder::CssFont(font);
+    }
+    return lastCss_;
+}
+
+double WebBackend::Advance(const Font& font, std::string_view text) const {
+    if (text.empty()) return 0;
+    return tkw_advance(Css(font).c_str(), text.data(), static_cast<int>(text.size()));
+}
+
+double WebBackend::LineHeight(const Font& font) const {
+    const std::string& css = Css(font);
+    const auto found = lineHeights_.find(css);
+    if (found != lineHeights_.end()) return found->second;
+    const double h = tkw_line_height(css.c_str());
+    lineHeights_.emplace(css, h);
+    return h;
+}
+
+void WebBackend::Apply(const RenderBatch& batch) {
+    if (batch.empty()) return;
+    const std::string json = encoder_.Encode(batch);
+    tkw_apply(json.data(), static_cast<int>(json.size()));
+}
+
+double WebBackend::Now() const {
+    return emscripten_get_now();
+}
+
+void WebBackend::RequestWake(double atMs) {
+    if (wakeHandle_ != 0) {
+        if (wakeAt_ <= atMs) return;
+        tkw_cancel(wakeHandle_);
+    }
+    wakeAt_ = atMs;
+    wakeHandle_ = tkw_schedule(reinterpret_cast<std::uintptr_t>(this), atMs - Now());
+}
+
+void WebBackend::OnWake() {
+    wakeHandle_ = 0;
+    if (host_) host_->RunTurn();
+}
+
+Size WebBackend::HostSize() const {
+    const val size = Runtime().call<val>("hostSize");
+    return Size{size["w"].as<double>(), size["h"].as<double>()};
+}
+
+void WebBackend::FocusHost() {
+    EM_ASM({
+        try {
+            window.UiRuntime.surface().focus({preventScroll : true});
+        } catch (e) {
+        }
+    });
+}
+
+std::optional<std::string> WebBackend::RunScript(std::string_view snippet,
+                                                 std::span<const std::string> args) {
+    val list = val::array();
+    for (const std::string& a : args)
+        list.call<void>("push", val(a));
+    const val result = Runtime().call<val>("runScript", val(std::string(snippet)), list);
+    if (!result[0].as<bool>()) throw std::runtime_error(result[1].as<std::string>());
+    const val value = result[1];
+    if (value.isNull() || value.isUndefined()) return std::nullopt;
+    return value.as<std::string>();
+}
+
+void WebBackend::CallWindowFunction(std::string_view name) {
+    Runtime().call<void>("callWindowFunction", val(std::string(name)));
+}
+
+void WebBackend::Navigate(std::string_view url, std::string_view target) {
+    const std::string u(url);
+    const std::string t(target.empty() ? "_self" : target);
+    EM_ASM(
+        {
+            try {
+                window.open(UTF8ToString($0), UTF8ToString($1));
+            } catch (e) {
+            }
+        },
+        u.c_str(), t.c_str());
+}
+
+void WebBackend::ToggleFullScreen() {
+    Runtime().call<void>("toggleFullScreen");
+}
+
+void WebBackend::Log(std::string_view line) {
+    val::global("console").call<void>("log", val(std::string(line)));
+}
+
+void WebBackend::Alert(std::string_view text) {
+    val::global("window").call<void>("alert", val(std::string(text)));
+}
+
+std::string WebBackend::PlatformText() const {
+    return val::global("navigator")["platform"].as<std::string>();
+}
+
+void WebBackend::FetchText(std::string_view path, std::function<void(std::optional<std::string>)> done) {
+    const int request = nextFetch_++;
+    fetches_.emplace(request, std::move(done));
+    tkw_fetch(reinterpret_cast<std::uintptr_t>(this), request, std::string(path).c_str());
+}
+
+void WebBackend::OnFetched(int request, bool ok, const std::string& text) {
+    const auto found = fetches_.find(request);
+    if (found == fetches_.end()) return;
+    auto done = std::move(found->second);
+    fetches_.erase(found);
+    if (!host_) return;
+    host_->BeginInvoke([done = std::move(done),
+                        result = ok ? std::optional<std::string>(text) : std::nullopt] { done(result); });
+}
+
+void WebBackend::OnMouse(int kind, double x, double y, bool leftButton) {
+    if (!host_) return;
+    const Point p{x, y};
+    switch (kind) {
+    case 0:
+        host_->OnMouseDown(p);
+        break;
+    case 1:
+        host_->OnMouseUp(p);
+        break;
+    case 2:
+        host_->OnMouseMove(p, leftButton);
+        break;
+    default:
+        host_->OnMouseLeaveSurface();
+        break;
+    }
+}
+
+bool WebBackend::OnWheel(double x, double y, double delta) {
+    if (host_) host_->OnMouseWheel(Point{x, y}, delta);
+    return false;
+}
+
+bool WebBackend::OnKey(bool down, int keyCode, int modifiers) {
+    if (!host_) return false;
+    const auto m = static_cast<std::uint8_t>(modifiers);
+    return down ? host_->OnKeyDown(keyCode, m) : host_->OnKeyUp(keyCode, m);
+}
+
+void WebBackend::OnText(NodeId node, const std::string& text) {
+    if (host_) host_->OnTextChanged(node, text);
+}
+
+void WebBackend::OnSelect(NodeId node, int index) {
+    if (host_) host_->OnSelectionChanged(node, index);
+}
+
+void WebBackend::OnFocus(NodeId node) {
+    if (host_) host_->OnFocusChanged(node);
+}
+
+void WebBackend::OnResize(double width, double height) {
+    if (host_) host_->OnResize(Size{width, height});
+}
+
+} // namespace toolkit
+
+namespace {
+
+void Mouse(std::uintptr_t self, int kind, double x, double y, bool left) {
+    Self(self).OnMouse(kind, x, y, left);
+}
+bool Wheel(std::uintptr_t self, double x, double y, double delta) {
+    return Self(self).OnWheel(x, y, delta);
+}
+bool Key(std::uintptr_t self, bool down, int code, int modifiers) {
+    return Self(self).OnKey(down, code, modifiers);
+}
+void Text(std::uintptr_t self, toolkit::NodeId id, std::string text) {
+    Self(self).OnText(id, text);
+}
+void Select(std::uintptr_t self, toolkit::NodeId id, int index) {
+    Self(self).OnSelect(id, index);
+}
+void Focus(std::uintptr_t self, toolkit::NodeId id) {
+    Self(self).OnFocus(id);
+}
+void Resize(std::uintptr_t self, double w, double h) {
+    Self(self).OnResize(w, h);
+}
+void Wake(std::uintptr_t self) {
+    Self(self).OnWake();
+}
+void Fetched(std::uintptr_t self, int request, bool ok, std::string text) {
+    Self(self).OnFetched(request, ok, text);
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(toolkit_web) {
+    emscripten::function("toolkitWebMouse", &Mouse);
+    emscripten::function("toolkitWebWheel", &Wheel);
+    emscripten::function("toolkitWebKey", &Key);
+    emscripten::function("toolkitWebText", &Text);
+    emscripten::function("toolkitWebSelect", &Select);
+    emscripten::function("toolkitWebFocus", &Focus);
+    emscripten::function("toolkitWebResize", &Resize);
+    emscripten::function("toolkitWebWake", &Wake);
+    emscripten::function("toolkitWebFetched", &Fetched);
+}

@@ -1,0 +1,313 @@
+// Test-only wasm entry of the web backend's browser tests (never part of the page bundle). It mounts
+// one scene of layout, hit-testing, text and animation cases and lets the tests ask the C++ side what
+// it laid out, measured and hit, to compare with what the page drew.
+
+#include "toolkit/core/Border.h"
+#include "toolkit/core/Canvas.h"
+#include "toolkit/core/Ellipse.h"
+#include "toolkit/core/Grid.h"
+#include "toolkit/core/Host.h"
+#include "toolkit/core/Path.h"
+#include "toolkit/core/Rectangle.h"
+#include "toolkit/core/StackPanel.h"
+#include "toolkit/core/Storyboard.h"
+#include "toolkit/core/TextBlock.h"
+#include "toolkit/web/BatchEncoder.h"
+#include "toolkit/web/WebBackend.h"
+
+#include <emscripten/bind.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace toolkit;
+
+namespace {
+
+const char* const kFamilies[] = {"Arial",  "Arial Black",     "Courier New",  "Georgia", "Palatino Linotype",
+                                 "Tahoma", "Times New Roman", "Trebuchet MS", "Verdana"};
+const char* const kSample = "The quick brown fox jumps over the lazy dog. 0123456789 ";
+
+BrushPtr Solid(std::uint32_t argb) {
+    return SolidBrush(Color::FromUInt(argb));
+}
+
+template <class T> std::shared_ptr<T> Named(const char* name) {
+    auto e = std::make_shared<T>();
+    e->SetName(name);
+    return e;
+}
+
+std::shared_ptr<Rectangle> Box(const char* name, double w, double h, std::uint32_t fill) {
+    auto r = Named<Rectangle>(name);
+    r->SetWidth(w);
+    r->SetHeight(h);
+    r->SetFill(Solid(fill));
+    return r;
+}
+
+// Grid with pixel, star and auto tracks, margins (one negative), alignment, a stack and a border.
+ElementPtr LayoutCases() {
+    auto grid = Named<Grid>("LayoutGrid");
+    grid->SetMargin(Thickness(10, 10, 0, 0));
+    grid->SetWidth(400);
+    grid->SetHeight(200);
+    grid->SetHorizontalAlignment(HorizontalAlignment::Left);
+    grid->SetVerticalAlignment(VerticalAlignment::Top);
+    grid->SetBackground(Solid(0xFFEFE4D0));
+    grid->SetColumnDefinitions({GridLength::Pixels(100), GridLength::Stars(1), GridLength::AutoSize()});
+    grid->SetRowDefinitions({GridLength::AutoSize(), GridLength::Stars(2), GridLength::Stars(1)});
+
+    auto a = Box("CellA", 60, 30, 0xFF8C7052);
+    grid->Children().Add(a);
+
+    auto stack = Named<StackPanel>("Stack");
+    stack->SetOrientation(Orientation::Horizontal);
+    Grid::SetColumn(*stack, 1);
+    stack->Children().Add(Box("S1", 20, 12, 0xFF336699));
+    stack->Children().Insert(0, Box("S0", 30, 18, 0xFF993366));
+    stack->Children().Add(Box("S2", 25, 8, 0xFF669933));
+    grid->Children().Add(stack);
+
+    auto b = Named<Rectangle>("CellB");
+    b->SetFill(Solid(0xFFC85037));
+    b->SetMargin(Thickness(-5, 4, 6, 2));
+    Grid::SetRow(*b, 1);
+    Grid::SetColumn(*b, 1);
+    grid->Children().Add(b);
+
+    auto c = Box("CellC", 50, 20, 0xFF333333);
+    Grid::SetRow(*c, 2);
+    Grid::SetColumn(*c, 2);
+    grid->Children().Add(c);
+
+    auto centred = Box("Centered", 20, 10, 0xFF0000FF);
+    centred->SetHorizontalAlignment(HorizontalAlignment::Center);
+    centred->SetVerticalAlignment(VerticalAlignment::Bottom);
+    Grid::SetRow(*centred, 1);
+    Grid::SetColumn(*centred, 2);
+    grid->Children().Add(centred);
+
+    auto frame = Named<Border>("Frame");
+    frame->SetBorderBrush(Solid(0xFF8C7052));
+    frame->SetBorderThickness(Thickness(3));
+    frame->SetCornerRadius(6);
+    frame->SetPadding(Thickness(4));
+    frame->SetBackground(LinearGradientBrush(
+        {0, 0}, {1, 1}, {{Color::FromUInt(0xFFD6BDA5), 0}, {Color::FromUInt(0xFFB18D66), 1}}));
+    Grid::SetRow(*frame, 1);
+    auto inner = Box("FrameInner", 40, 20, 0xFFFFFFFF);
+    frame->SetChild(inner);
+    grid->Children().Add(frame);
+    return grid;
+}
+
+// A scaled, translated master holding a clipped canvas: points inside the target's box but outside
+// the clip must reach what lies below; a rotated ellipse and a null-background grid test the rest.
+ElementPtr HitCases() {
+    auto master = Named<Grid>("Master");
+    master->SetWidth(300);
+    master->SetHeight(250);
+    master->SetHorizontalAlignment(HorizontalAlignment::Left);
+    master->SetVerticalAlignment(VerticalAlignment::Top);
+    master->SetMargin(Thickness(450, 10, 0, 0));
+    master->SetBackground(Solid(0xFFDDE6F0));
+    master->SetRenderTransform(Matrix::Scaling(0.8, 0.8).Then(Matrix::Translation(30, 20)));
+
+    auto clipped = Named<Canvas>("Clipped");
+    clipped->SetBackground(Solid(0xFFB0C4DE));
+    clipped->SetWidth(150);
+    clipped->SetHeight(100);
+    clipped->SetHorizontalAlignment(HorizontalAlignment::Left);
+    clipped->SetVerticalAlignment(VerticalAlignment::Top);
+    clipped->SetMargin(Thickness(20, 20, 0, 0));
+    clipped->SetClip(Geometry::FromRect(Rect{0, 0, 150, 100}));
+    auto target = Box("Target", 100, 100, 0xFFC85037);
+    Canvas::SetLeft(*target, 100);
+    Canvas::SetTop(*target, 50);
+    clipped->Children().Add(target);
+    master->Children().Add(clipped);
+
+    auto rotated = Named<Ellipse>("Rotated");
+    rotated->SetWidth(80);
+    rotated->SetHeight(30);
+    rotated->SetFill(Solid(0xFF336699));
+    rotated->SetStroke(Solid(0xFF000000));
+    rotated->SetStrokeThickness(2);
+    rotated->SetHorizontalAlignment(HorizontalAlignment::Left);
+    rotated->SetVerticalAlignment(VerticalAlignment::Top);
+    rotated->SetMargin(Thickness(180, 150, 0, 0));
+    rotated->SetRenderTransformOrigin(Point{0.5, 0.5});
+    rotated->SetRenderTransform(Matrix::Rotation(60));
+    master->Children().Add(rotated);
+
+    // No background: the mouse goes through it to the master.
+    auto seeThrough = Named<Grid>("SeeThrough");
+    seeThrough->SetWidth(60);
+    seeThrough->SetHeight(60);
+    seeThrough->SetHorizontalAlignment(HorizontalAlignment::Left);
+    seeThrough->SetVerticalAlignment(VerticalAlignment::Top);
+    seeThrough->SetMargin(Thickness(20, 170, 0, 0));
+    master->Children().Add(seeThrough);
+
+    auto triangle = Named<Path>("Triangle");
+    triangle->SetData(Geometry::Parse("M 0,0 L 40,0 L 20,30 z"));
+    triangle->SetWidth(40);
+    triangle->SetHeight(30);
+    triangle->SetFill(Solid(0xFF669933));
+    triangle->SetHorizontalAlignment(HorizontalAlignment::Left);
+    triangle->SetVerticalAlignment(VerticalAlignment::Top);
+    triangle->SetMargin(Thickness(100, 180, 0, 0));
+    master->Children().Add(triangle);
+    return master;
+}
+
+// One line per family and face, as the book draws story lines (no wrapping).
+ElementPtr TextCases() {
+    auto columns = Named<StackPanel>("Fonts");
+    columns->SetOrientation(Orientation::Horizontal);
+    columns->SetHorizontalAlignment(HorizontalAlignment::Left);
+    columns->SetVerticalAlignment(VerticalAlignment::Top);
+    columns->SetMargin(Thickness(10, 280, 0, 0));
+    for (const char* face : {"r", "b", "i"}) {
+        auto column = std::make_shared<StackPanel>();
+        column->SetMargin(Thickness(0, 0, 12, 0));
+        for (const char* family : kFamilies) {
+            auto text = std::make_shared<TextBlock>();
+            text->SetName(std::string("Text-") + family + "-" + face);
+            text->SetFont(Font{family, 12, face[0] == 'b', face[0] == 'i'});
+            text->SetForeground(Solid(0xFF333333));
+            text->AddRun(kSample);
+            column->Children().Add(text);
+        }
+        columns->Children().Add(column);
+    }
+    return columns;
+}
+
+struct Scene {
+    WebBackend backend;
+    Host host{backend};
+    std::shared_ptr<Grid> root = Named<Grid>("SceneRoot");
+    std::shared_ptr<Rectangle> animated = Box("Animated", 40, 40, 0xFF993366);
+    std::shared_ptr<Storyboard> board = std::make_shared<Storyboard>();
+    std::vector<std::string> downs;
+    double completedAt = -1;
+    int completions = 0;
+    double slide = 0;
+
+    Scene() {
+        backend.Connect(host);
+        root->SetBackground(Solid(0xFFF5EBDD));
+        root->Children().Add(LayoutCases());
+        root->Children().Add(HitCases());
+        root->Children().Add(TextCases());
+        animated->SetHorizontalAlignment(HorizontalAlignment::Left);
+        animated->SetVerticalAlignment(VerticalAlignment::Top);
+        animated->SetMargin(Thickness(450, 230, 0, 0));
+        root->Children().Add(animated);
+        root->MouseLeftButtonDown += [this](MouseButtonEventArgs& e) {
+            const Element* source = e.OriginalSource();
+            downs.push_back(source ? source->Name() : std::string());
+        };
+        DoubleAnimation move;
+        move.Get = [this] { return slide; };
+        move.Set = [this](double x) {
+            slide = x;
+            animated->SetRenderTransform(Matrix::Translation(x, 0));
+        };
+        move.KeyFrames = {DoubleKeyFrame{600, 200}};
+        board->Add(std::move(move));
+        board->Completed += [this] {
+            completedAt = host.Now();
+            ++completions;
+        };
+        host.SetRoot(root);
+    }
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    return scene;
+}
+
+void Collect(const Element& e, std::string& out) {
+    if (!e.Name().empty()) {
+        const Size s = e.RenderSize();
+        const Rect r = e.LocalToSurface().TransformBounds(Rect{0, 0, s.Width, s.Height});
+        out += out.size() > 1 ? "," : "";
+        out += "{\"name\":\"" + e.Name() + "\",\"x\":" + std::to_string(r.X) +
+               ",\"y\":" + std::to_string(r.Y) + ",\"w\":" + std::to_string(r.Width) +
+               ",\"h\":" + std::to_string(r.Height) + "}";
+    }
+    for (std::size_t i = 0; i < e.VisualChildCount(); ++i) {
+        if (const Element* child = e.VisualChild(i)) Collect(*child, out);
+    }
+}
+
+// Surface bounding boxes of every named element, as JSON.
+std::string Elements() {
+    Scene& s = TheScene();
+    s.host.UpdateLayout();
+    std::string out = "[";
+    Collect(*s.root, out);
+    return out + "]";
+}
+
+std::string HitTest(double x, double y) {
+    const Element* e = TheScene().host.HitTest(Point{x, y});
+    return e ? e->Name() : std::string();
+}
+
+std::string Downs() {
+    std::string out = "[";
+    for (const std::string& d : TheScene().downs)
+        out += (out.size() > 1 ? ",\"" : "\"") + d + "\"";
+    return out + "]";
+}
+
+std::string TextWidths() {
+    Scene& s = TheScene();
+    std::string out = "[";
+    for (const char* face : {"r", "b", "i"}) {
+        for (const char* family : kFamilies) {
+            const std::string name = std::string("Text-") + family + "-" + face;
+            const auto* text = s.root->FindName(name)->As<TextBlock>();
+            out += out.size() > 1 ? "," : "";
+            out += "{\"name\":\"" + name + "\",\"width\":" + std::to_string(text->TextWidth()) +
+                   ",\"height\":" + std::to_string(text->TextHeight()) + "}";
+        }
+    }
+    return out + "]";
+}
+
+double StartStoryboard() {
+    Scene& s = TheScene();
+    s.completedAt = -1;
+    s.board->Begin();
+    return s.host.Now();
+}
+
+// [completions, completed-at time (ms, -1 = not yet), current offset]
+std::string StoryboardState() {
+    const Scene& s = TheScene();
+    return "[" + std::to_string(s.completions) + "," + std::to_string(s.completedAt) + "," +
+           std::to_string(s.slide) + "]";
+}
+
+} // namespace
+
+int main() {
+    TheScene();
+    return 0;
+}
+
+EMSCRIPTEN_BINDINGS(toolkit_web_testscene) {
+    emscripten::function("sceneElements", &Elements);
+    emscripten::function("sceneHitTest", &HitTest);
+    emscripten::function("sceneDowns", &Downs);
+    emscripten::function("sceneTextWidths", &TextWidths);
+    emscripten::function("sceneStartStoryboard", &StartStoryboard);
+    emscripten::function("sceneStoryboardState", &StoryboardState);
+}

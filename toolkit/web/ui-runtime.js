@@ -1,0 +1,729 @@
+// The page side of the toolkit's web backend. C++ owns layout, hit testing, routing and animation; this
+// script only draws: once per dispatcher turn it receives one batch of node operations and applies it to
+// the DOM, and it forwards the surface's mouse, key, wheel, focus and text-box events back to C++.
+//
+// A batch is a JSON array of operations, each an array whose first item is its code:
+//   ["c", id, kind]              create a node; kind: box text input img rect ellipse path select
+//   ["d", id]                    destroy a node (and forget its descendants)
+//   ["a", id, parent, index]     attach (or move) under parent (0 = the surface) at child position index
+//   ["r", id]                    detach, keeping the node for later use
+//   ["b", id, x, y, w, h]        laid-out box relative to the parent's box, CSS px
+//   ["v", id, 0|1]               visible (0 = collapsed)
+//   ["o", id, opacity]           ["z", id, zIndex]           ["n", id, name]   (data-name)
+//   ["t", id, a, b, c, d, e, f]  render transform as a matrix about the box's top-left; ["t", id] = none
+//   ["k", id, figures]           clip in local px, figures = [[x0, y0, x1, y1, ...], ...]; ["k", id] = none
+//   ["bg", id, brush]            background of a box; ["bd", id, brush, l, t, r, b, radius] its border
+//   ["f", id, brush]             shape fill; ["s", id, brush, thickness, cap, join] shape stroke
+//   ["rr", id, rx, ry]           rectangle corner radii; ["g", id, figures] path geometry
+//   ["fn", fontId, cssFont]      declare a font used by later text operations
+//   ["tx", id, lines]            text lines, each [x, y, height, fontId, color, text, fontId, color, text...]
+//   ["in", id, fontId, color, multiLine, readOnly]  text-box look; ["iv", id, text, caretToEnd] its value
+//   ["it", id, texts]            select items; ["se", id, index] selected (-1 none); ["en", id, 0|1] enabled
+//   ["tt", id, text]             tooltip ("" = none)
+//   ["im", id, url]              picture source; ["fo", id] focus (0 = the surface); ["cu", css] cursor
+//   ["cl"]                       clear the surface (every node)
+// Figures (clips and paths) are [flags, x0, y0, x1, y1, ...] with flags bit 0 = closed, filled even-odd.
+// A brush is null, a CSS colour "#rrggbbaa", or ["lg", x0, y0, x1, y1, opacity, off, colour, off, colour...]
+// with relative start and end points, which SVG's objectBoundingBox units map exactly.
+(function (global) {
+  'use strict';
+
+  const SVGNS = 'http://www.w3.org/2000/svg';
+
+  // The families the player offers, each mapped by ui.css to local() first and a bundled face second.
+  const FAMILIES = ['Arial', 'Arial Black', 'Courier New', 'Georgia', 'Palatino Linotype', 'Tahoma',
+    'Times New Roman', 'Trebuchet MS', 'Verdana'];
+
+  class UiNode {
+    constructor(id, kind, el) {
+      this.id = id;
+      this.kind = kind;
+      this.el = el;
+      this.parent = null;
+      this.children = [];
+      this.w = 0;
+      this.h = 0;
+      this.deco = null;     // box: background/border layer below the children
+      this.svg = null;      // shapes and gradient backgrounds
+      this.shape = null;
+      this.fill = null;
+      this.stroke = null;
+      this.strokeWidth = 0;
+      this.rx = 0;
+      this.ry = 0;
+      this.radius = 0;
+      this.border = null;
+    }
+  }
+
+  const nodes = new Map();
+  const fonts = new Map();       // fontId -> {css, lh}
+  let surface = null;
+  let rootNode = null;
+  let sink = null;
+  let surfaceRect = null;
+  let hostSize = { w: 0, h: 0 };
+  let resizeObserver = null;
+
+  // ---- metrics -------------------------------------------------------------------------------------
+  let measureCtx = null;
+  let measureFont = '';
+  const widthCache = new Map();  // cssFont -> Map(text -> width)
+  const lineHeights = new Map();
+
+  function context() {
+    if (!measureCtx) {
+      const canvas = document.createElement('canvas');
+      measureCtx = canvas.getContext('2d');
+    }
+    return measureCtx;
+  }
+
+  function advance(cssFont, text) {
+    let perFont = widthCache.get(cssFont);
+    if (!perFont) {
+      perFont = new Map();
+      widthCache.set(cssFont, perFont);
+    }
+    let w = perFont.get(text);
+    if (w === undefined) {
+      const ctx = context();
+      if (measureFont !== cssFont) {
+        ctx.font = cssFont;
+        measureFont = cssFont;
+      }
+      w = ctx.measureText(text).width;
+      if (perFont.size > 50000) perFont.clear();
+      perFont.set(text, w);
+    }
+    return w;
+  }
+
+  // One DOM probe per font: the height of a line box at line-height normal. Drawn text then gets this
+  // height explicitly, so a line never takes another height than the one layout used.
+  function lineHeight(cssFont) {
+    let lh = lineHeights.get(cssFont);
+    if (lh === undefined) {
+      const probe = document.createElement('div');
+      probe.className = 'ui-probe';
+      probe.style.font = cssFont;
+      probe.textContent = 'Hg';
+      document.body.appendChild(probe);
+      lh = probe.getBoundingClientRect().height;
+      probe.remove();
+      lineHeights.set(cssFont, lh);
+    }
+    return lh;
+  }
+
+  function loadFonts() {
+    if (!global.document || !document.fonts || !document.fonts.load) return Promise.resolve();
+    const loads = [];
+    for (const family of FAMILIES) {
+      for (const style of ['normal', 'italic']) {
+        for (const weight of ['400', '700']) {
+          loads.push(document.fonts.load(style + ' ' + weight + ' 16px "' + family + '"').catch(() => []));
+        }
+      }
+    }
+    return Promise.all(loads).then(() => undefined);
+  }
+
+  // ---- brushes -------------------------------------------------------------------------------------
+  function isGradient(brush) {
+    return Array.isArray(brush);
+  }
+
+  function solidOf(brush) {
+    if (brush === null || brush === undefined) return 'transparent';
+    if (isGradient(brush)) return brush.length > 7 ? brush[7] : 'transparent';
+    return brush;
+  }
+
+  // Writes brush into an SVG paint: a colour, or a linearGradient kept in defs under gradId.
+  function paint(svg, gradId, brush) {
+    let grad = svg.querySelector('#' + gradId);
+    if (!isGradient(brush)) {
+      if (grad) grad.remove();
+      return brush === null || brush === undefined ? 'none' : brush;
+    }
+    if (!grad) {
+      let defs = svg.querySelector('defs');
+      if (!defs) {
+        defs = document.createElementNS(SVGNS, 'defs');
+        svg.insertBefore(defs, svg.firstChild);
+      }
+      grad = document.createElementNS(SVGNS, 'linearGradient');
+      grad.setAttribute('id', gradId);
+      grad.setAttribute('gradientUnits', 'objectBoundingBox');
+      defs.appendChild(grad);
+    }
+    grad.setAttribute('x1', brush[1]);
+    grad.setAttribute('y1', brush[2]);
+    grad.setAttribute('x2', brush[3]);
+    grad.setAttribute('y2', brush[4]);
+    const stops = (brush.length - 6) >> 1;
+    while (grad.childNodes.length > stops) grad.lastChild.remove();
+    while (grad.childNodes.length < stops) grad.appendChild(document.createElementNS(SVGNS, 'stop'));
+    for (let i = 0; i < stops; ++i) {
+      const stop = grad.childNodes[i];
+      stop.setAttribute('offset', brush[6 + 2 * i]);
+      stop.setAttribute('stop-color', brush[7 + 2 * i]);
+    }
+    return 'url(#' + gradId + ')';
+  }
+
+  function brushOpacity(brush) {
+    return isGradient(brush) ? brush[5] : 1;
+  }
+
+  // ---- geometry ------------------------------------------------------------------------------------
+  function pathData(figures, closeAll) {
+    let d = '';
+    for (let f = 0; f < figures.length; ++f) {
+      const p = figures[f];
+      if (p.length < 3) continue;
+      d += 'M' + p[1] + ' ' + p[2];
+      for (let i = 3; i + 1 < p.length; i += 2) d += 'L' + p[i] + ' ' + p[i + 1];
+      if (closeAll || (p[0] & 1)) d += 'Z';
+    }
+    return d;
+  }
+
+  // A clip always encloses its figures; an empty geometry clips everything away.
+  function clipPath(figures) {
+    if (figures.length === 0) return 'polygon(0 0)';
+    if (figures.length === 1) {
+      const p = figures[0];
+      let s = 'polygon(evenodd';
+      for (let i = 1; i + 1 < p.length; i += 2) s += ',' + p[i] + 'px ' + p[i + 1] + 'px';
+      return s + ')';
+    }
+    return "path(evenodd,'" + pathData(figures, true) + "')";
+  }
+
+  // ---- nodes ---------------------------------------------------------------------------------------
+  function makeElement(kind) {
+    let el;
+    switch (kind) {
+      case 'text': el = document.createElement('div'); el.className = 'ui-node ui-text'; break;
+      case 'input': el = document.createElement('input'); el.type = 'text'; el.className = 'ui-node ui-input'; break;
+      case 'textarea': el = document.createElement('textarea'); el.className = 'ui-node ui-input'; break;
+      case 'img': el = document.createElement('img'); el.className = 'ui-node ui-img'; el.alt = ''; el.draggable = false; break;
+      case 'select': el = document.createElement('select'); el.className = 'ui-node ui-input ui-select'; break;
+      default: el = document.createElement('div'); el.className = 'ui-node'; break;
+    }
+    if (kind === 'input' || kind === 'textarea') {
+      el.spellcheck = false;
+      el.autocomplete = 'off';
+    }
+    return el;
+  }
+
+  function create(id, kind) {
+    if (nodes.has(id)) destroy(id);
+    const node = new UiNode(id, kind, makeElement(kind));
+    node.el._uiId = id;
+    if (kind === 'rect' || kind === 'ellipse' || kind === 'path') {
+      node.svg = document.createElementNS(SVGNS, 'svg');
+      node.svg.setAttribute('class', 'ui-svg');
+      node.shape = document.createElementNS(SVGNS, kind);
+      node.shape.setAttribute('fill', 'none');
+      node.svg.appendChild(node.shape);
+      node.el.appendChild(node.svg);
+    }
+    nodes.set(id, node);
+  }
+
+  function forget(node) {
+    for (const child of node.children) forget(child);
+    nodes.delete(node.id);
+  }
+
+  function detach(node) {
+    const parent = node.parent;
+    if (!parent) return;
+    const i = parent.children.indexOf(node);
+    if (i >= 0) parent.children.splice(i, 1);
+    node.el.remove();
+    node.parent = null;
+  }
+
+  function destroy(id) {
+    const node = nodes.get(id);
+    if (!node) return;
+    detach(node);
+    forget(node);
+  }
+
+  function attach(node, parent, index) {
+    if (node.parent) detach(node);
+    const kids = parent.children;
+    if (index < 0 || index > kids.length) index = kids.length;
+    const before = index < kids.length ? kids[index].el : null;
+    parent.el.insertBefore(node.el, before);
+    kids.splice(index, 0, node);
+    node.parent = parent;
+  }
+
+  function ensureDeco(node) {
+    if (!node.deco) {
+      node.deco = document.createElement('div');
+      node.deco.className = 'ui-deco';
+      node.el.insertBefore(node.deco, node.el.firstChild);
+    }
+    return node.deco;
+  }
+
+  function setBackground(node, brush) {
+    node.fill = brush;
+    if (brush === null && !node.border && !node.deco) return;
+    const deco = ensureDeco(node);
+    if (isGradient(brush)) {
+      deco.style.background = 'none';
+      if (!node.svg) {
+        node.svg = document.createElementNS(SVGNS, 'svg');
+        node.svg.setAttribute('class', 'ui-svg');
+        node.shape = document.createElementNS(SVGNS, 'rect');
+        node.shape.setAttribute('width', '100%');
+        node.shape.setAttribute('height', '100%');
+        node.svg.appendChild(node.shape);
+        deco.appendChild(node.svg);
+      }
+      node.shape.setAttribute('fill', paint(node.svg, 'ui-g' + node.id + 'b', brush));
+      node.shape.setAttribute('fill-opacity', brushOpacity(brush));
+      node.shape.setAttribute('rx', node.radius);
+    } else {
+      if (node.svg) {
+        node.svg.remove();
+        node.svg = null;
+        node.shape = null;
+      }
+      deco.style.background = brush === null ? 'none' : brush;
+    }
+  }
+
+  function setBorder(node, op) {
+    const brush = op[2];
+    node.border = brush;
+    node.radius = op[7] || 0;
+    const deco = ensureDeco(node);
+    deco.style.borderStyle = brush === null ? 'none' : 'solid';
+    deco.style.borderColor = solidOf(brush);
+    deco.style.borderWidth = op[4] + 'px ' + op[5] + 'px ' + op[6] + 'px ' + op[3] + 'px';
+    deco.style.borderRadius = node.radius + 'px';
+    if (node.shape) node.shape.setAttribute('rx', node.radius);
+  }
+
+  // Rectangle and ellipse strokes lie inside the box; a path's stroke is centred on its geometry.
+  function layoutShape(node) {
+    const s = node.shape;
+    const inset = node.stroke !== null && node.stroke !== undefined ? node.strokeWidth / 2 : 0;
+    const w = Math.max(0, node.w - 2 * inset);
+    const h = Math.max(0, node.h - 2 * inset);
+    if (node.kind === 'rect') {
+      s.setAttribute('x', inset);
+      s.setAttribute('y', inset);
+      s.setAttribute('width', w);
+      s.setAttribute('height', h);
+      s.setAttribute('rx', Math.min(node.rx, w / 2));
+      s.setAttribute('ry', Math.min(node.ry, h / 2));
+    } else if (node.kind === 'ellipse') {
+      s.setAttribute('cx', node.w / 2);
+      s.setAttribute('cy', node.h / 2);
+      s.setAttribute('rx', w / 2);
+      s.setAttribute('ry', h / 2);
+    }
+  }
+
+  function setBounds(node, x, y, w, h) {
+    const st = node.el.style;
+    st.left = x + 'px';
+    st.top = y + 'px';
+    st.width = w + 'px';
+    st.height = h + 'px';
+    node.w = w;
+    node.h = h;
+    if (node.kind === 'rect' || node.kind === 'ellipse') layoutShape(node);
+  }
+
+  function setText(node, lines) {
+    const el = node.el;
+    el.textContent = '';
+    for (const line of lines) {
+      const div = document.createElement('div');
+      div.className = 'ui-line';
+      div.style.left = line[0] + 'px';
+      div.style.top = line[1] + 'px';
+      const lh = line[2] + 'px';
+      const first = fonts.get(line[3]);
+      if (first) div.style.font = first.css;
+      div.style.lineHeight = lh;
+      div.style.height = lh;
+      for (let i = 3; i + 2 < line.length; i += 3) {
+        const font = fonts.get(line[i]);
+        const span = document.createElement('span');
+        if (font) span.style.font = font.css;
+        span.style.lineHeight = lh;
+        span.style.color = line[i + 1];
+        span.textContent = line[i + 2];
+        div.appendChild(span);
+      }
+      el.appendChild(div);
+    }
+  }
+
+  // A multi-line box is a textarea: the element is swapped in place, keeping its node styles.
+  function setInput(node, fontId, color, multiLine, readOnly) {
+    const wantTag = multiLine ? 'TEXTAREA' : 'INPUT';
+    if (node.el.tagName !== wantTag) {
+      const el = makeElement(multiLine ? 'textarea' : 'input');
+      el.style.cssText = node.el.style.cssText;
+      el.value = node.el.value;
+      el._uiId = node.id;
+      for (const a of ['data-name', 'title']) {
+        if (node.el.hasAttribute(a)) el.setAttribute(a, node.el.getAttribute(a));
+      }
+      if (node.el.parentNode) node.el.parentNode.replaceChild(el, node.el);
+      node.el = el;
+    }
+    node.el.readOnly = !!readOnly;
+    const font = fonts.get(fontId);
+    const st = node.el.style;
+    if (font) {
+      st.font = font.css;
+      st.lineHeight = font.lh + 'px';
+    }
+    st.color = color;
+  }
+
+  function setInputValue(node, text, caretToEnd) {
+    const el = node.el;
+    if (el.value !== text) el.value = text;
+    if (caretToEnd) {
+      const n = el.value.length;
+      try { el.setSelectionRange(n, n); } catch (e) { /* not focusable yet */ }
+    }
+  }
+
+  function setItems(node, texts) {
+    const el = node.el;
+    const keep = el.selectedIndex;
+    el.textContent = '';
+    for (const t of texts) {
+      const o = document.createElement('option');
+      o.textContent = t;
+      el.appendChild(o);
+    }
+    el.selectedIndex = keep < texts.length ? keep : -1;
+  }
+
+  function focusNode(id) {
+    const node = id === 0 ? rootNode : nodes.get(id);
+    if (!node) return;
+    try { node.el.focus({ preventScroll: true }); } catch (e) { /* ignored as the host does */ }
+  }
+
+  function nodeOf(id) {
+    return id === 0 ? rootNode : nodes.get(id);
+  }
+
+  function applyOp(op) {
+    const code = op[0];
+    if (code === 'fn') {
+      fonts.set(op[1], { css: op[2], lh: lineHeight(op[2]) });
+      return;
+    }
+    if (code === 'cu') {
+      surface.style.cursor = op[1] || '';
+      return;
+    }
+    if (code === 'cl') {
+      for (const child of rootNode.children.slice()) destroy(child.id);
+      nodes.clear();
+      return;
+    }
+    if (code === 'c') {
+      create(op[1], op[2]);
+      return;
+    }
+    if (code === 'd') {
+      destroy(op[1]);
+      return;
+    }
+    if (code === 'fo') {
+      focusNode(op[1]);
+      return;
+    }
+    const node = nodeOf(op[1]);
+    if (!node) return;
+    switch (code) {
+      case 'a': {
+        const parent = nodeOf(op[2]);
+        if (parent) attach(node, parent, op[3]);
+        break;
+      }
+      case 'r': detach(node); break;
+      case 'b': setBounds(node, op[2], op[3], op[4], op[5]); break;
+      case 'v': node.el.style.display = op[2] ? '' : 'none'; break;
+      case 'o': node.el.style.opacity = op[2] === 1 ? '' : op[2]; break;
+      case 'z': node.el.style.zIndex = op[2]; break;
+      case 'n': node.el.setAttribute('data-name', op[2]); break;
+      case 't':
+        node.el.style.transform = op.length > 2
+          ? 'matrix(' + op[2] + ',' + op[3] + ',' + op[4] + ',' + op[5] + ',' + op[6] + ',' + op[7] + ')' : '';
+        break;
+      case 'k': node.el.style.clipPath = op.length > 2 && op[2] ? clipPath(op[2]) : ''; break;
+      case 'bg': setBackground(node, op[2]); break;
+      case 'bd': setBorder(node, op); break;
+      case 'f':
+        node.fill = op[2];
+        if (node.shape) {
+          node.shape.setAttribute('fill', paint(node.svg, 'ui-g' + node.id + 'f', op[2]));
+          node.shape.setAttribute('fill-opacity', brushOpacity(op[2]));
+        }
+        break;
+      case 's':
+        node.stroke = op[2];
+        node.strokeWidth = op[3] || 0;
+        if (node.shape) {
+          const s = node.shape;
+          s.setAttribute('stroke', paint(node.svg, 'ui-g' + node.id + 's', op[2]));
+          s.setAttribute('stroke-opacity', brushOpacity(op[2]));
+          s.setAttribute('stroke-width', node.strokeWidth);
+          s.setAttribute('stroke-linecap', op[4] || 'butt');
+          s.setAttribute('stroke-linejoin', op[5] || 'miter');
+          layoutShape(node);
+        }
+        break;
+      case 'rr':
+        node.rx = op[2];
+        node.ry = op[3];
+        if (node.shape) layoutShape(node);
+        break;
+      case 'g': if (node.shape) node.shape.setAttribute('d', pathData(op[2], false)); break;
+      case 'tx': setText(node, op[2]); break;
+      case 'in': setInput(node, op[2], op[3], op[4], op[5]); break;
+      case 'it': setItems(node, op[2]); break;
+      case 'se': node.el.selectedIndex = op[2]; break;
+      case 'en': node.el.disabled = !op[2]; break;
+      case 'tt':
+        if (op[2]) {
+          node.el.title = op[2];
+          node.el.style.pointerEvents = 'auto';
+        } else {
+          node.el.removeAttribute('title');
+          node.el.style.pointerEvents = '';
+        }
+        break;
+      case 'iv': setInputValue(node, op[2], op[3]); break;
+      case 'im': node.el.src = op[2]; break;
+      default: break;
+    }
+  }
+
+  function apply(batch) {
+    if (typeof batch === 'string') batch = JSON.parse(batch);
+    for (let i = 0; i < batch.length; ++i) applyOp(batch[i]);
+  }
+
+  // ---- events --------------------------------------------------------------------------------------
+  function refreshRect() {
+    surfaceRect = surface.getBoundingClientRect();
+  }
+
+  function local(e) {
+    if (!surfaceRect) refreshRect();
+    return [e.clientX - surfaceRect.left, e.clientY - surfaceRect.top];
+  }
+
+  // Keys whose browser default would scroll the page, leave it or open a menu.
+  const ALWAYS_SUPPRESSED = new Set([18, 33, 34]);
+  const NATIVE = new Set(['INPUT', 'TEXTAREA', 'SELECT']);
+
+  function idOf(target) {
+    while (target && target !== surface) {
+      if (target._uiId !== undefined) return target._uiId;
+      target = target.parentNode;
+    }
+    return 0;
+  }
+
+  function listen() {
+    surface.addEventListener('pointerdown', (e) => {
+      if (e.button !== 0) return;
+      refreshRect();
+      // Keep moves and the release coming while the button is down, also outside the page; native
+      // controls keep the pointer so their own dropdowns and carets work.
+      if (!NATIVE.has(e.target.tagName)) {
+        try { surface.setPointerCapture(e.pointerId); } catch (err) { /* synthetic events */ }
+      }
+      const p = local(e);
+      if (sink) sink.mouse('down', p[0], p[1], true);
+    });
+    surface.addEventListener('pointerup', (e) => {
+      if (e.button !== 0) return;
+      const p = local(e);
+      if (sink) sink.mouse('up', p[0], p[1], false);
+    });
+    surface.addEventListener('pointermove', (e) => {
+      const p = local(e);
+      if (sink) sink.mouse('move', p[0], p[1], (e.buttons & 1) !== 0);
+    });
+    surface.addEventListener('pointerleave', (e) => {
+      if (surface.hasPointerCapture && surface.hasPointerCapture(e.pointerId)) return;
+      const p = local(e);
+      if (sink) sink.mouse('leave', p[0], p[1], false);
+    });
+    surface.addEventListener('wheel', (e) => {
+      const p = local(e);
+      if (sink && sink.wheel(p[0], p[1], e.deltaX, e.deltaY)) e.preventDefault();
+    }, { passive: false });
+    const key = (type) => (e) => {
+      const modifiers = (e.altKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.shiftKey ? 4 : 0);
+      const handled = sink ? sink.key(type, e.keyCode, modifiers) : false;
+      if (handled || ALWAYS_SUPPRESSED.has(e.keyCode)) e.preventDefault();
+    };
+    surface.addEventListener('keydown', key('down'));
+    surface.addEventListener('keyup', key('up'));
+    surface.addEventListener('input', (e) => {
+      const id = idOf(e.target);
+      if (sink && id && e.target.tagName !== 'SELECT') sink.text(id, e.target.value);
+    });
+    surface.addEventListener('change', (e) => {
+      const id = idOf(e.target);
+      if (sink && id && e.target.tagName === 'SELECT') sink.select(id, e.target.selectedIndex);
+    });
+    // The host hears which node has the focus; 0 when it went to the surface or left the page's nodes.
+    surface.addEventListener('focusin', (e) => {
+      if (sink) sink.focus(idOf(e.target));
+    });
+    surface.addEventListener('focusout', (e) => {
+      const next = e.relatedTarget;
+      if (sink && (!next || !surface.contains(next))) sink.focus(0);
+    });
+    surface.addEventListener('dragstart', (e) => e.preventDefault());
+    surface.addEventListener('contextmenu', (e) => e.preventDefault());
+    resizeObserver = new ResizeObserver(() => {
+      refreshRect();
+      const w = surface.clientWidth;
+      const h = surface.clientHeight;
+      if (w === hostSize.w && h === hostSize.h) return;
+      hostSize = { w, h };
+      if (sink) sink.resize(w, h);
+    });
+    resizeObserver.observe(surface);
+    global.addEventListener('scroll', refreshRect, true);
+  }
+
+  // Draws into the host's root division (the element or its id; default "uiroot").
+  function mount(root) {
+    if (typeof root === 'string' || root === undefined) root = document.getElementById(root || 'uiroot');
+    if (!root) throw new Error('UiRuntime: no root division');
+    if (surface) surface.remove();
+    surface = document.createElement('div');
+    surface.className = 'ui-surface';
+    surface.tabIndex = 0;
+    root.appendChild(surface);
+    rootNode = new UiNode(0, 'box', surface);
+    surface._uiId = 0;
+    nodes.clear();
+    refreshRect();
+    hostSize = { w: surface.clientWidth, h: surface.clientHeight };
+    listen();
+    return surface;
+  }
+
+  // ---- services the backend uses -------------------------------------------------------------------
+  // Zero-delay wake-ups go through a message channel: nested timeouts are clamped to 4 ms by browsers.
+  const pending = new Map();
+  let nextHandle = 1;
+  let channel = null;
+
+  function schedule(fn, delayMs) {
+    const handle = nextHandle++;
+    if (delayMs > 0) {
+      pending.set(handle, setTimeout(() => { pending.delete(handle); fn(); }, delayMs));
+      return handle;
+    }
+    if (!channel) {
+      channel = new MessageChannel();
+      channel.port1.onmessage = (e) => {
+        const f = pending.get(e.data);
+        if (typeof f === 'function') {
+          pending.delete(e.data);
+          f();
+        }
+      };
+    }
+    pending.set(handle, fn);
+    channel.port2.postMessage(handle);
+    return handle;
+  }
+
+  function cancel(handle) {
+    const t = pending.get(handle);
+    if (t === undefined) return;
+    pending.delete(handle);
+    if (typeof t !== 'function') clearTimeout(t);
+  }
+
+  // Runs a snippet with its arguments bound to $0, $1, ...: [true, text or null] or [false, message].
+  const snippets = new Map();
+  function runScript(snippet, args) {
+    try {
+      const key = args.length + ':' + snippet;
+      let fn = snippets.get(key);
+      if (!fn) {
+        const names = args.map((_, i) => '$' + i);
+        fn = new Function(...names, 'return (' + snippet + '\n);');
+        snippets.set(key, fn);
+      }
+      const r = fn(...args);
+      return [true, r === null || r === undefined ? null : String(r)];
+    } catch (e) {
+      return [false, String(e && e.message ? e.message : e)];
+    }
+  }
+
+  function callWindowFunction(name) {
+    try {
+      const f = global[name];
+      if (typeof f === 'function') f();
+    } catch (e) { /* every failure is ignored */ }
+  }
+
+  function toggleFullScreen() {
+    try {
+      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+      else document.documentElement.requestFullscreen().catch(() => {});
+    } catch (e) { /* not allowed here */ }
+  }
+
+  function fetchText(path, done) {
+    fetch(path).then((r) => (r.ok ? r.text() : null)).catch(() => null).then((t) => done(t));
+  }
+
+  global.UiRuntime = {
+    schedule,
+    cancel,
+    runScript,
+    callWindowFunction,
+    toggleFullScreen,
+    fetchText,
+    families: FAMILIES,
+    ready: loadFonts(),
+    mount,
+    apply,
+    advance,
+    lineHeight,
+    setSink(s) { sink = s; },
+    hostSize() {
+      if (surface) hostSize = { w: surface.clientWidth, h: surface.clientHeight };
+      return hostSize;
+    },
+    surface() { return surface; },
+    element(id) { const n = nodeOf(id); return n ? n.el : null; },
+    nodeCount() { return nodes.size; },
+  };
+})(typeof window !== 'undefined' ? window : globalThis);
