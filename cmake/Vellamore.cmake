@@ -18,3 +18,10 @@ function(vellamore_tests)
   vellamore_warnings(${T_NAME})
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 endfunction()
+
+# vellamore_link_text_libraries(target): links pugixml and PCRE2 (8-bit, UTF): the targets
+# vellamore::pugixml and vellamore::pcre2 of cmake/Dependencies.cmake, Debian's natively and the
+# static WebAssembly builds of build-wasm/deps under emscripten.
+function(vellamore_link_text_libraries target)
+  target_link_libraries(${target} PUBLIC vellamore::pugixml vellamore::pcre2)
+endfunction()

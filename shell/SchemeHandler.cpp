@@ -1,0 +1,62 @@
+#include "SchemeHandler.h"
+
+#include "ContentType.h"
+
+#include <array>
+#include <optional>
+
+namespace shell {
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+constexpr std::string_view HostPage = "index.html";
+
+} // namespace
+
+std::string PercentDecode(std::string_view text) {
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+            HexValue(text[i + 2]) >= 0) {
+            decoded.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+            i += 2;
+        } else {
+            decoded.push_back(text[i]);
+        }
+    }
+    return decoded;
+}
+
+std::string SchemeHandler::RequestedPath(std::string_view path) {
+    path = path.substr(0, path.find_first_of("?#"));
+    std::string decoded = PercentDecode(path);
+    if (decoded.ends_with('/')) decoded.pop_back();
+    if (decoded.starts_with('/')) decoded.erase(0, 1);
+    if (decoded.empty()) decoded = HostPage;
+    return decoded;
+}
+
+SchemeResponse SchemeHandler::Respond(std::string_view path) const {
+    const std::string requested = RequestedPath(path);
+    const std::array candidates{"/" + requested, "/" + requested + ".html", "/" + requested + "/index.html",
+                                "/" + std::string(HostPage)};
+    for (const std::string& key : candidates) {
+        if (std::optional<std::vector<std::uint8_t>> body = table.Lookup(key)) {
+            SchemeResponse response;
+            response.ContentType = ContentTypeOf(*body, requested);
+            response.Body = std::move(*body);
+            return response;
+        }
+    }
+    const std::string_view error = "index.html is missing from the embedded files or cannot be decoded";
+    return SchemeResponse{500, "text/plain", std::vector<std::uint8_t>(error.begin(), error.end())};
+}
+
+} // namespace shell

@@ -1,0 +1,5 @@
+#include "ShellMain.h"
+
+int main() {
+    return shell::ShellMain();
+}
