@@ -8,35 +8,37 @@
 // this order: Destroy (whole subtrees), Create, Attach (structure), then property operations. Property
 // operations for a node always follow its Create in the same or an earlier batch.
 //
-// | Code         | Value                         | meaning |
-// |--------------|-------------------------------|--------------------------------------------------------------|
-// | Create       | NodeKind                      | new node of that kind, not yet attached | | Destroy      |
-// -                             | drop the node and all its descendants                       | | Attach |
-// AttachArgs                    | insert or move under Parent at Index (later index = on top)  | | Bounds |
-// Rect                          | laid-out box relative to the parent node                     | | Visible |
-// bool                          | false = display none                                         | | Opacity |
-// double                        | 0..1                                                         | | ZIndex |
-// int                           | z among siblings (CSS z-index); equal z keeps child order    | | Transform
-// | std::optional<Matrix>         | render transform, origin already folded in (origin 0 0)     | | Clip |
-// std::optional<Geometry>       | local px, applied before the transform                      | | Background
-// | BrushPtr (null = none)        | Box fill                                                     | | Border
-// | BorderArgs                    | Box border brush, thickness, corner radius                   | | Fill |
-// BrushPtr                      | shape fill                                                   | | Stroke |
-// StrokeArgs                    | shape stroke (inset for Rect and Ellipse)                    | | Radius |
-// CornerRadius                  | Rect corner radii                                            | | PathData
-// | Geometry                      | Path figures in local px, Stretch already applied            | | Text |
-// TextLayout                    | lines positioned by the core; draw each line with           | | | |
-// white-space:pre and line-height = Line.Height                | | TextInput    | TextInputArgs | font,
-// colour, multi-line, read-only of a TextInput node     | | InputValue   | InputValueArgs                |
-// text of a TextInput; CaretToEnd puts the caret after it     | | Focus        | - | give this node
-// (TextInput) or the surface (node 0) focus    | | ImageSource  | std::string                   | image URL,
-// drawn stretched to the bounds                    | | Items        | std::vector<std::string>      | Select
-// node's shown texts                                    | | Selected     | int                           |
-// Select node's selected index, -1 = none                      | | Enabled      | bool | TextInput/Select
-// enabled                                     | | Tooltip      | std::string                   | node's
-// tooltip text (empty = none)                          | | Cursor       | Cursor                        |
-// node 0 only: the effective cursor under the pointer          | | Name         | std::string | the element's
-// Name (data-name), sent when set or changed    |
+// clang-format off
+// Code         Value                     meaning
+// Create       NodeKind                  new node of that kind, not yet attached
+// Destroy      -                         drop the node and all its descendants (ignore unknown ids)
+// Attach       AttachArgs                insert or move under Parent, before the child node Before
+//                                        (0 = at the end); a parent's children come last to first
+// Bounds       Rect                      laid-out box relative to the parent node's outer top-left
+// Visible      bool                      false = display none
+// Opacity      double                    0..1
+// ZIndex       int                       z among siblings (CSS z-index); equal z keeps child order
+// Transform    std::optional<Matrix>     render transform, origin already folded in (origin 0 0)
+// Clip         std::optional<Geometry>   local px, applied before the transform
+// Background   BrushPtr (null = none)    Box fill
+// Border       BorderArgs                Box border brush, thickness, corner radius
+// Fill         BrushPtr                  shape fill
+// Stroke       StrokeArgs                shape stroke (inset for Rect and Ellipse)
+// Radius       CornerRadius              Rect corner radii
+// PathData     Geometry                  Path figures in local px, Stretch already applied
+// Text         TextLayout                lines positioned by the core; draw each line with
+//                                        white-space:pre and line-height = its Height
+// TextInput    TextInputArgs             font, colour, multi-line, read-only of a TextInput node
+// InputValue   InputValueArgs            text of a TextInput; CaretToEnd puts the caret after it
+// Focus        -                         give this node (TextInput) or the surface (node 0) focus
+// ImageSource  std::string               image URL, drawn stretched to the bounds
+// Items        std::vector<std::string>  Select node's shown texts
+// Selected     int                       Select node's selected index, -1 = none
+// Enabled      bool                      TextInput/Select enabled
+// Tooltip      std::string               node's tooltip text (empty = none)
+// Cursor       Cursor                    node 0 only: the effective cursor under the pointer
+// Name         std::string               the element's Name (data-name), sent when set or changed
+// clang-format on
 //
 // Nodes are pointer-transparent in the page: the core hit-tests and routes all mouse input itself.
 // TextInput and Select nodes are native controls; what the user does with them comes back through
@@ -88,9 +90,10 @@ enum class OpCode : std::uint8_t {
     Name,
 };
 
+// A parent's children are attached from the last to the first, so Before is always in place already.
 struct AttachArgs {
     NodeId Parent = 0;
-    int Index = 0;
+    NodeId Before = 0;
     friend bool operator==(const AttachArgs&, const AttachArgs&) = default;
 };
 
