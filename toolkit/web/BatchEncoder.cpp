@@ -241,7 +241,7 @@ std::string BatchEncoder::Encode(const RenderBatch& batch) {
             break;
         case OpCode::Attach:
             if (const auto* a = Get<AttachArgs>(op)) {
-                j.Open().Str("a").Int(id).Int(a->Parent).Int(a->Index).Close();
+                j.Open().Str("a").Int(id).Int(a->Parent).Int(a->Before).Close();
             }
             break;
         case OpCode::Bounds:

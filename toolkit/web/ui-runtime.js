@@ -5,7 +5,8 @@
 // A batch is a JSON array of operations, each an array whose first item is its code:
 //   ["c", id, kind]              create a node; kind: box text input img rect ellipse path select
 //   ["d", id]                    destroy a node (and forget its descendants)
-//   ["a", id, parent, index]     attach (or move) under parent (0 = the surface) at child position index
+//   ["a", id, parent, before]    attach (or move) under parent (0 = the surface) before the child node
+//                                `before` (0 = last, on top)
 //   ["r", id]                    detach, keeping the node for later use
 //   ["b", id, x, y, w, h]        laid-out box relative to the parent's box, CSS px
 //   ["v", id, 0|1]               visible (0 = collapsed)
@@ -64,6 +65,7 @@
   let surfaceRect = null;
   let hostSize = { w: 0, h: 0 };
   let resizeObserver = null;
+  let quietFocus = false;
 
   // ---- metrics -------------------------------------------------------------------------------------
   let measureCtx = null;
@@ -256,12 +258,13 @@
     forget(node);
   }
 
-  function attach(node, parent, index) {
+  function attach(node, parent, beforeId) {
     if (node.parent) detach(node);
     const kids = parent.children;
-    if (index < 0 || index > kids.length) index = kids.length;
-    const before = index < kids.length ? kids[index].el : null;
-    parent.el.insertBefore(node.el, before);
+    const before = beforeId ? nodes.get(beforeId) : null;
+    let index = before && before.parent === parent ? kids.indexOf(before) : -1;
+    if (index < 0) index = kids.length;
+    parent.el.insertBefore(node.el, index < kids.length ? kids[index].el : null);
     kids.splice(index, 0, node);
     node.parent = parent;
   }
@@ -384,8 +387,16 @@
       for (const a of ['data-name', 'title']) {
         if (node.el.hasAttribute(a)) el.setAttribute(a, node.el.getAttribute(a));
       }
-      if (node.el.parentNode) node.el.parentNode.replaceChild(el, node.el);
-      node.el = el;
+      const hadFocus = document.activeElement === node.el;
+      // The swap is not a focus change the host should hear of.
+      quietFocus = true;
+      try {
+        if (node.el.parentNode) node.el.parentNode.replaceChild(el, node.el);
+        node.el = el;
+        if (hadFocus) el.focus({ preventScroll: true });
+      } finally {
+        quietFocus = false;
+      }
     }
     node.el.readOnly = !!readOnly;
     const font = fonts.get(fontId);
@@ -532,8 +543,9 @@
     surfaceRect = surface.getBoundingClientRect();
   }
 
+  // The surface may have moved since the last event (host page layout), so its offset is read each time.
   function local(e) {
-    if (!surfaceRect) refreshRect();
+    refreshRect();
     return [e.clientX - surfaceRect.left, e.clientY - surfaceRect.top];
   }
 
@@ -596,16 +608,15 @@
     });
     // The host hears which node has the focus; 0 when it went to the surface or left the page's nodes.
     surface.addEventListener('focusin', (e) => {
-      if (sink) sink.focus(idOf(e.target));
+      if (sink && !quietFocus) sink.focus(idOf(e.target));
     });
     surface.addEventListener('focusout', (e) => {
       const next = e.relatedTarget;
-      if (sink && (!next || !surface.contains(next))) sink.focus(0);
+      if (sink && !quietFocus && (!next || !surface.contains(next))) sink.focus(0);
     });
     surface.addEventListener('dragstart', (e) => e.preventDefault());
     surface.addEventListener('contextmenu', (e) => e.preventDefault());
     resizeObserver = new ResizeObserver(() => {
-      refreshRect();
       const w = surface.clientWidth;
       const h = surface.clientHeight;
       if (w === hostSize.w && h === hostSize.h) return;
@@ -613,7 +624,6 @@
       if (sink) sink.resize(w, h);
     });
     resizeObserver.observe(surface);
-    global.addEventListener('scroll', refreshRect, true);
   }
 
   // Draws into the host's root division (the element or its id; default "uiroot").

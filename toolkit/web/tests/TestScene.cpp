@@ -260,6 +260,16 @@ std::string HitTest(double x, double y) {
     return e ? e->Name() : std::string();
 }
 
+// A point in the named element's own coordinates, on the surface, as JSON [x, y].
+std::string ToSurface(std::string name, double x, double y) {
+    Scene& s = TheScene();
+    s.host.UpdateLayout();
+    const Element* e = s.root->FindName(name);
+    if (!e) return "null";
+    const Point p = e->LocalToSurface().Transform(Point{x, y});
+    return "[" + std::to_string(p.X) + "," + std::to_string(p.Y) + "]";
+}
+
 std::string Downs() {
     std::string out = "[";
     for (const std::string& d : TheScene().downs)
@@ -307,6 +317,7 @@ EMSCRIPTEN_BINDINGS(toolkit_web_testscene) {
     emscripten::function("sceneElements", &Elements);
     emscripten::function("sceneHitTest", &HitTest);
     emscripten::function("sceneDowns", &Downs);
+    emscripten::function("sceneToSurface", &ToSurface);
     emscripten::function("sceneTextWidths", &TextWidths);
     emscripten::function("sceneStartStoryboard", &StartStoryboard);
     emscripten::function("sceneStoryboardState", &StoryboardState);

@@ -1,0 +1,259 @@
+// The page runtime alone, in Chromium: batches written by hand, as the encoder writes them, and the
+// events the runtime hands back.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { launch, openPage } from './harness.mjs';
+
+let browser;
+let page;
+
+before(async () => {
+  browser = await launch();
+  page = await openPage(browser, { width: 800, height: 600 });
+  await page.evaluate(() => {
+    window.events = [];
+    UiRuntime.mount('uiroot');
+    UiRuntime.setSink({
+      mouse: (type, x, y, left) => { events.push(['mouse', type, x, y, left]); },
+      wheel: (x, y, dx, dy) => { events.push(['wheel', dy]); return false; },
+      key: (type, code) => { events.push(['key', type, code]); return code === 13; },
+      text: (id, value) => { events.push(['text', id, value]); },
+      select: (id, index) => { events.push(['select', id, index]); },
+      focus: (id) => { events.push(['focus', id]); },
+      resize: (w, h) => { events.push(['resize', w, h]); },
+    });
+  });
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+async function apply(batch) {
+  await page.evaluate((b) => UiRuntime.apply(JSON.stringify(b)), batch);
+}
+
+test('nested nodes are placed relative to their parent, in child order, and destroyed with their subtree', async () => {
+  await apply([
+    ['cl'],
+    ['c', 1, 'box'], ['c', 2, 'box'], ['c', 3, 'rect'], ['c', 4, 'box'],
+    ['a', 1, 0, 0], ['a', 2, 1, 0], ['a', 3, 1, 2], ['a', 4, 2, 0],
+    ['b', 1, 100, 50, 300, 200], ['b', 2, 10, 20, 100, 80], ['b', 3, 0, 0, 20, 20], ['b', 4, 5.5, 6.25, 10, 10],
+    ['n', 1, 'Outer'], ['n', 2, 'Inner'], ['n', 4, 'Leaf'],
+    // A border on the outer box must not move its children.
+    ['bd', 1, '#8c7052ff', 2, 2, 2, 2, 10],
+  ]);
+  const r = await page.evaluate(() => {
+    const rect = (n) => { const b = document.querySelector(`[data-name="${n}"]`).getBoundingClientRect(); return [b.x, b.y, b.width, b.height]; };
+    const order = [...UiRuntime.element(1).children].filter((e) => e._uiId !== undefined).map((e) => e._uiId);
+    return { inner: rect('Inner'), leaf: rect('Leaf'), order };
+  });
+  assert.deepEqual(r.inner, [110, 70, 100, 80]);
+  assert.deepEqual(r.leaf, [115.5, 76.25, 10, 10]);
+  assert.deepEqual(r.order, [3, 2], 'attach before a sibling puts the node under it');
+
+  await apply([['d', 2], ['d', 4], ['a', 3, 0, 99]]);
+  const after = await page.evaluate(() => ({
+    count: UiRuntime.nodeCount(), leaf: document.querySelector('[data-name="Leaf"]'),
+    moved: UiRuntime.element(3).parentNode === UiRuntime.surface(),
+  }));
+  assert.equal(after.count, 2, 'node 4 went with its parent; destroying it again is ignored');
+  assert.equal(after.leaf, null);
+  assert.ok(after.moved, 'attach moves a node to its new parent');
+});
+
+test('display operations map to CSS: visibility, opacity, z-index, matrix transform and clips', async () => {
+  await apply([
+    ['cl'], ['c', 1, 'box'], ['a', 1, 0, 0], ['b', 1, 0, 0, 100, 100],
+    ['v', 1, 0], ['o', 1, 0.7], ['z', 1, 1], ['t', 1, 0.8, 0, 0, 0.8, 30, 20],
+    ['k', 1, [[1, 0, 0, 150, 0, 150, 100, 0, 100]]],
+  ]);
+  let s = await page.evaluate(() => {
+    const el = UiRuntime.element(1);
+    const st = getComputedStyle(el);
+    return [st.display, st.opacity, st.zIndex, el.style.transform, st.clipPath, st.transformOrigin];
+  });
+  assert.deepEqual(s, ['none', '0.7', '1', 'matrix(0.8, 0, 0, 0.8, 30, 20)',
+    'polygon(evenodd, 0px 0px, 150px 0px, 150px 100px, 0px 100px)', '0px 0px']);
+  await apply([['v', 1, 1], ['o', 1, 1], ['t', 1], ['k', 1, [[1, 0, 0, 10, 0, 10, 10], [1, 20, 20, 30, 20, 30, 30]]]]);
+  s = await page.evaluate(() => {
+    const st = getComputedStyle(UiRuntime.element(1));
+    return [st.display, st.opacity, st.transform, st.clipPath];
+  });
+  assert.deepEqual(s, ['block', '1', 'none', 'path(evenodd, "M 0 0 L 10 0 L 10 10 Z M 20 20 L 30 20 L 30 30 Z")']);
+  await apply([['k', 1]]);
+  assert.equal(await page.evaluate(() => getComputedStyle(UiRuntime.element(1)).clipPath), 'none');
+});
+
+test('gradients are SVG gradients in bounding-box units whose axis and stops change in place', async () => {
+  const grad = (x1, y1, o) => ['lg', 0, 0, x1, y1, o, 0, '#00000000', 0.5, '#00000060', 1, '#00000000'];
+  await apply([['cl'], ['c', 1, 'box'], ['a', 1, 0, 0], ['b', 1, 0, 0, 381, 538], ['bg', 1, grad(1, 0, 0.5)],
+    ['c', 2, 'ellipse'], ['a', 2, 0, 1], ['b', 2, 400, 0, 50, 50], ['f', 2, grad(0, 1, 1)]]);
+  const read = () => page.evaluate(() => {
+    const out = [];
+    for (const id of [1, 2]) {
+      const g = UiRuntime.element(id).querySelector('linearGradient');
+      const shape = UiRuntime.element(id).querySelector('rect, ellipse');
+      out.push({ units: g.getAttribute('gradientUnits'), axis: ['x1', 'y1', 'x2', 'y2'].map((a) => g.getAttribute(a)),
+        stops: [...g.children].map((s) => [s.getAttribute('offset'), s.getAttribute('stop-color')]),
+        fill: shape.getAttribute('fill'), opacity: shape.getAttribute('fill-opacity'), grads: UiRuntime.element(id).querySelectorAll('linearGradient').length });
+    }
+    return out;
+  });
+  let r = await read();
+  assert.deepEqual(r[0].axis, ['0', '0', '1', '0']);
+  assert.equal(r[0].units, 'objectBoundingBox');
+  assert.equal(r[0].opacity, '0.5');
+  assert.deepEqual(r[0].stops, [['0', '#00000000'], ['0.5', '#00000060'], ['1', '#00000000']]);
+  assert.equal(r[0].fill, 'url(#ui-g1b)');
+  assert.equal(r[1].fill, 'url(#ui-g2f)');
+  await apply([['bg', 1, grad(0.3, 0.7, 1)]]);
+  r = await read();
+  assert.deepEqual(r[0].axis, ['0', '0', '0.3', '0.7']);
+  assert.equal(r[0].grads, 1, 'the gradient is updated, not added again');
+  await apply([['bg', 1, '#ff0000ff'], ['f', 2, null]]);
+  const solid = await page.evaluate(() => [getComputedStyle(UiRuntime.element(1).querySelector('.ui-deco')).backgroundColor,
+    UiRuntime.element(1).querySelector('svg'), UiRuntime.element(2).querySelector('ellipse').getAttribute('fill')]);
+  assert.deepEqual(solid, ['rgb(255, 0, 0)', null, 'none']);
+});
+
+test('shapes: rectangle and ellipse strokes lie inside the box; paths are drawn from their figures', async () => {
+  await apply([['cl'], ['c', 1, 'rect'], ['a', 1, 0, 0], ['b', 1, 0, 0, 100, 40], ['s', 1, '#000000ff', 4, 'butt', 'round'],
+    ['rr', 1, 16, 16], ['f', 1, '#ffffffff'],
+    ['c', 2, 'path'], ['a', 2, 0, 1], ['b', 2, 0, 50, 40, 30], ['g', 2, [[1, 0, 0, 40, 0, 20, 30], [0, 0, 0, 5, 5]]]]);
+  const r = await page.evaluate(() => {
+    const rect = UiRuntime.element(1).querySelector('rect');
+    const path = UiRuntime.element(2).querySelector('path');
+    return [['x', 'y', 'width', 'height', 'rx', 'stroke-width', 'stroke-linejoin'].map((a) => rect.getAttribute(a)), path.getAttribute('d')];
+  });
+  assert.deepEqual(r[0], ['2', '2', '96', '36', '16', '4', 'round']);
+  assert.equal(r[1], 'M0 0L40 0L20 30ZM0 0L5 5');
+});
+
+test('text lines are drawn where layout put them, at the line height it measured', async () => {
+  const css = '13px "Georgia"';
+  const lh = await page.evaluate((c) => UiRuntime.lineHeight(c), css);
+  await apply([['cl'], ['fn', 1, css], ['fn', 2, 'italic bold 13px "Georgia"'], ['c', 1, 'text'], ['a', 1, 0, 0], ['b', 1, 10, 10, 300, 2 * lh],
+    ['tx', 1, [[0, 0, lh, 1, '#333333ff', 'You see ', 2, '#c85037ff', 'a door. '], [12.5, lh, lh, 1, '#333333ff', '<b>&amp;</b>']]]]);
+  const r = await page.evaluate(({ c, lh }) => {
+    const lines = [...UiRuntime.element(1).children];
+    return lines.map((l) => {
+      const b = l.getBoundingClientRect();
+      return { x: b.x, y: b.y, h: b.height, w: b.width, text: l.textContent,
+        measured: [...l.children].reduce((s, span) => s + UiRuntime.advance(span.style.font, span.textContent), 0) };
+    });
+  }, { c: css, lh });
+  assert.equal(r.length, 2);
+  assert.deepEqual([r[0].x, r[0].y, r[0].h], [10, 10, lh]);
+  assert.deepEqual([r[1].x, r[1].y, r[1].h], [22.5, 10 + lh, lh]);
+  assert.equal(r[1].text, '<b>&amp;</b>', 'text is text, never markup');
+  for (const line of r) assert.ok(Math.abs(line.w - line.measured) <= 1, `drawn ${line.w} vs measured ${line.measured}`);
+});
+
+test('text boxes: value with the caret at the end, multi-line swap, focus and typing come back', async () => {
+  await apply([['cl'], ['fn', 1, '14px "Georgia"'], ['c', 5, 'input'], ['a', 5, 0, 0], ['b', 5, 10, 300, 300, 20], ['n', 5, 'Command'],
+    ['in', 5, 1, '#333333ff', 0, 0], ['iv', 5, 'look', 1], ['fo', 5]]);
+  await page.keyboard.type('s');
+  let r = await page.evaluate(() => {
+    const el = document.querySelector('[data-name="Command"]');
+    return { value: el.value, focused: document.activeElement === el, events: events.splice(0) };
+  });
+  assert.equal(r.value, 'looks', 'the caret was after the last character');
+  assert.ok(r.focused);
+  assert.deepEqual(r.events.filter((e) => e[0] !== 'key'), [['focus', 5], ['text', 5, 'looks']]);
+  await page.keyboard.press('Enter');
+  r = await page.evaluate(() => events.splice(0));
+  assert.deepEqual(r, [['key', 'down', 13], ['key', 'up', 13]]);
+
+  await apply([['in', 5, 1, '#333333ff', 1, 1]]);
+  r = await page.evaluate(() => {
+    const el = document.querySelector('[data-name="Command"]');
+    return { tag: el.tagName, value: el.value, readOnly: el.readOnly, left: el.style.left,
+      focused: document.activeElement === el, events: events.splice(0) };
+  });
+  assert.deepEqual(r, { tag: 'TEXTAREA', value: 'looks', readOnly: true, left: '10px', focused: true, events: [] },
+    'the swap keeps the focus and tells the host nothing');
+  await apply([['fo', 0]]);
+  r = await page.evaluate(() => ({ active: document.activeElement === UiRuntime.surface(), events: events.splice(0) }));
+  assert.ok(r.active);
+  assert.deepEqual(r.events, [['focus', 0]]);
+});
+
+test('keys: handled ones and PageUp/PageDown/Alt lose their browser default, others keep it', async () => {
+  await apply([['cl'], ['fo', 0]]);
+  const r = await page.evaluate(() => {
+    const out = [];
+    for (const keyCode of [13, 33, 34, 18, 65]) {
+      const e = new KeyboardEvent('keydown', { keyCode, bubbles: true, cancelable: true });
+      UiRuntime.surface().dispatchEvent(e);
+      out.push([keyCode, e.defaultPrevented]);
+    }
+    events.splice(0);
+    return out;
+  });
+  assert.deepEqual(r, [[13, true], [33, true], [34, true], [18, true], [65, false]]);
+});
+
+test('mouse: surface coordinates; moves and the release still arrive outside while the button is down', async () => {
+  await page.evaluate(() => { document.getElementById('uiroot').style.inset = '20px 0 0 30px'; events.splice(0); });
+  await page.mouse.move(130, 70);
+  await page.mouse.down();
+  await page.mouse.move(5, 5);
+  await page.mouse.up();
+  const r = await page.evaluate(() => events.splice(0).filter((e) => e[0] === 'mouse'));
+  await page.evaluate(() => { document.getElementById('uiroot').style.inset = ''; });
+  assert.deepEqual(r[0], ['mouse', 'move', 100, 50, false]);
+  assert.deepEqual(r.find((e) => e[1] === 'down'), ['mouse', 'down', 100, 50, true]);
+  assert.deepEqual(r.filter((e) => e[1] === 'move').at(-1), ['mouse', 'move', -25, -15, true]);
+  assert.deepEqual(r.find((e) => e[1] === 'up'), ['mouse', 'up', -25, -15, false]);
+});
+
+test('select nodes list their items and report the chosen index', async () => {
+  await apply([['cl'], ['c', 7, 'select'], ['a', 7, 0, 0], ['b', 7, 10, 10, 150, 22], ['it', 7, ['Arial', 'Georgia', 'Verdana']], ['se', 7, -1]]);
+  let r = await page.evaluate(() => ({ n: UiRuntime.element(7).options.length, i: UiRuntime.element(7).selectedIndex }));
+  assert.deepEqual(r, { n: 3, i: -1 });
+  await page.evaluate(() => {
+    const el = UiRuntime.element(7);
+    el.selectedIndex = 2;
+    el.dispatchEvent(new Event('change', { bubbles: true }));
+  });
+  r = await page.evaluate(() => events.splice(0).filter((e) => e[0] === 'select'));
+  assert.deepEqual(r, [['select', 7, 2]]);
+});
+
+test('services: snippets with bound arguments, failures reported, wake-ups in order', async () => {
+  const r = await page.evaluate(async () => {
+    const out = {};
+    out.set = UiRuntime.runScript('localStorage.setItem($0, $1)', ['VEA_a', 'x"y']);
+    out.get = UiRuntime.runScript('localStorage.getItem($0)', ['VEA_a']);
+    out.missing = UiRuntime.runScript('localStorage.getItem($0)', ['VEA_none']);
+    out.length = UiRuntime.runScript('localStorage.length', []);
+    out.bad = UiRuntime.runScript('localStorage.nope($0)', ['a']);
+    UiRuntime.runScript('localStorage.removeItem($0)', ['VEA_a']);
+    const order = [];
+    await new Promise((done) => {
+      UiRuntime.schedule(() => order.push('t20'), 20);
+      const cancelled = UiRuntime.schedule(() => order.push('never'), 5);
+      UiRuntime.cancel(cancelled);
+      UiRuntime.schedule(() => order.push('now1'), 0);
+      UiRuntime.schedule(() => order.push('now2'), 0);
+      UiRuntime.schedule(done, 40);
+    });
+    out.order = order;
+    UiRuntime.callWindowFunction('noSuchFunction');
+    window.resetStory = () => { throw new Error('boom'); };
+    UiRuntime.callWindowFunction('resetStory');
+    return out;
+  });
+  assert.deepEqual(r.set, [true, null]);
+  assert.deepEqual(r.get, [true, 'x"y']);
+  assert.deepEqual(r.missing, [true, null]);
+  assert.equal(r.length[0], true);
+  assert.match(r.length[1], /^\d+$/);
+  assert.equal(r.bad[0], false);
+  assert.deepEqual(r.order, ['now1', 'now2', 't20']);
+});
+
+test('the runtime raised no page errors', () => {
+  assert.deepEqual(page.errors, []);
+});

@@ -1,0 +1,133 @@
+// The C++ web backend in Chromium, through the test-only wasm scene (tests/TestScene.cpp): what the page
+// draws must be what the C++ side laid out, hit-tested, measured and animated.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { launch, openPage, HOST_PAGE, webBuild } from './harness.mjs';
+
+const SCENE = 'toolkit_web_testscene.js';
+let browser;
+let page;
+
+before(async () => {
+  assert.ok(existsSync(path.join(webBuild, SCENE)),
+    `${SCENE} is missing in ${webBuild}: build the WebAssembly build first (TOOLKIT_WEB_BUILD names its toolkit/web folder)`);
+  browser = await launch();
+  const html = HOST_PAGE.replace('</head>', `<script src="${SCENE}"></script></head>`);
+  page = await openPage(browser, { width: 1000, height: 720, html });
+  await page.evaluate(async () => {
+    window.scene = await window.createTestScene();
+    // Let the first turns run: layout and the first batch.
+    await new Promise((done) => setTimeout(done, 100));
+  });
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+const cppElements = async () => JSON.parse(await page.evaluate(() => scene.sceneElements()));
+
+test('DOM rectangles match the C++ layout within half a pixel', async () => {
+  const elements = await cppElements();
+  const dom = await page.evaluate((names) => {
+    const origin = UiRuntime.surface().getBoundingClientRect();
+    const out = {};
+    for (const n of names) {
+      const el = document.querySelector(`[data-name="${n}"]`);
+      if (!el) continue;
+      const b = el.getBoundingClientRect();
+      out[n] = { x: b.x - origin.x, y: b.y - origin.y, w: b.width, h: b.height };
+    }
+    return out;
+  }, elements.map((e) => e.name));
+  assert.ok(elements.length >= 40, `the scene names its elements (${elements.length})`);
+  for (const e of elements) {
+    const d = dom[e.name];
+    assert.ok(d, `no DOM node with data-name="${e.name}"`);
+    for (const k of ['x', 'y', 'w', 'h']) {
+      assert.ok(Math.abs(d[k] - e[k]) <= 0.5, `${e.name}.${k}: DOM ${d[k]} vs C++ ${e[k]}`);
+    }
+  }
+});
+
+test('a click reaches the element the C++ hit test names, through a transform and a clip', async () => {
+  // Points in the Master's own coordinates (it is scaled by 0.8 and moved); what each must hit.
+  const cases = [
+    { at: 'Target', x: 20, y: 20, expect: 'Target', why: 'inside the clip' },
+    { at: 'Target', x: 80, y: 20, expect: 'Master', why: 'the target, but outside its canvas clip' },
+    { at: 'Target', x: 20, y: 80, expect: 'Master', why: 'below the clip' },
+    { at: 'Clipped', x: 10, y: 10, expect: 'Clipped', why: 'the clipped canvas itself' },
+    { at: 'SeeThrough', x: 30, y: 30, expect: 'Master', why: 'a grid without background' },
+    { at: 'Rotated', x: 40, y: 15, expect: 'Rotated', why: 'the centre of the rotated ellipse' },
+    { at: 'Rotated', x: 3, y: 3, expect: 'Master', why: 'a corner of the ellipse box, rotated away' },
+    { at: 'Triangle', x: 20, y: 5, expect: 'Triangle', why: 'inside the path' },
+    { at: 'Triangle', x: 3, y: 27, expect: 'Master', why: 'inside the path box, outside its figure' },
+    { at: 'CellB', x: 5, y: 5, expect: 'CellB', why: 'an untransformed cell with negative margin' },
+  ];
+  for (const c of cases) {
+    const [x, y] = await page.evaluate(({ at, x, y }) => JSON.parse(scene.sceneToSurface(at, x, y)), c);
+    const hit = await page.evaluate(({ x, y }) => scene.sceneHitTest(x, y), { x, y });
+    assert.equal(hit, c.expect, `C++ hit test at ${c.at}(${c.x},${c.y}) = (${x.toFixed(1)},${y.toFixed(1)}): ${c.why}`);
+    await page.mouse.click(x, y);
+    const downs = JSON.parse(await page.evaluate(() => scene.sceneDowns()));
+    assert.equal(downs.at(-1), c.expect, `click at ${c.at}(${c.x},${c.y}): ${c.why}`);
+  }
+});
+
+test('drawn text width matches measured width within one pixel for the fonts of the game', async () => {
+  const widths = JSON.parse(await page.evaluate(() => scene.sceneTextWidths()));
+  assert.equal(widths.length, 27);
+  const drawn = await page.evaluate((names) => names.map((n) => {
+    const lines = document.querySelectorAll(`[data-name="${n}"] .ui-line`);
+    const b = lines.length === 1 ? lines[0].getBoundingClientRect() : null;
+    return b && { w: b.width, h: b.height, fontLoaded: document.fonts.check(lines[0].style.font) };
+  }), widths.map((w) => w.name));
+  widths.forEach((m, i) => {
+    const d = drawn[i];
+    assert.ok(d, `${m.name} is drawn as one line`);
+    assert.ok(d.fontLoaded, `${m.name}: its face is loaded`);
+    assert.ok(m.width > 100, `${m.name} measured ${m.width}`);
+    assert.ok(Math.abs(d.w - m.width) <= 1, `${m.name}: drawn ${d.w} vs measured ${m.width}`);
+    assert.ok(Math.abs(d.h - m.height) <= 0.01, `${m.name}: drawn line height ${d.h} vs measured ${m.height}`);
+  });
+});
+
+test('a storyboard runs in real time', async () => {
+  const r = await page.evaluate(async () => {
+    const node = document.querySelector('[data-name="Animated"]');
+    const offset = () => {
+      const t = node.style.transform;
+      return t ? new DOMMatrix(t).e : 0;
+    };
+    const start = scene.sceneStartStoryboard();
+    const samples = [];
+    for (;;) {
+      await new Promise((done) => requestAnimationFrame(done));
+      const [completions, completedAt] = JSON.parse(scene.sceneStoryboardState());
+      samples.push([performance.now() - start, offset()]);
+      if (completions > 0 && completedAt >= 0) {
+        await new Promise((done) => setTimeout(done, 50));
+        return { samples, completedAfter: completedAt - start, final: offset(),
+          completions: JSON.parse(scene.sceneStoryboardState())[0] };
+      }
+      if (performance.now() - start > 5000) return { samples, completedAfter: -1, final: offset(), completions };
+    }
+  });
+  assert.equal(r.completions, 1, 'Completed fires once');
+  assert.ok(r.completedAfter >= 600, `completed after ${r.completedAfter} ms, not before its 600 ms`);
+  assert.ok(r.completedAfter < 600 + 400, `completed after ${r.completedAfter} ms`);
+  assert.equal(r.final, 200, 'holds its end value');
+  const moving = r.samples.filter(([t, x]) => x > 0 && x < 200);
+  assert.ok(moving.length >= 5, `drawn in between on ${moving.length} frames`);
+  for (let i = 1; i < r.samples.length; ++i) assert.ok(r.samples[i][1] >= r.samples[i - 1][1], 'never moves back');
+  for (const [t, x] of moving) {
+    // The offset follows the wall clock; a frame may lag a turn behind the sample.
+    assert.ok(Math.abs(x - (200 * t) / 600) <= 40, `at ${t.toFixed(0)} ms the offset is ${x}`);
+  }
+});
+
+test('the scene raised no page errors', () => {
+  assert.deepEqual(page.errors, []);
+});
