@@ -825,3 +825,8 @@ void Engine::Op_setrandom(std::uint32_t* a) {
 }
 
 } // namespace Morvanel::VM
+
+namespace Morvanel::VM {
+// The host exchange stores the answer to a line or key request through the same path.
+template void Engine::StoreResult<4>(StoreDest dest, std::uint32_t value);
+} // namespace Morvanel::VM
