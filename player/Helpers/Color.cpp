@@ -2,6 +2,7 @@
 
 #include "Helpers/Errors.h"
 
+#include <map>
 #include <stdexcept>
 
 namespace Morvanel::UI::Helpers {
@@ -33,14 +34,23 @@ std::string Color::Normalize(std::string_view text) {
     return t;
 }
 
-Color::Argb Color::Parse(std::string_view text) {
+toolkit::Color Color::Parse(std::string_view text) {
     const std::string t = Normalize(text);
     const std::string_view digits = std::string_view(t).substr(1);
-    return Argb{HexPair(digits.substr(0, 2)), HexPair(digits.substr(2, 2)), HexPair(digits.substr(4, 2)),
-                HexPair(digits.substr(6, 2))};
+    return toolkit::Color{HexPair(digits.substr(0, 2)), HexPair(digits.substr(2, 2)),
+                          HexPair(digits.substr(4, 2)), HexPair(digits.substr(6, 2))};
 }
 
-std::string Color::ToText(Argb color) {
+toolkit::BrushPtr Color::SolidColorBrush(std::string_view text) {
+    static std::map<std::string, toolkit::BrushPtr, std::less<>> cache;
+    std::string t = Normalize(text);
+    if (const auto it = cache.find(t); it != cache.end()) return it->second;
+    toolkit::BrushPtr brush = toolkit::SolidBrush(Parse(t));
+    cache.emplace(std::move(t), brush);
+    return brush;
+}
+
+std::string Color::ToText(toolkit::Color color) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text = "#";
     for (const std::uint8_t part : {color.A, color.R, color.G, color.B}) {

@@ -9,7 +9,7 @@ namespace {
 
 struct ColorCase {
     const char* text;
-    Color::Argb expected;
+    toolkit::Color expected;
 };
 
 TEST(ColorTest, ReadsEightAndSixDigitsWithAndWithoutHash) {
@@ -50,7 +50,27 @@ TEST(ColorTest, BadDigitFailsWithANumberError) {
 
 TEST(ColorTest, WritesUpperCaseArgb) {
     EXPECT_EQ(Color::ToText({0x0A, 0xBC, 0x00, 0xFF}), "#0ABC00FF");
-    EXPECT_EQ(Color::Parse(Color::ToText({1, 2, 3, 4})), (Color::Argb{1, 2, 3, 4}));
+    EXPECT_EQ(Color::Parse(Color::ToText({1, 2, 3, 4})), (toolkit::Color{1, 2, 3, 4}));
+}
+
+TEST(ColorTest, BrushIsMadeOncePerNormalisedText) {
+    const toolkit::BrushPtr red = Color::SolidColorBrush("FF0000");
+    EXPECT_EQ(red->SolidColor, (toolkit::Color{0xFF, 0xFF, 0, 0}));
+    EXPECT_EQ(red->Opacity, 1);
+    EXPECT_EQ(Color::SolidColorBrush("#FF0000"), red);
+    EXPECT_EQ(Color::SolidColorBrush("#FFFF0000"), red);
+    // Lower-case digits are another text: the same colour in a brush of its own.
+    const toolkit::BrushPtr lower = Color::SolidColorBrush("ff0000");
+    EXPECT_NE(lower, red);
+    EXPECT_EQ(lower->SolidColor, red->SolidColor);
+    EXPECT_EQ(Color::SolidColorBrush("")->SolidColor, (toolkit::Color{0xFF, 0, 0, 0}));
+    EXPECT_EQ(Color::SolidColorBrush("#00000000")->SolidColor, (toolkit::Color{0, 0, 0, 0}));
+}
+
+TEST(ColorTest, BadTextMakesNoBrush) {
+    EXPECT_THROW(Color::SolidColorBrush("#FFF"), std::invalid_argument);
+    EXPECT_THROW(Color::SolidColorBrush("#GG000000"), NumberFormatError);
+    EXPECT_THROW(Color::SolidColorBrush("#GG000000"), NumberFormatError);
 }
 
 } // namespace

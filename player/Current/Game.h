@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Current/BookLink.h"
+#include "Current/GameModes.h"
+#include "toolkit/core/Event.h"
+
+#include <memory>
+#include <string>
+
+namespace Morvanel::UI {
+class StoryHandle;
+}
+namespace Morvanel::UI::Entities {
+class GameState;
+}
+
+namespace Morvanel::UI::Current {
+
+// The running game, one per process: the game's hooks, the book control, the transcript, what the
+// story last said about itself, and the flags the story page, book, document and dialogs share.
+class Game {
+public:
+    static inline std::shared_ptr<UI::StoryHandle> StoryHandle;
+    static inline std::string GameFileName;
+
+    // The book registers itself once, from its constructor.
+    static void SetMorvanelBook(Controls::MorvanelBook* book, BookLink* link);
+    static Controls::MorvanelBook* MorvanelBook() { return book_; }
+    // Throws std::logic_error while no book exists.
+    static BookLink& Book();
+
+    static inline int LeftPageIndex = 0;
+    static inline int RightPageIndex = 0;
+    static inline int MaxPageIndex = -1;
+    static bool CanPageFlipForward() { return RightPageIndex < MaxPageIndex; }
+
+    static inline std::string Location;
+    static inline std::string Chapter;
+    static inline std::string StoryTitle;
+
+    // Setting the theme shows it: on the story-aid page with the fixed story spread, as a new
+    // picture page with CreateNewPages; every time, also when it is unchanged.
+    static const std::string& ThemeID() { return themeId_; }
+    static void SetThemeID(std::string themeId);
+
+    // Setting non-empty hints hands them to the hints page.
+    static const std::string& Hints() { return hints_; }
+    static void SetHints(std::string hints);
+
+    static inline GameModes GameMode = GameModes::Story;
+
+    // The transcript, created with the running game and kept for the run; defined with the
+    // transcript type (Entities/GameState).
+    static Entities::GameState& GameState();
+
+    // Becoming true the first time raises StoryReady with the book as sender.
+    static bool IsStoryReady() { return isStoryReady_; }
+    static void SetIsStoryReady(bool ready);
+    static inline toolkit::Event<Controls::MorvanelBook*> StoryReady;
+
+    static inline bool IsStoryRunning = false;
+    static inline std::string LastCommand;
+    static inline bool IsStoryChanged = false;
+    static inline bool IsScrollLimitEnabled = true;
+    static inline bool IsInputFocusActive = true;
+
+    // Every value back to its start (a new run, for tests).
+    static void Reset();
+
+private:
+    static inline Controls::MorvanelBook* book_ = nullptr;
+    static inline BookLink* link_ = nullptr;
+    static inline std::string themeId_;
+    static inline std::string hints_;
+    static inline bool isStoryReady_ = false;
+};
+
+} // namespace Morvanel::UI::Current

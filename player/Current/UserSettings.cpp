@@ -1,0 +1,165 @@
+#include "Current/UserSettings.h"
+
+#include "Current/Application.h"
+#include "Helpers/Color.h"
+#include "Helpers/NumberText.h"
+#include "Helpers/Text.h"
+#include "Helpers/Xml.h"
+#include "Storage/Settings.h"
+
+#include <stdexcept>
+
+namespace Morvanel::UI {
+
+namespace {
+
+using Current::Font;
+using Helpers::Text;
+
+struct RunState {
+    toolkit::BrushPtr PageBackgroundBrush;
+    std::vector<UserSettings::AvailFontDef> AvailableFontDefs;
+};
+
+RunState& State() {
+    static RunState state;
+    return state;
+}
+
+UserSettings::FontDef Read(std::string_view key) {
+    return UserSettings::FontDef(Storage::Settings::Get(key));
+}
+void Write(std::string_view key, const UserSettings::FontDef& font) {
+    Storage::Settings::Set(key, font.GetSettingsFormat());
+}
+
+std::string Attribute(const pugi::xml_node& element, const char* name) {
+    return element.attribute(name).value();
+}
+
+} // namespace
+
+UserSettings::FontDef::FontDef(std::string_view family, double size, std::string_view color, bool italic)
+    : FontFamily(family), Size(size), Color(color), IsItalic(italic) {}
+
+UserSettings::FontDef::FontDef(std::string_view settingsFormat) {
+    if (settingsFormat.empty()) return;
+    const std::vector<std::string_view> fields = Text::Split(settingsFormat, '|');
+    Source = std::string(fields[0]);
+    if (fields.size() < 2) return;
+    FontFamily = std::string(fields[1]);
+    if (fields.size() < 3) return;
+    const std::optional<double> size = Helpers::NumberText::ParseDecimal(fields[2]);
+    if (!size) return;
+    Size = *size;
+    if (fields.size() < 4) return;
+    Color = std::string(fields[3]);
+    if (fields.size() < 5) return;
+    IsBold = fields[4] == "1";
+    if (fields.size() < 6) return;
+    IsItalic = fields[5] == "1";
+}
+
+std::string UserSettings::FontDef::GetSettingsFormat() const {
+    return Source + "|" + FontFamily + "|" + Helpers::NumberText::FormatDecimal(Size) + "|" + Color + "|" +
+           (IsBold ? "1" : "0") + "|" + (IsItalic ? "1" : "0");
+}
+
+UserSettings::FontDef UserSettings::FontHeadline() {
+    return Read("FontHeadline");
+}
+UserSettings::FontDef UserSettings::FontText() {
+    return Read("FontText");
+}
+UserSettings::FontDef UserSettings::FontInput() {
+    return Read("FontInput");
+}
+UserSettings::FontDef UserSettings::FontHeader() {
+    return Read("FontHeader");
+}
+UserSettings::FontDef UserSettings::FontFooter() {
+    return Read("FontFooter");
+}
+UserSettings::FontDef UserSettings::FontConversation() {
+    return Read("FontConversation");
+}
+void UserSettings::SetFontHeadline(const FontDef& font) {
+    Write("FontHeadline", font);
+}
+void UserSettings::SetFontText(const FontDef& font) {
+    Write("FontText", font);
+}
+void UserSettings::SetFontInput(const FontDef& font) {
+    Write("FontInput", font);
+}
+void UserSettings::SetFontHeader(const FontDef& font) {
+    Write("FontHeader", font);
+}
+void UserSettings::SetFontFooter(const FontDef& font) {
+    Write("FontFooter", font);
+}
+void UserSettings::SetFontConversation(const FontDef& font) {
+    Write("FontConversation", font);
+}
+
+std::string UserSettings::PageBackgroundColor() {
+    return Storage::Settings::Get("PageBgColor");
+}
+void UserSettings::SetPageBackgroundColor(std::string_view color) {
+    Storage::Settings::Set("PageBgColor", color);
+}
+
+const toolkit::BrushPtr& UserSettings::PageBackgroundBrush() {
+    toolkit::BrushPtr& brush = State().PageBackgroundBrush;
+    if (!brush) brush = Helpers::Color::SolidColorBrush(PageBackgroundColor());
+    return brush;
+}
+
+Font::FontDefinition UserSettings::FromFontDef(const FontDef& font) {
+    Font::FontDefinition definition(font.Source, font.FontFamily, font.Size);
+    definition.Color = Helpers::Color::SolidColorBrush(font.Color);
+    if (font.IsItalic) definition.Italic = true;
+    if (font.IsBold) definition.Bold = true;
+    return definition;
+}
+
+void UserSettings::SetFonts() {
+    Font::Set(Font::FontType::Headline, FromFontDef(FontHeadline()));
+    const FontDef text = FontText();
+    Font::Set(Font::FontType::Main, FromFontDef(text));
+    Font::FontDefinition italic = FromFontDef(text);
+    italic.Italic = true;
+    Font::Set(Font::FontType::MainItalic, std::move(italic));
+    Font::Set(Font::FontType::Input, FromFontDef(FontInput()));
+    Font::Set(Font::FontType::Header, FromFontDef(FontHeader()));
+    Font::Set(Font::FontType::Footer, FromFontDef(FontFooter()));
+    Font::Set(Font::FontType::Conversation, FromFontDef(FontConversation()));
+}
+
+void UserSettings::InitAvailableFontDefs() {
+    std::vector<AvailFontDef>& fonts = State().AvailableFontDefs;
+    if (!fonts.empty()) return;
+    const pugi::xml_document document = Current::Application::LoadResourceXml("GameFiles/Fonts.xml");
+    Helpers::ForEachElementNamed(document, "Font", [&fonts](const pugi::xml_node& element) {
+        const pugi::xml_attribute winOnly = element.attribute("IsWinOnly");
+        bool isWinOnly = false;
+        if (winOnly && Text::EqualsIgnoreCase(winOnly.value(), "True"))
+            isWinOnly = true;
+        else if (winOnly && !Text::EqualsIgnoreCase(winOnly.value(), "False"))
+            throw std::invalid_argument("Font '" + Attribute(element, "Title") + "': IsWinOnly '" +
+                                        winOnly.value() + "' is not True or False");
+        if (isWinOnly && Current::Application::Platform() != Current::Platform::Windows) return;
+        fonts.push_back(
+            {Attribute(element, "Title"), Attribute(element, "Source"), Attribute(element, "FontFamily")});
+    });
+}
+
+const std::vector<UserSettings::AvailFontDef>& UserSettings::AvailableFontDefs() {
+    return State().AvailableFontDefs;
+}
+
+void UserSettings::Reset() {
+    State() = RunState{};
+}
+
+} // namespace Morvanel::UI

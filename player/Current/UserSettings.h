@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Current/Font.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Morvanel::UI {
+
+// The player's preferences in the preference store: a font per text role and the page colour.
+class UserSettings {
+public:
+    // One stored font preference; text form Source|FontFamily|Size|Color|bold|italic.
+    class FontDef {
+    public:
+        FontDef() = default;
+        FontDef(std::string_view family, double size, std::string_view color, bool italic);
+        // Empty text gives an empty record; a short or malformed text is read as far as it goes.
+        explicit FontDef(std::string_view settingsFormat);
+
+        std::string GetSettingsFormat() const;
+
+        std::string Source;
+        std::string FontFamily;
+        double Size = 0;
+        std::string Color; // colour text
+        bool IsBold = false;
+        bool IsItalic = false;
+    };
+
+    // A font offered in the settings form's pickers (GameFiles/Fonts.xml).
+    struct AvailFontDef {
+        std::string Title;
+        std::string Source;
+        std::string FontFamily;
+    };
+
+    // Each read parses the stored text anew; an absent key gives an empty FontDef.
+    static FontDef FontHeadline();
+    static FontDef FontText();
+    static FontDef FontInput();
+    static FontDef FontHeader();
+    static FontDef FontFooter();
+    static FontDef FontConversation();
+    static void SetFontHeadline(const FontDef& font);
+    static void SetFontText(const FontDef& font);
+    static void SetFontInput(const FontDef& font);
+    static void SetFontHeader(const FontDef& font);
+    static void SetFontFooter(const FontDef& font);
+    static void SetFontConversation(const FontDef& font);
+
+    static std::string PageBackgroundColor();
+    static void SetPageBackgroundColor(std::string_view color);
+    // The brush of PageBackgroundColor, made on first use and kept for the run.
+    static const toolkit::BrushPtr& PageBackgroundBrush();
+
+    // Fills the font registry from the stored preferences, every role in turn.
+    static void SetFonts();
+    static Current::Font::FontDefinition FromFontDef(const FontDef& font);
+
+    // Fills AvailableFontDefs from GameFiles/Fonts.xml once; fonts marked IsWinOnly only on Windows.
+    static void InitAvailableFontDefs();
+    static const std::vector<AvailFontDef>& AvailableFontDefs();
+
+    // Forgets the kept brush and font list (a new run, for tests).
+    static void Reset();
+};
+
+} // namespace Morvanel::UI

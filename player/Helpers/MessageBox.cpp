@@ -1,0 +1,24 @@
+#include "Helpers/MessageBox.h"
+
+#include "Helpers/Console.h"
+
+namespace Morvanel::UI::Helpers {
+
+MessageBox::Presenter& MessageBox::CurrentPresenter() {
+    static Presenter presenter;
+    return presenter;
+}
+
+void MessageBox::Show(std::string_view text) {
+    if (const Presenter& presenter = CurrentPresenter()) {
+        presenter(text);
+        return;
+    }
+    Console::WriteLine(text);
+}
+
+void MessageBox::SetPresenter(Presenter presenter) {
+    CurrentPresenter() = std::move(presenter);
+}
+
+} // namespace Morvanel::UI::Helpers
