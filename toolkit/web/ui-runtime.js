@@ -30,6 +30,8 @@
   'use strict';
 
   const SVGNS = 'http://www.w3.org/2000/svg';
+  // ui.css sits beside this script; the page need not link it itself.
+  const scriptUrl = global.document && document.currentScript ? document.currentScript.src : '';
 
   // The families the player offers, each mapped by ui.css to local() first and a bundled face second.
   const FAMILIES = ['Arial', 'Arial Black', 'Courier New', 'Georgia', 'Palatino Linotype', 'Tahoma',
@@ -116,6 +118,28 @@
       lineHeights.set(cssFont, lh);
     }
     return lh;
+  }
+
+  // Links ui.css unless the page already did; resolves once its rules (the font faces) are in place.
+  function loadStyles() {
+    if (!global.document || !scriptUrl) return Promise.resolve();
+    const href = new URL('ui.css', scriptUrl).href;
+    for (const link of document.querySelectorAll('link[rel="stylesheet"]')) {
+      if (link.href.split('?')[0] === href) {
+        return link.sheet ? Promise.resolve() : new Promise((done) => {
+          link.addEventListener('load', done);
+          link.addEventListener('error', done);
+        });
+      }
+    }
+    return new Promise((done) => {
+      const link = document.createElement('link');
+      link.rel = 'stylesheet';
+      link.href = href;
+      link.addEventListener('load', done);
+      link.addEventListener('error', done);
+      document.head.appendChild(link);
+    });
   }
 
   function loadFonts() {
@@ -722,7 +746,7 @@
     toggleFullScreen,
     fetchText,
     families: FAMILIES,
-    ready: loadFonts(),
+    ready: loadStyles().then(loadFonts),
     mount,
     apply,
     advance,

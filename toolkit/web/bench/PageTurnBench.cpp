@@ -1,7 +1,7 @@
 // Benchmark entry (wasm, not a test, not in the page bundle): a book-sized tree of about 500 elements
 // of which 50 change on every frame as in a page turn (transforms, polygon clips, gradient axes).
-// benchFrame(k) makes frame k's changes and sends its batch to the page synchronously, so the page
-// can time script + wasm per frame.
+// benchFrame(k) makes frame k's changes and runs one turn (layout, batch, page update) synchronously,
+// so the page can time script + wasm per frame.
 
 #include "toolkit/core/Canvas.h"
 #include "toolkit/core/Grid.h"
@@ -111,7 +111,7 @@ struct Bench {
         }
         elements += kClipped + kShaded + kMoving;
         host.SetRoot(root);
-        host.Flush();
+        host.RunTurn();
     }
 
     void Frame(int k) {
@@ -134,7 +134,7 @@ struct Bench {
                                                           {Color::FromUInt(0x00000000), 1}},
                                                          0.8));
         }
-        host.Flush();
+        host.RunTurn();
     }
 };
 

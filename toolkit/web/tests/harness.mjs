@@ -24,7 +24,6 @@ const TYPES = {
 
 export const HOST_PAGE = `<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>toolkit test</title>
-<link rel="stylesheet" href="libs/ui.css">
 <style>html, body { margin: 0; height: 100%; overflow: hidden; } #uiroot { position: fixed; inset: 0; }</style>
 <script src="libs/ui-runtime.js"></script>
 </head><body><div id="uiroot"></div></body></html>`;
