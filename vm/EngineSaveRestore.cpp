@@ -1,22 +1,213 @@
-// Placeholder until the save container code lands: saving and restoring fail, restart starts afresh.
+// Saving the machine state into the save container, restoring it, and restarting the story.
 #include "Engine.h"
+#include "Quetzal.h"
 
+#include <algorithm>
+#include <new>
 #include <stdexcept>
 
 namespace Morvanel::VM {
 
-void Engine::SaveToStream(MemoryStream&, std::uint32_t, std::uint32_t) {
-    throw std::invalid_argument("Saving is not available");
+namespace {
+
+constexpr std::uint32_t CallStubSize = 16;
+// The highest memory size that still rounds up to a multiple of 256 within 32 bits.
+constexpr std::uint64_t MaxMemorySize = 0xFFFFFF00u;
+
+[[noreturn]] void Refuse(const char* message) {
+    throw std::invalid_argument(message);
 }
 
-void Engine::LoadFromStream(MemoryStream&) {
-    throw std::invalid_argument("Restoring is not available");
+std::uint64_t RoundUp256(std::uint64_t size) {
+    return (size + 0xFF) & ~std::uint64_t{0xFF};
+}
+
+void AppendWord(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    const std::size_t at = out.size();
+    out.resize(at + 4);
+    BigEndian::WriteInt32(out.data(), static_cast<std::uint32_t>(at), value);
+}
+
+// The bytes of the protected range that lie below the memory size.
+std::vector<std::uint8_t> ProtectedBytes(const UlxImage& image, std::uint32_t start, std::uint32_t length) {
+    const std::uint64_t from = std::uint64_t{image.RamStart()} + start;
+    const std::uint64_t to = std::min<std::uint64_t>(from + length, image.EndMem());
+    if (length == 0 || from >= to) return {};
+    const auto& memory = image.GetMemory();
+    return {memory.begin() + static_cast<std::ptrdiff_t>(from),
+            memory.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
+// A state read from a container and checked in full, before any part of the machine changes.
+struct RestoredState {
+    std::vector<std::uint8_t> memory;
+    std::vector<std::uint8_t> stack;
+    CallStub stub;
+    std::uint32_t frameLen = 0;
+    std::uint32_t localsPos = 0;
+    const std::vector<std::uint8_t>* heapRecord = nullptr; // with at least one block
+};
+
+} // namespace
+
+void Engine::SaveToStream(MemoryStream& stream, std::uint32_t destType, std::uint32_t destAddr) {
+    const std::vector<std::uint8_t>& originalRam = image.GetOriginalRAM();
+    const std::uint32_t ramStart = image.RamStart();
+    const std::uint32_t endMem = image.EndMem();
+    if (std::uint64_t{endMem} < std::uint64_t{ramStart} + originalRam.size())
+        Refuse("New block must be no smaller than old block");
+
+    Quetzal container;
+    container.Set("IFhd", image.GetOriginalIFHD());
+    container.Set("CMem",
+                  Quetzal::CompressMemory(originalRam, 0, static_cast<std::uint32_t>(originalRam.size()),
+                                          image.GetMemory(), ramStart, endMem - ramStart));
+    // The stack with the saving opcode's call stub on top; the running stack itself stays as it is.
+    std::vector<std::uint8_t> stacked;
+    stacked.reserve(std::size_t{sp} + CallStubSize);
+    stacked.assign(stack.begin(), stack.begin() + sp);
+    for (const std::uint32_t word : {destType, destAddr, pc, fp})
+        AppendWord(stacked, word);
+    container.Set("Stks", std::move(stacked));
+    if (heap) container.Set("MAll", heap->Save());
+
+    const std::size_t start = stream.Position();
+    stream.Write(container.ToBytes());
+    stream.Seek(start + 8);
+}
+
+void Engine::LoadFromStream(MemoryStream& stream) {
+    std::vector<std::uint8_t> file(stream.Length() > stream.Position() ? stream.Length() - stream.Position()
+                                                                       : 0);
+    file.resize(stream.Read(file));
+    const Quetzal container = Quetzal::FromBytes(file);
+
+    const std::vector<std::uint8_t>& header = image.GetOriginalIFHD();
+    const auto* ifhd = container.Find("IFhd");
+    if (ifhd == nullptr || ifhd->size() != header.size()) Refuse("Missing or invalid IFhd block");
+    if (*ifhd != header) Refuse("Saved game doesn't match this story file");
+
+    RestoredState state;
+    const auto* stks = container.Find("Stks");
+    if (stks == nullptr) Refuse("Missing Stks block");
+    if (stks->size() > stackSize || stks->size() < CallStubSize || stks->size() % 4 != 0)
+        Refuse("Stks block does not fit the stack");
+    const auto top = static_cast<std::uint32_t>(stks->size() - CallStubSize);
+    const std::uint8_t* words = stks->data();
+    state.stub = {BigEndian::ReadInt32(words, top), BigEndian::ReadInt32(words, top + 4),
+                  BigEndian::ReadInt32(words, top + 8), BigEndian::ReadInt32(words, top + 12)};
+    // The stub's frame must lie wholly below the stub.
+    const std::uint32_t frame = state.stub.FramePtr;
+    if (frame % 4 != 0 || std::uint64_t{frame} + 8 > top) Refuse("Stks block holds no valid frame");
+    state.frameLen = BigEndian::ReadInt32(words, frame);
+    state.localsPos = BigEndian::ReadInt32(words, frame + 4);
+    if (std::uint64_t{frame} + state.frameLen > top || state.localsPos < 8 ||
+        state.localsPos > state.frameLen)
+        Refuse("Stks block holds no valid frame");
+
+    const std::uint32_t ramStart = image.RamStart();
+    const auto maxRam =
+        static_cast<std::uint32_t>(MaxMemorySize - std::min<std::uint64_t>(ramStart, MaxMemorySize));
+    std::vector<std::uint8_t> ram;
+    if (const auto* cmem = container.Find("CMem")) {
+        ram = Quetzal::DecompressMemory(image.GetOriginalRAM(), *cmem, maxRam);
+    } else if (const auto* umem = container.Find("UMem")) {
+        if (umem->size() < 4 || umem->size() - 4 != BigEndian::ReadInt32(umem->data(), 0))
+            Refuse("UMem block does not hold its length");
+        if (umem->size() - 4 > maxRam) Refuse("UMem block's length tag is too large");
+        ram.assign(umem->begin() + 4, umem->end());
+    } else {
+        Refuse("Missing CMem/UMem blocks");
+    }
+
+    // The heap is rebuilt against a requester that only notes the memory it asks for; that memory is made
+    // together with the RAM below, and the machine changes only once all of it has been had.
+    std::uint64_t heapEnd = 0;
+    if (const auto* mall = container.Find("MAll")) {
+        const HeapAllocator rebuilt(*mall, [&heapEnd](std::uint32_t size) {
+            heapEnd = RoundUp256(size);
+            return heapEnd <= MaxMemorySize;
+        });
+        if (rebuilt.BlockCount() > 0) state.heapRecord = mall;
+    }
+
+    try {
+        // ROM as it is (from the story file where memory was made smaller than RAMSTART), the restored
+        // RAM, the protected bytes written back, then the memory ended where the heap ends.
+        const std::vector<std::uint8_t> kept = ProtectedBytes(image, protectionStart, protectionLength);
+        std::uint64_t size = RoundUp256(std::uint64_t{ramStart} + ram.size());
+        if (!kept.empty())
+            size = std::max(size, RoundUp256(std::uint64_t{ramStart} + protectionStart + kept.size()));
+        state.memory.assign(static_cast<std::size_t>(size), 0);
+        const auto& current = image.GetMemory();
+        const auto& story = image.OriginalStream();
+        const std::size_t fromMemory = std::min<std::size_t>(ramStart, current.size());
+        std::copy_n(current.begin(), fromMemory, state.memory.begin());
+        if (fromMemory < ramStart && story.size() > fromMemory)
+            std::copy(story.begin() + static_cast<std::ptrdiff_t>(fromMemory),
+                      story.begin() +
+                          static_cast<std::ptrdiff_t>(std::min<std::size_t>(ramStart, story.size())),
+                      state.memory.begin() + static_cast<std::ptrdiff_t>(fromMemory));
+        std::copy(ram.begin(), ram.end(), state.memory.begin() + ramStart);
+        std::copy(kept.begin(), kept.end(),
+                  state.memory.begin() +
+                      static_cast<std::ptrdiff_t>(std::size_t{ramStart} + protectionStart));
+        if (state.heapRecord != nullptr) state.memory.resize(static_cast<std::size_t>(heapEnd), 0);
+
+        state.stack.assign(stackSize, 0);
+        std::copy(stks->begin(), stks->begin() + top, state.stack.begin());
+    } catch (const std::bad_alloc&) {
+        Refuse(state.heapRecord != nullptr ? "Can't allocate VM memory to fit saved heap"
+                                           : "Can't allocate VM memory to fit saved RAM");
+    } catch (const std::length_error&) {
+        Refuse("Can't allocate VM memory to fit saved RAM");
+    }
+
+    // The stub's result destination must take the -1 that the restored save receives.
+    const std::uint32_t destAddr = state.stub.DestAddr;
+    switch (state.stub.DestType) {
+    case GLULX_STUB_STORE_MEM:
+        if (destAddr < ramStart || std::uint64_t{destAddr} + 4 > state.memory.size())
+            Refuse("Stks block's call stub stores outside memory");
+        break;
+    case GLULX_STUB_STORE_LOCAL:
+        if (std::uint64_t{frame} + state.localsPos + destAddr + 4 > stackSize)
+            Refuse("Stks block's call stub stores outside the stack");
+        break;
+    case GLULX_STUB_STORE_STACK:
+        if (std::uint64_t{top} + 4 > stackSize) Refuse("Stks block's call stub stores outside the stack");
+        break;
+    default:
+        break;
+    }
+
+    // Accepted: from here nothing can fail.
+    image.GetMemory().swap(state.memory);
+    stack.swap(state.stack);
+    sp = top;
+    pc = state.stub.PC;
+    fp = frame;
+    frameLen = state.frameLen;
+    localsPos = state.localsPos;
+    execMode = ExecutionMode::Code;
+    if (state.heapRecord != nullptr) {
+        // Memory already ends where the heap does, so the rebuilt heap's request changes nothing.
+        heap = std::make_unique<HeapAllocator>(
+            *state.heapRecord, [this](std::uint32_t size) { return HandleHeapMemoryRequest(size); });
+        heap->SetMaxSize(maxHeapSize);
+    } else {
+        heap.reset();
+    }
+    PerformDelayedStore(state.stub.DestType, destAddr, 0xFFFFFFFFu);
 }
 
 void Engine::Restart() {
+    const std::vector<std::uint8_t> kept = ProtectedBytes(image, protectionStart, protectionLength);
     image.Revert();
     heap.reset();
     StartMachine();
+    if (!kept.empty()) image.WriteRAM(protectionStart, kept);
+    // Cached after the write-back, so a table inside the protected range is read as it now stands.
     CacheDecodingTable();
 }
 
