@@ -1,0 +1,52 @@
+#pragma once
+
+#include "RegexPattern.h"
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Morvanel::UI::DocSystem {
+
+class GlossaryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The glossary of WordDefinition.xml: its words (longest first) with their entry ids, the entries'
+// descriptions, and the tagging of story markup with WordDef tags.
+class Glossary {
+public:
+    struct WD {
+        std::string Word; // trimmed, lower case
+        std::string ID;   // the entry's position among all WordDef elements, from 0
+        RegexPattern Pattern;
+    };
+
+    // Reads the file's entries, in document order, after any read before. Throws GlossaryError on a
+    // file that is not XML and at an entry without a Description; what was read before it is kept
+    // (and sorted), so tagging can go on with it.
+    void Load(std::string_view xml);
+
+    const std::vector<WD>& WordDefs() const { return _words; }
+    std::string GetDescription(std::string_view id) const;
+
+    // Wraps every glossary word of the text in a WordDef tag; longer words and phrases first.
+    std::string ParseTextForWordDefs(std::string_view text) const;
+
+    static std::string Key(std::string_view word);
+    // The matching pattern for one word: whole word, optional trailing punctuation and quotes,
+    // not after "<", not before "'", "-" or ">".
+    static std::string Pattern(std::string_view word);
+
+private:
+    void SortLongestFirst();
+
+    std::vector<WD> _words;
+    std::map<std::string, std::string, std::less<>> _descriptions;
+    int _nextID = 0;
+};
+
+} // namespace Morvanel::UI::DocSystem

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace Morvanel::UI::DocSystem {
+
+// The story markup: an XML-like tag stream that is split tolerantly, never parsed as XML.
+struct LumoXml {
+    enum class OpCode : std::int32_t {
+        Text = 0,
+        BoldOn = 1,
+        BoldOff = 2,
+        ItalicOn = 3,
+        ItalicOff = 4,
+        Image = 5,
+        ParagraphBegin = 6,
+        ParagraphEnd = 7,
+        TopicList = 8,
+        PageBreak = 9,
+        FullPageBreak = 10,
+        HeaderBegin = 11,
+        HeaderEnd = 12,
+        PromptBegin = 13,
+        PromptEnd = 14,
+        ColumnFlip = 15,
+        ColumnScroll = 16,
+        AddImagePage = 17,
+        WordDefOn = 18,
+        WordDefOff = 19,
+        PrologueMode = 20,
+        StoryMode = 21,
+        LineBreak = 22,
+        Art = 23,
+        SpanBegin = 24,
+        SpanEnd = 25,
+        TextBlockBegin = 26,
+        TextBlockEnd = 27,
+    };
+
+    // Tags that may arrive escaped by the engine's filter; longer names come before their prefixes.
+    static constexpr std::array<std::string_view, 4> Tags{"TopicList", "Topic", "CharacterList", "Character"};
+};
+
+} // namespace Morvanel::UI::DocSystem

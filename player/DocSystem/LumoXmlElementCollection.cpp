@@ -1,0 +1,229 @@
+#include "LumoXmlElementCollection.h"
+
+#include "AsciiLower.h"
+#include "Helpers/Text.h"
+
+#include <pugixml.hpp>
+
+#include <set>
+
+namespace Morvanel::UI::DocSystem {
+
+namespace {
+
+using Op = LumoXml::OpCode;
+
+// The keys that add one element and do nothing else.
+const std::map<std::string, Op, std::less<>>& SimpleTags() {
+    static const std::map<std::string, Op, std::less<>> tags{
+        {"bold", Op::BoldOn},
+        {"/bold", Op::BoldOff},
+        {"italic", Op::ItalicOn},
+        {"/italic", Op::ItalicOff},
+        {"span", Op::SpanBegin},
+        {"/span", Op::SpanEnd},
+        {"header", Op::HeaderBegin},
+        {"/header", Op::HeaderEnd},
+        {"prompt", Op::PromptBegin},
+        {"/prompt", Op::PromptEnd},
+        {"/worddef", Op::WordDefOff},
+        {"pagebreak", Op::PageBreak},
+        {"pagebreak/", Op::PageBreak},
+        {"fullpagebreak", Op::FullPageBreak},
+        {"fullpagebreak/", Op::FullPageBreak},
+        {"prologuemode", Op::PrologueMode},
+        {"prologuemode/", Op::PrologueMode},
+        {"storymode", Op::StoryMode},
+        {"storymode/", Op::StoryMode},
+        {"columnflip", Op::ColumnFlip},
+        {"columnflip/", Op::ColumnFlip},
+        {"columnscroll", Op::ColumnScroll},
+        {"columnscroll/", Op::ColumnScroll},
+        {"addimagepage", Op::AddImagePage},
+        {"addimagepage/", Op::AddImagePage},
+    };
+    return tags;
+}
+
+std::string DecodeTextEscapes(std::string_view text) {
+    return Helpers::Text::ReplaceAll(Helpers::Text::ReplaceAll(std::string(text), "&lt;", "<"), "&gt;", ">");
+}
+
+// The per-batch state of the splitter: the open topic list, the pending topic and the content flag
+// shared by paragraphs and text blocks.
+class BatchParser {
+public:
+    explicit BatchParser(std::deque<LumoXmlElement>& elements) : _elements(elements) {}
+
+    void Piece(std::string_view piece) {
+        const auto fields = Helpers::Text::Split(piece, '>');
+        std::string tag(Helpers::Text::Trim(fields[0]));
+        while (tag.find(" /") != std::string::npos)
+            tag = Helpers::Text::ReplaceAll(tag, " /", "/");
+        const auto space = tag.find(' ');
+        const std::string_view tagView(tag);
+        const auto name = tagView.substr(0, space);
+        const auto attributes = space == std::string::npos ? std::string_view{} : tagView.substr(space + 1);
+        Tag(AsciiLower(name), attributes);
+        if (fields.size() > 1) TextPart(DecodeTextEscapes(fields[1]));
+    }
+
+private:
+    void Add(Op code, std::string data = {}) { _elements.push_back({code, std::move(data), {}}); }
+
+    void Tag(const std::string& key, std::string_view attributes) {
+        if (const auto simple = SimpleTags().find(key); simple != SimpleTags().end()) {
+            Add(simple->second);
+        } else if (key == "image" || key == "image/") {
+            Add(Op::Image);
+            _hasContent = true;
+        } else if (key == "art" || key == "art/") {
+            Add(Op::Art, LumoXmlElementCollection::GetAttribute("ID", attributes));
+            _hasContent = true;
+        } else if (key == "paragraph" || key == "textblock") {
+            Begin(key == "paragraph" ? Op::ParagraphBegin : Op::TextBlockBegin);
+        } else if (key == "/paragraph" || key == "/textblock") {
+            End(key == "/paragraph" ? Op::ParagraphEnd : Op::TextBlockEnd);
+        } else if (key == "worddef") {
+            Add(Op::WordDefOn, LumoXmlElementCollection::GetAttribute("ID", attributes));
+        } else if (key == "linebreak" || key == "linebreak/") {
+            if (!_topicList) Add(Op::LineBreak);
+        } else if (key == "topiclist") {
+            _topicList = LumoXmlElement{
+                Op::TopicList, LumoXmlElementCollection::GetAttribute("Character", attributes), {}};
+        } else if (key == "/topiclist") {
+            if (_topicList) _elements.push_back(std::move(*_topicList));
+            _topicList.reset();
+        } else if (key == "topiclist/" || key == "characterlist/") {
+            _topicList.reset();
+            Add(Op::TopicList);
+        } else if (key == "topic") {
+            _topic = Topic{LumoXmlElementCollection::GetAttribute("ID", attributes), {}};
+        } else if (key == "/topic") {
+            if (_topicList && _topic) _topicList->Topics.push_back(std::move(*_topic));
+            _topic.reset();
+        }
+    }
+
+    void Begin(Op code) {
+        _hasContent = false;
+        _beginPosition = _elements.size();
+        Add(code);
+    }
+
+    // An end tag with no content since its begin tag drops the begin element and adds nothing.
+    void End(Op code) {
+        if (_hasContent) {
+            Add(code);
+            return;
+        }
+        if (_beginPosition && *_beginPosition < _elements.size())
+            _elements.erase(_elements.begin() + static_cast<std::ptrdiff_t>(*_beginPosition));
+        _beginPosition.reset();
+    }
+
+    void TextPart(std::string text) {
+        if (_topic) {
+            _topic->Text = std::move(text);
+            return;
+        }
+        Add(Op::Text, std::move(text));
+        _hasContent = true;
+    }
+
+    std::deque<LumoXmlElement>& _elements;
+    std::optional<LumoXmlElement> _topicList;
+    std::optional<Topic> _topic;
+    bool _hasContent = false;
+    std::optional<std::size_t> _beginPosition;
+};
+
+void CollectAttributes(const pugi::xml_node& element, std::map<std::string, std::string>& result) {
+    std::set<std::string_view> seen;
+    for (const auto& attribute : element.attributes()) {
+        // A repeated name is not well-formed XML; the tag then reads as having no attributes.
+        if (!seen.insert(attribute.name()).second) {
+            result.clear();
+            return;
+        }
+        const std::string_view name(attribute.name());
+        const auto colon = name.find(':');
+        result[std::string(colon == std::string_view::npos ? name : name.substr(colon + 1))] =
+            attribute.value();
+    }
+}
+
+} // namespace
+
+LumoXmlElementCollection::LumoXmlElementCollection(std::string_view markup, double pageWidth)
+    : PageWidth(pageWidth), MaxWidth(pageWidth) {
+    Parse(markup);
+}
+
+LumoXmlElementCollection::LumoXmlElementCollection(std::string_view markup,
+                                                   LumoXmlElementCollection& previous)
+    : PageWidth(previous.PageWidth), MaxWidth(previous.MaxWidth), ContentMode(previous.ContentMode),
+      IsWordDefMode(previous.IsWordDefMode), WordDefID(previous.WordDefID) {
+    _elements = std::move(previous._elements);
+    previous._elements.clear();
+    Parse(markup);
+}
+
+LumoXmlElement LumoXmlElementCollection::TakeFront() {
+    LumoXmlElement element = std::move(_elements.front());
+    _elements.pop_front();
+    return element;
+}
+
+void LumoXmlElementCollection::Parse(std::string_view markup) {
+    const std::string corrected = Helpers::Text::ReplaceAll(CorrectTags(markup, LumoXml::Tags), "&amp;", "&");
+    BatchParser parser(_elements);
+    for (const auto piece : Helpers::Text::Split(corrected, '<'))
+        parser.Piece(piece);
+}
+
+std::string LumoXmlElementCollection::CorrectTags(std::string_view markup,
+                                                  std::span<const std::string_view> tagNames) {
+    std::string result(markup);
+    for (const auto name : tagNames) {
+        result = CorrectTag(result, "&lt;", name);
+        result = CorrectTag(result, "&lt;/", name);
+    }
+    return result;
+}
+
+std::string LumoXmlElementCollection::CorrectTag(std::string_view markup, std::string_view prefix,
+                                                 std::string_view tagName) {
+    const std::string form = std::string(prefix) + std::string(tagName);
+    std::string result(markup);
+    for (auto found = result.find(form); found != std::string::npos; found = result.find(form)) {
+        const auto close = result.find("&gt;", found);
+        if (close == std::string::npos) break;
+        const auto end = close + 4;
+        const std::string span = DecodeTextEscapes(std::string_view(result).substr(found, end - found));
+        result.replace(found, end - found, span);
+    }
+    return result;
+}
+
+std::string LumoXmlElementCollection::GetAttribute(std::string_view attributeName,
+                                                   std::string_view attributeText) {
+    const auto attributes = GetAttributes(attributeText);
+    const auto found = attributes.find(std::string(attributeName));
+    return found == attributes.end() ? std::string{} : found->second;
+}
+
+std::map<std::string, std::string> LumoXmlElementCollection::GetAttributes(std::string_view attributeText) {
+    std::map<std::string, std::string> result;
+    const auto text = Helpers::Text::Trim(attributeText);
+    if (text.empty() || text == "/") return result;
+    const std::string wrapped =
+        text.back() == '/' ? "<TAG " + std::string(text) + ">" : "<TAG " + std::string(text) + "/>";
+    pugi::xml_document document;
+    if (!document.load_buffer(wrapped.data(), wrapped.size(), pugi::parse_default, pugi::encoding_utf8))
+        return result;
+    CollectAttributes(document.document_element(), result);
+    return result;
+}
+
+} // namespace Morvanel::UI::DocSystem

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ArtRegister.h"
+#include "ContentMode.h"
+#include "LumoXmlElement.h"
+#include "TextFormat.h"
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Morvanel::UI::DocSystem {
+
+// One parsed batch of story markup: the elements that layout consumes from the front, plus the state
+// layout reads and changes while consuming them. Page width, content mode and the glossary run carry
+// over to the next batch; the text format and pending art start fresh with every batch.
+class LumoXmlElementCollection {
+public:
+    // First batch. `pageWidth` is the text line width: the page's inner-inner content width plus the
+    // additional width for text lines.
+    LumoXmlElementCollection(std::string_view markup, double pageWidth);
+    // A later batch: takes the carried state and any elements left over from `previous`, emptying it.
+    LumoXmlElementCollection(std::string_view markup, LumoXmlElementCollection& previous);
+
+    double PageWidth = 0;
+    double MaxWidth = 0;
+    DocSystem::ContentMode ContentMode = DocSystem::ContentMode::None;
+    bool IsWordDefMode = false;
+    std::string WordDefID;
+    DocSystem::TextFormat TextFormat;
+    std::optional<DocSystem::ArtRegister> ArtRegister;
+
+    const std::deque<LumoXmlElement>& Elements() const { return _elements; }
+    bool Empty() const { return _elements.empty(); }
+    std::size_t Count() const { return _elements.size(); }
+    const LumoXmlElement& Front() const { return _elements.front(); }
+    LumoXmlElement TakeFront();
+    // Puts an element back so that it is the next one taken.
+    void PutBack(LumoXmlElement element) { _elements.push_front(std::move(element)); }
+
+    // Restores the escaped forms of the given tag names (opening, then closing form, per name).
+    static std::string CorrectTags(std::string_view markup, std::span<const std::string_view> tagNames);
+    // Restores one escaped form, `prefix` ("&lt;" or "&lt;/") followed by `tagName`, everywhere.
+    static std::string CorrectTag(std::string_view markup, std::string_view prefix, std::string_view tagName);
+
+    // The value of one attribute of a tag's attribute text; empty when absent or unreadable.
+    static std::string GetAttribute(std::string_view attributeName, std::string_view attributeText);
+    // All attributes by local name. Attribute text that is not well-formed reads as no attributes.
+    static std::map<std::string, std::string> GetAttributes(std::string_view attributeText);
+
+private:
+    void Parse(std::string_view markup);
+
+    std::deque<LumoXmlElement> _elements;
+};
+
+} // namespace Morvanel::UI::DocSystem

@@ -1,0 +1,64 @@
+#include "SpotArtTable.h"
+
+#include "Helpers/Text.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+
+namespace Morvanel::UI::DocSystem {
+
+namespace {
+
+void ArtElements(const pugi::xml_node& node, std::vector<pugi::xml_node>& found) {
+    for (const auto& child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (std::string_view(child.name()) == "Art") found.push_back(child);
+        ArtElements(child, found);
+    }
+}
+
+bool ParseShowText(const pugi::xml_attribute& attribute, const std::string& artID) {
+    if (!attribute) return true;
+    const auto value = Helpers::Text::Trim(attribute.value());
+    if (Helpers::Text::EqualsIgnoreCase(value, "true")) return true;
+    if (Helpers::Text::EqualsIgnoreCase(value, "false")) return false;
+    throw SpotArtError("Art '" + artID + "': ShowText '" + attribute.value() + "' is not a boolean");
+}
+
+} // namespace
+
+void SpotArtTable::Load(std::string_view artsXml) {
+    pugi::xml_document document;
+    const auto parsed =
+        document.load_buffer(artsXml.data(), artsXml.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed) throw SpotArtError(std::string("Arts.xml is not readable XML: ") + parsed.description());
+    std::vector<pugi::xml_node> arts;
+    ArtElements(document, arts);
+    for (const auto& art : arts) {
+        const auto match = art.attribute("TextMatch");
+        if (!match) continue;
+        const auto id = art.attribute("ID");
+        if (!id) throw SpotArtError(std::string("Art with TextMatch '") + match.value() + "' has no ID");
+        const std::string artID = id.value();
+        if (std::any_of(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.ArtID == artID; }))
+            throw SpotArtError("Art '" + artID + "' occurs twice");
+        _entries.push_back({artID, match.value(), ParseShowText(art.attribute("ShowText"), artID)});
+    }
+}
+
+std::string SpotArtTable::InsertSpotArt(std::string_view text) const {
+    std::string result(text);
+    for (const auto& entry : _entries) {
+        const std::string tag = ArtTag(entry.ArtID);
+        result =
+            Helpers::Text::ReplaceAll(result, entry.TextMatch, entry.ShowText ? tag + entry.TextMatch : tag);
+    }
+    return result;
+}
+
+std::string SpotArtTable::ArtTag(std::string_view artID) {
+    return "<Art ID=\"" + std::string(artID) + "\" />";
+}
+
+} // namespace Morvanel::UI::DocSystem

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Morvanel::UI::DocSystem {
+
+// The formatting state of one markup batch. Bold and italic are nesting depths that never go below 0.
+class TextFormat {
+public:
+    enum class Formats : std::int32_t { None = 0, Normal = 1, Headline = 2 };
+    enum class AlignType : std::int32_t { Left = 0, Center = 1, Right = 2 };
+
+    Formats Format = Formats::None;
+    AlignType Align = AlignType::Left;
+
+    bool IsBold() const { return _bold > 0; }
+    void SetIsBold(bool value) { _bold = Nest(_bold, value); }
+    bool IsItalic() const { return _italic > 0; }
+    void SetIsItalic(bool value) { _italic = Nest(_italic, value); }
+
+    // A copy keeps at most one level of each nesting.
+    TextFormat Copy() const;
+    bool IsEqual(const TextFormat& other) const;
+
+private:
+    static std::int32_t Nest(std::int32_t depth, bool up) {
+        return up ? depth + 1 : (depth > 0 ? depth - 1 : 0);
+    }
+
+    std::int32_t _bold = 0;
+    std::int32_t _italic = 0;
+};
+
+} // namespace Morvanel::UI::DocSystem

@@ -1,0 +1,55 @@
+#include "WordDef.h"
+
+#include "Helpers/Console.h"
+
+namespace Morvanel::UI::DocSystem {
+
+std::optional<Glossary>& WordDef::Instance() {
+    static std::optional<Glossary> glossary;
+    return glossary;
+}
+
+std::function<std::string()>& WordDef::Reader() {
+    static std::function<std::string()> reader;
+    return reader;
+}
+
+void WordDef::SetReader(std::function<std::string()> reader) {
+    Reader() = std::move(reader);
+}
+
+void WordDef::InitWordDefs() {
+    if (Instance()) return;
+    Instance().emplace();
+    if (!Reader()) throw GlossaryError("no reader for GameFiles/WordDefinition.xml");
+    Instance()->Load(Reader()());
+}
+
+std::string WordDef::ParseTextForWordDefs(std::string_view text) {
+    try {
+        InitWordDefs();
+    } catch (const std::exception& error) {
+        Helpers::Console::WriteLine(std::string("[VEA] WordDef.InitWordDefs FAILED: ") + error.what());
+    }
+    try {
+        return Instance()->ParseTextForWordDefs(text);
+    } catch (const std::exception& error) {
+        Helpers::Console::WriteLine(std::string("[VEA] WordDef.ParseTextForWordDefs FAILED: ") +
+                                    error.what());
+        return std::string(text);
+    }
+}
+
+std::string WordDef::GetDescription(std::string_view id) {
+    return Instance() ? Instance()->GetDescription(id) : std::string{};
+}
+
+const Glossary* WordDef::Words() {
+    return Instance() ? &*Instance() : nullptr;
+}
+
+void WordDef::Reset() {
+    Instance().reset();
+}
+
+} // namespace Morvanel::UI::DocSystem

@@ -1,0 +1,144 @@
+#include "DocSystem/Glossary.h"
+#include "DocSystem/WordDef.h"
+
+#include <gtest/gtest.h>
+
+using namespace Morvanel::UI::DocSystem;
+
+namespace {
+
+constexpr std::string_view Fixture = R"(<?xml version="1.0" encoding="utf-8"?>
+<WordDefs>
+  <WordDef><Words><Word>lamp</Word><Word> Lantern </Word></Words><Description>A light.</Description></WordDef>
+  <WordDef><Words><Word>bold</Word></Words><Description>Brave.</Description></WordDef>
+  <Group>
+    <WordDef><Words><Word>sea</Word></Words><Description>Salt <i>water</i>.</Description></WordDef>
+  </Group>
+  <WordDef><Words><More><Word>Brass Lamp</Word></More></Words><Description>Old.</Description></WordDef>
+  <WordDef><Words><Word>caf</Word></Words><Description>Short.</Description></WordDef>
+</WordDefs>)";
+
+const Glossary& Loaded() {
+    static const Glossary glossary = [] {
+        Glossary g;
+        g.Load(Fixture);
+        return g;
+    }();
+    return glossary;
+}
+
+struct Case {
+    const char* name;
+    const char* text;
+    const char* tagged;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Tagging : public testing::TestWithParam<Case> {};
+
+TEST_P(Tagging, WrapsGlossaryWords) {
+    EXPECT_EQ(Loaded().ParseTextForWordDefs(GetParam().text), GetParam().tagged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Tagging,
+    testing::Values(
+        Case{"whole_word", "the lamp glows", R"(the <WordDef ID="0">lamp</WordDef> glows)"},
+        Case{"other_case_keeps_its_case", "The LAMP", R"(The <WordDef ID="0">LAMP</WordDef>)"},
+        Case{"every_occurrence", "lamp, lamp",
+             R"(<WordDef ID="0">lamp,</WordDef> <WordDef ID="0">lamp</WordDef>)"},
+        Case{"second_word_of_entry", "a lantern", R"(a <WordDef ID="0">lantern</WordDef>)"},
+        Case{"not_inside_longer_words", "lamps clamp seashore", "lamps clamp seashore"},
+        Case{"full_stop_belongs_to_match", "the sea.", R"(the <WordDef ID="2">sea.</WordDef>)"},
+        Case{
+            "each_punctuation_mark", "sea, sea: sea; sea? sea!",
+            R"(<WordDef ID="2">sea,</WordDef> <WordDef ID="2">sea:</WordDef> <WordDef ID="2">sea;</WordDef> )"
+            R"(<WordDef ID="2">sea?</WordDef> <WordDef ID="2">sea!</WordDef>)"},
+        Case{"both_quotes", R"(say "sea" twice)", R"(say <WordDef ID="2">"sea"</WordDef> twice)"},
+        Case{"quotes_around_punctuation", R"("sea.")", R"(<WordDef ID="2">"sea."</WordDef>)"},
+        Case{"closing_quote_alone", R"(sea" he said)", R"(<WordDef ID="2">sea"</WordDef> he said)"},
+        Case{"not_before_apostrophe", "the sea's edge", "the sea's edge"},
+        Case{"not_before_hyphen", "a sea-bird", "a sea-bird"},
+        Case{"tag_names_untouched", "<bold>bold</bold>", R"(<bold><WordDef ID="1">bold</WordDef></bold>)"},
+        Case{"not_after_lt", "<sea", "<sea"},
+        Case{"phrase_first_then_inner_word", "a brass lamp",
+             R"(a <WordDef ID="3">brass <WordDef ID="0">lamp</WordDef></WordDef>)"},
+        Case{"unicode_word_boundary", "a café", "a café"},
+        Case{"invalid_utf8_left_alone", "sea \xff sea",
+             "<WordDef ID=\"2\">sea</WordDef> \xff <WordDef ID=\"2\">sea</WordDef>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Glossary, WordsAreKeysSortedLongestFirst) {
+    const auto& words = Loaded().WordDefs();
+    ASSERT_EQ(words.size(), 6u);
+    EXPECT_EQ(words[0].Word, "brass lamp");
+    EXPECT_EQ(words[0].ID, "3");
+    EXPECT_EQ(words[1].Word, "lantern");
+    for (std::size_t i = 1; i < words.size(); ++i)
+        EXPECT_GE(words[i - 1].Word.size(), words[i].Word.size());
+}
+
+TEST(Glossary, Descriptions) {
+    EXPECT_EQ(Loaded().GetDescription("0"), "A light.");
+    EXPECT_EQ(Loaded().GetDescription("2"), "Salt water.");
+    EXPECT_EQ(Loaded().GetDescription("5"), "");
+    EXPECT_EQ(Glossary::Key("  Old Man "), "old man");
+}
+
+TEST(Glossary, EntryWithoutDescriptionFailsThereKeepingEarlierWords) {
+    Glossary glossary;
+    EXPECT_THROW(glossary.Load(R"(<WordDefs>
+        <WordDef><Words><Word>sea</Word><Word>high seas</Word></Words><Description>x</Description></WordDef>
+        <WordDef><Words><Word>lamp</Word></Words><Other><Description>nested</Description></Other></WordDef>
+        <WordDef><Words><Word>never</Word></Words><Description>y</Description></WordDef></WordDefs>)"),
+                 GlossaryError);
+    ASSERT_EQ(glossary.WordDefs().size(), 2u);
+    EXPECT_EQ(glossary.WordDefs()[0].Word, "high seas");
+    EXPECT_EQ(glossary.ParseTextForWordDefs("lamp sea"), R"(lamp <WordDef ID="0">sea</WordDef>)");
+}
+
+TEST(Glossary, NotXmlFails) {
+    Glossary glossary;
+    EXPECT_THROW(glossary.Load("<WordDefs>"), GlossaryError);
+    EXPECT_EQ(glossary.ParseTextForWordDefs("sea"), "sea");
+}
+
+TEST(Glossary, EmptyWordIsSkipped) {
+    Glossary glossary;
+    glossary.Load(
+        "<WordDefs><WordDef><Words><Word> </Word></Words><Description>x</Description></WordDef></WordDefs>");
+    EXPECT_TRUE(glossary.WordDefs().empty());
+    EXPECT_EQ(glossary.ParseTextForWordDefs("a b"), "a b");
+}
+
+TEST(WordDef, LoadsOnceAndGoesOnWithoutAGlossary) {
+    WordDef::Reset();
+    int reads = 0;
+    WordDef::SetReader([&reads] {
+        ++reads;
+        return std::string(Fixture);
+    });
+    EXPECT_EQ(WordDef::ParseTextForWordDefs("sea"), R"(<WordDef ID="2">sea</WordDef>)");
+    EXPECT_EQ(WordDef::ParseTextForWordDefs("lamp"), R"(<WordDef ID="0">lamp</WordDef>)");
+    EXPECT_EQ(WordDef::GetDescription("1"), "Brave.");
+    EXPECT_EQ(reads, 1);
+
+    // A failed load leaves an empty glossary for the rest of the run; tagging returns the text.
+    WordDef::Reset();
+    WordDef::SetReader([&reads]() -> std::string {
+        ++reads;
+        throw std::runtime_error("missing GameFiles/WordDefinition.xml");
+    });
+    EXPECT_EQ(WordDef::ParseTextForWordDefs("sea"), "sea");
+    EXPECT_EQ(WordDef::ParseTextForWordDefs("sea"), "sea");
+    EXPECT_EQ(reads, 2);
+    ASSERT_NE(WordDef::Words(), nullptr);
+    EXPECT_TRUE(WordDef::Words()->WordDefs().empty());
+    WordDef::Reset();
+    WordDef::SetReader(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+#include "DocSystem/SpotArtTable.h"
+
+#include <gtest/gtest.h>
+
+using namespace Morvanel::UI::DocSystem;
+
+namespace {
+
+SpotArtTable Table(std::string_view xml) {
+    SpotArtTable table;
+    table.Load(xml);
+    return table;
+}
+
+TEST(SpotArtTable, ReadsOnlyArtWithTextMatchAtAnyDepth) {
+    const auto table = Table(R"(<Arts><Art ID="cover"/><Group><Art ID="a" TextMatch="Once" /></Group>
+        <Art ID="b" TextMatch="Two" ShowText=" FALSE "/><Art ID="c" TextMatch="Three" ShowText="True"/></Arts>)");
+    EXPECT_EQ(table.Entries(), (std::vector<SpotArtTable::Entry>{
+                                   {"a", "Once", true}, {"b", "Two", false}, {"c", "Three", true}}));
+}
+
+struct BadCase {
+    const char* name;
+    const char* xml;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SpotArtTableFailure : public testing::TestWithParam<BadCase> {};
+
+TEST_P(SpotArtTableFailure, FailsAtTheElementKeepingEarlierEntries) {
+    SpotArtTable table;
+    EXPECT_THROW(table.Load(GetParam().xml), SpotArtError);
+    ASSERT_EQ(table.Entries().size(), 1u);
+    EXPECT_EQ(table.Entries()[0].ArtID, "a");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpotArtTableFailure,
+    testing::Values(
+        BadCase{"missing_id", R"(<Arts><Art ID="a" TextMatch="x"/><Art TextMatch="y"/></Arts>)"},
+        BadCase{"repeated_id", R"(<Arts><Art ID="a" TextMatch="x"/><Art ID="a" TextMatch="y"/></Arts>)"},
+        BadCase{"bad_show_text",
+                R"(<Arts><Art ID="a" TextMatch="x"/><Art ID="b" TextMatch="y" ShowText="yes"/></Arts>)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SpotArtTable, NotXmlFails) {
+    SpotArtTable table;
+    EXPECT_THROW(table.Load("<Arts>"), SpotArtError);
+}
+
+TEST(SpotArtTable, InsertSpotArt) {
+    const auto table =
+        Table(R"(<Arts><Art ID="a" TextMatch="Once upon"/><Art ID="b" TextMatch="gone" ShowText="false"/>
+        <Art ID="c" TextMatch="red door"/><Art ID="d" TextMatch="door"/></Arts>)");
+    // Before every occurrence; with show text false the passage itself goes.
+    EXPECT_EQ(table.InsertSpotArt("Once upon a time. Once upon. It is gone."),
+              "<Art ID=\"a\" />Once upon a time. <Art ID=\"a\" />Once upon. It is <Art ID=\"b\" />.");
+    // Later entries search the text as changed by earlier ones.
+    EXPECT_EQ(table.InsertSpotArt("the red door"), "the <Art ID=\"c\" />red <Art ID=\"d\" />door");
+    EXPECT_EQ(table.InsertSpotArt("Once Upon"), "Once Upon"); // exact case
+    EXPECT_EQ(SpotArtTable{}.InsertSpotArt("Once upon"), "Once upon");
+}
+
+TEST(SpotArtTable, EmptyMatchTextChangesNothing) {
+    const auto table = Table(R"(<Arts><Art ID="a" TextMatch=""/></Arts>)");
+    EXPECT_EQ(table.InsertSpotArt("text"), "text");
+}
+
+} // namespace
