@@ -35,6 +35,7 @@ struct Harness {
     explicit Harness(StoryBuilder& story) : Harness(story.Build()) {}
 
     Morvanel::VM::EngineRequest Run() { return engine->Run(); }
+    Morvanel::VM::EngineRequest Resume() { return engine->Resume(); }
     // Runs to the end and answers the fault's message, or "" when the run ended normally.
     std::string Fault() {
         try {

@@ -1,0 +1,232 @@
+#include "EngineHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace Morvanel::VM;
+using namespace VmTest;
+
+namespace {
+
+// A story that prints "hi", reads a line into a buffer of `bufSize` bytes at RAM offset 0x100, stores the
+// maker call's result at RAM 0, prints "bye" and ends.
+std::vector<std::uint8_t> LineStory(std::uint32_t bufSize) {
+    StoryBuilder story;
+    Begin(story);
+    UseChannels(story);
+    story.I(Op::copy, {C(7), Ram(0)});
+    story.I(Op::streamchar, {C('h')});
+    story.I(Op::streamchar, {C('i')});
+    story.I(Op::lumocall, {C(1), C4(story.ramStart + 0x100), C(bufSize), Ram(0)});
+    story.I(Op::streamchar, {C('b')});
+    story.I(Op::return_, {C(0)});
+    return story.Build();
+}
+
+std::string Bytes(const Harness& run, std::uint32_t offset, std::uint32_t count) {
+    std::string out;
+    for (std::uint32_t i = 0; i < count; ++i)
+        out += static_cast<char>(run.RamByte(offset + i));
+    return out;
+}
+
+TEST(Host, OutputIsDeliveredOnceAtTheEnd) {
+    StoryBuilder story;
+    Begin(story);
+    UseChannels(story);
+    story.I(Op::streamchar, {C('x')});
+    story.I(Op::return_, {C(0)});
+    Harness run(story);
+    EXPECT_EQ(run.Run(), EngineRequest::Ended);
+    EXPECT_EQ(run.deliveries, 1);
+    EXPECT_EQ(run.text, "<Paragraph>x</Paragraph>");
+    EXPECT_THROW(run.engine->Resume(), std::logic_error);
+    EXPECT_THROW(run.engine->Run(), std::logic_error);
+}
+
+TEST(Host, LineRequestsWriteTheLine) {
+    struct Case {
+        const char* name;
+        std::uint32_t bufSize;
+        std::optional<std::u16string> line;
+        std::uint32_t lengthWord;
+        std::string bytes;
+    } cases[] = {
+        {"look", 100, u"look", 4, "look"},          {"cut to the buffer", 4, u"0123456789", 4, "0123"},
+        {"latin-1 byte", 10, u"\u00E9", 1, "\xE9"}, {"beyond latin-1", 10, u"a\u263Ab", 3, "a?b"},
+        {"no line", 10, std::nullopt, 0, ""},       {"empty line", 10, u"", 0, ""},
+    };
+    for (const Case& c : cases) {
+        Harness run(LineStory(c.bufSize));
+        int asked = 0;
+        run.engine->LineWantedAsync = [&](Engine&, LineWantedEventArgs& args) {
+            ++asked;
+            args.Line = c.line;
+        };
+        ASSERT_EQ(run.Run(), EngineRequest::LineWanted) << c.name;
+        EXPECT_EQ(run.text, "<Paragraph>hi</Paragraph>") << "delivered before the request";
+        EXPECT_EQ(run.Resume(), EngineRequest::Ended);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(run.Ram(0x100), c.lengthWord) << c.name;
+        EXPECT_EQ(Bytes(run, 0x104, c.lengthWord), c.bytes) << c.name;
+        EXPECT_EQ(run.Ram(0), 0u);
+        EXPECT_EQ(run.deliveries, 2);
+    }
+}
+
+TEST(Host, LineRequestWithoutHostOrRoom) {
+    {
+        Harness run(LineStory(3));
+        run.engine->LineWantedAsync = [](Engine&, LineWantedEventArgs&) { FAIL() << "host asked"; };
+        run.engine->Image().WriteInt32(run.ramStart + 0x100, 0x55);
+        EXPECT_EQ(run.Run(), EngineRequest::Ended);
+        EXPECT_EQ(run.Ram(0x100), 0x55u) << "memory untouched";
+        EXPECT_EQ(run.Ram(0), 0u);
+        EXPECT_EQ(run.deliveries, 2);
+    }
+    {
+        Harness run(LineStory(10));
+        run.engine->Image().WriteInt32(run.ramStart + 0x100, 0x55);
+        EXPECT_EQ(run.Run(), EngineRequest::Ended);
+        EXPECT_EQ(run.Ram(0x100), 0u);
+    }
+}
+
+TEST(Host, TextWaitsForASubscriber) {
+    Harness run(LineStory(10));
+    run.engine->OutputReady = nullptr;
+    run.engine->LineWantedAsync = [](Engine&, LineWantedEventArgs& args) { args.Line.emplace(1, u'x'); };
+    ASSERT_EQ(run.Run(), EngineRequest::LineWanted);
+    std::string delivered;
+    run.engine->OutputReady = [&](Engine&, const OutputReadyEventArgs& e) {
+        for (const auto& [channel, text] : e.Package)
+            delivered += Narrow(text);
+    };
+    EXPECT_EQ(run.Resume(), EngineRequest::Ended);
+    EXPECT_EQ(delivered, "<Paragraph>hib</Paragraph>");
+}
+
+TEST(Host, KeyRequests) {
+    struct Case {
+        const char* name;
+        bool host;
+        std::optional<char16_t> key;
+        std::uint32_t expected;
+    } cases[] = {
+        {"A", true, u'A', 65}, {"unset", true, std::nullopt, 0}, {"no host", false, std::nullopt, 0}};
+    for (const Case& c : cases) {
+        StoryBuilder story;
+        Begin(story, 1);
+        story.I(Op::lumocall, {C(7), C(0), C(0), Local(0)});
+        story.I(Op::copy, {Local(0), Ram(0)});
+        story.I(Op::return_, {C(0)});
+        Harness run(story);
+        run.engine->Image().WriteInt32(run.ramStart, 0x55);
+        if (c.host)
+            run.engine->KeyWantedAsync = [&](Engine&, KeyWantedEventArgs& args) { args.Char = c.key; };
+        EngineRequest request = run.Run();
+        if (c.host) {
+            ASSERT_EQ(request, EngineRequest::KeyWanted) << c.name;
+            request = run.Resume();
+        }
+        EXPECT_EQ(request, EngineRequest::Ended);
+        EXPECT_EQ(run.Ram(0), c.expected) << c.name;
+    }
+}
+
+TEST(Host, AFailedAnswerEndsTheRun) {
+    Harness run(LineStory(10));
+    run.engine->LineWantedAsync = [](Engine&, LineWantedEventArgs&) {};
+    ASSERT_EQ(run.Run(), EngineRequest::LineWanted);
+    EXPECT_THROW(run.engine->Fail(std::make_exception_ptr(std::runtime_error("host failed"))),
+                 std::runtime_error);
+    EXPECT_THROW(run.engine->Resume(), std::logic_error);
+    EXPECT_EQ(run.deliveries, 1);
+}
+
+TEST(Host, AFaultDeliversNothingMore) {
+    StoryBuilder story;
+    Begin(story);
+    UseChannels(story);
+    story.I(Op::streamchar, {C('x')});
+    story.I(Op::copy, {Sp(), Ram(0)});
+    Harness run(story);
+    EXPECT_EQ(run.Fault(), "Stack underflow");
+    EXPECT_EQ(run.deliveries, 0);
+}
+
+TEST(Host, ChannelsStylesAndFilterConsent) {
+    StoryBuilder story;
+    Begin(story);
+    UseChannels(story);
+    story.I(Op::lumocall, {C(5), C(2), C(0), Discard()}); // Location
+    story.I(Op::streamchar, {C('<')});
+    story.I(Op::lumocall, {C(5), C(1), C(0), Discard()}); // Main
+    story.I(Op::lumocall, {C(2), C(2), C(0), Discard()}); // Bold
+    story.I(Op::streamchar, {C('<')});
+    story.I(Op::lumocall, {C(6), C(0), C(0), Discard()}); // the story turns the filter off
+    story.I(Op::streamchar, {C('&')});
+    story.I(Op::lumocall, {C(5), C(18), C(0), Discard()});
+    Harness run(story);
+    std::map<OutputChannel, std::string> package;
+    run.engine->OutputReady = [&](Engine&, const OutputReadyEventArgs& e) {
+        for (const auto& [channel, text] : e.Package)
+            package[channel] += Narrow(text);
+    };
+    EXPECT_NE(run.Fault(), "");
+    EXPECT_TRUE(package.empty()) << "a fault delivers nothing";
+
+    StoryBuilder ok;
+    Begin(ok);
+    UseChannels(ok);
+    ok.I(Op::lumocall, {C(5), C(2), C(0), Discard()});
+    ok.I(Op::streamchar, {C('<')});
+    ok.I(Op::lumocall, {C(5), C(1), C(0), Discard()});
+    ok.I(Op::lumocall, {C(2), C(2), C(0), Discard()});
+    ok.I(Op::streamchar, {C('<')});
+    ok.I(Op::lumocall, {C(6), C(0), C(0), Discard()});
+    ok.I(Op::streamchar, {C('&')});
+    ok.I(Op::return_, {C(0)});
+    Harness second(ok);
+    second.engine->OutputReady = run.engine->OutputReady;
+    package.clear();
+    EXPECT_EQ(second.Run(), EngineRequest::Ended);
+    EXPECT_EQ(package[OutputChannel::Location], "<");
+    EXPECT_EQ(package[OutputChannel::Main], "<Paragraph><Bold>&lt;&</Bold></Paragraph>");
+}
+
+TEST(Host, HostCanRefuseTheFilter) {
+    StoryBuilder story;
+    Begin(story);
+    UseChannels(story);
+    story.I(Op::streamchar, {C('<')});
+    story.I(Op::return_, {C(0)});
+    Harness run(story);
+    run.engine->SetOutputFilterEnabled(false);
+    EXPECT_FALSE(run.engine->OutputFilterEnabled());
+    EXPECT_EQ(run.Run(), EngineRequest::Ended);
+    EXPECT_EQ(run.text, "<");
+}
+
+TEST(Host, SaveAndRestoreRequestsWithoutAnAnswerFail) {
+    StoryBuilder story;
+    Begin(story);
+    story.I(Op::save, {C(0), Ram(0)});
+    story.I(Op::restore, {C(0), Ram(4)});
+    story.I(Op::return_, {C(0)});
+    {
+        Harness run(story.Build());
+        EXPECT_EQ(run.Run(), EngineRequest::Ended);
+        EXPECT_EQ(run.Ram(0), 1u);
+        EXPECT_EQ(run.Ram(4), 1u);
+    }
+    Harness run(story.Build());
+    run.engine->SaveRequestedAsync = [](Engine&, SaveRestoreEventArgs&) {};
+    run.engine->LoadRequestedAsync = [](Engine&, SaveRestoreEventArgs&) {};
+    EXPECT_EQ(run.Run(), EngineRequest::SaveRequested);
+    EXPECT_EQ(run.Resume(), EngineRequest::LoadRequested);
+    EXPECT_EQ(run.Resume(), EngineRequest::Ended);
+    EXPECT_EQ(run.Ram(0), 1u);
+    EXPECT_EQ(run.Ram(4), 1u);
+}
+
+} // namespace
