@@ -93,6 +93,23 @@ pugi::xml_document Application::LoadResourceXml(std::string_view relativePath) {
                                      " (tried " + name + "). Available: " + available);
 }
 
+std::string Application::ResourceUrl(std::string_view resPath) {
+    constexpr std::string_view kComponent = ";component/";
+    if (!resPath.starts_with('/')) return std::string(resPath);
+    const std::string_view rest = resPath.substr(1);
+    const std::size_t at = rest.find(kComponent);
+    if (at == std::string_view::npos) return std::string(resPath);
+    std::string url = "/resources/" + std::string(rest.substr(0, at)) + "/" +
+                      std::string(rest.substr(at + kComponent.size()));
+    for (char& c : url)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return url;
+}
+
+std::string Application::GetImageBitmap(std::string_view relativePath) {
+    return ResourceUrl(GetResPath(relativePath));
+}
+
 Current::Platform Application::PlatformFromText(std::string_view platformText) {
     if (platformText.find("Mac") != std::string_view::npos) return Current::Platform::Mac;
     if (platformText.find("Linux") != std::string_view::npos ||

@@ -69,6 +69,14 @@ TEST_F(ApplicationTest, ResourcePaths) {
     EXPECT_EQ(Application::GetResPath("//a"), "/Vellamore;component//a");
 }
 
+TEST_F(ApplicationTest, PicturesAreServedUnderTheLowerCasedPackagePath) {
+    UseGameFile("x", "<x/>");
+    EXPECT_EQ(Application::GetImageBitmap("Images/OpenBook.jpg"), "/resources/vellamore/images/openbook.jpg");
+    EXPECT_EQ(Application::GetImageBitmap("/Images/a.png"), "/resources/vellamore/images/a.png");
+    EXPECT_EQ(Application::ResourceUrl("/Game;component/Maps/M.xaml"), "/resources/game/maps/m.xaml");
+    EXPECT_EQ(Application::ResourceUrl("/libs/x.js"), "/libs/x.js");
+}
+
 TEST(PlatformTest, DetectsFromTheBrowserText) {
     const std::pair<const char*, Platform> cases[] = {
         {"MacIntel", Platform::Mac},       {"Linux x86_64", Platform::Linux}, {"Mac Linux", Platform::Mac},
