@@ -51,17 +51,19 @@ struct Convert {
         *target = *value;
     }
     void operator()(bool* target) const {
-        if (Text::EqualsIgnoreCase(Input, "True"))
+        const std::string_view flag = Text::Trim(Input);
+        if (Text::EqualsIgnoreCase(flag, "True"))
             *target = true;
-        else if (Text::EqualsIgnoreCase(Input, "False"))
+        else if (Text::EqualsIgnoreCase(flag, "False"))
             *target = false;
         else
             throw std::invalid_argument(Quoted(Key, Input) + " is not True or False");
     }
     void operator()(Settings::PagingMechanismType* target) const {
-        if (Text::EqualsIgnoreCase(Input, "StaticPageCreateBackPages"))
+        const std::string_view name = Text::Trim(Input);
+        if (Text::EqualsIgnoreCase(name, "StaticPageCreateBackPages"))
             *target = Settings::PagingMechanismType::StaticPageCreateBackPages;
-        else if (Text::EqualsIgnoreCase(Input, "CreateNewPages"))
+        else if (Text::EqualsIgnoreCase(name, "CreateNewPages"))
             *target = Settings::PagingMechanismType::CreateNewPages;
         else
             throw std::invalid_argument(Quoted(Key, Input) + " is not a paging mechanism");

@@ -6,7 +6,8 @@ namespace Morvanel::UI {
 
 // The game settings: named values with built-in defaults, overwritten once at start-up from the
 // game's GameFiles/Settings.xml and read directly afterwards. Keys in Settings.xml are the
-// members' names, case-sensitive.
+// members' names, case-sensitive. Values: numbers with "." for a fraction, flags "True"/"False" and the
+// paging mechanism's member names in any case (blanks around these allowed), texts as they are.
 class Settings {
 public:
     enum class PagingMechanismType { StaticPageCreateBackPages = 0, CreateNewPages = 1 };

@@ -88,7 +88,7 @@ TEST_F(SettingsTest, FileWithoutSettingsKeepsDefaultsAndDerivesFromZero) {
 TEST_F(SettingsTest, FlagsInAnyCase) {
     const std::pair<const char*, bool> cases[] = {
         {"True", true},   {"TRUE", true},   {"true", true},   {"tRuE", true},
-        {"False", false}, {"FALSE", false}, {"false", false},
+        {"False", false}, {"FALSE", false}, {"false", false}, {" True ", true},
     };
     for (const auto& [text, expected] : cases) {
         files.clear();
@@ -101,8 +101,8 @@ TEST_F(SettingsTest, FlagsInAnyCase) {
 
 TEST_F(SettingsTest, BadValueEndsInitAtThatElement) {
     const std::pair<const char*, const char*> cases[] = {
-        {"UseIndents", "yes"}, {"UseIndents", " True"}, {"BookWidth", "wide"},
-        {"BookWidth", "8,25"}, {"StoryID", "1.5"},      {"PagingMechanism", "Scroll"},
+        {"UseIndents", "yes"}, {"UseIndents", "1"}, {"BookWidth", "wide"},
+        {"BookWidth", "8,25"}, {"StoryID", "1.5"},  {"PagingMechanism", "Scroll"},
     };
     for (const auto& [key, value] : cases) {
         Settings::ResetToDefaults();
