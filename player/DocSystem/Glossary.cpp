@@ -47,6 +47,10 @@ void Glossary::Load(std::string_view xml) {
         document.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed)
         throw GlossaryError(std::string("WordDefinition.xml is not readable XML: ") + parsed.description());
+    Load(document);
+}
+
+void Glossary::Load(const pugi::xml_document& document) {
     try {
         for (const auto& entry : Descendants(document, "WordDef")) {
             const std::string id = std::to_string(_nextID++);

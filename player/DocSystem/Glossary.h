@@ -2,6 +2,8 @@
 
 #include "RegexPattern.h"
 
+#include <pugixml.hpp>
+
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -29,6 +31,7 @@ public:
     // file that is not XML and at an entry without a Description; what was read before it is kept
     // (and sorted), so tagging can go on with it.
     void Load(std::string_view xml);
+    void Load(const pugi::xml_document& document);
 
     const std::vector<WD>& WordDefs() const { return _words; }
     std::string GetDescription(std::string_view id) const;

@@ -33,6 +33,10 @@ void SpotArtTable::Load(std::string_view artsXml) {
     const auto parsed =
         document.load_buffer(artsXml.data(), artsXml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) throw SpotArtError(std::string("Arts.xml is not readable XML: ") + parsed.description());
+    Load(document);
+}
+
+void SpotArtTable::Load(const pugi::xml_document& document) {
     std::vector<pugi::xml_node> arts;
     ArtElements(document, arts);
     for (const auto& art : arts) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <pugixml.hpp>
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,6 +29,7 @@ public:
     // element without ID, with a repeated ID or with a ShowText other than true/false; the entries
     // added before it stay.
     void Load(std::string_view artsXml);
+    void Load(const pugi::xml_document& document);
 
     const std::vector<Entry>& Entries() const { return _entries; }
 

@@ -9,20 +9,20 @@ std::optional<Glossary>& WordDef::Instance() {
     return glossary;
 }
 
-std::function<std::string()>& WordDef::Reader() {
-    static std::function<std::string()> reader;
+WordDef::Reader& WordDef::CurrentReader() {
+    static Reader reader;
     return reader;
 }
 
-void WordDef::SetReader(std::function<std::string()> reader) {
-    Reader() = std::move(reader);
+void WordDef::SetReader(Reader reader) {
+    CurrentReader() = std::move(reader);
 }
 
 void WordDef::InitWordDefs() {
     if (Instance()) return;
     Instance().emplace();
-    if (!Reader()) throw GlossaryError("no reader for GameFiles/WordDefinition.xml");
-    Instance()->Load(Reader()());
+    if (!CurrentReader()) throw GlossaryError("no reader for GameFiles/WordDefinition.xml");
+    Instance()->Load(CurrentReader()());
 }
 
 std::string WordDef::ParseTextForWordDefs(std::string_view text) {

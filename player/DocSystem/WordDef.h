@@ -12,8 +12,10 @@ namespace Morvanel::UI::DocSystem {
 // The process-wide glossary, loaded once on first use from GameFiles/WordDefinition.xml.
 class WordDef {
 public:
-    // How the glossary file is read (the application's resource loader); set before the first load.
-    static void SetReader(std::function<std::string()> reader);
+    // How GameFiles/WordDefinition.xml is read (the application's resource loader); set before the
+    // first load. The reader throws when the file is missing or broken.
+    using Reader = std::function<pugi::xml_document()>;
+    static void SetReader(Reader reader);
 
     // Loads the glossary unless it exists. The glossary exists before the file is read, so a failed
     // load (reported by the exception) leaves it as far as it was read, for the rest of the run.
@@ -31,7 +33,7 @@ public:
 
 private:
     static std::optional<Glossary>& Instance();
-    static std::function<std::string()>& Reader();
+    static Reader& CurrentReader();
 };
 
 } // namespace Morvanel::UI::DocSystem

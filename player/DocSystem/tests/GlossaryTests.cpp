@@ -119,7 +119,9 @@ TEST(WordDef, LoadsOnceAndGoesOnWithoutAGlossary) {
     int reads = 0;
     WordDef::SetReader([&reads] {
         ++reads;
-        return std::string(Fixture);
+        pugi::xml_document document;
+        document.load_buffer(Fixture.data(), Fixture.size());
+        return document;
     });
     EXPECT_EQ(WordDef::ParseTextForWordDefs("sea"), R"(<WordDef ID="2">sea</WordDef>)");
     EXPECT_EQ(WordDef::ParseTextForWordDefs("lamp"), R"(<WordDef ID="0">lamp</WordDef>)");
@@ -128,7 +130,7 @@ TEST(WordDef, LoadsOnceAndGoesOnWithoutAGlossary) {
 
     // A failed load leaves an empty glossary for the rest of the run; tagging returns the text.
     WordDef::Reset();
-    WordDef::SetReader([&reads]() -> std::string {
+    WordDef::SetReader([&reads]() -> pugi::xml_document {
         ++reads;
         throw std::runtime_error("missing GameFiles/WordDefinition.xml");
     });
