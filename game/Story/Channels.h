@@ -91,6 +91,7 @@ Replace CommandsReadSub;
 Replace GameEpilogue;
 Replace AfterGameOver;
 Replace PrintAnyToArray;
+Replace NotifyTheScore;
 
 ! ------------------------------------------------------------------------------
 !   The maker call

@@ -241,6 +241,17 @@ Stub ChannelsRestored 0;
     AfterGameOver();
 ];
 
+! The score notice is a paragraph of its own, in italic.
+[ NotifyTheScore;
+    new_line; new_line;
+    StyleItalic();
+    print "[";
+    L__M(##Miscellany, 50, score - last_score);
+    print ".]";
+    StyleRoman();
+    new_line;
+];
+
 [ DeathText;
     switch (deadflag) {
       1: L__M(##Miscellany, 3);
