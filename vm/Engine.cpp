@@ -28,7 +28,8 @@ std::uint32_t ToUpperLatin1(std::uint32_t ch) {
 
 } // namespace
 
-Engine::Engine(std::vector<std::uint8_t> storyImage) : image(std::move(storyImage)) {
+Engine::Engine(std::vector<std::uint8_t> storyImage)
+    : image(std::move(storyImage)), dispatch(DispatchTable()) {
     randomGenerator.SeedUnpredictably();
     const std::uint32_t version = image.ReadInt32(UlxImage::GLULX_HDR_VERSION_OFFSET);
     const std::uint32_t major = version >> 16;

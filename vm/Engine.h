@@ -163,9 +163,12 @@ private:
     // ---- loop and operands (EngineInterpreter.cpp) ----
     void RunLoop();
     void ExecuteInstruction();
-    static Handler LookupHandler(std::uint32_t opcode);
+    Handler LookupHandler(std::uint32_t opcode) const;
+    static const Handler* DispatchTable();
     std::uint32_t FetchByte(std::uint32_t address) const { return image.ReadByte(address); }
     template <unsigned Width> std::uint32_t LoadOperand(unsigned mode, std::uint32_t& data);
+    template <unsigned Width> std::uint32_t LoadOperandFast(unsigned mode, const std::uint8_t*& data);
+    StoreDest DecodeStoreFast(unsigned mode, const std::uint8_t*& data);
     StoreDest DecodeStore(unsigned mode, std::uint32_t& data);
     template <unsigned Width> void StoreResult(StoreDest dest, std::uint32_t value);
     template <std::uint8_t L, std::uint8_t S, OpcodeRule R, void (Engine::*Op)(std::uint32_t*)>
@@ -238,6 +241,7 @@ private:
     friend struct OpcodeTableBuilder;
 
     UlxImage image;
+    const Handler* dispatch = nullptr; // the opcode table below 0x180, indexed by opcode number
     std::vector<std::uint8_t> stack;
     std::uint32_t stackSize = 0;
     std::uint32_t sp = 0, fp = 0, frameLen = 0, localsPos = 0;

@@ -7,14 +7,19 @@
 #include <cstring>
 #include <stdexcept>
 
+// The operand decoders are inlined into every opcode's executor, where the operand counts are constants.
+#define VM_ALWAYS_INLINE inline __attribute__((always_inline))
+
 namespace Morvanel::VM {
 
 namespace {
 
 constexpr std::uint32_t DenseOpcodeLimit = 0x180;
 constexpr std::uint32_t LumoCallOpcode = 0x1000;
+// The most bytes of mode and operand data one instruction has: 4 mode bytes and 8 operands of 4 bytes.
+constexpr std::uint64_t MaxOperandBytes = 36;
 
-[[noreturn]] void InvalidOperandType() {
+[[noreturn]] [[gnu::noinline]] void InvalidOperandType() {
     throw std::invalid_argument("Invalid operand type");
 }
 
@@ -155,7 +160,7 @@ Engine::StoreDest Engine::DecodeStore(unsigned mode, std::uint32_t& data) {
     }
 }
 
-template <unsigned Width> void Engine::StoreResult(StoreDest dest, std::uint32_t value) {
+template <unsigned Width> VM_ALWAYS_INLINE void Engine::StoreResult(StoreDest dest, std::uint32_t value) {
     switch (dest.type) {
     case GLULX_STUB_STORE_MEM:
         if constexpr (Width == 1)
@@ -186,6 +191,124 @@ template <unsigned Width> void Engine::StoreResult(StoreDest dest, std::uint32_t
     }
 }
 
+// Operand decoding straight from memory, for instructions that lie wholly inside it (every instruction
+// but one within the last bytes of memory): no bounds test per operand byte.
+template <unsigned Width>
+VM_ALWAYS_INLINE std::uint32_t Engine::LoadOperandFast(unsigned mode, const std::uint8_t*& data) {
+    std::uint32_t address;
+    switch (mode) {
+    case 0:
+        return 0;
+    case 1:
+        return SignExtend8(*data++);
+    case 2: {
+        const std::uint32_t v = SignExtend16(BigEndian::ReadInt16(data, 0));
+        data += 2;
+        return v;
+    }
+    case 3: {
+        const std::uint32_t v = BigEndian::ReadInt32(data, 0);
+        data += 4;
+        return v;
+    }
+    case 5:
+        address = *data++;
+        break;
+    case 6:
+        address = BigEndian::ReadInt16(data, 0);
+        data += 2;
+        break;
+    case 7:
+        address = BigEndian::ReadInt32(data, 0);
+        data += 4;
+        break;
+    case 8:
+        return Pop();
+    case 9:
+    case 10:
+    case 11: {
+        std::uint32_t offset;
+        if (mode == 9) {
+            offset = *data++;
+        } else if (mode == 10) {
+            offset = BigEndian::ReadInt16(data, 0);
+            data += 2;
+        } else {
+            offset = BigEndian::ReadInt32(data, 0);
+            data += 4;
+        }
+        const std::uint64_t position = std::uint64_t{fp} + localsPos + offset;
+        if (position + Width > std::uint64_t{fp} + frameLen)
+            throw VMException("Reading outside local storage bounds");
+        const auto p = static_cast<std::uint32_t>(position);
+        if constexpr (Width == 1)
+            return stack[p];
+        else if constexpr (Width == 2)
+            return BigEndian::ReadInt16(stack.data(), p);
+        else
+            return BigEndian::ReadInt32(stack.data(), p);
+    }
+    case 13:
+        address = image.RamStart() + *data++;
+        break;
+    case 14:
+        address = image.RamStart() + BigEndian::ReadInt16(data, 0);
+        data += 2;
+        break;
+    case 15:
+        address = image.RamStart() + BigEndian::ReadInt32(data, 0);
+        data += 4;
+        break;
+    default:
+        InvalidOperandType();
+    }
+    if constexpr (Width == 1)
+        return image.ReadByte(address);
+    else if constexpr (Width == 2)
+        return image.ReadInt16(address);
+    else
+        return image.ReadInt32(address);
+}
+
+VM_ALWAYS_INLINE Engine::StoreDest Engine::DecodeStoreFast(unsigned mode, const std::uint8_t*& data) {
+    std::uint32_t value = 0;
+    switch (mode & 3) {
+    case 1:
+        value = *data++;
+        break;
+    case 2:
+        value = BigEndian::ReadInt16(data, 0);
+        data += 2;
+        break;
+    case 3:
+        value = BigEndian::ReadInt32(data, 0);
+        data += 4;
+        break;
+    default:
+        break;
+    }
+    switch (mode) {
+    case 0:
+        return {GLULX_STUB_STORE_NULL, 0};
+    case 5:
+    case 6:
+    case 7:
+        return {GLULX_STUB_STORE_MEM, value};
+    case 8:
+        return {GLULX_STUB_STORE_STACK, 0};
+    case 9:
+    case 10:
+    case 11:
+        return {GLULX_STUB_STORE_LOCAL, value};
+    case 13:
+    case 14:
+    case 15:
+        return {GLULX_STUB_STORE_MEM, image.RamStart() + value};
+    default:
+        InvalidOperandType();
+    }
+}
+
 template <std::uint8_t L, std::uint8_t S, OpcodeRule R, void (Engine::*Op)(std::uint32_t*)>
 void Engine::Execute(Engine& e) {
     constexpr unsigned Width = R == OpcodeRule::Indirect8Bit ? 1 : R == OpcodeRule::Indirect16Bit ? 2 : 4;
@@ -193,27 +316,48 @@ void Engine::Execute(Engine& e) {
     constexpr unsigned Count = L + S + Extra;
     std::uint32_t args[8];
     StoreDest dests[S > 0 ? S : 1];
-    const std::uint32_t modes = e.pc;
-    std::uint32_t data = e.pc + (Count + 1) / 2;
-    unsigned index = 0;
-    std::uint32_t modeByte = 0;
-    const auto nextMode = [&]() {
-        if ((index & 1) == 0) modeByte = e.image.ReadByte(modes + index / 2);
-        const unsigned mode = (index & 1) ? modeByte >> 4 : modeByte & 0x0F;
-        ++index;
-        return mode;
-    };
-    for (unsigned i = 0; i < L; ++i)
-        args[i] = e.LoadOperand<Width>(nextMode(), data);
-    for (unsigned i = 0; i < S; ++i)
-        dests[i] = e.DecodeStore(nextMode(), data);
-    if constexpr (Extra >= 1) {
-        const StoreDest d = e.DecodeStore(nextMode(), data);
-        args[L + S] = d.type;
-        args[L + S + 1] = d.addr;
+    const std::uint8_t* memory = e.image.GetMemory().data();
+    if (std::uint64_t{e.pc} + MaxOperandBytes <= e.image.EndMem()) {
+        const std::uint8_t* modes = memory + e.pc;
+        const std::uint8_t* data = modes + (Count + 1) / 2;
+        const auto mode = [modes](unsigned index) -> unsigned {
+            const std::uint8_t b = modes[index / 2];
+            return (index & 1) ? b >> 4 : b & 0x0F;
+        };
+        for (unsigned i = 0; i < L; ++i)
+            args[i] = e.LoadOperandFast<Width>(mode(i), data);
+        for (unsigned i = 0; i < S; ++i)
+            dests[i] = e.DecodeStoreFast(mode(L + i), data);
+        if constexpr (Extra >= 1) {
+            const StoreDest d = e.DecodeStoreFast(mode(L + S), data);
+            args[L + S] = d.type;
+            args[L + S + 1] = d.addr;
+        }
+        if constexpr (Extra == 2) args[L + S + 2] = e.LoadOperandFast<4>(mode(L + S + 1), data);
+        e.pc = static_cast<std::uint32_t>(data - memory);
+    } else {
+        const std::uint32_t modes = e.pc;
+        std::uint32_t data = e.pc + (Count + 1) / 2;
+        unsigned index = 0;
+        std::uint32_t modeByte = 0;
+        const auto nextMode = [&]() {
+            if ((index & 1) == 0) modeByte = e.image.ReadByte(modes + index / 2);
+            const unsigned m = (index & 1) ? modeByte >> 4 : modeByte & 0x0F;
+            ++index;
+            return m;
+        };
+        for (unsigned i = 0; i < L; ++i)
+            args[i] = e.LoadOperand<Width>(nextMode(), data);
+        for (unsigned i = 0; i < S; ++i)
+            dests[i] = e.DecodeStore(nextMode(), data);
+        if constexpr (Extra >= 1) {
+            const StoreDest d = e.DecodeStore(nextMode(), data);
+            args[L + S] = d.type;
+            args[L + S + 1] = d.addr;
+        }
+        if constexpr (Extra == 2) args[L + S + 2] = e.LoadOperand<4>(nextMode(), data);
+        e.pc = data;
     }
-    if constexpr (Extra == 2) args[L + S + 2] = e.LoadOperand<4>(nextMode(), data);
-    e.pc = data;
     (e.*Op)(args);
     if constexpr (S > 0) {
         if (e.deferStore) {
@@ -358,17 +502,20 @@ const std::vector<OpcodeAttribute>& Engine::OpcodeTable() {
     return attributes;
 }
 
-Engine::Handler Engine::LookupHandler(std::uint32_t opcode) {
-    const OpcodeTableBuilder::Dense& table = OpcodeTableBuilder::Table();
-    if (opcode < DenseOpcodeLimit) return table.handlers[opcode];
-    return opcode == LumoCallOpcode ? table.lumocall : nullptr;
+const Engine::Handler* Engine::DispatchTable() {
+    return OpcodeTableBuilder::Table().handlers;
+}
+
+Engine::Handler Engine::LookupHandler(std::uint32_t opcode) const {
+    if (opcode < DenseOpcodeLimit) return dispatch[opcode];
+    return opcode == LumoCallOpcode ? OpcodeTableBuilder::Table().lumocall : nullptr;
 }
 
 // ---- the loop ----
 
 void Engine::ExecuteInstruction() {
     std::uint32_t opcode = image.ReadByte(pc);
-    if (opcode < 0x80) {
+    if (opcode < 0x80) [[likely]] {
         pc += 1;
     } else if (opcode < 0xC0) {
         opcode = image.ReadInt16(pc) - 0x8000u;
