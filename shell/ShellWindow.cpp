@@ -81,6 +81,13 @@ WebKitWebContext* PersistentContext() {
     return context;
 }
 
+// Visible with G_MESSAGES_DEBUG=vellamore; the window test waits for it.
+void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+    if (event != WEBKIT_LOAD_FINISHED) return;
+    const char* title = webkit_web_view_get_title(view);
+    g_debug("page loaded: title \"%s\"", title ? title : "");
+}
+
 } // namespace
 
 int RunWindow(ApplicationContext context) {
@@ -119,6 +126,7 @@ int RunWindow(ApplicationContext context) {
     // The page's "quitStory" closes the window through window.close().
     g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
 
+    g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), nullptr);
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), RootAddress);
     gtk_widget_show_all(window);
     gtk_main();

@@ -1,0 +1,9 @@
+#include "Pages/Index.h"
+
+namespace Vellamore::Browser::Pages {
+
+void Index::OnInitializedAsync() {
+    StartGameApplication();
+}
+
+} // namespace Vellamore::Browser::Pages
