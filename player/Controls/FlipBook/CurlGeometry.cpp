@@ -8,18 +8,11 @@ namespace Morvanel::UI::Controls::FlipBook {
 
 namespace {
 
-bool MirrorsX(CornerOrigin origin) {
-    return origin == CornerOrigin::TopLeft || origin == CornerOrigin::BottomLeft;
-}
-bool MirrorsY(CornerOrigin origin) {
-    return origin == CornerOrigin::BottomRight || origin == CornerOrigin::BottomLeft;
-}
-
 // Maps between the flip page and the frame of the top-right corner (and back: the mapping is its own
 // inverse).
 Point ToTopRightFrame(Point p, Size size, CornerOrigin origin) {
-    if (MirrorsX(origin)) p.X = size.Width - p.X;
-    if (MirrorsY(origin)) p.Y = size.Height - p.Y;
+    if (IsLeftCorner(origin)) p.X = size.Width - p.X;
+    if (IsBottomCorner(origin)) p.Y = size.Height - p.Y;
     return p;
 }
 
@@ -109,8 +102,8 @@ std::optional<PageParameters> CurlGeometry::ComputePage(Size size, Point p, Corn
     parameters.Page0ShadowOpacity = 1;
 
     // The frame where the corner's own place is (W, H) and the spine is x = 0.
-    const double xn = MirrorsX(origin) ? W - x : x;
-    const double yn = MirrorsY(origin) ? y : H - y;
+    const double xn = IsLeftCorner(origin) ? W - x : x;
+    const double yn = IsBottomCorner(origin) ? y : H - y;
     if (xn >= W) return std::nullopt;
 
     // The fold line X = a * Y + b, the perpendicular bisector from (W, H) to the corner.
@@ -122,8 +115,8 @@ std::optional<PageParameters> CurlGeometry::ComputePage(Size size, Point p, Corn
     double angle = std::atan((W - xn) / (h1 - yn)) * 180 / Pi;
     if (a < 0 && yn < h1) angle -= 180;
 
-    const bool leftSide = MirrorsX(origin);
-    const bool bottom = MirrorsY(origin);
+    const bool leftSide = IsLeftCorner(origin);
+    const bool bottom = IsBottomCorner(origin);
     parameters.Page1RotateAngle =
         (origin == CornerOrigin::BottomRight || origin == CornerOrigin::TopLeft) ? -angle : angle;
     parameters.Page1RotateCenterX = x;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "CornerOrigin.h"
+#include "Point.h"
+
+namespace Morvanel::UI::Controls::FlipBook {
+
+// The timing and paths of a flip page's drop, turn and automatic turn.
+class PageAnimation {
+public:
+    // Milliseconds of a turn after a release, of the drop when the mouse leaves, and the drop's base.
+    static constexpr int Duration = 200;
+
+    // How long a corner released at p takes to fall back: about 100 ms near its own edge, 200 ms
+    // at the spine; at or below 0 it completes at the first tick.
+    static int DropDuration(CornerOrigin corner, Size size, Point p);
+
+    // Linear interpolation per coordinate (drops and turns).
+    static Point Linear(Point from, Point to, double percent);
+
+    // The automatic turn's arc: x moves linearly while the corner rises by a quarter of the page
+    // height where it crosses the spine and lies on the edge line at both ends.
+    static Point Arc(CornerOrigin corner, Size size, Point from, Point to, double percent);
+
+    // Rounding half to even, as the drop duration is converted to whole milliseconds.
+    static int RoundHalfToEven(double value);
+};
+
+// The corner hint's wobble: a point that swings diagonally in steps of 0.5 between -0.5 and 10.5
+// pixels inside the bottom-right grip square.
+class CornerHint {
+public:
+    // The next point to draw for a page of `size` with grip squares of `gripSize`.
+    Point Next(Size size, double gripSize);
+
+private:
+    double _count = 0;
+    double _direction = 0.5;
+};
+
+} // namespace Morvanel::UI::Controls::FlipBook
