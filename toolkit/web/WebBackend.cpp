@@ -12,51 +12,48 @@ using emscripten::val;
 
 namespace {
 
+// clang-format off
+// (clang-format would split the script's operators inside EM_JS.)
+
 // Mounts the surface and routes the runtime's events to the backend at `self`.
 EM_JS(void, tkw_mount, (const char* rootId, std::uintptr_t self), {
     var rt = window.UiRuntime;
     rt.mount(UTF8ToString(rootId));
-    var kinds = {down : 0, up : 1, move : 2, leave : 3};
+    var kinds = {down: 0, up: 1, move: 2, leave: 3};
     rt.setSink({
-        mouse : function(type, x, y, left) { Module.toolkitWebMouse(self, kinds[type], x, y, left); },
-        wheel : function(x, y, dx, dy) {
-    return Module.toolkitWebWheel(self, x, y, -dy); },
-        key : function(type, code, modifiers) {
-    return Module.toolkitWebKey(self, type == 'down', code, modifiers); },
-        text : function(id, value) {
-    Module.toolkitWebText(self, id, value); },
-        select : function(id, index) {
-    Module.toolkitWebSelect(self, id, index); },
-        focus : function(id) {
-    Module.toolkitWebFocus(self, id); },
-        resize : function(w, h) {
-    Module.toolkitWebResize(self, w, h); }
-});
+        mouse: function(type, x, y, left) { Module.toolkitWebMouse(self, kinds[type], x, y, left); },
+        wheel: function(x, y, dx, dy) { return Module.toolkitWebWheel(self, x, y, -dy); },
+        key: function(type, code, modifiers) { return Module.toolkitWebKey(self, type == 'down', code, modifiers); },
+        text: function(id, value) { Module.toolkitWebText(self, id, value); },
+        select: function(id, index) { Module.toolkitWebSelect(self, id, index); },
+        focus: function(id) { Module.toolkitWebFocus(self, id); },
+        resize: function(w, h) { Module.toolkitWebResize(self, w, h); }
+    });
 });
 
 EM_JS(void, tkw_unmount, (), { window.UiRuntime.setSink(null); });
 
-EM_JS(double, tkw_advance, (const char* css, const char* text, int length),
-      { return window.UiRuntime.advance(UTF8ToString(css), UTF8ToString(text, length)); });
+EM_JS(double, tkw_advance, (const char* css, const char* text, int length), {
+    return window.UiRuntime.advance(UTF8ToString(css), UTF8ToString(text, length));
+});
 
 EM_JS(double, tkw_line_height, (const char* css), { return window.UiRuntime.lineHeight(UTF8ToString(css)); });
 
-EM_JS(void, tkw_apply, (const char* json, int length),
-      { window.UiRuntime.apply(UTF8ToString(json, length)); });
+EM_JS(void, tkw_apply, (const char* json, int length), { window.UiRuntime.apply(UTF8ToString(json, length)); });
 
 EM_JS(int, tkw_schedule, (std::uintptr_t self, double delay), {
-    return window.UiRuntime.schedule(
-        function() { Module.toolkitWebWake(self); }, delay);
+    return window.UiRuntime.schedule(function() { Module.toolkitWebWake(self); }, delay);
 });
 
 EM_JS(void, tkw_cancel, (int handle), { window.UiRuntime.cancel(handle); });
 
 EM_JS(void, tkw_fetch, (std::uintptr_t self, int request, const char* path), {
-    window.UiRuntime.fetchText(
-        UTF8ToString(path), function(text) {
-            Module.toolkitWebFetched(self, request, text != = null, text == = null ? "" : text);
-        });
+    window.UiRuntime.fetchText(UTF8ToString(path), function(text) {
+        Module.toolkitWebFetched(self, request, text != null, text == null ? "" : text);
+    });
 });
+
+// clang-format on
 
 toolkit::WebBackend& Self(std::uintptr_t self) {
     return *reinterpret_cast<toolkit::WebBackend*>(self);

@@ -752,10 +752,8 @@
     advance,
     lineHeight,
     setSink(s) { sink = s; },
-    hostSize() {
-      if (surface) hostSize = { w: surface.clientWidth, h: surface.clientHeight };
-      return hostSize;
-    },
+    // Kept current by the resize observer: reading the DOM here would force a reflow on every layout pass.
+    hostSize() { return hostSize; },
     surface() { return surface; },
     element(id) { const n = nodeOf(id); return n ? n.el : null; },
     nodeCount() { return nodes.size; },

@@ -295,8 +295,9 @@ std::string TextWidths() {
 double StartStoryboard() {
     Scene& s = TheScene();
     s.completedAt = -1;
+    const double start = s.host.Now();
     s.board->Begin();
-    return s.host.Now();
+    return start;
 }
 
 // [completions, completed-at time (ms, -1 = not yet), current offset]
