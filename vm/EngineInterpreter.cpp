@@ -1,6 +1,7 @@
 // The instruction loop: opcode fetch, operand decoding, dense dispatch, and the opcodes that are plain
 // arithmetic, branches, copies, array and stack access, searches and random numbers.
 #include "Engine.h"
+#include "FuzzBudget.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -535,9 +536,11 @@ void Engine::ExecuteInstruction() {
 
 void Engine::RunLoop() {
     while (!stopLoop) {
+        VELLAMORE_FUZZ_SPEND();
         switch (execMode) {
         case ExecutionMode::Code:
             do {
+                VELLAMORE_FUZZ_SPEND();
                 ExecuteInstruction();
             } while (execMode == ExecutionMode::Code && !stopLoop);
             break;
