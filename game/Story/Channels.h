@@ -59,8 +59,8 @@ Constant IOSYS_CHANNELS 20;
 
 ! Library routines replaced by ChannelsLib.h: start-up and windows, line and key
 ! input, the status line, quote boxes, menus, case mapping, the banner, saving,
-! restoring, restarting, transcripts, the end of the game and printing into a
-! buffer.
+! restoring, restarting, transcripts, the end of the game, printing into a
+! buffer and the styled score notice.
 Replace GGInitialise;
 Replace GGRecoverObjects;
 Replace KeyboardPrimitive;

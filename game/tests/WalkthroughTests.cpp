@@ -219,6 +219,22 @@ TEST(Walkthrough, OnlyTheSecondChapterNamesTheSecondProtagonist) {
     }
 }
 
+// The spot-art and link entries of the art table stand before passages the story prints.
+TEST(Walkthrough, EverySpotArtMatchIsPrintedInThePrologueOrTheMainText) {
+    StoryDriver story(ReadStoryImage());
+    std::string printed = story.Start().Text(OutputChannel::Prologue);
+    printed += story.Line("credits").Text(OutputChannel::Main);
+    const pugi::xml_document doc = Vellamore::Tests::LoadGameFile("Arts.xml");
+    std::size_t matches = 0;
+    for (const pugi::xml_node art : doc.document_element().children("Art")) {
+        const std::string match = art.attribute("TextMatch").value();
+        if (match.empty()) continue;
+        ++matches;
+        EXPECT_TRUE(Contains(printed, match)) << match;
+    }
+    EXPECT_GE(matches, 3u);
+}
+
 TEST(Walkthrough, SaveAndRestoreReturnToTheSavedRoom) {
     StoryDriver story(ReadStoryImage());
     story.Start();
