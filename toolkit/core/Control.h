@@ -56,10 +56,13 @@ protected:
     virtual void UpdateVisualState();
     bool IsPressed() const { return pressed_; }
     void SetPressed(bool p);
+    // Interactive controls take the mouse over their whole box even without a background.
+    void SetTakesMouse(bool v) { takesMouse_ = v; }
 
 private:
     bool enabled_ = true;
     bool pressed_ = false;
+    bool takesMouse_ = false;
     BrushPtr background_, borderBrush_, foreground_;
     Thickness borderThickness_, padding_;
     double cornerRadius_ = 0;

@@ -9,6 +9,7 @@
 // per dispatcher turn. Layout results (ActualWidth, LayoutRect) are those of the last layout pass;
 // TextBlock measures its text synchronously (TextBlock::TextWidth/TextHeight).
 
+#include "Brush.h"
 #include "Enums.h"
 #include "Event.h"
 #include "Geometry.h"
@@ -26,7 +27,9 @@
 namespace toolkit {
 
 class Host;
+class Element;
 struct Style;
+using ElementPtr = std::shared_ptr<Element>;
 
 struct SizeChangedEventArgs {
     Size PreviousSize;
@@ -212,8 +215,15 @@ protected:
     void OrphanChild(Element& child);
     // A container calls this after its list of visual children changed.
     void VisualChildrenChanged();
+    // Puts `e` into a one-child slot (nullptr empties it), with the single-parent rule.
+    void ReplaceChild(ElementPtr& slot, ElementPtr e);
+    // Background and border operations of a box (fresh nodes get only what is set).
+    void EmitChrome(RenderBatch& batch, std::uint32_t dirty, const BrushPtr& background,
+                    const BrushPtr& borderBrush, const Thickness& thickness, double radius) const;
 
     static void ArrangeChild(Element& child, const Rect& r) { child.Arrange(r); }
+    // Whether the last layout pass is still valid for this element (it is shown and unchanged since).
+    bool IsLayoutValid() const { return host_ && hasMeasured_ && !measureDirty_ && !arrangeDirty_; }
 
 private:
     friend class Host;
@@ -264,9 +274,7 @@ private:
     bool loadedPending_ = false;
     bool mouseOver_ = false;
     std::uint32_t dirty_ = 0;
-    AttachArgs lastAttach_{~0u, -1};
+    AttachArgs lastAttach_{~0u, ~0u};
 };
-
-using ElementPtr = std::shared_ptr<Element>;
 
 } // namespace toolkit

@@ -118,6 +118,8 @@ private:
     void ElementAttached(Element& e);
     void ElementDetached(Element& e);
     void ElementDestroyed(Element& e);
+    void ForgetNode(Element& e);
+    void MarkUncreated(Element& e);
     void LayoutInvalidated() {
         layoutDirty_ = true;
         RequestTurn();
@@ -160,11 +162,12 @@ private:
     NodeId lastId_ = 0;
     std::vector<Element*> dirty_;
     std::vector<NodeId> destroyed_;
-    std::vector<std::weak_ptr<Element>> detached_;
+    std::vector<std::pair<NodeId, std::weak_ptr<Element>>> detached_;
     std::vector<Element*> sizeChanged_;
     std::vector<std::weak_ptr<Element>> loaded_;
     bool layoutDirty_ = true;
     bool inTurn_ = false;
+    bool turnRequested_ = false;
     bool inLayout_ = false;
 
     Element* focused_ = nullptr;

@@ -101,6 +101,7 @@ private:
     void TextChanged();
     double WrapWidth() const;
     const TextLayout& LayoutAt(double wrapWidth) const;
+    void Align(TextLayout& layout, double boxWidth) const;
 
     std::vector<RunPtr> runs_;
     toolkit::Font font_;

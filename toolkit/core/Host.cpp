@@ -1,0 +1,630 @@
+#include "Host.h"
+
+#include "ComboBox.h"
+#include "DispatcherTimer.h"
+#include "Storyboard.h"
+#include "TextBox.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace toolkit {
+
+namespace {
+
+Host*& CurrentHost() {
+    static Host* current = nullptr;
+    return current;
+}
+
+// Keeps an element alive while its handlers run (they may remove it from the tree).
+std::shared_ptr<Element> Keep(Element* e) {
+    return e ? e->weak_from_this().lock() : nullptr;
+}
+
+template <class T> void EraseValue(std::vector<T>& v, const T& value) {
+    std::erase(v, value);
+}
+
+} // namespace
+
+Host::Host(Backend& backend) : backend_(backend), previous_(CurrentHost()) {
+    CurrentHost() = this;
+}
+
+Host::~Host() {
+    if (root_) {
+        root_->DetachFromHost();
+        root_.reset();
+    }
+    for (auto& t : timers_)
+        t.Timer->host_ = nullptr;
+    for (auto& s : storyboards_)
+        s.Board->host_ = nullptr;
+    if (CurrentHost() == this) CurrentHost() = previous_;
+}
+
+Host& Host::Current() {
+    if (!CurrentHost()) throw std::logic_error("No user-interface host exists.");
+    return *CurrentHost();
+}
+
+Host* Host::TryCurrent() {
+    return CurrentHost();
+}
+
+void Host::SetRoot(ElementPtr root) {
+    if (root_ == root) return;
+    if (root && root->Parent())
+        throw std::invalid_argument("Element is already the child of another element.");
+    if (root_) root_->DetachFromHost();
+    root_ = std::move(root);
+    if (root_) root_->AttachTo(this);
+    LayoutInvalidated();
+}
+
+Element* Host::FindByName(std::string_view name) const {
+    return root_ ? root_->FindName(name) : nullptr;
+}
+
+// ---- dispatcher ----
+
+void Host::BeginInvoke(std::function<void()> step) {
+    queue_.push_back(std::move(step));
+    RequestTurn();
+}
+
+void Host::ReportException(std::exception_ptr e) {
+    UnhandledExceptionEventArgs args{e, "", false};
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        args.Message = ex.what();
+    } catch (...) {
+        args.Message = "unknown exception";
+    }
+    try {
+        UnhandledException.Raise(args);
+    } catch (...) {
+        args.Handled = false;
+    }
+    if (!args.Handled) backend_.Log("Unhandled exception: " + args.Message);
+}
+
+template <class F> void Host::Guarded(F&& f) {
+    try {
+        f();
+    } catch (...) {
+        ReportException(std::current_exception());
+    }
+}
+
+void Host::RunSteps() {
+    std::size_t n = queue_.size();
+    while (n-- > 0 && !queue_.empty()) {
+        std::function<void()> step = std::move(queue_.front());
+        queue_.pop_front();
+        Guarded(step);
+    }
+}
+
+void Host::RunTurn() {
+    if (inTurn_) return;
+    inTurn_ = true;
+    turnRequested_ = false;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{inTurn_};
+    const double now = Now();
+    RunTimers(now);
+    RunStoryboards(now);
+    RunSteps();
+    for (int pass = 0; pass < 16; ++pass) {
+        if (!layoutDirty_ && sizeChanged_.empty() && loaded_.empty()) break;
+        Guarded([&] { UpdateLayout(); });
+        RaiseLayoutEvents();
+    }
+    Flush();
+    inTurn_ = false;
+    ScheduleWake();
+}
+
+void Host::RequestTurn() {
+    if (inTurn_ || turnRequested_) return;
+    turnRequested_ = true;
+    backend_.RequestWake(Now());
+}
+
+void Host::ScheduleWake() {
+    const double now = Now();
+    if (!queue_.empty() || layoutDirty_ || !dirty_.empty() || !detached_.empty() || !cursorSent_ ||
+        focusOpPending_) {
+        RequestTurn();
+        return;
+    }
+    double next = Infinity;
+    for (const auto& t : timers_)
+        next = std::min(next, t.Timer->due_);
+    for (const auto& s : storyboards_) {
+        next = std::min(next, now + frameInterval_);
+        if (!s.Board->forever_) next = std::min(next, s.Board->EndTime());
+    }
+    if (next < Infinity) backend_.RequestWake(std::max(next, now));
+}
+
+// ---- timers and storyboards ----
+
+void Host::StartTimer(DispatcherTimer& t) {
+    t.due_ = Now() + std::max(1.0, t.interval_);
+    auto it =
+        std::find_if(timers_.begin(), timers_.end(), [&](const TimerEntry& e) { return e.Timer == &t; });
+    if (it == timers_.end()) timers_.push_back({&t, t.weak_from_this().lock()});
+    if (!inTurn_) ScheduleWake();
+}
+
+void Host::StopTimer(DispatcherTimer& t) {
+    std::erase_if(timers_, [&](const TimerEntry& e) { return e.Timer == &t; });
+}
+
+void Host::RunTimers(double now) {
+    std::vector<TimerEntry> due;
+    for (const auto& t : timers_)
+        if (t.Timer->due_ <= now) due.push_back(t);
+    std::stable_sort(due.begin(), due.end(),
+                     [](const TimerEntry& a, const TimerEntry& b) { return a.Timer->due_ < b.Timer->due_; });
+    for (auto& entry : due) {
+        // Still started? (an earlier tick may have stopped it)
+        auto it = std::find_if(timers_.begin(), timers_.end(),
+                               [&](const TimerEntry& e) { return e.Timer == entry.Timer; });
+        if (it == timers_.end()) continue;
+        DispatcherTimer& t = *entry.Timer;
+        t.due_ = now + std::max(1.0, t.interval_);
+        Guarded([&] { t.Tick.Raise(); });
+    }
+}
+
+void Host::StartStoryboard(Storyboard& s) {
+    auto it = std::find_if(storyboards_.begin(), storyboards_.end(),
+                           [&](const StoryboardEntry& e) { return e.Board == &s; });
+    if (it == storyboards_.end()) storyboards_.push_back({&s, s.weak_from_this().lock()});
+    if (!inTurn_) ScheduleWake();
+}
+
+void Host::StopStoryboard(Storyboard& s) {
+    std::erase_if(storyboards_, [&](const StoryboardEntry& e) { return e.Board == &s; });
+}
+
+void Host::RunStoryboards(double now) {
+    std::vector<StoryboardEntry> active = storyboards_;
+    for (auto& entry : active) {
+        auto it = std::find_if(storyboards_.begin(), storyboards_.end(),
+                               [&](const StoryboardEntry& e) { return e.Board == entry.Board; });
+        if (it == storyboards_.end()) continue;
+        bool running = true;
+        Guarded([&] { running = entry.Board->Advance(now); });
+        if (running) continue;
+        StopStoryboard(*entry.Board);
+        Guarded([&] { entry.Board->Completed.Raise(); });
+    }
+}
+
+// ---- layout ----
+
+void Host::UpdateLayout() {
+    if (!root_ || inLayout_) return;
+    inLayout_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{inLayout_};
+    layoutDirty_ = false;
+    const Size host = HostSize();
+    const Size available{host.Width > 0 ? host.Width : Infinity, host.Height > 0 ? host.Height : Infinity};
+    root_->Measure(available);
+    const Size desired = root_->DesiredSize();
+    root_->Arrange(
+        {0, 0, host.Width > 0 ? host.Width : desired.Width, host.Height > 0 ? host.Height : desired.Height});
+}
+
+void Host::SizeChangedPending(Element& e) {
+    if (std::find(sizeChanged_.begin(), sizeChanged_.end(), &e) == sizeChanged_.end())
+        sizeChanged_.push_back(&e);
+}
+
+void Host::RaiseLayoutEvents() {
+    std::vector<Element*> changed;
+    changed.swap(sizeChanged_);
+    std::vector<std::shared_ptr<Element>> kept;
+    for (Element* e : changed)
+        kept.push_back(Keep(e));
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        Element* e = changed[i];
+        if (!kept[i] || e->host_ != this) continue;
+        const SizeChangedEventArgs args{e->lastReportedSize_, e->RenderSize()};
+        e->lastReportedSize_ = e->RenderSize();
+        if (args.PreviousSize == args.NewSize) continue;
+        Guarded([&] { e->SizeChanged.Raise(args); });
+    }
+    std::vector<std::weak_ptr<Element>> loaded;
+    loaded.swap(loaded_);
+    for (auto& w : loaded) {
+        auto e = w.lock();
+        if (!e || e->host_ != this || !e->loadedPending_) continue;
+        e->loadedPending_ = false;
+        Guarded([&] { e->Loaded.Raise(); });
+    }
+}
+
+// ---- element bookkeeping ----
+
+void Host::MarkDirty(Element& e) {
+    if (e.inDirtyList_) return;
+    e.inDirtyList_ = true;
+    dirty_.push_back(&e);
+    RequestTurn();
+}
+
+void Host::ElementAttached(Element& e) {
+    e.loadedPending_ = true;
+    loaded_.push_back(e.weak_from_this());
+}
+
+void Host::ElementDetached(Element& e) {
+    ForgetNode(e);
+    LayoutInvalidated();
+}
+
+void Host::ForgetNode(Element& e) {
+    if (e.created_) detached_.emplace_back(e.id_, e.weak_from_this());
+}
+
+void Host::ElementDestroyed(Element& e) {
+    if (e.inDirtyList_) {
+        EraseValue(dirty_, &e);
+        e.inDirtyList_ = false;
+    }
+    EraseValue(sizeChanged_, &e);
+    EraseValue(hovered_, &e);
+    e.loadedPending_ = false;
+    if (focused_ == &e) {
+        focused_ = nullptr;
+        focusOpPending_ = true;
+    }
+    if (captor_ == &e) captor_ = nullptr;
+    if (e.created_ && !e.weak_from_this().lock()) {
+        // Dying while shown: its node goes at the next flush.
+        detached_.emplace_back(e.id_, std::weak_ptr<Element>());
+    }
+}
+
+void Host::MarkUncreated(Element& e) {
+    std::vector<Element*> stack{&e};
+    while (!stack.empty()) {
+        Element* x = stack.back();
+        stack.pop_back();
+        x->created_ = false;
+        x->lastAttach_ = AttachArgs{~0u, ~0u};
+        x->dirty_ = Element::DirtyAll;
+        for (std::size_t i = 0, n = x->VisualChildCount(); i < n; ++i)
+            if (Element* c = x->VisualChild(i)) stack.push_back(c);
+    }
+}
+
+void Host::Flush() {
+    RenderBatch batch;
+    for (auto& [id, weak] : detached_) {
+        auto e = weak.lock();
+        if (e && e->host_ == this) continue;
+        batch.push_back({OpCode::Destroy, id, {}});
+        if (e) MarkUncreated(*e);
+    }
+    detached_.clear();
+
+    std::vector<Element*> list;
+    list.swap(dirty_);
+    for (Element* e : list)
+        e->inDirtyList_ = false;
+    for (Element* e : list) {
+        if (e->created_) continue;
+        batch.push_back({OpCode::Create, e->id_, e->Kind()});
+        e->created_ = true;
+        e->dirty_ = Element::DirtyAll;
+    }
+    if (root_ && root_->created_ && root_->lastAttach_ != AttachArgs{0, 0}) {
+        root_->lastAttach_ = AttachArgs{0, 0};
+        batch.push_back({OpCode::Attach, root_->id_, AttachArgs{0, 0}});
+    }
+    for (Element* e : list) {
+        if (!(e->dirty_ & Element::DirtyChildren)) continue;
+        NodeId before = 0;
+        for (std::size_t i = e->VisualChildCount(); i-- > 0;) {
+            Element* c = e->VisualChild(i);
+            if (!c || !c->created_) continue;
+            const AttachArgs a{e->id_, before};
+            if (c->lastAttach_ != a) {
+                c->lastAttach_ = a;
+                batch.push_back({OpCode::Attach, c->id_, a});
+            }
+            before = c->id_;
+        }
+    }
+    for (Element* e : list) {
+        const std::uint32_t bits = e->dirty_;
+        e->dirty_ = 0;
+        e->EmitAll(batch, bits);
+    }
+    if (!cursorSent_) {
+        cursorSent_ = true;
+        batch.push_back({OpCode::Cursor, 0, cursor_ == Cursor::Unset ? Cursor::Arrow : cursor_});
+    }
+    if (focusOpPending_) {
+        focusOpPending_ = false;
+        const bool native =
+            focused_ && (focused_->Kind() == NodeKind::TextInput || focused_->Kind() == NodeKind::Select);
+        batch.push_back({OpCode::Focus, native ? focused_->id_ : 0, {}});
+    }
+    if (!batch.empty()) backend_.Apply(batch);
+}
+
+// ---- hit testing ----
+
+Element* Host::HitTest(Point surface) const {
+    return root_ ? HitTestIn(*root_, surface) : nullptr;
+}
+
+Element* Host::HitTestIn(Element& e, Point parentPoint) const {
+    if (!e.IsVisible() || !e.hitTestVisible_) return nullptr;
+    const auto inverse = e.LocalToParent().Inverse();
+    if (!inverse) return nullptr;
+    const Point local = inverse->Transform(parentPoint);
+    if (e.clip_ && !e.clip_->FillContains(local)) return nullptr;
+    if (e.ClipsToBounds() && !Rect{0, 0, e.layoutRect_.Width, e.layoutRect_.Height}.Contains(local))
+        return nullptr;
+    const std::size_t n = e.VisualChildCount();
+    std::vector<Element*> children;
+    children.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (Element* c = e.VisualChild(i)) children.push_back(c);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Element* a, const Element* b) { return a->zIndex_ < b->zIndex_; });
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (Element* hit = HitTestIn(**it, local)) return hit;
+    return e.HitTestSelf(local) ? &e : nullptr;
+}
+
+// ---- mouse ----
+
+void Host::RouteMouse(Element* target, Event<MouseEventArgs&> Element::*event, MouseEventArgs& args) {
+    std::vector<std::shared_ptr<Element>> chain;
+    for (Element* e = target; e; e = e->parent_)
+        chain.push_back(Keep(e));
+    for (Element* e = target; e;) {
+        Element* next = e->parent_;
+        Guarded([&] { (e->*event).Raise(args); });
+        if (args.Handled) break;
+        e = next;
+    }
+}
+
+void Host::UpdateHover(Element* hit, const MouseEventArgs& args) {
+    std::vector<Element*> now;
+    for (Element* e = hit; e; e = e->parent_)
+        now.push_back(e);
+    if (captor_) {
+        std::vector<Element*> captorChain;
+        for (Element* e = captor_; e; e = e->parent_)
+            captorChain.push_back(e);
+        // While captured only the captor and its ancestors change their over state.
+        std::erase_if(now, [&](Element* e) {
+            return std::find(captorChain.begin(), captorChain.end(), e) == captorChain.end();
+        });
+        for (Element* e : hovered_)
+            if (std::find(captorChain.begin(), captorChain.end(), e) == captorChain.end() &&
+                std::find(now.begin(), now.end(), e) == now.end())
+                now.push_back(e);
+    }
+    std::vector<Element*> left, entered;
+    for (Element* e : hovered_)
+        if (std::find(now.begin(), now.end(), e) == now.end()) left.push_back(e);
+    for (auto it = now.rbegin(); it != now.rend(); ++it)
+        if (std::find(hovered_.begin(), hovered_.end(), *it) == hovered_.end()) entered.push_back(*it);
+    std::vector<std::shared_ptr<Element>> kept;
+    for (Element* e : left)
+        kept.push_back(Keep(e));
+    for (Element* e : entered)
+        kept.push_back(Keep(e));
+    hovered_ = now;
+    for (Element* e : left) {
+        e->mouseOver_ = false;
+        MouseEventArgs a(args.RootPosition(), args.LeftButton(), e);
+        Guarded([&] { e->MouseLeave.Raise(a); });
+    }
+    for (Element* e : entered) {
+        if (e->host_ != this) continue;
+        e->mouseOver_ = true;
+        MouseEventArgs a(args.RootPosition(), args.LeftButton(), e);
+        Guarded([&] { e->MouseEnter.Raise(a); });
+    }
+}
+
+void Host::UpdateCursor(Element* hit) {
+    if (!hit) hit = captor_ ? captor_ : (mouseInside_ ? HitTest(lastMouse_) : nullptr);
+    Cursor c = Cursor::Unset;
+    for (Element* e = hit; e && c == Cursor::Unset; e = e->parent_)
+        c = e->cursor_;
+    if (c == Cursor::Unset) c = Cursor::Arrow;
+    if (c != cursor_) {
+        cursor_ = c;
+        cursorSent_ = false;
+        RequestTurn();
+    }
+}
+
+void Host::OnMouseMove(Point p, bool leftButton) {
+    lastMouse_ = p;
+    mouseInside_ = true;
+    Element* hit = HitTest(p);
+    MouseEventArgs args(p, leftButton, captor_ ? captor_ : hit);
+    UpdateHover(hit, args);
+    UpdateCursor(captor_ ? captor_ : hit);
+    if (Element* target = captor_ ? captor_ : hit) RouteMouse(target, &Element::MouseMove, args);
+    RequestTurn();
+}
+
+void Host::OnMouseDown(Point p) {
+    lastMouse_ = p;
+    mouseInside_ = true;
+    Element* hit = HitTest(p);
+    MouseEventArgs args(p, true, captor_ ? captor_ : hit);
+    UpdateHover(hit, args);
+    for (Element* e = hit; e; e = e->parent_)
+        if (e->CanFocus()) {
+            SetFocus(e);
+            break;
+        }
+    if (Element* target = captor_ ? captor_ : hit) RouteMouse(target, &Element::MouseLeftButtonDown, args);
+    RequestTurn();
+}
+
+void Host::OnMouseUp(Point p) {
+    lastMouse_ = p;
+    Element* hit = HitTest(p);
+    MouseEventArgs args(p, false, captor_ ? captor_ : hit);
+    UpdateHover(hit, args);
+    if (Element* target = captor_ ? captor_ : hit) RouteMouse(target, &Element::MouseLeftButtonUp, args);
+    if (captor_) ReleaseCapture(*captor_);
+    RequestTurn();
+}
+
+void Host::OnMouseLeaveSurface() {
+    mouseInside_ = false;
+    if (!captor_) UpdateHover(nullptr, MouseEventArgs(lastMouse_));
+    RequestTurn();
+}
+
+void Host::OnMouseWheel(Point p, double delta) {
+    Element* hit = HitTest(p);
+    MouseWheelEventArgs args(p, false, hit);
+    args.Delta = delta;
+    std::vector<std::shared_ptr<Element>> chain;
+    for (Element* e = hit; e; e = e->parent_)
+        chain.push_back(Keep(e));
+    for (Element* e = hit; e && !args.Handled; e = e->parent_)
+        Guarded([&] { e->MouseWheel.Raise(args); });
+    RequestTurn();
+}
+
+bool Host::Capture(Element& e) {
+    if (captor_ && captor_ != &e) return false;
+    captor_ = &e;
+    return true;
+}
+
+void Host::ReleaseCapture(Element& e) {
+    if (captor_ != &e) return;
+    captor_ = nullptr;
+    auto keep = Keep(&e);
+    Guarded([&] { e.LostMouseCapture.Raise(); });
+    if (mouseInside_) {
+        Element* hit = HitTest(lastMouse_);
+        UpdateHover(hit, MouseEventArgs(lastMouse_, false, hit));
+        UpdateCursor(hit);
+    }
+}
+
+// ---- keyboard and focus ----
+
+bool Host::SetFocus(Element* e) {
+    if (e == focused_) return e != nullptr;
+    if (e && !e->CanFocus()) return false;
+    Element* old = focused_;
+    focused_ = e;
+    focusOpPending_ = true;
+    RequestTurn();
+    auto keepOld = Keep(old);
+    auto keepNew = Keep(e);
+    if (old) Guarded([&] { old->LostFocus.Raise(); });
+    if (e && focused_ == e) Guarded([&] { e->GotFocus.Raise(); });
+    return focused_ == e;
+}
+
+namespace {
+bool RouteKey(Host& host, Element* target, Event<KeyEventArgs&> Element::*event, int key, std::uint8_t mods) {
+    KeyEventArgs args{key, mods, false, target};
+    std::vector<std::shared_ptr<Element>> chain;
+    for (Element* e = target; e; e = e->Parent())
+        chain.push_back(Keep(e));
+    for (Element* e = target; e && !args.Handled;) {
+        Element* next = e->Parent();
+        try {
+            (e->*event).Raise(args);
+        } catch (...) {
+            host.ReportException(std::current_exception());
+        }
+        e = next;
+    }
+    return args.Handled;
+}
+} // namespace
+
+bool Host::OnKeyDown(int key, std::uint8_t modifiers) {
+    RequestTurn();
+    return RouteKey(*this, focused_ ? focused_ : root_.get(), &Element::KeyDown, key, modifiers);
+}
+
+bool Host::OnKeyUp(int key, std::uint8_t modifiers) {
+    RequestTurn();
+    return RouteKey(*this, focused_ ? focused_ : root_.get(), &Element::KeyUp, key, modifiers);
+}
+
+Element* Host::ElementByNode(NodeId node) const {
+    if (!root_ || node == 0) return nullptr;
+    std::vector<Element*> stack{root_.get()};
+    while (!stack.empty()) {
+        Element* e = stack.back();
+        stack.pop_back();
+        if (e->id_ == node) return e;
+        for (std::size_t i = 0, n = e->VisualChildCount(); i < n; ++i)
+            if (Element* c = e->VisualChild(i)) stack.push_back(c);
+    }
+    return nullptr;
+}
+
+void Host::OnTextChanged(NodeId node, std::string text) {
+    if (auto* box = dynamic_cast<TextBox*>(ElementByNode(node))) {
+        auto keep = Keep(box);
+        Guarded([&] { box->OnUserEdit(std::move(text)); });
+    }
+    RequestTurn();
+}
+
+void Host::OnSelectionChanged(NodeId node, int index) {
+    if (auto* combo = dynamic_cast<ComboBox*>(ElementByNode(node))) {
+        auto keep = Keep(combo);
+        Guarded([&] { combo->OnUserSelect(index); });
+    }
+    RequestTurn();
+}
+
+void Host::OnFocusChanged(NodeId node) {
+    Element* e = ElementByNode(node);
+    if (e) {
+        if (e != focused_ && e->CanFocus()) {
+            SetFocus(e);
+            focusOpPending_ = false; // the page did it already
+        }
+    } else if (focused_ &&
+               (focused_->Kind() == NodeKind::TextInput || focused_->Kind() == NodeKind::Select)) {
+        SetFocus(nullptr);
+        focusOpPending_ = false;
+    }
+}
+
+void Host::OnResize(Size hostSize) {
+    LayoutInvalidated();
+    if (root_) root_->InvalidateMeasure();
+    Guarded([&] { Resized.Raise(hostSize); });
+}
+
+} // namespace toolkit

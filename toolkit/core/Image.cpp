@@ -1,0 +1,20 @@
+#include "Image.h"
+
+namespace toolkit {
+
+void Image::SetSource(std::string url) {
+    if (source_ == url) return;
+    source_ = std::move(url);
+    MarkDirty(DirtyImage);
+}
+
+bool Image::HitTestSelf(Point local) const {
+    return !source_.empty() && Rect{0, 0, LayoutRect().Width, LayoutRect().Height}.Contains(local);
+}
+
+void Image::EmitContent(RenderBatch& batch, std::uint32_t dirty) {
+    if (dirty & DirtyImage)
+        if (dirty != DirtyAll || !source_.empty()) batch.push_back({OpCode::ImageSource, Id(), source_});
+}
+
+} // namespace toolkit

@@ -1,0 +1,77 @@
+#include "TextBox.h"
+
+#include "Host.h"
+
+namespace toolkit {
+
+TextBox::TextBox() {
+    SetIsTabStop(true);
+    SetTakesMouse(true);
+    SetCursor(Cursor::IBeam);
+}
+
+void TextBox::SetText(std::string text, bool caretToEnd) {
+    if (text == text_ && !caretToEnd) return;
+    const bool changed = text != text_;
+    text_ = std::move(text);
+    caretToEnd_ = caretToEnd_ || caretToEnd;
+    MarkDirty(DirtyValue);
+    if (changed) TextChanged.Raise();
+}
+
+void TextBox::PutCaretAtEnd() {
+    caretToEnd_ = true;
+    MarkDirty(DirtyValue);
+}
+
+void TextBox::SetIsReadOnly(bool v) {
+    if (readOnly_ == v) return;
+    readOnly_ = v;
+    MarkDirty(DirtyInput);
+}
+
+void TextBox::SetAcceptsReturn(bool v) {
+    if (multiLine_ == v) return;
+    multiLine_ = v;
+    MarkDirty(DirtyInput);
+}
+
+void TextBox::SetForeground(BrushPtr b) {
+    Control::SetForeground(std::move(b));
+    MarkDirty(DirtyInput);
+}
+
+void TextBox::SetFont(const toolkit::Font& f) {
+    Control::SetFont(f);
+    MarkDirty(DirtyInput);
+}
+
+void TextBox::OnUserEdit(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    TextChanged.Raise();
+}
+
+Size TextBox::MeasureOverride(Size) {
+    const Size chrome = ChromeSize();
+    const Host* h = GetHost() ? GetHost() : Host::TryCurrent();
+    const double line = h ? h->Metrics().LineHeight(Font()) : Font().Size;
+    return {chrome.Width, chrome.Height + line};
+}
+
+void TextBox::EmitContent(RenderBatch& batch, std::uint32_t dirty) {
+    Control::EmitContent(batch, dirty);
+    if (dirty & DirtyInput) {
+        const Color fg = Foreground() && Foreground()->Kind == Brush::Kinds::Solid ? Foreground()->SolidColor
+                                                                                   : Colors::Black;
+        batch.push_back({OpCode::TextInput, Id(), TextInputArgs{Font(), fg, multiLine_, readOnly_}});
+    }
+    if (dirty & DirtyValue) {
+        batch.push_back({OpCode::InputValue, Id(), InputValueArgs{text_, caretToEnd_}});
+        caretToEnd_ = false;
+    }
+    if ((dirty & DirtyEnabled) && (dirty != DirtyAll || !IsEnabled()))
+        batch.push_back({OpCode::Enabled, Id(), IsEnabled()});
+}
+
+} // namespace toolkit

@@ -1,0 +1,134 @@
+#include "HeadlessApp.h"
+
+#include "toolkit/core/Button.h"
+#include "toolkit/core/TextBlock.h"
+#include "toolkit/core/TextBox.h"
+
+#include <stdexcept>
+
+namespace toolkit::headless {
+
+HeadlessApp::HeadlessApp(Size hostSize) : backend_(hostSize), host_(backend_) {}
+
+void HeadlessApp::Show(ElementPtr root) {
+    host_.SetRoot(std::move(root));
+    RunPending();
+}
+
+void HeadlessApp::RunPending() {
+    for (int i = 0;; ++i) {
+        if (i > 100000) throw std::runtime_error("the dispatcher never becomes idle");
+        const bool fetched = backend_.RunFetches();
+        if (backend_.TakeDueWake())
+            host_.RunTurn();
+        else if (!fetched)
+            return;
+    }
+}
+
+void HeadlessApp::Advance(double ms) {
+    const double target = backend_.Now() + ms;
+    RunPending();
+    while (const auto wake = backend_.PendingWake()) {
+        if (*wake > target) break;
+        backend_.SetNow(std::max(backend_.Now(), *wake));
+        RunPending();
+    }
+    backend_.SetNow(target);
+    RunPending();
+}
+
+void HeadlessApp::MouseMove(Point p) {
+    host_.OnMouseMove(p, leftDown_);
+    RunPending();
+}
+
+void HeadlessApp::MouseDown(Point p) {
+    leftDown_ = true;
+    host_.OnMouseDown(p);
+    RunPending();
+}
+
+void HeadlessApp::MouseUp(Point p) {
+    leftDown_ = false;
+    host_.OnMouseUp(p);
+    RunPending();
+}
+
+void HeadlessApp::Click(Point p) {
+    MouseMove(p);
+    MouseDown(p);
+    MouseUp(p);
+}
+
+void HeadlessApp::MouseLeaveSurface() {
+    host_.OnMouseLeaveSurface();
+    RunPending();
+}
+
+void HeadlessApp::Wheel(Point p, double delta) {
+    host_.OnMouseWheel(p, delta);
+    RunPending();
+}
+
+bool HeadlessApp::KeyDown(int key, std::uint8_t modifiers) {
+    const bool handled = host_.OnKeyDown(key, modifiers);
+    RunPending();
+    return handled;
+}
+
+bool HeadlessApp::KeyUp(int key, std::uint8_t modifiers) {
+    const bool handled = host_.OnKeyUp(key, modifiers);
+    RunPending();
+    return handled;
+}
+
+bool HeadlessApp::Key(int key, std::uint8_t modifiers) {
+    const bool handled = KeyDown(key, modifiers);
+    KeyUp(key, modifiers);
+    return handled;
+}
+
+void HeadlessApp::TypeText(std::string_view text) {
+    auto* box = dynamic_cast<TextBox*>(host_.FocusedElement());
+    if (!box) throw std::logic_error("no text box has the focus");
+    host_.OnTextChanged(box->Id(), std::string(text));
+    RunPending();
+}
+
+void HeadlessApp::Resize(Size s) {
+    backend_.SetHostSize(s);
+    host_.OnResize(s);
+    RunPending();
+}
+
+Element& HeadlessApp::Find(std::string_view name) const {
+    Element* e = host_.FindByName(name);
+    if (!e) throw std::out_of_range("no element named " + std::string(name));
+    return *e;
+}
+
+Rect HeadlessApp::SurfaceBounds(const Element& e) {
+    return e.LocalToSurface().TransformBounds({0, 0, e.LayoutRect().Width, e.LayoutRect().Height});
+}
+
+Rect HeadlessApp::BoundsOf(std::string_view name) const {
+    return SurfaceBounds(Find(name));
+}
+
+bool HeadlessApp::IsShown(std::string_view name) const {
+    for (const Element* e = &Find(name); e; e = e->Parent())
+        if (!e->IsVisible()) return false;
+    return true;
+}
+
+std::string HeadlessApp::TextOf(std::string_view name) const {
+    Element& e = Find(name);
+    if (const auto* t = e.As<TextBlock>()) return t->Text();
+    if (const auto* b = e.As<TextBox>()) return b->Text();
+    if (const auto* b = e.As<Button>())
+        if (b->CaptionBlock()) return b->CaptionBlock()->Text();
+    throw std::invalid_argument("element " + std::string(name) + " has no text");
+}
+
+} // namespace toolkit::headless
