@@ -1,6 +1,7 @@
 // Writes the restore fuzzer's seeds: save containers of the test story in a few different states
 // (fresh, RAM changed, with a heap, with grown memory, with undo). Usage: vm_fuzz_seeds OUTPUT_FOLDER
 #include "Engine.h"
+#include "FuzzBudget.h"
 
 #include <fstream>
 #include <iostream>
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
         std::cerr << "usage: vm_fuzz_seeds OUTPUT_FOLDER\n";
         return 2;
     }
+#ifdef VELLAMORE_FUZZ_BUDGET
+    FuzzBudget::Remaining = ~std::uint64_t{0};
+#endif
     std::ifstream file(VM_FUZZ_STORY, std::ios::binary);
     const std::vector<std::uint8_t> story{std::istreambuf_iterator<char>(file),
                                           std::istreambuf_iterator<char>()};

@@ -12,7 +12,8 @@ JOBS=${VELLAMORE_FUZZ_JOBS:-4}
 
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DVELLAMORE_MODULES=vm -DVELLAMORE_FUZZ=ON \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j"$JOBS" --target vm_fuzz_image vm_fuzz_restore vm_fuzz_seeds
+cmake --build "$BUILD" -j"$JOBS" --target vm_fuzz_image vm_fuzz_restore vm_fuzz_seeds >"$BUILD/fuzz-build.log" 2>&1 ||
+    { tail -n 40 "$BUILD/fuzz-build.log"; exit 1; }
 
 WORK=$BUILD/fuzz
 mkdir -p "$WORK/corpus/image" "$WORK/corpus/restore" "$WORK/seeds/image" "$WORK/seeds/restore" "$WORK/artifacts"
