@@ -106,6 +106,8 @@ const std::vector<Step>& Walk() {
           {OutputChannel::Map, "office"}}},
         {"x notice",
          {{OutputChannel::Main, "<Span FontFamily=\"Courier New\">NOTICE TO MARINERS<LineBreak/>"}}},
+        // A capitalised article is printed into a buffer first, through the Filter output system.
+        {"take charts", {{OutputChannel::Main, "<Paragraph>The charts are hardly portable.</Paragraph>"}}},
         {"talk to ansel", {{OutputChannel::Conversation, "<TopicList Character=\"Ansel Brandt\">"}}},
         {"ask ansel about key",
          {{OutputChannel::Main, "You now have the iron key."}, {OutputChannel::Score, "Score: 2"}}},
