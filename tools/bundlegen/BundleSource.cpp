@@ -65,7 +65,7 @@ std::vector<std::uint8_t> CompressBrotli(const std::vector<std::uint8_t>& conten
     return out;
 }
 
-void WriteBundleSource(const std::vector<BundleFile>& files, std::ostream& out) {
+void WriteBundleSource(const std::vector<BundleFile>& files, std::ostream& out, std::ostream* progress) {
     std::vector<std::string> keys;
     for (const BundleFile& file : files)
         keys.push_back(file.Key);
@@ -79,6 +79,9 @@ void WriteBundleSource(const std::vector<BundleFile>& files, std::ostream& out) 
         const BundleFile& file = files[hash.Order[position]];
         const std::vector<std::uint8_t> stream = CompressBrotli(file.Contents);
         sizes.push_back(stream.size());
+        if (progress)
+            *progress << "  [" << position + 1 << "/" << hash.Order.size() << "] " << file.Key << ": "
+                      << file.Contents.size() << " -> " << stream.size() << " bytes" << std::endl;
         out << "// " << file.Key << ": " << file.Contents.size() << " bytes\n";
         out << "constexpr char Data" << position << "[] =";
         WriteLiteral(out, stream);

@@ -16,7 +16,9 @@ struct BundleFile {
 std::vector<BundleFile> ReadPageFolder(const std::filesystem::path& folder);
 std::vector<std::uint8_t> CompressBrotli(const std::vector<std::uint8_t>& contents);
 
-// Writes the definition of shell::BundledFiles() with the entries in hash order.
-void WriteBundleSource(const std::vector<BundleFile>& files, std::ostream& out);
+// Writes the definition of shell::BundledFiles() with the entries in hash order; when `progress` is
+// given, one line per compressed file goes there as it is done.
+void WriteBundleSource(const std::vector<BundleFile>& files, std::ostream& out,
+                       std::ostream* progress = nullptr);
 
 } // namespace tools

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     try {
         const std::vector<tools::BundleFile> files = tools::ReadPageFolder(argv[1]);
         std::ostringstream source;
-        tools::WriteBundleSource(files, source);
+        tools::WriteBundleSource(files, source, &std::cout);
         // Leave an unchanged table untouched so the shell is not rebuilt for nothing.
         std::ifstream previous(argv[2], std::ios::binary);
         std::ostringstream old;
