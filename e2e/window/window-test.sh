@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Window test: the real executable under Xvfb with a window manager. The window is titled "Vellamore",
-# 900 x 650, its page has loaded (its title is "Vellamore"), and closing it ends the process with 0.
+# 900 x 650 with the default icon, its page has loaded (its title is "Vellamore"), and closing it ends
+# the process with 0.
 set -uo pipefail
 SHELL_BIN=$1
 WORK=$(mktemp -d)
@@ -49,6 +50,14 @@ echo "window $window: $(xdotool getwindowname "$window")"
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 echo "geometry $geometry"
 [ "$geometry" = "900x650" ] || fail "window is $geometry, not 900x650"
+
+# The window's icon: 16 x 16, 204 opaque teal (0xff008080) and 52 white pixels.
+icon=$(xprop -id "$window" -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/^[^=]*= //' | tr -d ' ' | tr ',' '\n')
+[ "$(echo "$icon" | head -2 | tr '\n' ' ')" = "16 16 " ] || fail "the window icon is not 16 x 16"
+teal=$(echo "$icon" | tail -n +3 | grep -cx 4278222976)
+white=$(echo "$icon" | tail -n +3 | grep -cx 4294967295)
+[ "$teal" -eq 204 ] && [ "$white" -eq 52 ] || fail "the window icon has $teal teal and $white white pixels"
+echo "icon 16x16: $teal teal, $white white"
 
 for _ in $(seq 150); do
   grep -q 'page loaded: title "Vellamore"' "$WORK/shell.log" && break
