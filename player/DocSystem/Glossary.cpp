@@ -1,7 +1,6 @@
 #include "Glossary.h"
 
-#include "AsciiLower.h"
-#include "Helpers/Text.h"
+#include "TextEdit.h"
 
 #include <pugixml.hpp>
 
@@ -90,7 +89,7 @@ std::string Glossary::ParseTextForWordDefs(std::string_view text) const {
 }
 
 std::string Glossary::Key(std::string_view word) {
-    return AsciiLower(Helpers::Text::Trim(word));
+    return TextEdit::ToLowerAscii(TextEdit::Trim(word));
 }
 
 std::string Glossary::Pattern(std::string_view word) {

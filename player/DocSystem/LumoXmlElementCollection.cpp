@@ -1,7 +1,6 @@
 #include "LumoXmlElementCollection.h"
 
-#include "AsciiLower.h"
-#include "Helpers/Text.h"
+#include "TextEdit.h"
 
 #include <pugixml.hpp>
 
@@ -46,7 +45,7 @@ const std::map<std::string, Op, std::less<>>& SimpleTags() {
 }
 
 std::string DecodeTextEscapes(std::string_view text) {
-    return Helpers::Text::ReplaceAll(Helpers::Text::ReplaceAll(std::string(text), "&lt;", "<"), "&gt;", ">");
+    return TextEdit::ReplaceAll(TextEdit::ReplaceAll(text, "&lt;", "<"), "&gt;", ">");
 }
 
 // The per-batch state of the splitter: the open topic list, the pending topic and the content flag
@@ -56,15 +55,15 @@ public:
     explicit BatchParser(std::deque<LumoXmlElement>& elements) : _elements(elements) {}
 
     void Piece(std::string_view piece) {
-        const auto fields = Helpers::Text::Split(piece, '>');
-        std::string tag(Helpers::Text::Trim(fields[0]));
+        const auto fields = TextEdit::Split(piece, '>');
+        std::string tag(TextEdit::Trim(fields[0]));
         while (tag.find(" /") != std::string::npos)
-            tag = Helpers::Text::ReplaceAll(tag, " /", "/");
+            tag = TextEdit::ReplaceAll(tag, " /", "/");
         const auto space = tag.find(' ');
         const std::string_view tagView(tag);
         const auto name = tagView.substr(0, space);
         const auto attributes = space == std::string::npos ? std::string_view{} : tagView.substr(space + 1);
-        Tag(AsciiLower(name), attributes);
+        Tag(TextEdit::ToLowerAscii(name), attributes);
         if (fields.size() > 1) TextPart(DecodeTextEscapes(fields[1]));
     }
 
@@ -176,9 +175,9 @@ LumoXmlElement LumoXmlElementCollection::TakeFront() {
 }
 
 void LumoXmlElementCollection::Parse(std::string_view markup) {
-    const std::string corrected = Helpers::Text::ReplaceAll(CorrectTags(markup, LumoXml::Tags), "&amp;", "&");
+    const std::string corrected = TextEdit::ReplaceAll(CorrectTags(markup, LumoXml::Tags), "&amp;", "&");
     BatchParser parser(_elements);
-    for (const auto piece : Helpers::Text::Split(corrected, '<'))
+    for (const auto piece : TextEdit::Split(corrected, '<'))
         parser.Piece(piece);
 }
 
@@ -194,15 +193,22 @@ std::string LumoXmlElementCollection::CorrectTags(std::string_view markup,
 
 std::string LumoXmlElementCollection::CorrectTag(std::string_view markup, std::string_view prefix,
                                                  std::string_view tagName) {
+    // Restoring an occurrence decodes every "&lt;" up to its "&gt;" and leaves the text before it
+    // alone, so the next first occurrence can only lie after it: one pass gives the same text as
+    // searching again from the start, in linear time for a whole replayed transcript.
     const std::string form = std::string(prefix) + std::string(tagName);
-    std::string result(markup);
-    for (auto found = result.find(form); found != std::string::npos; found = result.find(form)) {
-        const auto close = result.find("&gt;", found);
-        if (close == std::string::npos) break;
+    std::string result;
+    result.reserve(markup.size());
+    std::size_t done = 0;
+    for (auto found = markup.find(form); found != std::string_view::npos; found = markup.find(form, done)) {
+        const auto close = markup.find("&gt;", found);
+        if (close == std::string_view::npos) break;
         const auto end = close + 4;
-        const std::string span = DecodeTextEscapes(std::string_view(result).substr(found, end - found));
-        result.replace(found, end - found, span);
+        result.append(markup.substr(done, found - done));
+        result.append(DecodeTextEscapes(markup.substr(found, end - found)));
+        done = end;
     }
+    result.append(markup.substr(done));
     return result;
 }
 
@@ -215,7 +221,7 @@ std::string LumoXmlElementCollection::GetAttribute(std::string_view attributeNam
 
 std::map<std::string, std::string> LumoXmlElementCollection::GetAttributes(std::string_view attributeText) {
     std::map<std::string, std::string> result;
-    const auto text = Helpers::Text::Trim(attributeText);
+    const auto text = TextEdit::Trim(attributeText);
     if (text.empty() || text == "/") return result;
     const std::string wrapped =
         text.back() == '/' ? "<TAG " + std::string(text) + ">" : "<TAG " + std::string(text) + "/>";

@@ -1,6 +1,6 @@
 #include "WordDef.h"
 
-#include "Helpers/Console.h"
+#include <iostream>
 
 namespace Morvanel::UI::DocSystem {
 
@@ -18,6 +18,22 @@ void WordDef::SetReader(Reader reader) {
     CurrentReader() = std::move(reader);
 }
 
+WordDef::Log& WordDef::CurrentLog() {
+    static Log log;
+    return log;
+}
+
+void WordDef::SetLog(Log log) {
+    CurrentLog() = std::move(log);
+}
+
+void WordDef::WriteLine(const std::string& line) {
+    if (CurrentLog())
+        CurrentLog()(line);
+    else
+        std::cout << line << std::endl;
+}
+
 void WordDef::InitWordDefs() {
     if (Instance()) return;
     Instance().emplace();
@@ -29,13 +45,12 @@ std::string WordDef::ParseTextForWordDefs(std::string_view text) {
     try {
         InitWordDefs();
     } catch (const std::exception& error) {
-        Helpers::Console::WriteLine(std::string("[VEA] WordDef.InitWordDefs FAILED: ") + error.what());
+        WriteLine(std::string("[VEA] WordDef.InitWordDefs FAILED: ") + error.what());
     }
     try {
         return Instance()->ParseTextForWordDefs(text);
     } catch (const std::exception& error) {
-        Helpers::Console::WriteLine(std::string("[VEA] WordDef.ParseTextForWordDefs FAILED: ") +
-                                    error.what());
+        WriteLine(std::string("[VEA] WordDef.ParseTextForWordDefs FAILED: ") + error.what());
         return std::string(text);
     }
 }

@@ -16,6 +16,9 @@ public:
     // first load. The reader throws when the file is missing or broken.
     using Reader = std::function<pugi::xml_document()>;
     static void SetReader(Reader reader);
+    // Where the console lines of failed loads go (the player's console); none writes to stdout.
+    using Log = std::function<void(std::string_view line)>;
+    static void SetLog(Log log);
 
     // Loads the glossary unless it exists. The glossary exists before the file is read, so a failed
     // load (reported by the exception) leaves it as far as it was read, for the rest of the run.
@@ -34,6 +37,8 @@ public:
 private:
     static std::optional<Glossary>& Instance();
     static Reader& CurrentReader();
+    static Log& CurrentLog();
+    static void WriteLine(const std::string& line);
 };
 
 } // namespace Morvanel::UI::DocSystem

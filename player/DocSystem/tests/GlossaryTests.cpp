@@ -130,6 +130,8 @@ TEST(WordDef, LoadsOnceAndGoesOnWithoutAGlossary) {
 
     // A failed load leaves an empty glossary for the rest of the run; tagging returns the text.
     WordDef::Reset();
+    std::vector<std::string> lines;
+    WordDef::SetLog([&lines](std::string_view line) { lines.emplace_back(line); });
     WordDef::SetReader([&reads]() -> pugi::xml_document {
         ++reads;
         throw std::runtime_error("missing GameFiles/WordDefinition.xml");
@@ -139,8 +141,11 @@ TEST(WordDef, LoadsOnceAndGoesOnWithoutAGlossary) {
     EXPECT_EQ(reads, 2);
     ASSERT_NE(WordDef::Words(), nullptr);
     EXPECT_TRUE(WordDef::Words()->WordDefs().empty());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "[VEA] WordDef.InitWordDefs FAILED: missing GameFiles/WordDefinition.xml"}));
     WordDef::Reset();
     WordDef::SetReader(nullptr);
+    WordDef::SetLog(nullptr);
 }
 
 } // namespace
