@@ -68,6 +68,8 @@
   let hostSize = { w: 0, h: 0 };
   let resizeObserver = null;
   let quietFocus = false;
+  let keyTarget = null;
+  let keyListeners = [];
 
   // ---- metrics -------------------------------------------------------------------------------------
   let measureCtx = null;
@@ -620,8 +622,11 @@
       const handled = sink ? sink.key(type, e.keyCode, modifiers) : false;
       if (handled || ALWAYS_SUPPRESSED.has(e.keyCode)) e.preventDefault();
     };
-    surface.addEventListener('keydown', key('down'));
-    surface.addEventListener('keyup', key('up'));
+    // Keys are taken page-wide: before anything has the focus they go to the body, not the surface.
+    keyTarget = document;
+    keyListeners = [key('down'), key('up')];
+    document.addEventListener('keydown', keyListeners[0]);
+    document.addEventListener('keyup', keyListeners[1]);
     surface.addEventListener('input', (e) => {
       const id = idOf(e.target);
       if (sink && id && e.target.tagName !== 'SELECT') sink.text(id, e.target.value);
@@ -654,7 +659,14 @@
   function mount(root) {
     if (typeof root === 'string' || root === undefined) root = document.getElementById(root || 'uiroot');
     if (!root) throw new Error('UiRuntime: no root division');
-    if (surface) surface.remove();
+    if (surface) {
+      surface.remove();
+      if (resizeObserver) resizeObserver.disconnect();
+      if (keyTarget) {
+        keyTarget.removeEventListener('keydown', keyListeners[0]);
+        keyTarget.removeEventListener('keyup', keyListeners[1]);
+      }
+    }
     surface = document.createElement('div');
     surface.className = 'ui-surface';
     surface.tabIndex = 0;

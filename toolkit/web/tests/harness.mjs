@@ -28,23 +28,21 @@ export const HOST_PAGE = `<!DOCTYPE html>
 <script src="libs/ui-runtime.js"></script>
 </head><body><div id="uiroot"></div></body></html>`;
 
-// Where a request path is read from: libs/ from the build's libs folder when it exists, else from the
-// sources plus Debian's font folders; everything else from the build folder.
+// Where a request path is read from: the runtime and its styles from the sources (the build only copies
+// them), fonts from the build's libs/fonts when it has them, else from Debian's font folders; everything
+// else from the build folder.
 function fileFor(urlPath) {
   const rel = decodeURIComponent(urlPath.replace(/^\/+/, ''));
-  if (rel.startsWith('libs/')) {
+  if (rel.startsWith('libs/fonts/')) {
     const built = path.join(webBuild, rel);
     if (existsSync(built)) return built;
-    const name = rel.slice('libs/'.length);
-    if (name.startsWith('fonts/')) {
-      const base = path.basename(name);
-      for (const dir of ['/usr/share/fonts/truetype/liberation', '/usr/share/fonts/truetype/dejavu']) {
-        if (existsSync(path.join(dir, base))) return path.join(dir, base);
-      }
-      return null;
+    const base = path.basename(rel);
+    for (const dir of ['/usr/share/fonts/truetype/liberation', '/usr/share/fonts/truetype/dejavu']) {
+      if (existsSync(path.join(dir, base))) return path.join(dir, base);
     }
-    return path.join(webSource, name);
+    return null;
   }
+  if (rel.startsWith('libs/')) return path.join(webSource, rel.slice('libs/'.length));
   return path.join(webBuild, rel);
 }
 

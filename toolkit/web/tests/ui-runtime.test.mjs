@@ -208,6 +208,24 @@ test('mouse: surface coordinates; moves and the release still arrive outside whi
   assert.deepEqual(r.find((e) => e[1] === 'up'), ['mouse', 'up', -25, -15, false]);
 });
 
+test('the cursor the host names is shown on the surface', async () => {
+  await apply([['cu', 'pointer']]);
+  assert.equal(await page.evaluate(() => getComputedStyle(UiRuntime.surface()).cursor), 'pointer');
+  await apply([['cu', 'default']]);
+  assert.equal(await page.evaluate(() => getComputedStyle(UiRuntime.surface()).cursor), 'default');
+});
+
+test('keys reach the host also before anything has the focus', async () => {
+  const r = await page.evaluate(() => {
+    document.activeElement.blur();
+    events.splice(0);
+    const e = new KeyboardEvent('keydown', { keyCode: 13, bubbles: true, cancelable: true });
+    document.body.dispatchEvent(e);
+    return [events.splice(0), e.defaultPrevented];
+  });
+  assert.deepEqual(r, [[['key', 'down', 13]], true]);
+});
+
 test('select nodes list their items and report the chosen index', async () => {
   await apply([['cl'], ['c', 7, 'select'], ['a', 7, 0, 0], ['b', 7, 10, 10, 150, 22], ['it', 7, ['Arial', 'Georgia', 'Verdana']], ['se', 7, -1]]);
   let r = await page.evaluate(() => ({ n: UiRuntime.element(7).options.length, i: UiRuntime.element(7).selectedIndex }));
