@@ -184,7 +184,9 @@ Size ScrollViewer::MeasureOverride(Size available) {
         vShown_ = v;
         hShown_ = h;
     }
-    return {extent.Width + (vShown_ ? barSize_ : 0), extent.Height + (hShown_ ? barSize_ : 0)};
+    // The viewer wants its content's size, but never more than it is offered: it scrolls instead.
+    return {std::min(available.Width, extent.Width + (vShown_ ? barSize_ : 0)),
+            std::min(available.Height, extent.Height + (hShown_ ? barSize_ : 0))};
 }
 
 Size ScrollViewer::ArrangeOverride(Size finalSize) {
