@@ -1,0 +1,106 @@
+#pragma once
+
+#include "CornerOrigin.h"
+#include "PageAnimation.h"
+#include "PageCorners.h"
+#include "PageStatus.h"
+#include "Point.h"
+
+#include <optional>
+#include <vector>
+
+namespace Morvanel::UI::Controls::FlipBook {
+
+// What a flip page must do in its view after an input: the toolkit-free half of the flip page, which
+// decides which point to draw and when, while the view draws, captures and times.
+struct PageTurnEffect {
+    enum class Kinds {
+        HandCursor,     // the hand cursor over the page
+        DefaultCursor,  // the plain cursor
+        Status,         // the status changed to `Status`: shadow and highlight layers shown unless None
+        Draw,           // draw the curl for `Position` and `Origin` (the geometry may keep the old drawing)
+        DrawHint,       // show the highlight layer only and draw a bottom-right curl for `Position`
+        ResetDrawing,   // the flat page (an empty parameter record)
+        CaptureMouse,   // capture the mouse on the page
+        ReleaseCapture, // release it
+        StartAnimation, // start the 10 ms animation timer; feed Tick with the milliseconds since now
+        TurnFinished,   // raise PageTurned; then, if the flip control's sheet is above 0, replay the
+                        // last mouse move seen by any flip page on this page
+        StartHintTimer, // begin the corner hint's 100 ms storyboard; call HintCompleted when it ends
+    };
+    Kinds Kind;
+    FlipBook::Point Position{};
+    CornerOrigin Origin = CornerOrigin::BottomRight;
+    PageStatus Status = PageStatus::None;
+
+    friend bool operator==(const PageTurnEffect&, const PageTurnEffect&) = default;
+};
+
+using PageTurnEffects = std::vector<PageTurnEffect>;
+
+// One flip page's reactions to the mouse, its drop, turn and automatic turn animations, and the
+// corner hint. Forward corners (the right ones) are refused everywhere while forward turning is not
+// allowed.
+class PageTurnInteraction {
+public:
+    // What the view tells about the book at the moment of an input.
+    struct Context {
+        bool CanFlipForward = true;
+        bool NextIsStoryPage = false; // this page's leaf slot holds the "Story" page
+    };
+
+    PageTurnInteraction(Size size, double gripSize) : _size(size), _gripSize(gripSize) {}
+
+    PageCorners::Enabled Corners; // which corners can be grabbed
+
+    PageStatus Status() const { return _status; }
+    CornerOrigin Origin() const { return _origin; }
+    bool IsMouseCaptured() const { return _captured; }
+    Size RenderSize() const { return _size; }
+    void SetRenderSize(Size size) { _size = size; }
+
+    PageTurnEffects MouseMove(Point p, const Context& context);
+    PageTurnEffects MouseLeave();
+    PageTurnEffects LeftButtonDown(Point p, const Context& context);
+    PageTurnEffects LeftButtonUp(Point r, const Context& context);
+    PageTurnEffects AutoTurnPage(CornerOrigin fromCorner, int durationMs, const Context& context);
+    // One timer tick of the running animation, `elapsedMs` (wall clock) after it started: past the
+    // duration the corner reaches its end, the drawing resets and a turn finishes.
+    PageTurnEffects Tick(double elapsedMs);
+    // The corner hint's storyboard has completed.
+    PageTurnEffects HintCompleted(const Context& context);
+
+    // Loaded: the flat page.
+    static PageTurnEffects Loaded() { return {{PageTurnEffect::Kinds::ResetDrawing}}; }
+
+private:
+    struct Animation {
+        Point From;
+        Point To;
+        int DurationMs;
+        bool Arc;
+    };
+
+    bool Refused(CornerOrigin corner, const Context& context) const {
+        return PageCorners::IsForward(corner) && !context.CanFlipForward;
+    }
+    void SetStatus(PageStatus status, PageTurnEffects& effects);
+    void Draw(Point p, PageTurnEffects& effects);
+    void Drop(int durationMs, PageTurnEffects& effects);
+    void Turn(int durationMs, PageTurnEffects& effects);
+    void Begin(Point from, Point to, int durationMs, bool arc, PageTurnEffects& effects);
+    void MaybeStartHint(const Context& context, PageTurnEffects& effects);
+
+    Size _size;
+    double _gripSize;
+    PageStatus _status = PageStatus::None;
+    CornerOrigin _origin = CornerOrigin::BottomRight;
+    bool _captured = false;
+    Point _lastDrawn{};
+    std::optional<Animation> _animation;
+    bool _hintStarted = false;
+    bool _hintRunning = false;
+    CornerHint _hint;
+};
+
+} // namespace Morvanel::UI::Controls::FlipBook
