@@ -294,6 +294,18 @@ TEST(Walkthrough, DeathAsksRestartUndoOrQuitWithOneKey) {
     }
 }
 
+// A line longer than the story's input buffer is cut to the buffer, never written past it.
+TEST(Walkthrough, ALineLongerThanTheBufferIsCut) {
+    StoryDriver story(ReadStoryImage());
+    story.Start();
+    const Turn turn = story.Line(std::string(1000, 'w'));
+    EXPECT_EQ(turn.Request, EngineRequest::LineWanted);
+    const std::string main = turn.Text(OutputChannel::Main);
+    EXPECT_TRUE(Contains(main, "I don't know the word \"www")) << main;
+    EXPECT_LT(main.size(), 400u);
+    EXPECT_EQ(story.Line("look").Text(OutputChannel::Location), "The Quay");
+}
+
 TEST(Walkthrough, QuestionsTakeSingleKeys) {
     StoryDriver story(ReadStoryImage());
     story.Start();
