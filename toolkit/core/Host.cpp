@@ -212,7 +212,11 @@ void Host::RunStoryboards(double now) {
 // ---- layout ----
 
 void Host::UpdateLayout() {
-    if (!root_ || inLayout_) return;
+    if (inLayout_) return;
+    if (!root_) {
+        layoutDirty_ = false;
+        return;
+    }
     inLayout_ = true;
     struct Reset {
         bool& flag;

@@ -35,6 +35,8 @@ void HeadlessApp::Advance(double ms) {
         RunPending();
     }
     backend_.SetNow(target);
+    // One turn at the target time, so animations show their values at exactly that time.
+    host_.RunTurn();
     RunPending();
 }
 
