@@ -18,6 +18,8 @@
 #include <emscripten/bind.h>
 
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,7 @@ struct Scene {
     double completedAt = -1;
     int completions = 0;
     double slide = 0;
+    std::string fetched;
 
     Scene() {
         backend.Connect(host);
@@ -292,6 +295,47 @@ std::string TextWidths() {
     return out + "]";
 }
 
+std::string Quoted(const std::optional<std::string>& v) {
+    return v ? "\"" + *v + "\"" : std::string("null");
+}
+
+// The page services through the backend, as the player's storage and host calls use them: JSON of
+// [set, get, missing, length, failure message].
+std::string Services() {
+    Platform& p = TheScene().backend;
+    const std::string key = "VEA_test/a b";
+    const std::string value = "it's \\ a value";
+    const std::string set =
+        Quoted(p.RunScript("localStorage.setItem($0, $1)", std::vector<std::string>{key, value}));
+    const std::optional<std::string> got =
+        p.RunScript("localStorage.getItem($0)", std::vector<std::string>{key});
+    const std::string missing =
+        Quoted(p.RunScript("localStorage.getItem($0)", std::vector<std::string>{"VEA_none"}));
+    const std::string length = Quoted(p.RunScript("localStorage.length", {}));
+    p.RunScript("localStorage.removeItem($0)", std::vector<std::string>{key});
+    std::string failure;
+    try {
+        p.RunScript("localStorage.noSuchCall($0)", std::vector<std::string>{key});
+    } catch (const std::runtime_error& e) {
+        failure = e.what();
+    }
+    p.CallWindowFunction("noSuchFunction");
+    return "[" + set + "," + (got && *got == value ? "true" : "false") + "," + missing + "," + length + "," +
+           std::to_string(failure.size()) + "]";
+}
+
+// Fetches a text file; the result arrives on a later turn (see FetchedText).
+void Fetch(std::string path) {
+    Scene& s = TheScene();
+    s.fetched = "pending";
+    s.backend.FetchText(
+        path, [&s](std::optional<std::string> text) { s.fetched = text ? "text:" + *text : "failed"; });
+}
+
+std::string FetchedText() {
+    return TheScene().fetched;
+}
+
 double StartStoryboard() {
     Scene& s = TheScene();
     s.completedAt = -1;
@@ -321,5 +365,8 @@ EMSCRIPTEN_BINDINGS(toolkit_web_testscene) {
     emscripten::function("sceneToSurface", &ToSurface);
     emscripten::function("sceneTextWidths", &TextWidths);
     emscripten::function("sceneStartStoryboard", &StartStoryboard);
+    emscripten::function("sceneServices", &Services);
+    emscripten::function("sceneFetch", &Fetch);
+    emscripten::function("sceneFetched", &FetchedText);
     emscripten::function("sceneStoryboardState", &StoryboardState);
 }

@@ -15,7 +15,7 @@ before(async () => {
     `${SCENE} is missing in ${webBuild}: build the WebAssembly build first (TOOLKIT_WEB_BUILD names its toolkit/web folder)`);
   browser = await launch();
   const html = HOST_PAGE.replace('</head>', `<script src="${SCENE}"></script></head>`);
-  page = await openPage(browser, { width: 1000, height: 720, html });
+  page = await openPage(browser, { width: 1000, height: 720, html, extra: { '/hello.txt': 'Hello, “Vellamore”.\n' } });
   await page.evaluate(async () => {
     window.scene = await window.createTestScene();
     // Let the first turns run: layout and the first batch.
@@ -126,6 +126,25 @@ test('a storyboard runs in real time', async () => {
     // The offset follows the wall clock; a frame may lag a turn behind the sample.
     assert.ok(Math.abs(x - (200 * t) / 600) <= 40, `at ${t.toFixed(0)} ms the offset is ${x}`);
   }
+});
+
+test('page services: storage snippets with bound values, failures as errors, text fetched on a later turn', async () => {
+  const services = JSON.parse(await page.evaluate(() => scene.sceneServices()));
+  assert.equal(services[0], null, 'setItem gives nothing');
+  assert.equal(services[1], true, 'the value comes back as it was stored');
+  assert.equal(services[2], null, 'a missing key gives none');
+  assert.match(services[3], /^\d+$/, 'the length in its script text form');
+  assert.ok(services[4] > 0, 'a failing snippet throws with a message');
+  const r = await page.evaluate(async () => {
+    scene.sceneFetch('hello.txt');
+    const right = scene.sceneFetched();
+    for (let i = 0; i < 100 && scene.sceneFetched() === 'pending'; ++i) await new Promise((d) => setTimeout(d, 10));
+    const ok = scene.sceneFetched();
+    scene.sceneFetch('missing.txt');
+    for (let i = 0; i < 100 && scene.sceneFetched() === 'pending'; ++i) await new Promise((d) => setTimeout(d, 10));
+    return [right, ok, scene.sceneFetched()];
+  });
+  assert.deepEqual(r, ['pending', 'text:Hello, “Vellamore”.\n', 'failed']);
 });
 
 test('the scene raised no page errors', () => {
