@@ -77,10 +77,10 @@ EngineRequest Engine::Resume() {
             StoreResult<4>(pending.dest, keyArgs.Char.value_or(u'\0'));
             break;
         case EngineRequest::SaveRequested:
-            CompleteSave();
+            CompleteStream(true);
             break;
         case EngineRequest::LoadRequested:
-            CompleteLoad();
+            CompleteStream(false);
             break;
         case EngineRequest::Ended:
             break;
@@ -334,68 +334,50 @@ void Engine::Op_mfree(std::uint32_t* a) {
 
 // ---- save, restore, undo, restart ----
 
-void Engine::Op_save(std::uint32_t* a) {
-    if (nestingLevel > 0 || !SaveRequestedAsync) {
-        PerformDelayedStore(a[1], a[2], 1);
+void Engine::RequestStream(EngineRequest kind, bool hostAnswers, std::uint32_t destType,
+                           std::uint32_t destAddr) {
+    // A nested call cannot wait for the host: there the request is refused.
+    if (nestingLevel > 0 || !hostAnswers) {
+        PerformDelayedStore(destType, destAddr, 1);
         return;
     }
-    pending.dest = {static_cast<std::uint8_t>(a[1]), a[2]};
-    pending.destType = a[1];
-    MakeRequest(EngineRequest::SaveRequested);
+    pending.destType = destType;
+    pending.dest.addr = destAddr;
+    MakeRequest(kind);
 }
 
-void Engine::CompleteSave() {
-    const std::shared_ptr<MemoryStream> stream = saveRestoreArgs.Stream;
-    saveRestoreArgs = {};
-    if (!stream) {
-        PerformDelayedStore(pending.destType, pending.dest.addr, 1);
-        return;
-    }
-    bool saved = false;
-    try {
-        SaveToStream(*stream, pending.destType, pending.dest.addr);
-        saved = true;
-    } catch (const std::exception&) {
-        if (SaveRestoreError) {
-            SaveRestoreErrorEventArgs error{std::current_exception(), true, stream, false};
-            SaveRestoreError(*this, error);
-        }
-    }
-    // The host has the bytes before the story goes on.
-    stream->Close();
-    PerformDelayedStore(pending.destType, pending.dest.addr, saved ? 0 : 1);
+void Engine::Op_save(std::uint32_t* a) {
+    RequestStream(EngineRequest::SaveRequested, static_cast<bool>(SaveRequestedAsync), a[1], a[2]);
 }
 
 void Engine::Op_restore(std::uint32_t* a) {
-    // A nested call cannot wait for the host: there the restore is refused.
-    if (nestingLevel > 0 || !LoadRequestedAsync) {
-        PerformDelayedStore(a[1], a[2], 1);
-        return;
-    }
-    pending.dest = {static_cast<std::uint8_t>(a[1]), a[2]};
-    pending.destType = a[1];
-    MakeRequest(EngineRequest::LoadRequested);
+    RequestStream(EngineRequest::LoadRequested, static_cast<bool>(LoadRequestedAsync), a[1], a[2]);
 }
 
-void Engine::CompleteLoad() {
+void Engine::CompleteStream(bool saving) {
     const std::shared_ptr<MemoryStream> stream = saveRestoreArgs.Stream;
     saveRestoreArgs = {};
     if (!stream) {
         PerformDelayedStore(pending.destType, pending.dest.addr, 1);
         return;
     }
-    bool restored = false;
+    bool done = false;
     try {
-        LoadFromStream(*stream);
-        restored = true;
+        if (saving)
+            SaveToStream(*stream, pending.destType, pending.dest.addr);
+        else
+            LoadFromStream(*stream);
+        done = true;
     } catch (const std::exception&) {
         if (SaveRestoreError) {
-            SaveRestoreErrorEventArgs error{std::current_exception(), false, stream, false};
+            SaveRestoreErrorEventArgs error{std::current_exception(), saving, stream, false};
             SaveRestoreError(*this, error);
         }
     }
+    // Closed before the result is stored, so the host has a save's bytes before the story goes on.
     stream->Close();
-    if (!restored) PerformDelayedStore(pending.destType, pending.dest.addr, 1);
+    // A successful restore has stored -1 in the restored state itself.
+    if (saving || !done) PerformDelayedStore(pending.destType, pending.dest.addr, saving && done ? 0 : 1);
 }
 
 void Engine::Op_saveundo(std::uint32_t* a) {

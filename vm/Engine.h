@@ -166,10 +166,10 @@ private:
     Handler LookupHandler(std::uint32_t opcode) const;
     static const Handler* DispatchTable();
     std::uint32_t FetchByte(std::uint32_t address) const { return image.ReadByte(address); }
-    template <unsigned Width> std::uint32_t LoadOperand(unsigned mode, std::uint32_t& data);
-    template <unsigned Width> std::uint32_t LoadOperandFast(unsigned mode, const std::uint8_t*& data);
-    StoreDest DecodeStoreFast(unsigned mode, const std::uint8_t*& data);
-    StoreDest DecodeStore(unsigned mode, std::uint32_t& data);
+    template <unsigned Width, class Reader> std::uint32_t LoadOperand(unsigned mode, Reader& data);
+    template <class Reader> StoreDest DecodeStore(unsigned mode, Reader& data);
+    template <std::uint8_t L, std::uint8_t S, OpcodeRule R, class Reader, class Modes>
+    void DecodeOperands(std::uint32_t* args, StoreDest* dests, Reader& data, Modes mode);
     template <unsigned Width> void StoreResult(StoreDest dest, std::uint32_t value);
     template <std::uint8_t L, std::uint8_t S, OpcodeRule R, void (Engine::*Op)(std::uint32_t*)>
     static void Execute(Engine& e);
@@ -177,7 +177,7 @@ private:
 
     // ---- stack, frames and calls (EngineCalls.cpp) ----
     void Push(std::uint32_t value) {
-        if (sp > stackSize - 4) StackOverflow();
+        if (std::uint64_t{sp} + 4 > stackSize) StackOverflow();
         BigEndian::WriteInt32(stack.data(), sp, value);
         sp += 4;
     }
@@ -229,8 +229,8 @@ private:
     void RequestLine(std::uint32_t bufAddr, std::uint32_t bufSize);
     void RequestKey();
     void CompleteLine();
-    void CompleteSave();
-    void CompleteLoad();
+    void RequestStream(EngineRequest kind, bool hostAnswers, std::uint32_t destType, std::uint32_t destAddr);
+    void CompleteStream(bool saving);
     void MakeRequest(EngineRequest kind);
     bool HandleHeapMemoryRequest(std::uint32_t newEndMem);
 

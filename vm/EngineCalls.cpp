@@ -15,7 +15,7 @@ std::uint32_t Engine::StackWord(std::uint32_t position) const {
 }
 
 void Engine::PushCallStub(const CallStub& stub) {
-    if (sp > stackSize - 16 || stackSize < 16) StackOverflow();
+    if (std::uint64_t{sp} + 16 > stackSize) StackOverflow();
     std::uint8_t* s = stack.data();
     BigEndian::WriteInt32(s, sp, stub.DestType);
     BigEndian::WriteInt32(s, sp + 4, stub.DestAddr);
@@ -35,7 +35,7 @@ CallStub Engine::PopCallStub() {
 void Engine::EnterFunction(std::uint32_t address, std::span<const std::uint32_t> args) {
     execMode = ExecutionMode::Code;
     fp = sp;
-    if (sp > stackSize - 8 || stackSize < 8) StackOverflow();
+    if (std::uint64_t{sp} + 8 > stackSize) StackOverflow();
     std::uint8_t* s = stack.data();
     std::uint32_t position = sp + 8;
     std::uint32_t formats = address + 1;

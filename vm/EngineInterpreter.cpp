@@ -38,50 +38,80 @@ std::int32_t Signed(std::uint32_t v) {
 
 // ---- operands ----
 
-template <unsigned Width> std::uint32_t Engine::LoadOperand(unsigned mode, std::uint32_t& data) {
-    std::uint32_t address = 0;
+// Operand data is read through one of two readers: straight from memory for an instruction that lies
+// wholly inside it (nearly every one), or with a bounds test per byte for one at the very end of memory.
+struct DirectReader {
+    const std::uint8_t* at;
+    std::uint32_t U8() { return *at++; }
+    std::uint32_t U16() {
+        const std::uint32_t v = BigEndian::ReadInt16(at, 0);
+        at += 2;
+        return v;
+    }
+    std::uint32_t U32() {
+        const std::uint32_t v = BigEndian::ReadInt32(at, 0);
+        at += 4;
+        return v;
+    }
+};
+
+struct CheckedReader {
+    const UlxImage& image;
+    std::uint32_t at;
+    std::uint32_t U8() { return image.ReadByte(at++); }
+    std::uint32_t U16() {
+        const std::uint32_t v = image.ReadInt16(at);
+        at += 2;
+        return v;
+    }
+    std::uint32_t U32() {
+        const std::uint32_t v = image.ReadInt32(at);
+        at += 4;
+        return v;
+    }
+};
+
+namespace {
+
+// The operand data of modes 1, 2, 3, 5, 6, 7, 9, 10, 11, 13, 14, 15: 1, 2 or 4 bytes by the low two bits.
+template <class Reader> VM_ALWAYS_INLINE std::uint32_t OperandData(unsigned mode, Reader& data) {
+    switch (mode & 3) {
+    case 1:
+        return data.U8();
+    case 2:
+        return data.U16();
+    case 3:
+        return data.U32();
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+template <unsigned Width, class Reader>
+VM_ALWAYS_INLINE std::uint32_t Engine::LoadOperand(unsigned mode, Reader& data) {
+    std::uint32_t address;
     switch (mode) {
     case 0:
         return 0;
     case 1:
-        return SignExtend8(image.ReadByte(data++));
-    case 2: {
-        const std::uint32_t v = SignExtend16(image.ReadInt16(data));
-        data += 2;
-        return v;
-    }
-    case 3: {
-        const std::uint32_t v = image.ReadInt32(data);
-        data += 4;
-        return v;
-    }
+        return SignExtend8(data.U8());
+    case 2:
+        return SignExtend16(data.U16());
+    case 3:
+        return data.U32();
     case 5:
-        address = image.ReadByte(data++);
-        break;
     case 6:
-        address = image.ReadInt16(data);
-        data += 2;
-        break;
     case 7:
-        address = image.ReadInt32(data);
-        data += 4;
+        address = OperandData(mode, data);
         break;
     case 8:
         return Pop();
     case 9:
     case 10:
     case 11: {
-        std::uint32_t offset;
-        if (mode == 9) {
-            offset = image.ReadByte(data++);
-        } else if (mode == 10) {
-            offset = image.ReadInt16(data);
-            data += 2;
-        } else {
-            offset = image.ReadInt32(data);
-            data += 4;
-        }
-        const std::uint64_t position = std::uint64_t{fp} + localsPos + offset;
+        const std::uint64_t position = std::uint64_t{fp} + localsPos + OperandData(mode, data);
         if (position + Width > std::uint64_t{fp} + frameLen)
             throw VMException("Reading outside local storage bounds");
         const auto p = static_cast<std::uint32_t>(position);
@@ -93,15 +123,9 @@ template <unsigned Width> std::uint32_t Engine::LoadOperand(unsigned mode, std::
             return BigEndian::ReadInt32(stack.data(), p);
     }
     case 13:
-        address = image.RamStart() + image.ReadByte(data++);
-        break;
     case 14:
-        address = image.RamStart() + image.ReadInt16(data);
-        data += 2;
-        break;
     case 15:
-        address = image.RamStart() + image.ReadInt32(data);
-        data += 4;
+        address = image.RamStart() + OperandData(mode, data);
         break;
     default:
         InvalidOperandType();
@@ -114,48 +138,24 @@ template <unsigned Width> std::uint32_t Engine::LoadOperand(unsigned mode, std::
         return image.ReadInt32(address);
 }
 
-Engine::StoreDest Engine::DecodeStore(unsigned mode, std::uint32_t& data) {
+template <class Reader> VM_ALWAYS_INLINE Engine::StoreDest Engine::DecodeStore(unsigned mode, Reader& data) {
     switch (mode) {
     case 0:
         return {GLULX_STUB_STORE_NULL, 0};
     case 5:
-        return {GLULX_STUB_STORE_MEM, image.ReadByte(data++)};
-    case 6: {
-        const StoreDest d{GLULX_STUB_STORE_MEM, image.ReadInt16(data)};
-        data += 2;
-        return d;
-    }
-    case 7: {
-        const StoreDest d{GLULX_STUB_STORE_MEM, image.ReadInt32(data)};
-        data += 4;
-        return d;
-    }
+    case 6:
+    case 7:
+        return {GLULX_STUB_STORE_MEM, OperandData(mode, data)};
     case 8:
         return {GLULX_STUB_STORE_STACK, 0};
     case 9:
-        return {GLULX_STUB_STORE_LOCAL, image.ReadByte(data++)};
-    case 10: {
-        const StoreDest d{GLULX_STUB_STORE_LOCAL, image.ReadInt16(data)};
-        data += 2;
-        return d;
-    }
-    case 11: {
-        const StoreDest d{GLULX_STUB_STORE_LOCAL, image.ReadInt32(data)};
-        data += 4;
-        return d;
-    }
+    case 10:
+    case 11:
+        return {GLULX_STUB_STORE_LOCAL, OperandData(mode, data)};
     case 13:
-        return {GLULX_STUB_STORE_MEM, image.RamStart() + image.ReadByte(data++)};
-    case 14: {
-        const StoreDest d{GLULX_STUB_STORE_MEM, image.RamStart() + image.ReadInt16(data)};
-        data += 2;
-        return d;
-    }
-    case 15: {
-        const StoreDest d{GLULX_STUB_STORE_MEM, image.RamStart() + image.ReadInt32(data)};
-        data += 4;
-        return d;
-    }
+    case 14:
+    case 15:
+        return {GLULX_STUB_STORE_MEM, image.RamStart() + OperandData(mode, data)};
     default:
         InvalidOperandType();
     }
@@ -192,172 +192,47 @@ template <unsigned Width> VM_ALWAYS_INLINE void Engine::StoreResult(StoreDest de
     }
 }
 
-// Operand decoding straight from memory, for instructions that lie wholly inside it (every instruction
-// but one within the last bytes of memory): no bounds test per operand byte.
-template <unsigned Width>
-VM_ALWAYS_INLINE std::uint32_t Engine::LoadOperandFast(unsigned mode, const std::uint8_t*& data) {
-    std::uint32_t address;
-    switch (mode) {
-    case 0:
-        return 0;
-    case 1:
-        return SignExtend8(*data++);
-    case 2: {
-        const std::uint32_t v = SignExtend16(BigEndian::ReadInt16(data, 0));
-        data += 2;
-        return v;
+template <std::uint8_t L, std::uint8_t S, OpcodeRule R, class Reader, class Modes>
+VM_ALWAYS_INLINE void Engine::DecodeOperands(std::uint32_t* args, StoreDest* dests, Reader& data,
+                                             Modes mode) {
+    constexpr unsigned Width = R == OpcodeRule::Indirect8Bit ? 1 : R == OpcodeRule::Indirect16Bit ? 2 : 4;
+    constexpr unsigned Extra = R == OpcodeRule::DelayedStore ? 1 : R == OpcodeRule::Catch ? 2 : 0;
+    for (unsigned i = 0; i < L; ++i)
+        args[i] = LoadOperand<Width>(mode(i), data);
+    for (unsigned i = 0; i < S; ++i)
+        dests[i] = DecodeStore(mode(L + i), data);
+    if constexpr (Extra >= 1) {
+        const StoreDest d = DecodeStore(mode(L + S), data);
+        args[L + S] = d.type;
+        args[L + S + 1] = d.addr;
     }
-    case 3: {
-        const std::uint32_t v = BigEndian::ReadInt32(data, 0);
-        data += 4;
-        return v;
-    }
-    case 5:
-        address = *data++;
-        break;
-    case 6:
-        address = BigEndian::ReadInt16(data, 0);
-        data += 2;
-        break;
-    case 7:
-        address = BigEndian::ReadInt32(data, 0);
-        data += 4;
-        break;
-    case 8:
-        return Pop();
-    case 9:
-    case 10:
-    case 11: {
-        std::uint32_t offset;
-        if (mode == 9) {
-            offset = *data++;
-        } else if (mode == 10) {
-            offset = BigEndian::ReadInt16(data, 0);
-            data += 2;
-        } else {
-            offset = BigEndian::ReadInt32(data, 0);
-            data += 4;
-        }
-        const std::uint64_t position = std::uint64_t{fp} + localsPos + offset;
-        if (position + Width > std::uint64_t{fp} + frameLen)
-            throw VMException("Reading outside local storage bounds");
-        const auto p = static_cast<std::uint32_t>(position);
-        if constexpr (Width == 1)
-            return stack[p];
-        else if constexpr (Width == 2)
-            return BigEndian::ReadInt16(stack.data(), p);
-        else
-            return BigEndian::ReadInt32(stack.data(), p);
-    }
-    case 13:
-        address = image.RamStart() + *data++;
-        break;
-    case 14:
-        address = image.RamStart() + BigEndian::ReadInt16(data, 0);
-        data += 2;
-        break;
-    case 15:
-        address = image.RamStart() + BigEndian::ReadInt32(data, 0);
-        data += 4;
-        break;
-    default:
-        InvalidOperandType();
-    }
-    if constexpr (Width == 1)
-        return image.ReadByte(address);
-    else if constexpr (Width == 2)
-        return image.ReadInt16(address);
-    else
-        return image.ReadInt32(address);
-}
-
-VM_ALWAYS_INLINE Engine::StoreDest Engine::DecodeStoreFast(unsigned mode, const std::uint8_t*& data) {
-    std::uint32_t value = 0;
-    switch (mode & 3) {
-    case 1:
-        value = *data++;
-        break;
-    case 2:
-        value = BigEndian::ReadInt16(data, 0);
-        data += 2;
-        break;
-    case 3:
-        value = BigEndian::ReadInt32(data, 0);
-        data += 4;
-        break;
-    default:
-        break;
-    }
-    switch (mode) {
-    case 0:
-        return {GLULX_STUB_STORE_NULL, 0};
-    case 5:
-    case 6:
-    case 7:
-        return {GLULX_STUB_STORE_MEM, value};
-    case 8:
-        return {GLULX_STUB_STORE_STACK, 0};
-    case 9:
-    case 10:
-    case 11:
-        return {GLULX_STUB_STORE_LOCAL, value};
-    case 13:
-    case 14:
-    case 15:
-        return {GLULX_STUB_STORE_MEM, image.RamStart() + value};
-    default:
-        InvalidOperandType();
-    }
+    if constexpr (Extra == 2) args[L + S + 2] = LoadOperand<4>(mode(L + S + 1), data);
 }
 
 template <std::uint8_t L, std::uint8_t S, OpcodeRule R, void (Engine::*Op)(std::uint32_t*)>
 void Engine::Execute(Engine& e) {
     constexpr unsigned Width = R == OpcodeRule::Indirect8Bit ? 1 : R == OpcodeRule::Indirect16Bit ? 2 : 4;
     constexpr unsigned Extra = R == OpcodeRule::DelayedStore ? 1 : R == OpcodeRule::Catch ? 2 : 0;
-    constexpr unsigned Count = L + S + Extra;
+    constexpr unsigned ModeBytes = (L + S + Extra + 1) / 2;
     std::uint32_t args[8];
     StoreDest dests[S > 0 ? S : 1];
-    const std::uint8_t* memory = e.image.GetMemory().data();
-    if (std::uint64_t{e.pc} + MaxOperandBytes <= e.image.EndMem()) {
+    if (std::uint64_t{e.pc} + MaxOperandBytes <= e.image.EndMem()) [[likely]] {
+        const std::uint8_t* memory = e.image.GetMemory().data();
         const std::uint8_t* modes = memory + e.pc;
-        const std::uint8_t* data = modes + (Count + 1) / 2;
-        const auto mode = [modes](unsigned index) -> unsigned {
-            const std::uint8_t b = modes[index / 2];
-            return (index & 1) ? b >> 4 : b & 0x0F;
-        };
-        for (unsigned i = 0; i < L; ++i)
-            args[i] = e.LoadOperandFast<Width>(mode(i), data);
-        for (unsigned i = 0; i < S; ++i)
-            dests[i] = e.DecodeStoreFast(mode(L + i), data);
-        if constexpr (Extra >= 1) {
-            const StoreDest d = e.DecodeStoreFast(mode(L + S), data);
-            args[L + S] = d.type;
-            args[L + S + 1] = d.addr;
-        }
-        if constexpr (Extra == 2) args[L + S + 2] = e.LoadOperandFast<4>(mode(L + S + 1), data);
-        e.pc = static_cast<std::uint32_t>(data - memory);
+        DirectReader data{modes + ModeBytes};
+        e.DecodeOperands<L, S, R>(args, dests, data, [modes](unsigned i) -> unsigned {
+            return (i & 1) ? modes[i / 2] >> 4 : modes[i / 2] & 0x0F;
+        });
+        e.pc = static_cast<std::uint32_t>(data.at - memory);
     } else {
         const std::uint32_t modes = e.pc;
-        std::uint32_t data = e.pc + (Count + 1) / 2;
-        unsigned index = 0;
-        std::uint32_t modeByte = 0;
-        const auto nextMode = [&]() {
-            if ((index & 1) == 0) modeByte = e.image.ReadByte(modes + index / 2);
-            const unsigned m = (index & 1) ? modeByte >> 4 : modeByte & 0x0F;
-            ++index;
-            return m;
-        };
-        for (unsigned i = 0; i < L; ++i)
-            args[i] = e.LoadOperand<Width>(nextMode(), data);
-        for (unsigned i = 0; i < S; ++i)
-            dests[i] = e.DecodeStore(nextMode(), data);
-        if constexpr (Extra >= 1) {
-            const StoreDest d = e.DecodeStore(nextMode(), data);
-            args[L + S] = d.type;
-            args[L + S + 1] = d.addr;
-        }
-        if constexpr (Extra == 2) args[L + S + 2] = e.LoadOperand<4>(nextMode(), data);
-        e.pc = data;
+        CheckedReader data{e.image, e.pc + ModeBytes};
+        const UlxImage& image = e.image;
+        e.DecodeOperands<L, S, R>(args, dests, data, [modes, &image](unsigned i) -> unsigned {
+            const std::uint8_t b = image.ReadByte(modes + i / 2);
+            return (i & 1) ? b >> 4 : b & 0x0F;
+        });
+        e.pc = data.at;
     }
     (e.*Op)(args);
     if constexpr (S > 0) {
