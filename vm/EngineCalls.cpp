@@ -261,22 +261,26 @@ std::uint32_t Engine::NestedCall(std::uint32_t address, std::span<const std::uin
     const ExecutionMode savedMode = execMode;
     const std::uint8_t savedDigit = printingDigit;
     const std::uint32_t savedFloor = nestedFloor;
-    PerformCall(address, args, LUMOVM_STUB_RESUME_NATIVE, 0, pc);
-    nestedFloor = fp; // the stub of this call lies just below the new frame
-    ++nestingLevel;
-    try {
-        RunLoop();
-    } catch (...) {
+    // A host may call in while the engine waits for it; the nested loop runs all the same.
+    const bool savedStop = stopLoop;
+    const auto restore = [&] {
         --nestingLevel;
         nestedFloor = savedFloor;
         execMode = savedMode;
         printingDigit = savedDigit;
+        stopLoop = savedStop || !running;
+    };
+    PerformCall(address, args, LUMOVM_STUB_RESUME_NATIVE, 0, pc);
+    nestedFloor = fp; // the stub of this call lies just below the new frame
+    ++nestingLevel;
+    stopLoop = false;
+    try {
+        RunLoop();
+    } catch (...) {
+        restore();
         throw;
     }
-    --nestingLevel;
-    nestedFloor = savedFloor;
-    execMode = savedMode;
-    printingDigit = savedDigit;
+    restore();
     return nestedResult;
 }
 
