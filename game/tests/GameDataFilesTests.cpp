@@ -171,6 +171,20 @@ TEST(GameDataFiles, ManualHasMenusNestedMenuAndTheFourInlineCommands) {
         EXPECT_NE(paragraphs.find(command), std::string::npos) << command;
 }
 
+// The Map channel names the room by its map location.
+TEST(GameDataFiles, MapHoldsEveryRoomOfTheStory) {
+    const pugi::xml_document doc = LoadGameFile("Map.xml");
+    std::set<std::string> locations;
+    for (const pugi::xml_node location : doc.document_element().children("Location"))
+        locations.insert(location.attribute("ID").value());
+    const std::string story = Vellamore::Tests::StorySourceText();
+    std::set<std::string> keys;
+    const std::regex mapKey("map_key \"([a-z0-9]+)\"");
+    for (std::sregex_iterator it(story.begin(), story.end(), mapKey), end; it != end; ++it)
+        keys.insert((*it)[1]);
+    EXPECT_EQ(keys, locations);
+}
+
 TEST(GameDataFiles, MapConnectsOnlyItsOwnLocations) {
     const pugi::xml_document doc = LoadGameFile("Map.xml");
     std::set<std::string> locations;
