@@ -1,3 +1,4 @@
+#include "DocSystem/SpotArt.h"
 #include "DocSystem/SpotArtTable.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,37 @@ TEST(SpotArtTable, InsertSpotArt) {
 TEST(SpotArtTable, EmptyMatchTextChangesNothing) {
     const auto table = Table(R"(<Arts><Art ID="a" TextMatch=""/></Arts>)");
     EXPECT_EQ(table.InsertSpotArt("text"), "text");
+}
+
+} // namespace
+
+namespace {
+
+pugi::xml_document Document(std::string_view xml) {
+    pugi::xml_document document;
+    document.load_buffer(xml.data(), xml.size());
+    return document;
+}
+
+TEST(SpotArt, TableExistsOnlyAfterInitAndKeepsWhatWasRead) {
+    Morvanel::UI::SpotArt::Reset();
+    EXPECT_EQ(Morvanel::UI::SpotArt::Table(), nullptr);
+    EXPECT_EQ(Morvanel::UI::SpotArt::InsertSpotArt("Once"), "Once");
+
+    EXPECT_THROW(Morvanel::UI::SpotArt::Init([] {
+                     return Document(
+                         R"(<Arts><Art ID="a" TextMatch="Once"/><Art ID="a" TextMatch="x"/></Arts>)");
+                 }),
+                 SpotArtError);
+    EXPECT_EQ(Morvanel::UI::SpotArt::InsertSpotArt("Once"), "<Art ID=\"a\" />Once");
+
+    // A new Init replaces the table, even when the file cannot be read.
+    EXPECT_THROW(
+        Morvanel::UI::SpotArt::Init([]() -> pugi::xml_document { throw std::runtime_error("missing"); }),
+        std::runtime_error);
+    ASSERT_NE(Morvanel::UI::SpotArt::Table(), nullptr);
+    EXPECT_TRUE(Morvanel::UI::SpotArt::Table()->Entries().empty());
+    Morvanel::UI::SpotArt::Reset();
 }
 
 } // namespace
