@@ -643,6 +643,11 @@
       const next = e.relatedTarget;
       if (sink && !quietFocus && (!next || !surface.contains(next))) sink.focus(0);
     });
+    // A press moves the focus only through the host (its Focus operations): outside native controls the
+    // browser's own focus change on mousedown is suppressed, so a click beside the text box keeps it focused.
+    surface.addEventListener('mousedown', (e) => {
+      if (!NATIVE.has(e.target.tagName)) e.preventDefault();
+    });
     surface.addEventListener('dragstart', (e) => e.preventDefault());
     surface.addEventListener('contextmenu', (e) => e.preventDefault());
     resizeObserver = new ResizeObserver(() => {

@@ -11,8 +11,23 @@ try {
   const page = await openPage(browser, { width: 900, height: 650, html });
   const r = await page.evaluate(async (frames) => {
     const m = await window.createPageTurnBench();
+    // The share of the page's batch application, and the batch size.
+    let applyMs = 0;
+    let bytes = 0;
+    let batches = 0;
+    const apply = window.UiRuntime.apply;
+    window.UiRuntime.apply = (json) => {
+      const t = performance.now();
+      apply(json);
+      applyMs += performance.now() - t;
+      bytes += json.length;
+      batches += 1;
+    };
     const times = [];
     for (let k = 0; k < 50; ++k) m.benchFrame(k); // warm-up
+    applyMs = 0;
+    bytes = 0;
+    batches = 0;
     for (let k = 0; k < frames; ++k) {
       const t0 = performance.now();
       m.benchFrame(k);
@@ -24,12 +39,15 @@ try {
     const q = (f) => times[Math.min(times.length - 1, Math.floor(f * times.length))];
     return { elements: m.benchElements(), changing: m.benchChanging(), nodes: window.UiRuntime.nodeCount(),
       median: q(0.5), p95: q(0.95), max: times[times.length - 1],
-      mean: times.reduce((a, b) => a + b, 0) / times.length };
+      mean: times.reduce((a, b) => a + b, 0) / times.length, applyMean: applyMs / frames,
+      bytesPerBatch: batches ? bytes / batches : 0 };
   }, FRAMES);
   if (page.errors.length) console.log('page errors:', page.errors);
   console.log(`page-turn frame: ${r.elements} elements (${r.nodes} DOM nodes), ${r.changing} changing, ${FRAMES} frames`);
   console.log(`script+wasm per frame: median ${r.median.toFixed(3)} ms, mean ${r.mean.toFixed(3)} ms, ` +
     `p95 ${r.p95.toFixed(3)} ms, max ${r.max.toFixed(3)} ms (goal: under 2 ms)`);
+  console.log(`  of which applying the batch in the page: mean ${r.applyMean.toFixed(3)} ms; ` +
+    `batch ${Math.round(r.bytesPerBatch)} bytes of JSON`);
 } finally {
   await browser.close();
 }

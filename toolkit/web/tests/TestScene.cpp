@@ -21,6 +21,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace toolkit;
@@ -199,6 +200,7 @@ struct Scene {
     int completions = 0;
     double slide = 0;
     std::string fetched;
+    std::vector<std::pair<double, double>> samples; // (time, offset) as the storyboard set them
 
     Scene() {
         backend.Connect(host);
@@ -218,6 +220,7 @@ struct Scene {
         move.Get = [this] { return slide; };
         move.Set = [this](double x) {
             slide = x;
+            if (board->IsRunning()) samples.emplace_back(host.Now(), x);
             animated->SetRenderTransform(Matrix::Translation(x, 0));
         };
         move.KeyFrames = {DoubleKeyFrame{600, 200}};
@@ -339,16 +342,20 @@ std::string FetchedText() {
 double StartStoryboard() {
     Scene& s = TheScene();
     s.completedAt = -1;
+    s.samples.clear();
     const double start = s.host.Now();
     s.board->Begin();
     return start;
 }
 
-// [completions, completed-at time (ms, -1 = not yet), current offset]
+// [completions, completed-at time (ms, -1 = not yet), current offset, [[time, offset], ...]]
 std::string StoryboardState() {
     const Scene& s = TheScene();
+    std::string samples = "[";
+    for (const auto& [t, x] : s.samples)
+        samples += (samples.size() > 1 ? ",[" : "[") + std::to_string(t) + "," + std::to_string(x) + "]";
     return "[" + std::to_string(s.completions) + "," + std::to_string(s.completedAt) + "," +
-           std::to_string(s.slide) + "]";
+           std::to_string(s.slide) + "," + samples + "]]";
 }
 
 } // namespace

@@ -179,6 +179,17 @@ test('text boxes: value with the caret at the end, multi-line swap, focus and ty
   assert.deepEqual(r.events, [['focus', 0]]);
 });
 
+test('a press beside the focused text box leaves the focus where the host put it', async () => {
+  await apply([['cl'], ['fn', 1, '14px "Georgia"'], ['c', 5, 'input'], ['a', 5, 0, 0], ['b', 5, 10, 300, 300, 20],
+    ['in', 5, 1, '#333333ff', 0, 0], ['fo', 5]]);
+  await page.mouse.click(400, 100);
+  const r = await page.evaluate(() => ({ kept: document.activeElement === UiRuntime.element(5),
+    focus: events.splice(0).filter((e) => e[0] === 'focus') }));
+  assert.deepEqual(r, { kept: true, focus: [['focus', 5]] });
+  await page.mouse.click(20, 310);
+  assert.ok(await page.evaluate(() => document.activeElement === UiRuntime.element(5)), 'a press on the box itself');
+});
+
 test('keys: handled ones and PageUp/PageDown/Alt lose their browser default, others keep it', async () => {
   await apply([['cl'], ['fo', 0]]);
   const r = await page.evaluate(() => {
@@ -195,14 +206,17 @@ test('keys: handled ones and PageUp/PageDown/Alt lose their browser default, oth
 });
 
 test('mouse: surface coordinates; moves and the release still arrive outside while the button is down', async () => {
-  await page.evaluate(() => { document.getElementById('uiroot').style.inset = '20px 0 0 30px'; events.splice(0); });
+  await page.evaluate(() => { document.getElementById('uiroot').style.inset = '20px 0 0 30px'; });
+  // Let the browser settle hover state after the move of the surface (it may report a leave).
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  await page.evaluate(() => events.splice(0));
   await page.mouse.move(130, 70);
   await page.mouse.down();
   await page.mouse.move(5, 5);
   await page.mouse.up();
   const r = await page.evaluate(() => events.splice(0).filter((e) => e[0] === 'mouse'));
   await page.evaluate(() => { document.getElementById('uiroot').style.inset = ''; });
-  assert.deepEqual(r[0], ['mouse', 'move', 100, 50, false]);
+  assert.deepEqual(r.find((e) => e[1] === 'move'), ['mouse', 'move', 100, 50, false]);
   assert.deepEqual(r.find((e) => e[1] === 'down'), ['mouse', 'down', 100, 50, true]);
   assert.deepEqual(r.filter((e) => e[1] === 'move').at(-1), ['mouse', 'move', -25, -15, true]);
   assert.deepEqual(r.find((e) => e[1] === 'up'), ['mouse', 'up', -25, -15, false]);

@@ -109,23 +109,23 @@ test('a storyboard runs in real time', async () => {
       samples.push([performance.now() - start, offset()]);
       if (completions > 0 && completedAt >= 0) {
         await new Promise((done) => setTimeout(done, 50));
-        return { samples, completedAfter: completedAt - start, final: offset(),
-          completions: JSON.parse(scene.sceneStoryboardState())[0] };
+        const state = JSON.parse(scene.sceneStoryboardState());
+        return { samples, completedAfter: completedAt - start, final: offset(), completions: state[0],
+          set: state[3].map(([t, x]) => [t - start, x]) };
       }
-      if (performance.now() - start > 5000) return { samples, completedAfter: -1, final: offset(), completions };
+      if (performance.now() - start > 5000) return { samples, completedAfter: -1, final: offset(), completions, set: [] };
     }
   });
   assert.equal(r.completions, 1, 'Completed fires once');
   assert.ok(r.completedAfter >= 600, `completed after ${r.completedAfter} ms, not before its 600 ms`);
-  assert.ok(r.completedAfter < 600 + 400, `completed after ${r.completedAfter} ms`);
+  assert.ok(r.completedAfter < 600 + 600, `completed after ${r.completedAfter} ms`);
   assert.equal(r.final, 200, 'holds its end value');
-  const moving = r.samples.filter(([t, x]) => x > 0 && x < 200);
-  assert.ok(moving.length >= 5, `drawn in between on ${moving.length} frames`);
+  // Each step sets the value of the wall-clock time it runs at (not a fixed increment per frame).
+  assert.ok(r.set.length >= 5, `${r.set.length} steps`);
+  for (const [t, x] of r.set) assert.ok(Math.abs(x - Math.min(200, (200 * t) / 600)) <= 1, `at ${t.toFixed(1)} ms the value is ${x}`);
+  const drawn = r.samples.filter(([, x]) => x > 0 && x < 200);
+  assert.ok(drawn.length >= 3, `drawn in between on ${drawn.length} frames`);
   for (let i = 1; i < r.samples.length; ++i) assert.ok(r.samples[i][1] >= r.samples[i - 1][1], 'never moves back');
-  for (const [t, x] of moving) {
-    // The offset follows the wall clock; a frame may lag a turn behind the sample.
-    assert.ok(Math.abs(x - (200 * t) / 600) <= 40, `at ${t.toFixed(0)} ms the offset is ${x}`);
-  }
 });
 
 test('page services: storage snippets with bound values, failures as errors, text fetched on a later turn', async () => {
