@@ -382,14 +382,24 @@ const Engine::Handler* Engine::DispatchTable() {
     return OpcodeTableBuilder::Table().handlers;
 }
 
-Engine::Handler Engine::LookupHandler(std::uint32_t opcode) const {
+VM_ALWAYS_INLINE Engine::Handler Engine::LookupHandler(std::uint32_t opcode) const {
     if (opcode < DenseOpcodeLimit) return dispatch[opcode];
     return opcode == LumoCallOpcode ? OpcodeTableBuilder::Table().lumocall : nullptr;
 }
 
 // ---- the loop ----
 
-void Engine::ExecuteInstruction() {
+namespace {
+
+[[noreturn]] [[gnu::noinline]] void UnrecognizedOpcode(std::uint32_t opcode) {
+    char text[48];
+    std::snprintf(text, sizeof text, "Unrecognized opcode %Xh", static_cast<unsigned>(opcode));
+    throw VMException(text);
+}
+
+} // namespace
+
+VM_ALWAYS_INLINE void Engine::ExecuteInstruction() {
     std::uint32_t opcode = image.ReadByte(pc);
     if (opcode < 0x80) [[likely]] {
         pc += 1;
@@ -401,11 +411,8 @@ void Engine::ExecuteInstruction() {
         pc += 4;
     }
     const Handler handler = LookupHandler(opcode);
-    if (handler == nullptr) {
-        char text[48];
-        std::snprintf(text, sizeof text, "Unrecognized opcode %Xh", static_cast<unsigned>(opcode));
-        throw VMException(text);
-    }
+    if (handler == nullptr) [[unlikely]]
+        UnrecognizedOpcode(opcode);
     handler(*this);
 }
 
