@@ -11,6 +11,7 @@ try {
   const page = await openPage(browser, { width: 900, height: 650, html });
   const r = await page.evaluate(async (frames) => {
     const m = await window.createPageTurnBench();
+    window.benchModule = m;
     // The share of the page's batch application, and the batch size.
     let applyMs = 0;
     let bytes = 0;
@@ -42,12 +43,28 @@ try {
       mean: times.reduce((a, b) => a + b, 0) / times.length, applyMean: applyMs / frames,
       bytesPerBatch: batches ? bytes / batches : 0 };
   }, FRAMES);
+  // The same frames back to back, timed by the renderer's CPU time: unlike the wall clock it does not
+  // count the time the machine gave to other processes.
+  const cdp = await browser.newBrowserCDPSession();
+  const rendererCpu = async () => {
+    const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+    return processInfo.filter((p) => p.type === 'renderer').reduce((s, p) => s + p.cpuTime, 0);
+  };
+  const cpuBefore = await rendererCpu();
+  const wall = await page.evaluate((frames) => {
+    const t0 = performance.now();
+    for (let k = 0; k < frames; ++k) window.benchModule.benchFrame(k);
+    return performance.now() - t0;
+  }, FRAMES);
+  const cpuMs = ((await rendererCpu()) - cpuBefore) * 1000;
   if (page.errors.length) console.log('page errors:', page.errors);
   console.log(`page-turn frame: ${r.elements} elements (${r.nodes} DOM nodes), ${r.changing} changing, ${FRAMES} frames`);
   console.log(`script+wasm per frame: median ${r.median.toFixed(3)} ms, mean ${r.mean.toFixed(3)} ms, ` +
     `p95 ${r.p95.toFixed(3)} ms, max ${r.max.toFixed(3)} ms (goal: under 2 ms)`);
   console.log(`  of which applying the batch in the page: mean ${r.applyMean.toFixed(3)} ms; ` +
     `batch ${Math.round(r.bytesPerBatch)} bytes of JSON`);
+  console.log(`back to back: ${(cpuMs / FRAMES).toFixed(3)} ms renderer CPU per frame ` +
+    `(${(wall / FRAMES).toFixed(3)} ms wall clock)`);
 } finally {
   await browser.close();
 }
