@@ -1,4 +1,5 @@
 #include "GameFiles.h"
+#include "GlossaryTagging.h"
 #include "StoryDriver.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,35 @@ TEST(Walkthrough, OnlyTheSecondChapterNamesTheSecondProtagonist) {
         EXPECT_EQ(marked, second) << chapter;
         EXPECT_TRUE(Contains(Vellamore::Tests::StorySourceText(), "print \"" + chapter + "\"")) << chapter;
     }
+}
+
+// Glossary tagging only adds WordDef tags around words: never inside a tag, and every other tag stays.
+void ExpectGlossaryTaggingKeepsTheMarkup(const std::string& markup) {
+    const std::string tagged = Vellamore::Tests::TagGlossaryWords(markup);
+    bool inTag = false;
+    for (const char c : tagged) {
+        if (c == '<') {
+            ASSERT_FALSE(inTag) << tagged;
+            inTag = true;
+        } else if (c == '>') {
+            inTag = false;
+        }
+    }
+    const std::string untagged =
+        std::regex_replace(tagged, std::regex("<WordDef ID=\"[0-9]+\">|</WordDef>"), std::string());
+    EXPECT_EQ(untagged, markup);
+}
+
+TEST(Walkthrough, GlossaryTaggingLeavesEveryTagOfTheStoryTextWhole) {
+    StoryDriver story(ReadStoryImage());
+    const Turn opening = story.Start();
+    ExpectGlossaryTaggingKeepsTheMarkup(opening.Text(OutputChannel::Prologue));
+    EXPECT_NE(Vellamore::Tests::TagGlossaryWords(opening.Text(OutputChannel::Prologue)).find("<WordDef"),
+              std::string::npos);
+    ExpectGlossaryTaggingKeepsTheMarkup(opening.Text(OutputChannel::Main));
+    ExpectGlossaryTaggingKeepsTheMarkup(story.Line("credits").Text(OutputChannel::Main));
+    for (const Step& step : Walk())
+        ExpectGlossaryTaggingKeepsTheMarkup(story.Line(step.Command).Text(OutputChannel::Main));
 }
 
 // The spot-art and link entries of the art table stand before passages the story prints.
