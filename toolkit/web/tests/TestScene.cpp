@@ -12,6 +12,7 @@
 #include "toolkit/core/StackPanel.h"
 #include "toolkit/core/Storyboard.h"
 #include "toolkit/core/TextBlock.h"
+#include "toolkit/core/TextBox.h"
 #include "toolkit/web/BatchEncoder.h"
 #include "toolkit/web/WebBackend.h"
 
@@ -127,6 +128,7 @@ ElementPtr HitCases() {
     clipped->SetMargin(Thickness(20, 20, 0, 0));
     clipped->SetClip(Geometry::FromRect(Rect{0, 0, 150, 100}));
     auto target = Box("Target", 100, 100, 0xFFC85037);
+    target->SetCursor(Cursor::Hand);
     Canvas::SetLeft(*target, 100);
     Canvas::SetTop(*target, 50);
     clipped->Children().Add(target);
@@ -195,6 +197,8 @@ struct Scene {
     std::shared_ptr<Grid> root = Named<Grid>("SceneRoot");
     std::shared_ptr<Rectangle> animated = Box("Animated", 40, 40, 0xFF993366);
     std::shared_ptr<Storyboard> board = std::make_shared<Storyboard>();
+    std::shared_ptr<TextBox> command = Named<TextBox>("Command");
+    std::vector<int> keys;
     std::vector<std::string> downs;
     double completedAt = -1;
     int completions = 0;
@@ -212,6 +216,18 @@ struct Scene {
         animated->SetVerticalAlignment(VerticalAlignment::Top);
         animated->SetMargin(Thickness(450, 230, 0, 0));
         root->Children().Add(animated);
+        command->SetWidth(300);
+        command->SetHeight(22);
+        command->SetHorizontalAlignment(HorizontalAlignment::Left);
+        command->SetVerticalAlignment(VerticalAlignment::Top);
+        command->SetMargin(Thickness(450, 420, 0, 0));
+        command->SetFont(Font{"Georgia", 14, false, false});
+        root->Children().Add(command);
+        // Enter is the command line's: handled, so the page drops its default.
+        root->KeyDown += [this](KeyEventArgs& e) {
+            keys.push_back(e.Key);
+            if (e.Key == 13) e.Handled = true;
+        };
         root->MouseLeftButtonDown += [this](MouseButtonEventArgs& e) {
             const Element* source = e.OriginalSource();
             downs.push_back(source ? source->Name() : std::string());
@@ -339,6 +355,21 @@ std::string FetchedText() {
     return TheScene().fetched;
 }
 
+// [text of the command box, focused element's name, keys seen by the root]
+std::string InputState() {
+    Scene& s = TheScene();
+    const Element* focused = s.host.FocusedElement();
+    std::string keys = "[";
+    for (int k : s.keys)
+        keys += (keys.size() > 1 ? "," : "") + std::to_string(k);
+    return "[\"" + s.command->Text() + "\",\"" + (focused ? focused->Name() : std::string()) + "\"," + keys +
+           "]]";
+}
+
+void FocusCommand() {
+    TheScene().command->Focus();
+}
+
 double StartStoryboard() {
     Scene& s = TheScene();
     s.completedAt = -1;
@@ -373,6 +404,8 @@ EMSCRIPTEN_BINDINGS(toolkit_web_testscene) {
     emscripten::function("sceneTextWidths", &TextWidths);
     emscripten::function("sceneStartStoryboard", &StartStoryboard);
     emscripten::function("sceneServices", &Services);
+    emscripten::function("sceneInputState", &InputState);
+    emscripten::function("sceneFocusCommand", &FocusCommand);
     emscripten::function("sceneFetch", &Fetch);
     emscripten::function("sceneFetched", &FetchedText);
     emscripten::function("sceneStoryboardState", &StoryboardState);

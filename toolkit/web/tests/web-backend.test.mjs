@@ -128,6 +128,47 @@ test('a storyboard runs in real time', async () => {
   for (let i = 1; i < r.samples.length; ++i) assert.ok(r.samples[i][1] >= r.samples[i - 1][1], 'never moves back');
 });
 
+test('the text box edits natively: focus, typing and keys reach the C++ element', async () => {
+  await page.evaluate(() => scene.sceneFocusCommand());
+  await page.waitForFunction(() => document.activeElement === document.querySelector('[data-name="Command"]'));
+  await page.keyboard.type('look');
+  await page.keyboard.press('Enter');
+  const [text, focused, keys] = JSON.parse(await page.evaluate(() => scene.sceneInputState()));
+  assert.equal(text, 'look');
+  assert.equal(focused, 'Command');
+  assert.deepEqual(keys.slice(-5), [76, 79, 79, 75, 13], 'key downs bubble from the focused box to the root');
+  const prevented = await page.evaluate(() => [13, 65].map((keyCode) => {
+    const e = new KeyboardEvent('keydown', { keyCode, bubbles: true, cancelable: true });
+    document.querySelector('[data-name="Command"]').dispatchEvent(e);
+    return e.defaultPrevented;
+  }));
+  assert.deepEqual(prevented, [true, false], 'the default of a handled key is suppressed, others are kept');
+});
+
+test('the cursor follows the element under the pointer', async () => {
+  const cursorAt = async (name, x, y) => {
+    const [sx, sy] = await page.evaluate(({ name, x, y }) => JSON.parse(scene.sceneToSurface(name, x, y)), { name, x, y });
+    await page.mouse.move(sx, sy);
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 30)));
+    return page.evaluate(() => getComputedStyle(UiRuntime.surface()).cursor);
+  };
+  assert.equal(await cursorAt('Target', 20, 20), 'pointer');
+  assert.equal(await cursorAt('Master', 250, 20), 'default');
+});
+
+test('the root follows the size of the page', async () => {
+  await page.setViewportSize({ width: 900, height: 650 });
+  await page.evaluate(() => new Promise((done) => setTimeout(done, 100)));
+  const root = (await cppElements()).find((e) => e.name === 'SceneRoot');
+  const dom = await page.evaluate(() => {
+    const b = document.querySelector('[data-name="SceneRoot"]').getBoundingClientRect();
+    return [b.width, b.height];
+  });
+  await page.setViewportSize({ width: 1000, height: 720 });
+  assert.deepEqual([root.w, root.h], [900, 650]);
+  assert.deepEqual(dom, [900, 650]);
+});
+
 test('page services: storage snippets with bound values, failures as errors, text fetched on a later turn', async () => {
   const services = JSON.parse(await page.evaluate(() => scene.sceneServices()));
   assert.equal(services[0], null, 'setItem gives nothing');
