@@ -59,6 +59,21 @@ void ExpectBalancedBatches(const std::string& main) {
     }
 }
 
+// The player turns a paragraph that opens in bold, up to the first bold end before a line break, into a
+// header; in every batch of the main text that must be exactly a room name.
+void ExpectHeadersAreRoomNames(const std::string& main) {
+    const std::regex header("<Paragraph><Bold>(.*?)</Bold><LineBreak/>");
+    std::size_t start = 0;
+    while (start <= main.size()) {
+        std::size_t end = main.find('~', start);
+        if (end == std::string::npos) end = main.size();
+        const std::string piece = main.substr(start, end - start);
+        for (std::sregex_iterator it(piece.begin(), piece.end(), header), last; it != last; ++it)
+            EXPECT_EQ((*it)[1].str().find('<'), std::string::npos) << (*it)[0].str();
+        start = end + 1;
+    }
+}
+
 TEST(Walkthrough, TheOpeningWritesEveryChannelOfTheFirstPackage) {
     StoryDriver story(ReadStoryImage());
     const Turn opening = story.Start();
@@ -165,6 +180,7 @@ TEST(Walkthrough, PlaysFromTheQuayToTheRelitLampAndRestarts) {
         for (const auto& [channel, part] : step.Expect)
             EXPECT_TRUE(Contains(turn.Text(channel), part)) << turn.Text(channel);
         ExpectBalancedBatches(turn.Text(OutputChannel::Main));
+        ExpectHeadersAreRoomNames(turn.Text(OutputChannel::Main));
         // Every picture the story names has its entry in the art table.
         if (turn.Has(OutputChannel::Theme)) {
             EXPECT_EQ(arts.count(turn.Text(OutputChannel::Theme)), 1u) << turn.Text(OutputChannel::Theme);
