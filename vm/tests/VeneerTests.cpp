@@ -18,6 +18,8 @@ TEST(Veneer, NativeRoutinesGiveTheStorysResults) {
     ASSERT_FALSE(own.Main().empty());
     EXPECT_NE(own.Main().find("<err 23 "), std::string::npos);
     EXPECT_NE(own.Main().find("RT__ChSTW 99 3 <err 27 0 0>"), std::string::npos) << own.Main();
+    // 0x70 is an object only at or above RAMSTART; 0xC1 a routine, 0xE1 a (compressed) string.
+    EXPECT_NE(own.Main().find("Z__Region of types: 0 1 2 3\n"), std::string::npos) << own.Main();
     const std::string& a = own.Main();
     const std::string& b = native.Main();
     // Compare line by line so a difference names its routine.
