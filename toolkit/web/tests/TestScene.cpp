@@ -7,6 +7,7 @@
 #include "toolkit/core/Ellipse.h"
 #include "toolkit/core/Grid.h"
 #include "toolkit/core/Host.h"
+#include "toolkit/core/Image.h"
 #include "toolkit/core/Path.h"
 #include "toolkit/core/Rectangle.h"
 #include "toolkit/core/StackPanel.h"
@@ -92,6 +93,13 @@ ElementPtr LayoutCases() {
     Grid::SetRow(*centred, 1);
     Grid::SetColumn(*centred, 2);
     grid->Children().Add(centred);
+
+    // A picture stretched to its cell.
+    auto picture = Named<Image>("Picture");
+    picture->SetSource("images/spot.svg");
+    picture->SetMargin(Thickness(4));
+    Grid::SetRow(*picture, 2);
+    grid->Children().Add(picture);
 
     auto frame = Named<Border>("Frame");
     frame->SetBorderBrush(Solid(0xFF8C7052));

@@ -15,7 +15,10 @@ before(async () => {
     `${SCENE} is missing in ${webBuild}: build the WebAssembly build first (TOOLKIT_WEB_BUILD names its toolkit/web folder)`);
   browser = await launch();
   const html = HOST_PAGE.replace('</head>', `<script src="${SCENE}"></script></head>`);
-  page = await openPage(browser, { width: 1000, height: 720, html, extra: { '/hello.txt': 'Hello, “Vellamore”.\n' } });
+  page = await openPage(browser, { width: 1000, height: 720, html, extra: {
+    '/hello.txt': 'Hello, “Vellamore”.\n',
+    '/images/spot.svg': '<svg xmlns="http://www.w3.org/2000/svg" width="10" height="5"><rect width="10" height="5" fill="#8c7052"/></svg>',
+  } });
   await page.evaluate(async () => {
     window.scene = await window.createTestScene();
     // Let the first turns run: layout and the first batch.
@@ -50,6 +53,18 @@ test('DOM rectangles match the C++ layout within half a pixel', async () => {
       assert.ok(Math.abs(d[k] - e[k]) <= 0.5, `${e.name}.${k}: DOM ${d[k]} vs C++ ${e[k]}`);
     }
   }
+});
+
+test('pictures are drawn stretched to their laid-out box', async () => {
+  const r = await page.evaluate(async () => {
+    const img = document.querySelector('[data-name="Picture"]');
+    if (!img.complete) await new Promise((done) => img.addEventListener('load', done, { once: true }));
+    const b = img.getBoundingClientRect();
+    return { tag: img.tagName, src: new URL(img.src).pathname, natural: img.naturalWidth, w: b.width, h: b.height };
+  });
+  const e = (await cppElements()).find((x) => x.name === 'Picture');
+  assert.deepEqual([r.tag, r.src, r.natural], ['IMG', '/images/spot.svg', 10]);
+  assert.ok(Math.abs(r.w - e.w) <= 0.5 && Math.abs(r.h - e.h) <= 0.5, `drawn ${r.w}x${r.h}, laid out ${e.w}x${e.h}`);
 });
 
 test('a click reaches the element the C++ hit test names, through a transform and a clip', async () => {
