@@ -18,6 +18,7 @@ namespace {
 // Mounts the surface and routes the runtime's events to the backend at `self`.
 EM_JS(void, tkw_mount, (const char* rootId, std::uintptr_t self), {
     var rt = window.UiRuntime;
+    if (!rt) throw new Error("The page has not loaded libs/ui-runtime.js");
     rt.mount(UTF8ToString(rootId));
     var kinds = {down: 0, up: 1, move: 2, leave: 3};
     rt.setSink({

@@ -559,9 +559,22 @@
     }
   }
 
+  // Never throws: a script exception would unwind the wasm caller's frames without its destructors.
+  // A bad operation is reported and skipped; the rest of the batch is applied.
   function apply(batch) {
-    if (typeof batch === 'string') batch = JSON.parse(batch);
-    for (let i = 0; i < batch.length; ++i) applyOp(batch[i]);
+    try {
+      if (typeof batch === 'string') batch = JSON.parse(batch);
+    } catch (e) {
+      console.error('UiRuntime: unreadable batch: ' + e);
+      return;
+    }
+    for (let i = 0; i < batch.length; ++i) {
+      try {
+        applyOp(batch[i]);
+      } catch (e) {
+        console.error('UiRuntime: operation ' + JSON.stringify(batch[i]).slice(0, 200) + ' failed: ' + e);
+      }
+    }
   }
 
   // ---- events --------------------------------------------------------------------------------------

@@ -286,6 +286,22 @@ test('services: snippets with bound arguments, failures reported, wake-ups in or
   assert.deepEqual(r.order, ['now1', 'now2', 't20']);
 });
 
+test('a bad operation is reported and skipped, the rest of the batch still applies', async () => {
+  const r = await page.evaluate(() => {
+    const logged = [];
+    const error = console.error;
+    console.error = (m) => logged.push(String(m));
+    try {
+      UiRuntime.apply(JSON.stringify([['cl'], ['c', 1, 'box'], ['a', 1, 0, 0], ['tx', 1, 5], ['b', 1, 1, 2, 3, 4]]));
+      UiRuntime.apply('[["c", 2');
+    } finally {
+      console.error = error;
+    }
+    return { logged: logged.length, left: UiRuntime.element(1).style.left };
+  });
+  assert.deepEqual(r, { logged: 2, left: '1px' });
+});
+
 test('the runtime raised no page errors', () => {
   assert.deepEqual(page.errors, []);
 });
