@@ -297,7 +297,8 @@ const TextLayout& TextBlock::LayoutAt(double wrapWidth) const {
                 TextLine line;
                 for (const Piece& p : pieces)
                     AppendSpan(line, p);
-                push(std::move(line), LineWidth(m, line));
+                const double width = LineWidth(m, line);
+                push(std::move(line), width);
                 continue;
             }
             TextLine line;
