@@ -1,10 +1,12 @@
 #include "Current/Application.h"
 
 #include "Helpers/Errors.h"
-#include "Helpers/HostPage.h"
 #include "Helpers/Text.h"
+#include "toolkit/core/Host.h"
+#include "toolkit/core/XamlReader.h"
 
 #include <optional>
+#include <stdexcept>
 
 namespace Morvanel::UI::Current {
 
@@ -110,6 +112,21 @@ std::string Application::GetImageBitmap(std::string_view relativePath) {
     return ResourceUrl(GetResPath(relativePath));
 }
 
+void Application::GetImageXamlAsync(std::string_view relativePath,
+                                    std::function<void(toolkit::ElementPtr)> done) {
+    const std::string url = ResourceUrl(GetResPath(relativePath));
+    toolkit::Host::Current().GetBackend().FetchText(
+        url, [url, done = std::move(done)](std::optional<std::string> text) {
+            // Failures go to the unhandled-error handler whichever way the backend calls back.
+            try {
+                if (!text) throw std::runtime_error("Could not read the drawing " + url);
+                done(toolkit::XamlReader::Load(*text));
+            } catch (...) {
+                toolkit::Host::Current().ReportException(std::current_exception());
+            }
+        });
+}
+
 Current::Platform Application::PlatformFromText(std::string_view platformText) {
     if (platformText.find("Mac") != std::string_view::npos) return Current::Platform::Mac;
     if (platformText.find("Linux") != std::string_view::npos ||
@@ -121,13 +138,9 @@ Current::Platform Application::PlatformFromText(std::string_view platformText) {
 Current::Platform Application::Platform() {
     std::optional<Current::Platform>& platform = TheState().Platform;
     if (!platform) {
-        std::string text;
-        try {
-            text = Helpers::HostPage::Run("navigator.platform").value_or(std::string());
-        } catch (const std::exception&) {
-            // Without a page to ask, the platform text is empty.
-        }
-        platform = PlatformFromText(text);
+        // Without a page to ask, the platform text is empty.
+        toolkit::Host* const host = toolkit::Host::TryCurrent();
+        platform = PlatformFromText(host ? host->GetBackend().PlatformText() : std::string());
     }
     return *platform;
 }

@@ -4,6 +4,8 @@
 #include "Helpers/NumberText.h"
 #include "Helpers/Text.h"
 #include "Storage/Settings.h"
+#include "toolkit/core/TextBlock.h"
+#include "toolkit/core/TextBox.h"
 
 namespace Morvanel::UI::Current {
 
@@ -41,6 +43,24 @@ Font::FontDefinition::FontDefinition(std::string_view family, double size)
 
 std::string Font::FontDefinition::GetDef() const {
     return FontSourcePath + "|" + FontFamilyName + "|" + Helpers::NumberText::FormatDecimal(FontSize);
+}
+
+void Font::FontDefinition::Apply(toolkit::TextBlock& text) const {
+    text.SetFontFamily(FontFamilyName);
+    text.SetFontSize(FontSize);
+    if (Bold) text.SetFontBold(*Bold);
+    if (Italic) text.SetFontItalic(*Italic);
+    if (Color) text.SetForeground(Color);
+}
+
+void Font::FontDefinition::Apply(toolkit::TextBox& box) const {
+    toolkit::Font font = box.Font();
+    font.Family = FontFamilyName;
+    font.Size = FontSize;
+    if (Bold) font.Bold = *Bold;
+    if (Italic) font.Italic = *Italic;
+    box.SetFont(font);
+    if (Color) box.SetForeground(Color);
 }
 
 std::array<std::optional<Font::FontDefinition>, Font::RoleCount>& Font::Slots() {

@@ -1,5 +1,7 @@
 #include "Helpers/Console.h"
 
+#include "toolkit/core/Host.h"
+
 #include <cstdio>
 
 namespace Morvanel::UI::Helpers {
@@ -14,7 +16,10 @@ void Console::WriteLine(std::string_view line) {
         sink(line);
         return;
     }
-    // Under emscripten stdout is the browser console.
+    if (toolkit::Host* host = toolkit::Host::TryCurrent()) {
+        host->Log(line);
+        return;
+    }
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);

@@ -6,8 +6,8 @@
 
 namespace Morvanel::UI::Helpers {
 
-// The player's log: one line per call, to the browser console in the page and to stdout natively.
-// Tests (and the headless backend) replace the sink to read the lines back.
+// The player's log: one line per call, to the user-interface host's console (the browser console in
+// the page), or to stdout while no host exists. Tests may replace the sink to read the lines back.
 class Console {
 public:
     using Sink = std::function<void(std::string_view line)>;

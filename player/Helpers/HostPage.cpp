@@ -1,17 +1,13 @@
 #include "Helpers/HostPage.h"
 
-#ifdef __EMSCRIPTEN__
-#include "Helpers/PageScriptRunner.h"
-#endif
+#include "toolkit/core/Host.h"
+
+#include <exception>
 
 namespace Morvanel::UI::Helpers {
 
 std::shared_ptr<ScriptRunner>& HostPage::Runner() {
-#ifdef __EMSCRIPTEN__
-    static std::shared_ptr<ScriptRunner> runner = std::make_shared<PageScriptRunner>();
-#else
     static std::shared_ptr<ScriptRunner> runner;
-#endif
     return runner;
 }
 
@@ -20,9 +16,14 @@ void HostPage::SetScriptRunner(std::shared_ptr<ScriptRunner> runner) {
 }
 
 std::optional<std::string> HostPage::Run(std::string_view snippet, std::span<const std::string> args) {
-    const std::shared_ptr<ScriptRunner> runner = Runner();
-    if (!runner) throw ScriptError("no host page to run scripts in");
-    return runner->Run(snippet, args);
+    if (const std::shared_ptr<ScriptRunner> runner = Runner()) return runner->Run(snippet, args);
+    toolkit::Host* const host = toolkit::Host::TryCurrent();
+    if (!host) throw ScriptError("no host page to run scripts in");
+    try {
+        return host->GetBackend().RunScript(snippet, args);
+    } catch (const std::exception& e) {
+        throw ScriptError(e.what());
+    }
 }
 
 } // namespace Morvanel::UI::Helpers

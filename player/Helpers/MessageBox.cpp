@@ -1,6 +1,7 @@
 #include "Helpers/MessageBox.h"
 
 #include "Helpers/Console.h"
+#include "toolkit/core/Host.h"
 
 namespace Morvanel::UI::Helpers {
 
@@ -14,7 +15,10 @@ void MessageBox::Show(std::string_view text) {
         presenter(text);
         return;
     }
-    Console::WriteLine(text);
+    if (toolkit::Host* host = toolkit::Host::TryCurrent())
+        host->ShowMessage(text);
+    else
+        Console::WriteLine(text);
 }
 
 void MessageBox::SetPresenter(Presenter presenter) {

@@ -5,7 +5,8 @@
 
 namespace Morvanel::UI::Helpers {
 
-// The page's modal message box with one text. Tests replace the presenter to see what was shown.
+// The page's modal message box with one text (a console line while no user-interface host exists).
+// Tests may replace the presenter to see what was shown.
 class MessageBox {
 public:
     using Presenter = std::function<void(std::string_view text)>;

@@ -1,7 +1,10 @@
 #include "Current/Application.h"
 
 #include "Current/tests/PackageFixture.h"
+#include "Current/tests/PlatformBackend.h"
 #include "Helpers/Errors.h"
+#include "toolkit/core/Grid.h"
+#include "toolkit/headless/HeadlessApp.h"
 
 #include <gmock/gmock.h>
 
@@ -87,22 +90,45 @@ TEST(PlatformTest, DetectsFromTheBrowserText) {
         EXPECT_EQ(Application::PlatformFromText(text), platform) << text;
 }
 
-class PlatformText final : public Helpers::ScriptRunner {
-public:
-    int Calls = 0;
-    std::optional<std::string> Run(std::string_view snippet, std::span<const std::string>) override {
-        ++Calls;
-        EXPECT_EQ(snippet, "navigator.platform");
-        return "MacIntel";
-    }
-};
-
 TEST_F(ApplicationTest, PlatformIsDetectedOnceAndKept) {
-    const auto page = std::make_shared<PlatformText>();
-    Helpers::HostPage::SetScriptRunner(page);
+    PlatformHost page("MacIntel");
     EXPECT_EQ(Application::Platform(), Platform::Mac);
     EXPECT_EQ(Application::Platform(), Platform::Mac);
-    EXPECT_EQ(page->Calls, 1);
+    EXPECT_EQ(page.backend.Reads, 1);
+}
+
+TEST_F(ApplicationTest, PlatformWithoutAPageIsWindows) {
+    EXPECT_EQ(Application::Platform(), Platform::Windows);
+}
+
+TEST_F(ApplicationTest, DrawingsAreFetchedAndParsed) {
+    UseGameFile("x", "<x/>");
+    toolkit::headless::HeadlessApp app;
+    app.Show(std::make_shared<toolkit::Grid>());
+    app.Backend().AddFile("/resources/vellamore/maps/map.xaml",
+                          R"(<UserControl><Grid x:Name="MapRoot" Width="20" Height="10"/></UserControl>)");
+    toolkit::ElementPtr drawing;
+    Application::GetImageXamlAsync("Maps/Map.xaml", [&](toolkit::ElementPtr element) { drawing = element; });
+    EXPECT_EQ(drawing, nullptr);
+    app.RunPending();
+    ASSERT_NE(drawing, nullptr);
+}
+
+TEST_F(ApplicationTest, MissingDrawingFailsOnTheLaterTurn) {
+    UseGameFile("x", "<x/>");
+    toolkit::headless::HeadlessApp app;
+    app.Show(std::make_shared<toolkit::Grid>());
+    std::vector<std::string> failures;
+    app.GetHost().UnhandledException += [&](toolkit::UnhandledExceptionEventArgs& args) {
+        failures.push_back(args.Message);
+        args.Handled = true;
+    };
+    bool called = false;
+    Application::GetImageXamlAsync("Maps/None.xaml", [&](toolkit::ElementPtr) { called = true; });
+    app.RunPending();
+    EXPECT_FALSE(called);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("/resources/vellamore/maps/none.xaml"), std::string::npos) << failures[0];
 }
 
 } // namespace

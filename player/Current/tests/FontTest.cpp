@@ -2,6 +2,9 @@
 
 #include "Current/tests/PackageFixture.h"
 #include "Helpers/tests/MessageBoxCapture.h"
+#include "toolkit/core/TextBlock.h"
+#include "toolkit/core/TextBox.h"
+#include "toolkit/headless/HeadlessApp.h"
 
 #include <gmock/gmock.h>
 
@@ -92,6 +95,59 @@ TEST_F(FontTest, PreferenceKeysByRole) {
     };
     for (const auto& [role, key] : cases)
         EXPECT_EQ(Font::PreferenceKey(role), key);
+}
+
+class FontApplyTest : public FontTest {
+protected:
+    toolkit::headless::HeadlessApp app;
+};
+
+const toolkit::BrushPtr kRed = toolkit::SolidBrush(toolkit::Color{0xFF, 0xFF, 0, 0});
+const toolkit::BrushPtr kBlue = toolkit::SolidBrush(toolkit::Color{0xFF, 0, 0, 0xFF});
+
+TEST_F(FontApplyTest, TextBlockGetsFamilyAndSizeAndOnlyWhatIsSet) {
+    toolkit::TextBlock text;
+    text.SetFontBold(true);
+    text.SetFontItalic(true);
+    text.SetForeground(kRed);
+    FontDefinition definition("Verdana", 10);
+    definition.Apply(text);
+    EXPECT_EQ(text.Font().Family, "Verdana");
+    EXPECT_EQ(text.Font().Size, 10);
+    EXPECT_TRUE(text.Font().Bold);
+    EXPECT_TRUE(text.Font().Italic);
+    EXPECT_EQ(text.Foreground(), kRed);
+
+    definition.Bold = false;
+    definition.Italic = false;
+    definition.Color = kBlue;
+    definition.Apply(text);
+    EXPECT_FALSE(text.Font().Bold);
+    EXPECT_FALSE(text.Font().Italic);
+    EXPECT_EQ(text.Foreground(), kBlue);
+}
+
+TEST_F(FontApplyTest, TextBoxGetsTheSameTreatment) {
+    toolkit::TextBox box;
+    box.SetForeground(kRed);
+    FontDefinition definition("Georgia", 14);
+    definition.Italic = true;
+    definition.Apply(box);
+    EXPECT_EQ(box.Font().Family, "Georgia");
+    EXPECT_EQ(box.Font().Size, 14);
+    EXPECT_FALSE(box.Font().Bold);
+    EXPECT_TRUE(box.Font().Italic);
+    EXPECT_EQ(box.Foreground(), kRed);
+}
+
+TEST_F(FontApplyTest, ApplyFontUsesTheRegistry) {
+    FontDefinition input("Courier New", 14);
+    input.Color = kBlue;
+    Font::Set(Font::FontType::Input, input);
+    toolkit::TextBox box;
+    Font::ApplyFont(Font::FontType::Input, box);
+    EXPECT_EQ(box.Font().Family, "Courier New");
+    EXPECT_EQ(box.Foreground(), kBlue);
 }
 
 } // namespace

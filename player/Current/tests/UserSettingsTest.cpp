@@ -1,6 +1,7 @@
 #include "Current/UserSettings.h"
 
 #include "Current/tests/PackageFixture.h"
+#include "Current/tests/PlatformBackend.h"
 #include "Helpers/tests/MessageBoxCapture.h"
 
 #include <gmock/gmock.h>
@@ -140,18 +141,9 @@ constexpr const char* kFonts = R"(<?xml version="1.0" encoding="utf-8"?>
   <Font FontFamily="Nameless" IsWinOnly="false"/>
 </Fonts>)";
 
-class PlatformPage final : public Helpers::ScriptRunner {
-public:
-    explicit PlatformPage(std::string text) : text_(std::move(text)) {}
-    std::optional<std::string> Run(std::string_view, std::span<const std::string>) override { return text_; }
-
-private:
-    std::string text_;
-};
-
 TEST_F(UserSettingsTest, AvailableFontsSkipWindowsOnlyOnesElsewhere) {
     UseGameFile("GameFiles/Fonts.xml", kFonts);
-    Helpers::HostPage::SetScriptRunner(std::make_shared<PlatformPage>("MacIntel"));
+    Current::PlatformHost page("MacIntel");
     UserSettings::InitAvailableFontDefs();
     const auto& fonts = UserSettings::AvailableFontDefs();
     ASSERT_EQ(fonts.size(), 3u);
@@ -163,7 +155,7 @@ TEST_F(UserSettingsTest, AvailableFontsSkipWindowsOnlyOnesElsewhere) {
 
 TEST_F(UserSettingsTest, AvailableFontsOnWindowsAndOnlyOnce) {
     UseGameFile("GameFiles/Fonts.xml", kFonts);
-    Helpers::HostPage::SetScriptRunner(std::make_shared<PlatformPage>("Win32"));
+    Current::PlatformHost page("Win32");
     UserSettings::InitAvailableFontDefs();
     UserSettings::InitAvailableFontDefs();
     EXPECT_EQ(UserSettings::AvailableFontDefs().size(), 4u);
