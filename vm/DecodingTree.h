@@ -12,9 +12,8 @@ inline constexpr std::uint8_t GLULX_HUFF_NODE_END = 1;
 // A leaf of a compressed string: the same record whether it comes from the tree or from memory.
 struct StrLeaf {
     std::uint8_t type = GLULX_HUFF_NODE_END;
-    std::uint32_t ch = 0;                 // character leaves
-    std::uint32_t address = 0;            // embedded string: its first character; indirect: the reference
-    const std::u16string* text = nullptr; // embedded string decoded once (tree only)
+    std::uint32_t ch = 0;      // character leaves
+    std::uint32_t address = 0; // embedded string: its first character; indirect: the reference
     std::uint32_t argCount = 0;
     std::uint32_t argsAt = 0;
 };
@@ -25,7 +24,6 @@ struct DecodingTree {
         StrLeaf leaf;
         std::int32_t left = -1;
         std::int32_t right = -1;
-        std::u16string text;
     };
     std::vector<Node> nodes;
     std::int32_t root = -1;

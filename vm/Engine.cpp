@@ -26,6 +26,10 @@ std::uint32_t ToUpperLatin1(std::uint32_t ch) {
     return ch;
 }
 
+VMException OutOfMemory() {
+    return VMException("Out of memory");
+}
+
 } // namespace
 
 Engine::Engine(std::vector<std::uint8_t> storyImage)
@@ -55,6 +59,9 @@ EngineRequest Engine::Run() {
     try {
         StartMachine();
         CacheDecodingTable();
+    } catch (const std::bad_alloc&) {
+        state = RunState::Failed;
+        throw OutOfMemory();
     } catch (...) {
         state = RunState::Failed;
         throw;
@@ -85,6 +92,9 @@ EngineRequest Engine::Resume() {
         case EngineRequest::Ended:
             break;
         }
+    } catch (const std::bad_alloc&) {
+        state = RunState::Failed;
+        throw OutOfMemory();
     } catch (...) {
         state = RunState::Failed;
         throw;
@@ -103,6 +113,11 @@ EngineRequest Engine::Continue() {
         if (state == RunState::Waiting) return pending.kind;
         if (running) throw VMException("Native return outside a nested call");
         DeliverOutput();
+    } catch (const std::bad_alloc&) {
+        // A story that asks for more memory than the machine has (endless output, huge tables) ends
+        // like any other fault of the story.
+        state = RunState::Failed;
+        throw OutOfMemory();
     } catch (...) {
         state = RunState::Failed;
         throw;

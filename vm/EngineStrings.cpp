@@ -273,9 +273,7 @@ void Engine::HandleLeaf(const StrLeaf& leaf) {
                 leaf.type == GLULX_HUFF_NODE_CSTR ? ExecutionMode::CString : ExecutionMode::UnicodeString;
             pc = leaf.address;
         } else if (outputSystem == IOSystem::Channels) {
-            if (leaf.text != nullptr) {
-                outputBuffer.Write(*leaf.text);
-            } else if (leaf.type == GLULX_HUFF_NODE_CSTR) {
+            if (leaf.type == GLULX_HUFF_NODE_CSTR) {
                 outputBuffer.WriteLatin1(CStringAt(image, leaf.address));
             } else {
                 scratch.clear();
@@ -482,13 +480,9 @@ void Engine::CacheDecodingTable() {
                     work.push_back({image.ReadInt32(item.address + 5), index, true, false});
                     work.push_back({image.ReadInt32(item.address + 1), index, false, false});
                 } else {
+                    // Embedded strings stay in ROM and print from there: copies of strings that
+                    // overlap could take memory quadratic in the table's size.
                     node.leaf = LeafAt(image, item.address, type);
-                    if (type == GLULX_HUFF_NODE_CSTR) {
-                        for (const char c : CStringAt(image, item.address + 1))
-                            node.text += static_cast<char16_t>(static_cast<std::uint8_t>(c));
-                    } else if (type == GLULX_HUFF_NODE_UNISTR) {
-                        AppendUniString(image, item.address + 1, node.text);
-                    }
                 }
             }
         }
@@ -499,9 +493,6 @@ void Engine::CacheDecodingTable() {
         else
             tree->nodes[static_cast<std::size_t>(item.parent)].left = index;
     }
-    for (DecodingTree::Node& node : tree->nodes)
-        if (node.leaf.type == GLULX_HUFF_NODE_CSTR || node.leaf.type == GLULX_HUFF_NODE_UNISTR)
-            node.leaf.text = &node.text;
     nativeDecodingTable = std::move(tree);
 }
 
