@@ -49,7 +49,10 @@ public:
     X(bool, IsDesktopVersion, false)                                                                         \
     X(bool, CloseWindowOnQuit, false)                                                                        \
     X(double, BookPageInnerInnerContentWidth, 0)                                                             \
-    X(double, BookPageInnerInnerContentHeight, 0)
+    X(double, BookPageInnerInnerContentHeight, 0)                                                            \
+    /* the speakers of the topic captions: story content, supplied by the game's data */                     \
+    X(std::string, FirstProtagonistName, "")                                                                 \
+    X(std::string, SecondProtagonistName, "")
 
     struct Values {
 #define VEA_SETTING_FIELD(type, name, initial) type name = initial;
