@@ -63,6 +63,7 @@ void Control::SetFont(const toolkit::Font& f) {
 
 void Control::SetStyle(const std::shared_ptr<const Style>& style) {
     style_ = style;
+    commonState_.clear();
     Element::SetStyle(style);
     UpdateVisualState();
 }

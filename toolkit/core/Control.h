@@ -69,6 +69,7 @@ private:
     toolkit::Font font_;
     std::shared_ptr<const Style> style_;
     std::string state_;
+    std::string commonState_; // of the Normal / MouseOver / Pressed / Disabled group
 };
 
 } // namespace toolkit

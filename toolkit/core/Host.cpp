@@ -386,6 +386,16 @@ Element* Host::HitTestIn(Element& e, Point parentPoint) const {
     if (e.ClipsToBounds() && !Rect{0, 0, e.layoutRect_.Width, e.layoutRect_.Height}.Contains(local))
         return nullptr;
     const std::size_t n = e.VisualChildCount();
+    bool layered = false;
+    for (std::size_t i = 0; i < n && !layered; ++i)
+        if (const Element* c = e.VisualChild(i)) layered = c->zIndex_ != 0;
+    if (!layered) {
+        // Later children are on top.
+        for (std::size_t i = n; i-- > 0;)
+            if (Element* c = e.VisualChild(i))
+                if (Element* hit = HitTestIn(*c, local)) return hit;
+        return e.HitTestSelf(local) ? &e : nullptr;
+    }
     std::vector<Element*> children;
     children.reserve(n);
     for (std::size_t i = 0; i < n; ++i)
