@@ -1,5 +1,7 @@
 #include "HeadlessBackend.h"
 
+#include "toolkit/core/Host.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -68,6 +70,14 @@ std::optional<std::string> HeadlessBackend::RunScript(std::string_view snippet,
 }
 
 void HeadlessBackend::FetchText(std::string_view path, std::function<void(std::optional<std::string>)> done) {
+    // As in the page: the answer comes in a queued step on a later turn.
+    if (Host* host = Host::TryCurrent()) {
+        host->BeginInvoke([this, p = std::string(path), done = std::move(done)] {
+            const auto it = files_.find(p);
+            done(it == files_.end() ? std::nullopt : std::optional<std::string>(it->second));
+        });
+        return;
+    }
     fetches_.emplace_back(std::string(path), std::move(done));
     RequestWake(now_);
 }

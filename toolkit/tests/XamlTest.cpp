@@ -129,6 +129,20 @@ TEST(XamlReader, FetchedAsynchronouslyAndShownWhenItArrives) {
     EXPECT_FALSE(missing.has_value());
 }
 
+TEST(XamlReader, AFetchWithoutARootStillLetsTheDispatcherGoIdle) {
+    HeadlessApp app;
+    app.Backend().AddFile("images/bookmarktoc.xaml", Bookmark);
+    ElementPtr drawing;
+    app.GetHost().GetBackend().FetchText("images/bookmarktoc.xaml", [&](std::optional<std::string> text) {
+        drawing = XamlReader::Load(*text);
+        throw std::runtime_error("after loading");
+    });
+    app.RunPending();
+    EXPECT_NE(drawing, nullptr);
+    // A failing completion goes to the unhandled-error path like any queued step.
+    EXPECT_EQ(app.Backend().Console(), (std::vector<std::string>{"Unhandled exception: after loading"}));
+}
+
 TEST(XamlReader, RejectsWhatItDoesNotKnow) {
     HeadlessApp app;
     const char* const bad[] = {
