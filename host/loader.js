@@ -38,13 +38,6 @@
         });
     }
 
-    function addStyleSheet(href) {
-        var link = document.createElement("link");
-        link.rel = "stylesheet";
-        link.href = href;
-        document.head.appendChild(link);
-    }
-
     // Runs the checked script bytes themselves, so nothing unchecked is ever executed.
     function runScript(buffer) {
         return new Promise(function (resolve, reject) {
@@ -63,8 +56,8 @@
         var names = Object.keys(runtime);
         var script = names.filter(function (n) { return /\.js$/.test(n); })[0];
         var module = names.filter(function (n) { return /\.wasm$/.test(n); })[0];
+        // The UI framework's runtime links its style sheet and loads its fonts; text is measured only after.
         var ui = window.UiRuntime;
-        if (ui) addStyleSheet("libs/ui.css");
         return Promise.all(names.map(function (name) { return fetchChecked(name, runtime[name]); }))
             .then(function (buffers) {
                 var files = {};
