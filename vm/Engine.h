@@ -182,12 +182,14 @@ private:
         sp += 4;
     }
     std::uint32_t Pop() {
-        if (sp < fp + frameLen + 4) throw VMException("Stack underflow");
+        if (sp < fp + frameLen + 4) [[unlikely]]
+            StackUnderflow();
         sp -= 4;
         return BigEndian::ReadInt32(stack.data(), sp);
     }
     std::uint32_t StackWord(std::uint32_t position) const;
     [[noreturn]] static void StackOverflow();
+    [[noreturn]] static void StackUnderflow();
     void PushCallStub(const CallStub& stub);
     CallStub PopCallStub();
     void EnterFunction(std::uint32_t address, std::span<const std::uint32_t> args);

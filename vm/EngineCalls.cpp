@@ -9,6 +9,10 @@ void Engine::StackOverflow() {
     throw VMException("Stack overflow");
 }
 
+void Engine::StackUnderflow() {
+    throw VMException("Stack underflow");
+}
+
 std::uint32_t Engine::StackWord(std::uint32_t position) const {
     if (std::uint64_t{position} + 4 > stackSize) throw VMException("Stack access out of range");
     return BigEndian::ReadInt32(stack.data(), position);

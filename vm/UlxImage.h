@@ -82,7 +82,7 @@ public:
     // Loads the kept story file again, exactly as at start.
     void Revert() { LoadFromStream(); }
 
-    [[noreturn]] static void OutOfRange(std::uint32_t address);
+    [[noreturn]] [[gnu::noinline]] [[gnu::cold]] static void OutOfRange(std::uint32_t address);
 
 private:
     void CheckWrite(std::uint32_t address, std::uint32_t width) const {
