@@ -1,0 +1,72 @@
+#pragma once
+
+#include "CornerOrigin.h"
+#include "PageParameters.h"
+#include "PageTurnInteraction.h"
+
+#include "toolkit/core/Canvas.h"
+#include "toolkit/core/ContentControl.h"
+#include "toolkit/core/DispatcherTimer.h"
+#include "toolkit/core/Grid.h"
+
+#include <memory>
+#include <optional>
+
+namespace Morvanel::UI::Controls::FlipBook {
+
+// One half of the flip control: the face on its side and, while a corner moves, the curled leaf with
+// its back, the face beneath, a shadow and a highlight. The decisions come from PageTurnInteraction;
+// this view applies them to the layers, captures the mouse and runs the 10 ms animation timer.
+class UCPage : public toolkit::UserControl {
+public:
+    UCPage();
+
+    // The three content slots: face on this side, back of the turning leaf, face uncovered beneath.
+    toolkit::ContentControl& Page0() { return *_page0; }
+    toolkit::ContentControl& Page1() { return *_page1; }
+    toolkit::ContentControl& Page2() { return *_page2; }
+
+    void SetCornersEnabled(bool topLeft, bool topRight, bool bottomLeft, bool bottomRight);
+    const PageCorners::Enabled& Corners() const { return _interaction.Corners; }
+    PageStatus Status() const { return _interaction.Status(); }
+    bool IsMouseCaptured() const { return _interaction.IsMouseCaptured(); }
+
+    void AutoTurnPage(CornerOrigin fromCorner, int durationMs);
+
+    // Writes one drawing into the layers; an empty record draws the flat page.
+    void ApplyParameters(const PageParameters& parameters, CornerOrigin origin = CornerOrigin::BottomRight);
+
+    // A turn animation has finished (sender = this page).
+    toolkit::Event<UCPage&> PageTurned;
+
+    // Layers, for the view's tests.
+    toolkit::Grid& FaceLayer() { return *_gridPage0; }
+    toolkit::Grid& LeafLayer() { return *_rectangleVisible; }
+    toolkit::Canvas& ShadowLayer() { return *_gridShadow; }
+    toolkit::Canvas& HighlightLayer() { return *_canvasReflection; }
+
+private:
+    PageTurnInteraction::Context CurrentContext() const;
+    Size PageSize() const;
+    void OnMouseMove(const toolkit::MouseEventArgs& args);
+    void Apply(const PageTurnEffects& effects);
+    void Draw(Point p, CornerOrigin origin);
+    void OnAnimationTick();
+    void ShowLayers(bool shadow, bool highlight);
+
+    std::shared_ptr<toolkit::Grid> _layoutRoot;
+    std::shared_ptr<toolkit::ContentControl> _page0, _page1, _page2;
+    std::shared_ptr<toolkit::Grid> _gridPage0;
+    std::shared_ptr<toolkit::Canvas> _gridShadow;
+    std::shared_ptr<toolkit::Grid> _rectangleVisible;
+    std::shared_ptr<toolkit::Canvas> _canvasReflection;
+    PageTurnInteraction _interaction;
+    std::shared_ptr<toolkit::DispatcherTimer> _animationTimer;
+    std::shared_ptr<toolkit::DispatcherTimer> _hintTimer;
+    double _animationStart = 0;
+
+    // The last mouse move seen by any flip page, replayed after a turn on the newly shown page.
+    static inline std::optional<toolkit::MouseEventArgs> _lastMouseEventArgs;
+};
+
+} // namespace Morvanel::UI::Controls::FlipBook

@@ -1,0 +1,192 @@
+#include "Controls/FlipBook/UCBook.h"
+
+#include "Current/Game.h"
+#include "Current/Settings.h"
+#include "toolkit/headless/HeadlessApp.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+using namespace Morvanel::UI;
+using namespace Morvanel::UI::Controls::FlipBook;
+using toolkit::headless::HeadlessApp;
+
+namespace {
+
+constexpr double W = 381;
+constexpr double H = 538;
+
+class Pages : public IDataProvider {
+public:
+    explicit Pages(int count) {
+        for (int i = 0; i < count; ++i)
+            Add();
+    }
+    void Add() {
+        auto page = std::make_shared<toolkit::Grid>();
+        page->SetName("item" + std::to_string(items.size()));
+        items.push_back(page);
+    }
+    toolkit::ElementPtr GetItem(int index) override {
+        return index >= 0 && index < static_cast<int>(items.size()) ? items[index] : nullptr;
+    }
+    int GetCount() override { return static_cast<int>(items.size()); }
+    std::vector<toolkit::ElementPtr> items;
+};
+
+class UCBookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Current::Game::Reset();
+        Settings::ResetToDefaults();
+        Current::Game::MaxPageIndex = 999999;
+        book = std::make_shared<UCBook>();
+        book->SetWidth(2 * W);
+        book->SetHeight(H);
+        book->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+        book->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+        book->OnPageTurned += [this](int left, int right) {
+            reports.emplace_back(left, right);
+            Current::Game::LeftPageIndex = left;
+            Current::Game::RightPageIndex = right;
+        };
+        app.Show(book);
+    }
+    void TearDown() override { Current::Game::Reset(); }
+
+    void Load(int count) {
+        pages = Pages(count);
+        book->SetData(&pages);
+        app.RunPending();
+    }
+    // Surface points of the right page's bottom-right corner square and the left page's bottom-left.
+    static toolkit::Point RightCorner() { return {2 * W - 5, H - 5}; }
+    static toolkit::Point LeftCorner() { return {5, H - 5}; }
+
+    HeadlessApp app{{1024, 768}};
+    std::shared_ptr<UCBook> book;
+    Pages pages{0};
+    std::vector<std::pair<int, int>> reports;
+};
+
+TEST_F(UCBookTest, SheetsReportTheVisiblePagesAndClampOutOfRange) {
+    Load(7);
+    EXPECT_EQ(reports.back(), std::pair(-1, 1));
+    EXPECT_EQ(book->RightPage().Page0().Content(), pages.items[0]);
+    book->SetCurrentSheetIndex(99);
+    EXPECT_EQ(book->CurrentSheetIndex(), 3);
+    EXPECT_EQ(reports.back(), std::pair(6, 7));
+    EXPECT_FALSE(book->RightPage().Corners().BottomRight);
+    EXPECT_EQ(book->LeftPage().Page0().Content(), pages.items[5]);
+    EXPECT_EQ(book->RightPage().Page0().Content(), pages.items[6]);
+
+    const auto count = reports.size();
+    book->SetCurrentSheetIndex(3);
+    EXPECT_EQ(reports.size(), count) << "the current sheet again raises nothing";
+    book->RefreshSheetsContent();
+    EXPECT_EQ(reports.size(), count + 1) << "a refresh without a sheet change still reports";
+}
+
+TEST_F(UCBookTest, EvenSourceEndsWithAnEmptyRightSideAndRefusesToTurnPastIt) {
+    Load(8);
+    book->SetCurrentSheetIndex(4);
+    EXPECT_EQ(reports.back(), std::pair(8, -1));
+    EXPECT_TRUE(book->RightPage().Corners().BottomRight);
+    book->AnimateToNextPage(100);
+    app.Advance(300);
+    EXPECT_EQ(book->CurrentSheetIndex(), 4);
+    book->SetCurrentSheetIndex(0);
+    book->AnimateToPreviousPage(100);
+    app.Advance(300);
+    EXPECT_EQ(book->CurrentSheetIndex(), 0);
+}
+
+TEST_F(UCBookTest, HoveringACornerPeelsAndLeavingItDropsBack) {
+    Load(7);
+    app.MouseMove(RightCorner());
+    EXPECT_EQ(book->RightPage().Status(), PageStatus::DraggingWithoutCapture);
+    EXPECT_TRUE(book->RightPage().ShadowLayer().IsVisible());
+    EXPECT_TRUE(book->RightPage().FaceLayer().Clip().has_value()) << "the face is cut by the fold";
+    app.MouseMove({2 * W - 100, H / 2});
+    EXPECT_EQ(book->RightPage().Status(), PageStatus::DropAnimation);
+    app.Advance(300);
+    EXPECT_EQ(book->RightPage().Status(), PageStatus::None);
+    EXPECT_FALSE(book->RightPage().ShadowLayer().IsVisible());
+    EXPECT_FALSE(book->RightPage().FaceLayer().Clip().has_value()) << "flat again";
+    EXPECT_EQ(book->CurrentSheetIndex(), 0);
+}
+
+TEST_F(UCBookTest, ReleasePastTheSpineTurnsAndReleaseMidPageDropsInItsDuration) {
+    Load(7);
+    app.MouseDown(RightCorner());
+    EXPECT_EQ(book->RightPage().Status(), PageStatus::Dragging);
+    app.MouseMove({W / 2, H - 50});
+    app.MouseUp({W / 2, H - 50});
+    EXPECT_EQ(book->RightPage().Status(), PageStatus::TurnAnimation);
+    app.Advance(250);
+    EXPECT_EQ(book->CurrentSheetIndex(), 1);
+    EXPECT_EQ(reports.back(), std::pair(2, 3));
+
+    // Half-way across its own page (x = W / 2) the corner falls back in 150 ms.
+    app.MouseDown(RightCorner());
+    app.MouseMove({W + W / 2, H - 50});
+    app.MouseUp({W + W / 2, H - 50});
+    EXPECT_EQ(book->RightPage().Status(), PageStatus::DropAnimation);
+    app.Advance(145);
+    EXPECT_EQ(book->RightPage().Status(), PageStatus::DropAnimation);
+    app.Advance(30);
+    EXPECT_EQ(book->RightPage().Status(), PageStatus::None);
+    EXPECT_EQ(book->CurrentSheetIndex(), 1);
+}
+
+TEST_F(UCBookTest, AClickInACornerSquareTurnsThePage) {
+    Load(7);
+    book->SetCurrentSheetIndex(2);
+    app.Click(LeftCorner());
+    app.Advance(250);
+    EXPECT_EQ(book->CurrentSheetIndex(), 1);
+    app.Click(RightCorner());
+    app.Advance(250);
+    EXPECT_EQ(book->CurrentSheetIndex(), 2);
+}
+
+TEST_F(UCBookTest, ForwardCornersAreRefusedWhileTheMaximumPageForbidsIt) {
+    Load(7);
+    book->SetCurrentSheetIndex(1);
+    Current::Game::MaxPageIndex = 3; // the contents page (3) is on the right
+    app.MouseMove(RightCorner());
+    EXPECT_EQ(book->RightPage().Status(), PageStatus::None);
+    app.Click(RightCorner());
+    book->AnimateToNextPage(100);
+    app.Advance(300);
+    EXPECT_EQ(book->CurrentSheetIndex(), 1);
+    app.MouseMove(LeftCorner());
+    EXPECT_EQ(book->LeftPage().Status(), PageStatus::DraggingWithoutCapture) << "back corners still peel";
+}
+
+TEST_F(UCBookTest, InputAndTurnRequestsAreIgnoredDuringAnAnimation) {
+    Load(7);
+    book->SetCurrentSheetIndex(1);
+    book->AnimateToNextPage(100);
+    EXPECT_EQ(book->RightPage().Status(), PageStatus::TurnAnimation);
+    book->AnimateToNextPage(100);
+    app.MouseDown(RightCorner());
+    EXPECT_FALSE(book->RightPage().IsMouseCaptured());
+    app.MouseUp(RightCorner());
+    app.Advance(300);
+    EXPECT_EQ(book->CurrentSheetIndex(), 2) << "one turn only";
+}
+
+TEST_F(UCBookTest, AMouseRestingOnTheCornerPeelsTheNewPageAfterAnAutomaticTurn) {
+    Load(7);
+    app.MouseMove({2 * W - 100, H / 2});
+    book->AnimateToNextPage(100);
+    app.MouseMove(RightCorner()); // ignored while turning, but remembered
+    app.Advance(200);
+    EXPECT_EQ(book->CurrentSheetIndex(), 1);
+    EXPECT_EQ(book->RightPage().Status(), PageStatus::DraggingWithoutCapture);
+}
+
+} // namespace
