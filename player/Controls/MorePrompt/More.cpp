@@ -1,0 +1,60 @@
+#include "More.h"
+
+#include "Current/Font.h"
+
+namespace Morvanel::UI::Controls {
+
+More::More(KeyPressSubscriber keyPress)
+    : _keyPress(std::move(keyPress)), _layoutRoot(std::make_shared<toolkit::Grid>()),
+      _tbMore(std::make_shared<toolkit::TextBlock>()) {
+    _layoutRoot->SetName("LayoutRoot");
+    _tbMore->SetName("TBMore");
+    _tbMore->SetFont({"Verdana", 10, true, false});
+    Current::Font::ApplyFont(Current::Font::FontType::Headline, *_tbMore);
+    _tbMore->SetFontSize(14);
+    _tbMore->SetMargin({5, 3, 0, 0});
+    _layoutRoot->Children().Add(_tbMore);
+    SetContent(_layoutRoot);
+    SetVisibility(toolkit::Visibility::Collapsed);
+    Loaded += [this] {
+        if (_tbMore->Text().empty()) _tbMore->SetText("<More>");
+    };
+}
+
+More::~More() {
+    if (_delaysb) _delaysb->Stop();
+    if (_unsubscribe) _unsubscribe();
+}
+
+void More::Show() {
+    if (!_delaysb) {
+        _delaysb = std::make_shared<toolkit::Storyboard>(ArmingDelayMs);
+        _delaysb->Completed += [this] { Arm(); };
+    }
+    if (_delaysb->IsRunning()) _delaysb->Stop();
+    _delaysb->Begin();
+}
+
+void More::Arm() {
+    if (!_unsubscribe && _keyPress) _unsubscribe = _keyPress([this] { OnKeyPress(); });
+    _isShown = true;
+    Focus();
+    SetVisibility(toolkit::Visibility::Visible);
+}
+
+void More::OnKeyPress() {
+    if (_isShown && !Press.Empty()) Press.Raise(*this);
+}
+
+void More::Hide() {
+    // A pending arming delay would show the prompt again after it was hidden.
+    if (_delaysb) _delaysb->Stop();
+    if (_unsubscribe) {
+        _unsubscribe();
+        _unsubscribe = nullptr;
+    }
+    _isShown = false;
+    SetVisibility(toolkit::Visibility::Collapsed);
+}
+
+} // namespace Morvanel::UI::Controls

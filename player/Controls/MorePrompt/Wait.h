@@ -1,0 +1,63 @@
+#pragma once
+
+#include "toolkit/core/Canvas.h"
+#include "toolkit/core/ContentControl.h"
+#include "toolkit/core/Ellipse.h"
+#include "toolkit/core/Grid.h"
+#include "toolkit/core/Storyboard.h"
+#include "toolkit/core/TextBlock.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Morvanel::UI::Controls {
+
+// The translucent overlay laid over the book while the reader must wait: a spinner of eight dots and
+// a message from the WaitMessages setting that changes every 20 s. The delayed form appears only after
+// a 2 s grace, so a quick turn never shows it.
+class Wait : public toolkit::UserControl {
+public:
+    static constexpr double GraceDelayMs = 2000;
+    static constexpr double MessagePeriodMs = 20000;
+    static constexpr double SpinnerStepMs = 150;
+
+    Wait();
+    ~Wait() override;
+
+    void Show() { Show(false); }
+    void Show(bool showInstantly);
+    // No longer wanted: collapsed at once, and a pending grace delay shows nothing.
+    void Hide();
+
+    bool IsWanted() const { return _isShowState; }
+    bool IsSpinning() const { return _indicatorStoryboard->IsRunning(); }
+    const std::shared_ptr<toolkit::TextBlock>& WaitText() const { return _waitText; }
+    const std::array<std::shared_ptr<toolkit::Ellipse>, 8>& Dots() const { return _dots; }
+
+    // The alpha of each dot (1 to 8) while the spinner stands still.
+    static constexpr std::array<std::uint8_t, 8> DeclaredAlpha{0x1E, 0x1E, 0x1E, 0x2E,
+                                                               0x3E, 0x6D, 0x9C, 0xCC};
+    // The alphas a dot runs through, one step every 150 ms; dot k starts k - 1 steps late.
+    static constexpr std::array<std::uint8_t, 8> SpinnerAlpha{0xCC, 0x9C, 0x6D, 0x3E, 0x2E, 0x1E, 0x1E, 0x1E};
+
+private:
+    void Display();
+    void NextMessage();
+    void CancelGrace();
+
+    std::shared_ptr<toolkit::Grid> _layoutRoot;
+    std::shared_ptr<toolkit::Canvas> _waitCanvas;
+    std::array<std::shared_ptr<toolkit::Ellipse>, 8> _dots;
+    std::shared_ptr<toolkit::TextBlock> _waitText;
+    std::shared_ptr<toolkit::Storyboard> _indicatorStoryboard;
+    std::shared_ptr<toolkit::Storyboard> _storyboard;
+    std::shared_ptr<toolkit::Storyboard> _storyboardSplitTime;
+    std::vector<std::string> _waitMessages;
+    bool _messagesSplit = false;
+    std::size_t _waitMessagesIdx = 0;
+    bool _isShowState = false;
+};
+
+} // namespace Morvanel::UI::Controls

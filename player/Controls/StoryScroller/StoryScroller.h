@@ -1,0 +1,52 @@
+#pragma once
+
+#include "toolkit/core/Canvas.h"
+#include "toolkit/core/ContentControl.h"
+#include "toolkit/core/StackPanel.h"
+#include "toolkit/core/Storyboard.h"
+
+#include <memory>
+
+namespace Morvanel::UI::Controls {
+
+// The story page's clipped column of text. Each fed section's scroller copy is appended to the
+// content panel; the text then slides up in 50 ms steps until the newest line stands at the bottom of
+// the page, and blocks far above the visible area are replaced by one spacer of their height.
+class StoryScroller : public toolkit::UserControl {
+public:
+    static constexpr double StepMs = 50;
+
+    // Sized from the game settings (the page's inner content width and height, offsets as margin).
+    StoryScroller();
+    ~StoryScroller() override;
+
+    // Appends a section's scroller grid of the given height.
+    void AddSection(const toolkit::ElementPtr& hostGridScroll, double height);
+    // How far the content reaches below the visible area (after correcting the offset).
+    double AmountToScroll();
+
+    double ContentHeight() const { return _contentHeight; }
+    double ViewportHeight() const { return _viewportHeight; }
+    double YOffset() const { return _contentYOffset; }
+    void SetYOffset(double offset);
+    bool IsScrolling() const { return _scrollStoryboard != nullptr; }
+
+    const std::shared_ptr<toolkit::StackPanel>& ContentPanel() const { return _contentPanel; }
+
+private:
+    void CorrectYOffset();
+    void OnContentSizeChanged(double height);
+    void StartScroll();
+    void ScrollStep();
+    void RemovePastTextBlocks();
+
+    std::shared_ptr<toolkit::Canvas> _layoutRoot;
+    std::shared_ptr<toolkit::StackPanel> _contentPanel;
+    std::shared_ptr<toolkit::Storyboard> _scrollStoryboard;
+    double _contentHeight = 0;
+    double _viewportHeight = 0;
+    double _contentYOffset = 0;
+    bool _skipSizeChange = false;
+};
+
+} // namespace Morvanel::UI::Controls

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "toolkit/core/Brush.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Morvanel::UI::DocSystem {
+
+// The run colours set aside while the glossary colouring is on, given back in the order they were
+// stored. Solid colours are kept by value, any other paint (or none) under a key of its own.
+class BrushStorage {
+public:
+    void Init();
+    // Stores the brush and returns its key.
+    std::string Add(const toolkit::BrushPtr& brush);
+    // The brush of the next stored key, in order; none for a key without a brush.
+    toolkit::BrushPtr GetBrush();
+    toolkit::BrushPtr GetBrush(const std::string& key) const;
+    void Clear();
+
+private:
+    std::unique_ptr<std::map<std::string, toolkit::BrushPtr>> _brushes;
+    std::unique_ptr<std::vector<std::string>> _brushList;
+    std::int32_t _pointer = 0;
+    std::uint64_t _uniqueKeys = 0;
+};
+
+} // namespace Morvanel::UI::DocSystem

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "toolkit/core/Brush.h"
+#include "toolkit/core/Event.h"
+#include "toolkit/core/Panel.h"
+
+#include <string>
+
+namespace Morvanel::UI::DocSystem {
+
+// The record of an entered line: the line as typed, or the one-character answer to a key request.
+struct InputEventArgs {
+    std::string TextEntered;
+};
+
+// What the document asks of the one command line (the Input control): it is placed behind the story
+// text for every input request, in line or single-key mode, and raises InputEntered for each line.
+class CommandLine {
+public:
+    virtual ~CommandLine() = default;
+
+    // The control itself, as it stands in the story scroller's content panel.
+    virtual toolkit::ElementPtr Element() = 0;
+    // Appends the control as the panel's last child (remembering the panel).
+    virtual void AddInputToStackPanel(toolkit::Panel& hostPanel) = 0;
+    // Takes the control out of the panel it was placed in, if it is there; forgets the panel.
+    virtual void RemoveInputFromStackPanel() = 0;
+    virtual void SetModeNormal() = 0;
+    virtual void SetModeKeyPress() = 0;
+    virtual bool EnableInput() const = 0;
+    virtual void SetEnableInput(bool enable) = 0;
+    virtual void SetFocus() = 0;
+    // Empties the text box (a line that does not go on to the story).
+    virtual void ClearText() = 0;
+    virtual void SetForeground(toolkit::BrushPtr brush) = 0;
+
+    toolkit::Event<CommandLine&, const InputEventArgs&> InputEntered;
+};
+
+} // namespace Morvanel::UI::DocSystem

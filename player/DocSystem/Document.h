@@ -1,0 +1,107 @@
+#pragma once
+
+#include "CommandLine.h"
+#include "LumoXmlElementCollection.h"
+#include "Section.h"
+#include "StoryPage.h"
+
+#include "toolkit/core/Event.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Morvanel::UI::DocSystem {
+
+// The hub of the story document: every batch of story markup is cut into laid-out sections, kept in
+// one list for the game and handed to the two pagers (history pages, then the story page). It places
+// the one command line behind the text whenever the story wants input and takes every entered line:
+// a "*" note is split off, the game's hooks see the command, the line is echoed and, when meant for
+// the story, handed on through InputEntered.
+class Document {
+public:
+    enum class InputTypes : std::int32_t { Normal = 0, KeyPress = 1 };
+
+    struct TopicListEventArgs {
+        LumoXmlElementTopicList TopicList;
+    };
+
+    // What the document hands to the rest of the book. Each part may be missing.
+    struct Links {
+        // The history pages' pager, run with the whole list after every batch.
+        std::function<void(const SectionCollection&)> HistoryPages;
+        // The notes dialog's collection (a line's "*" note, from the "*" on).
+        std::function<void(const std::string&)> AddNotes;
+        // The hints of the story-aid page.
+        std::function<void(const std::string&)> AddHints;
+    };
+
+    explicit Document(std::shared_ptr<CommandLine> input, LayoutServices services = {});
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    void SetLinks(Links links) { _links = std::move(links); }
+    // Where the story-page feeder finds the "Story" page.
+    void SetStoryPageLocator(StoryPage::PageLocator locator) {
+        _storyPage.SetPageLocator(std::move(locator));
+    }
+
+    // Parses, lays out and displays one batch of markup; returns its collection.
+    LumoXmlElementCollection& AddLumoXml(std::string_view markup);
+    LumoXmlElementCollection& AddStml(std::string_view markup) { return AddLumoXml(markup); }
+
+    // An entered line; the echo shows `transcriptText` (the line itself for the one-argument form).
+    void Input(const std::string& text);
+    void Input(const std::string& text, const std::string& transcriptText);
+
+    // A key request: the command line goes behind the text in single-key mode (with AddInputHandler).
+    void AddInputSingleChar();
+    void AddInputHandler();
+    void InputFocus() { _input->SetFocus(); }
+    bool IsInputVisible() const { return true; }
+    bool IsInputEnable() const { return _input->EnableInput(); }
+    void SetIsInputEnable(bool enable) { _input->SetEnableInput(enable); }
+
+    void ShowWordDefs();
+    void HideWordDefs();
+    // Before a restored game's markup is replayed: the feed starts again and the list is emptied.
+    void ClearAll();
+    void AddHints(const std::string& hints);
+    // A topic chosen on the story-aid page goes to the story as a command, echoed with its caption.
+    void ChooseTopic(const Topic& topic) { Input(topic.ID, topic.Text); }
+
+    const SectionCollection& Sections() const { return *_sections; }
+    StoryPage& Feeder() { return _storyPage; }
+    CommandLine& CommandLineControl() { return *_input; }
+    bool IsInputAdded() const { return _isInputAdded; }
+    InputTypes InputType() const { return _inputType; }
+
+    toolkit::Event<Document&, const InputEventArgs&> InputEntered;
+    toolkit::Event<Document&, const TopicListEventArgs&> TopicListRequest;
+
+    // The echo of a typed line: "<TextBlock><Italic>&gt;" + the line escaped + "</Italic></TextBlock>".
+    static std::string Echo(std::string_view transcriptText);
+
+private:
+    void RemoveInput();
+    void AddInput();
+
+    std::shared_ptr<CommandLine> _input;
+    LayoutServices _services;
+    Links _links;
+    std::shared_ptr<SectionCollection> _sections = std::make_shared<SectionCollection>();
+    std::unique_ptr<LumoXmlElementCollection> _lumoXmlElements;
+    StoryPage _storyPage;
+    bool _isInputAdded = false;
+    bool _addInput = false;
+    InputTypes _inputType = InputTypes::Normal;
+    bool _topicListWanted = false;
+    std::optional<LumoXmlElementTopicList> _topics;
+    toolkit::Event<CommandLine&, const InputEventArgs&>::Token _inputToken = 0;
+};
+
+} // namespace Morvanel::UI::DocSystem

@@ -1,0 +1,215 @@
+#include "Section.h"
+
+#include "Current/Settings.h"
+
+#include <algorithm>
+
+namespace Morvanel::UI::DocSystem {
+
+using OpCode = LumoXml::OpCode;
+
+Section::Section(LayoutServices services)
+    : _services(services), _proxy(std::make_unique<SectionTextBlockProxy>(services)) {}
+
+std::string Section::Text() const {
+    return _type == SectionType::Prompt ? _text : _proxy->Text();
+}
+
+double Section::Height() const {
+    return _blockHeight ? *_blockHeight : _proxy->Height();
+}
+
+LumoXmlElementCollection& Section::Process(LumoXmlElementCollection& collection) {
+    return Process(collection, nullptr);
+}
+
+LumoXmlElementCollection& Section::Process(LumoXmlElementCollection& collection,
+                                           const SectionTextBlockProxy::StackPanels* columns) {
+    _proxy->SetIsWordDefMode(collection.IsWordDefMode);
+    _proxy->SetWordDefID(collection.WordDefID);
+    TextFormat& format = collection.TextFormat;
+    _contentMode = collection.ContentMode;
+
+    if (collection.ArtRegister) {
+        DoArt(collection);
+        return collection;
+    }
+
+    while (!collection.Empty()) {
+        LumoXmlElement element = collection.TakeFront();
+        switch (element.OpCode) {
+        case OpCode::Text:
+            if (_type == SectionType::Prompt) {
+                _text = element.Data;
+                break;
+            }
+            if (element.Data.empty()) break;
+            {
+                std::string rest = _proxy->AddText(element.Data, format, collection.MaxWidth, columns);
+                _contentMode = collection.ContentMode;
+                if (!rest.empty()) {
+                    collection.PutBack({OpCode::Text, std::move(rest), {}});
+                    return collection;
+                }
+            }
+            break;
+        case OpCode::BoldOn:
+            format.SetIsBold(true);
+            break;
+        case OpCode::BoldOff:
+            format.SetIsBold(false);
+            break;
+        case OpCode::ItalicOn:
+            format.SetIsItalic(true);
+            break;
+        case OpCode::ItalicOff:
+            format.SetIsItalic(false);
+            break;
+        case OpCode::ParagraphBegin:
+            NormalFormat(format);
+            if (Settings::UseIndents && format.Align == TextFormat::AlignType::Left)
+                collection.PutBack({OpCode::Text, "    ", {}});
+            break;
+        case OpCode::TextBlockBegin:
+            NormalFormat(format);
+            break;
+        case OpCode::ParagraphEnd:
+        case OpCode::TextBlockEnd:
+            return collection;
+        case OpCode::HeaderBegin:
+            collection.MaxWidth -= Settings::HeadlineOffset;
+            HeadlineFormat(format);
+            break;
+        case OpCode::HeaderEnd:
+            NormalFormat(format);
+            collection.MaxWidth += Settings::HeadlineOffset;
+            return collection;
+        case OpCode::PromptBegin:
+            _type = SectionType::Prompt;
+            break;
+        case OpCode::PromptEnd:
+            return collection;
+        case OpCode::TopicList:
+            _type = SectionType::TopicList;
+            _text = element.Data;
+            _data = std::move(element);
+            return collection;
+        case OpCode::PageBreak:
+        case OpCode::FullPageBreak:
+            if (_proxy->IsEmpty()) {
+                _type = SectionType::PageBreak;
+            } else {
+                collection.PutBack({OpCode::PageBreak, {}, {}});
+            }
+            return collection;
+        case OpCode::LineBreak:
+            if (!_proxy->IsEmpty()) return collection;
+            collection.PutBack({OpCode::LineBreak, {}, {}});
+            collection.PutBack({OpCode::Text, " ", {}});
+            break;
+        case OpCode::Art:
+            RegArt(collection, element.Data);
+            if (_proxy->IsEmptyTrim()) {
+                // The line holds at most white space (an indent): it moves below into the first line
+                // beside the art, and this section becomes the art block.
+                const std::string blank = _proxy->Text();
+                if (!blank.empty()) {
+                    _proxy->ClearLine();
+                    collection.PutBack({OpCode::Text, blank, {}});
+                }
+                DoArt(collection);
+                return collection;
+            }
+            break;
+        case OpCode::Image:
+            if (_proxy->IsEmpty()) return collection;
+            break;
+        case OpCode::WordDefOn:
+            collection.IsWordDefMode = true;
+            collection.WordDefID = element.Data;
+            _proxy->SetIsWordDefMode(true);
+            _proxy->SetWordDefID(element.Data);
+            break;
+        case OpCode::WordDefOff:
+            collection.IsWordDefMode = false;
+            collection.WordDefID.clear();
+            _proxy->SetIsWordDefMode(false);
+            _proxy->SetWordDefID({});
+            break;
+        case OpCode::PrologueMode:
+            collection.ContentMode = DocSystem::ContentMode::Prologue;
+            break;
+        case OpCode::StoryMode:
+            collection.ContentMode = DocSystem::ContentMode::Story;
+            break;
+        case OpCode::ColumnFlip:
+        case OpCode::ColumnScroll:
+        case OpCode::AddImagePage:
+        case OpCode::SpanBegin:
+        case OpCode::SpanEnd:
+            break;
+        }
+    }
+    return collection;
+}
+
+void Section::RegArt(LumoXmlElementCollection& collection, const std::string& artId) const {
+    const toolkit::Size size = _services.Art ? _services.Art->WidthAndHeight(artId) : toolkit::Size{};
+    collection.ArtRegister = DocSystem::ArtRegister{artId, size.Width, size.Height};
+}
+
+void Section::DoArt(LumoXmlElementCollection& collection) {
+    const DocSystem::ArtRegister art = *collection.ArtRegister;
+    collection.ArtRegister.reset();
+    const double textWidth = collection.PageWidth - art.Width;
+    collection.MaxWidth = textWidth;
+
+    const SectionTextBlockProxy::StackPanels columns = _proxy->AddArt(art, textWidth);
+    if (!columns.StackPanelScroll) {
+        collection.MaxWidth = collection.PageWidth;
+        _type = SectionType::ArtOnly;
+        _blockHeight = art.Height;
+        return;
+    }
+
+    double total = 0;
+    while (!collection.Empty() && total < art.Height) {
+        auto inner = std::make_unique<Section>(_services);
+        inner->Process(collection, &columns);
+        if (!inner->IsEmpty()) total += inner->Height();
+        // A picture met among the lines beside this one lays itself out at the full width; the
+        // lines that follow still stand beside this picture.
+        if (inner->_blockHeight) collection.MaxWidth = textWidth;
+        _inner.push_back(std::move(inner));
+    }
+    _blockHeight = std::max(total, art.Height);
+    collection.MaxWidth = collection.PageWidth;
+}
+
+void Section::NormalFormat(TextFormat& format) {
+    format.Format = TextFormat::Formats::Normal;
+    format.SetIsBold(false);
+    format.SetIsItalic(false);
+    format.Align = TextFormat::AlignType::Left;
+}
+
+void Section::HeadlineFormat(TextFormat& format) {
+    format.Format = TextFormat::Formats::Headline;
+    format.SetIsBold(false);
+    format.SetIsItalic(false);
+    format.Align = Settings::CenterHeadline ? TextFormat::AlignType::Center : TextFormat::AlignType::Left;
+}
+
+void Section::ShowWordDefs() {
+    _proxy->ShowWordDefs();
+    for (const auto& inner : _inner)
+        inner->ShowWordDefs();
+}
+
+void Section::HideWordDefs() {
+    _proxy->HideWordDefs();
+    for (const auto& inner : _inner)
+        inner->HideWordDefs();
+}
+
+} // namespace Morvanel::UI::DocSystem

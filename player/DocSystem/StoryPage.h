@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Section.h"
+
+#include "Controls/MorePrompt/More.h"
+#include "Controls/StoryScroller/StoryScroller.h"
+#include "toolkit/core/Event.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Morvanel::UI::DocSystem {
+
+// The book page with the ID "Story", as far as the feed needs it.
+class StoryPageView {
+public:
+    virtual ~StoryPageView() = default;
+    // The page's "More" prompt.
+    virtual Controls::More& MoreControl() = 0;
+    // Puts the scroller in the place of the page's scroll viewer.
+    virtual void PageScrollViewerReplace(toolkit::ElementPtr scroller) = 0;
+};
+
+// Feeds the story sections of the document's list to the story page's scroller, from where it stopped
+// the last time, and pauses behind "More" when the text since the reader's last input would overflow
+// the page. Raises the document's events for a prompt and a topic list.
+class StoryPage {
+public:
+    struct InputWantEventArgs {
+        std::string LeadText;
+    };
+    struct TopicListWantEventArgs {
+        std::string Character;
+        const LumoXmlElementTopicList* TopicList = nullptr;
+    };
+    // Finds the book's first page with the ID "Story"; none while the book has no such page.
+    using PageLocator = std::function<StoryPageView*()>;
+
+    StoryPage() = default;
+    ~StoryPage();
+    StoryPage(const StoryPage&) = delete;
+    StoryPage& operator=(const StoryPage&) = delete;
+
+    void SetPageLocator(PageLocator locator) { _locator = std::move(locator); }
+
+    void Do(const std::shared_ptr<SectionCollection>& sections);
+    // The next Do starts again at the first section.
+    void Reset() { sectionPtr = 0; }
+    void ResetLastScrollingHeight() { _lastScrollingHeight = 0; }
+
+    // The scroller's content panel, where the command line stands; none before the first feed.
+    toolkit::Panel* HostStackPanel() const;
+    Controls::StoryScroller* Scroller() const { return _storyScroller.get(); }
+    bool IsPaused() const { return !_processSections; }
+    double LastScrollingHeight() const { return _lastScrollingHeight; }
+
+    toolkit::Event<StoryPage&, const InputWantEventArgs&> InputWant;
+    toolkit::Event<StoryPage&, const TopicListWantEventArgs&> TopicListWant;
+
+private:
+    bool Attach();
+    void OnMorePressed();
+
+    PageLocator _locator;
+    StoryPageView* _storyPage = nullptr;
+    std::shared_ptr<Controls::StoryScroller> _storyScroller;
+    std::shared_ptr<SectionCollection> _sections;
+    std::size_t sectionPtr = 0;
+    double _lastScrollingHeight = 0;
+    bool _processSections = true;
+    toolkit::Event<Controls::More&>::Token _pressToken = 0;
+};
+
+} // namespace Morvanel::UI::DocSystem

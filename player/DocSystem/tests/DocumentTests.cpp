@@ -1,0 +1,175 @@
+#include "DocumentFixture.h"
+
+#include "Current/StoryHandle.h"
+#include "DocSystem/Document.h"
+
+#include <gmock/gmock.h>
+
+namespace Morvanel::UI::DocSystem::Testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// A game hook that handles "help" itself.
+class HelpHandle final : public StoryHandle {
+public:
+    ParseInputArgs ParseInput(ParseInputArgs args) override {
+        if (args.Input == "help") args.ContinueWithInput = false;
+        return args;
+    }
+};
+
+// A story page to feed, with a "More" prompt that no key reaches.
+struct Page final : StoryPageView {
+    Controls::More more{nullptr};
+    std::shared_ptr<toolkit::Grid> grid = std::make_shared<toolkit::Grid>();
+    Controls::More& MoreControl() override { return more; }
+    void PageScrollViewerReplace(toolkit::ElementPtr scroller) override { grid->Children().Add(scroller); }
+};
+
+class DocumentTest : public DocumentFixture {
+protected:
+    DocumentTest() {
+        document.SetStoryPageLocator([this] { return &page; });
+        document.SetLinks({nullptr, [this](const std::string& note) { notes.push_back(note); }, nullptr});
+        document.InputEntered +=
+            [this](Document&, const InputEventArgs& args) { entered.push_back(args.TextEntered); };
+        document.AddLumoXml("<StoryMode/><paragraph>Start.</paragraph>");
+    }
+    std::string LastText() const { return document.Sections().back()->Text(); }
+    std::size_t Count() const { return document.Sections().size(); }
+
+    Page page;
+    std::shared_ptr<FakeCommandLine> input = std::make_shared<FakeCommandLine>();
+    Document document{input, LayoutServices{&art, nullptr, nullptr}};
+    std::vector<std::string> notes;
+    std::vector<std::string> entered;
+};
+
+TEST_F(DocumentTest, CommandIsEchoedInItalicsAndHandedOn) {
+    input->Enter("open the door");
+    EXPECT_EQ(LastText(), ">open the door");
+    const auto& runs = document.Sections().back()->Proxy().BookCopy().TextBlockElement()->Inlines();
+    EXPECT_EQ(runs.back()->Italic(), std::optional<bool>(true));
+    EXPECT_THAT(entered, ElementsAre("open the door"));
+    EXPECT_EQ(Current::Game::LastCommand, "open the door");
+    EXPECT_TRUE(Current::Game::IsStoryChanged);
+    EXPECT_EQ(input->foreground->SolidColor, toolkit::Color::FromUInt(0xFF808080));
+}
+
+TEST_F(DocumentTest, TypedMarkupCharactersAreEchoedAsTyped) {
+    const std::size_t before = Count();
+    input->Enter("say <hello> & bye");
+    EXPECT_EQ(Count(), before + 1);
+    EXPECT_EQ(LastText(), ">say <hello> & bye");
+    EXPECT_EQ(Document::Echo("a<b>&c"), "<TextBlock><Italic>&gt;a&lt;b&gt;&amp;c</Italic></TextBlock>");
+}
+
+TEST_F(DocumentTest, NotesAreSplitOffAtTheFirstStar) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> notes;
+        std::vector<std::string> entered;
+    };
+    const Case cases[] = {
+        {"look *the lamp is out", {"*the lamp is out"}, {"look "}},
+        {"*", {"*"}, {}},
+        {"*just a note", {"*just a note"}, {}},
+        {"x *a *b", {"*a *b"}, {"x "}},
+        {"plain", {}, {"plain"}},
+    };
+    for (const Case& c : cases) {
+        notes.clear();
+        entered.clear();
+        input->Enter(c.line);
+        EXPECT_EQ(notes, c.notes) << c.line;
+        EXPECT_EQ(entered, c.entered) << c.line;
+        EXPECT_EQ(LastText(), ">" + c.line) << c.line; // the echo shows the whole line
+    }
+}
+
+TEST_F(DocumentTest, NoteAloneEmptiesTheBoxAndLeavesTheCommandLineWhereItStands) {
+    document.AddLumoXml("<prompt>&gt;</prompt>");
+    ASSERT_TRUE(document.IsInputAdded());
+    input->calls.clear();
+    input->Enter("*remember the key");
+    EXPECT_THAT(input->calls, ElementsAre("Clear"));
+    EXPECT_TRUE(document.IsInputAdded());
+    EXPECT_THAT(entered, IsEmpty());
+}
+
+TEST_F(DocumentTest, EmptyLineGoesToTheStoryWithoutEcho) {
+    const std::size_t before = Count();
+    input->Enter("");
+    EXPECT_EQ(Count(), before);
+    EXPECT_THAT(entered, ElementsAre(""));
+    EXPECT_EQ(Current::Game::LastCommand, "");
+}
+
+TEST_F(DocumentTest, EmptyTranscriptTextSendsWithoutEcho) {
+    const std::size_t before = Count();
+    document.Input("yes", "");
+    EXPECT_EQ(Count(), before);
+    EXPECT_THAT(entered, ElementsAre("yes"));
+}
+
+TEST_F(DocumentTest, CommandHandledByTheGameHookIsEchoedAndTheCommandLineComesBack) {
+    Current::Game::StoryHandle = std::make_shared<HelpHandle>();
+    Current::Game::LastCommand = "look";
+    document.AddLumoXml("<prompt>&gt;</prompt>");
+    input->calls.clear();
+    input->Enter("help");
+    EXPECT_EQ(LastText(), ">help");
+    EXPECT_THAT(entered, IsEmpty());
+    EXPECT_EQ(Current::Game::LastCommand, "look");
+    EXPECT_THAT(input->calls, ElementsAre("Clear", "Remove", "Remove", "Normal", "Add", "Focus"));
+    EXPECT_TRUE(document.IsInputAdded());
+}
+
+TEST_F(DocumentTest, KeyRequestPlacesTheCommandLineInSingleKeyMode) {
+    input->calls.clear();
+    document.AddInputSingleChar();
+    document.AddInputHandler();
+    EXPECT_EQ(document.InputType(), Document::InputTypes::KeyPress);
+    EXPECT_THAT(input->calls, ElementsAre("Remove", "KeyPress", "Add", "Focus"));
+    EXPECT_TRUE(input->enabled);
+}
+
+TEST_F(DocumentTest, TopicListIsShownWhenThePromptPlacesTheCommandLine) {
+    std::vector<std::string> shown;
+    document.TopicListRequest += [&](Document&, const Document::TopicListEventArgs& args) {
+        shown.push_back(args.TopicList.Data + ":" + args.TopicList.Topics.at(0).ID);
+    };
+    document.AddLumoXml(
+        "<TopicList Character=\"Ida Vell\"><Topic ID=\"ask ida about lamp\">Lamp</Topic></TopicList>"
+        "<TopicList Character=\"Ansel Brandt\"><Topic ID=\"ask ansel about key\">Key</Topic></TopicList>");
+    EXPECT_THAT(shown, IsEmpty());
+    document.AddLumoXml("<prompt>&gt;</prompt>");
+    EXPECT_THAT(shown, ElementsAre("Ansel Brandt:ask ansel about key"));
+
+    document.ChooseTopic({"ask ansel about key", "Key"});
+    EXPECT_EQ(LastText(), ">Key");
+    EXPECT_EQ(entered.back(), "ask ansel about key");
+}
+
+TEST_F(DocumentTest, WithoutAStoryPageSectionsWaitForTheFirstFeed) {
+    Document alone{std::make_shared<FakeCommandLine>(), LayoutServices{}};
+    alone.AddLumoXml("<StoryMode/><paragraph>Early.</paragraph>");
+    EXPECT_EQ(alone.Feeder().Scroller(), nullptr);
+    Page late;
+    alone.SetStoryPageLocator([&late] { return &late; });
+    alone.AddLumoXml("<paragraph>Later.</paragraph>");
+    ASSERT_NE(alone.Feeder().Scroller(), nullptr);
+    EXPECT_EQ(alone.Feeder().Scroller()->ContentPanel()->Children().Count(), 2u);
+}
+
+TEST_F(DocumentTest, ClearAllEmptiesTheListAndFeedsFromTheStartAgain) {
+    document.ClearAll();
+    EXPECT_TRUE(document.Sections().empty());
+    document.AddLumoXml("<paragraph>Again.</paragraph>");
+    EXPECT_EQ(LastText(), "    Again.");
+}
+
+} // namespace
+} // namespace Morvanel::UI::DocSystem::Testing

@@ -1,0 +1,271 @@
+#include "DocumentFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace Morvanel::UI::DocSystem::Testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::string Words(int count, const std::string& word) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += (i ? " " : "") + word + std::to_string(i % 10);
+    return text;
+}
+
+std::vector<std::string> Texts(const std::vector<std::shared_ptr<Section>>& sections) {
+    std::vector<std::string> texts;
+    for (const auto& s : sections)
+        texts.push_back(s->Text());
+    return texts;
+}
+
+class SectionTest : public DocumentFixture {};
+
+TEST_F(SectionTest, LinesAreFilledWordByWordUpToTheirWidth) {
+    struct Case {
+        const char* name;
+        std::string markup;
+        double limit;
+        double charWidth;
+    };
+    const std::string text = Words(40, "lantern");
+    const Case cases[] = {
+        {"paragraph", "<paragraph>" + text + "</paragraph>", 340, MainCharWidth},
+        {"text block", "<TextBlock>" + text + "</TextBlock>", 340, MainCharWidth},
+        {"header", "<Header>" + text + "</Header>", 305, HeadlineCharWidth},
+    };
+    for (const Case& c : cases) {
+        const auto sections = Layout(c.markup);
+        ASSERT_GT(sections.size(), 3u) << c.name;
+        std::string joined;
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            const std::string line = sections[i]->Text();
+            EXPECT_LE(line.size() * c.charWidth, c.limit) << c.name << " line " << i;
+            EXPECT_EQ(sections[i]->Proxy().BookCopy().TextBlockElement()->TextWidth(),
+                      line.size() * c.charWidth);
+            if (i + 1 < sections.size()) {
+                // The next line's first word did not fit any more; it starts without a leading space.
+                const std::string next = sections[i + 1]->Text();
+                EXPECT_NE(next.front(), ' ') << c.name;
+                const std::size_t firstWord =
+                    next.find(' ') == std::string::npos ? next.size() : next.find(' ') + 1;
+                EXPECT_GT((line.size() + firstWord) * c.charWidth, c.limit) << c.name << " line " << i;
+            }
+            joined += line;
+        }
+        const std::string indent = std::string(c.name) == "paragraph" ? "    " : "";
+        EXPECT_EQ(joined, indent + text) << c.name;
+    }
+}
+
+TEST_F(SectionTest, BothCopiesBreakAtTheSameWord) {
+    for (const auto& section : Layout("<paragraph>" + Words(30, "harbour") + "</paragraph>")) {
+        EXPECT_EQ(section->Proxy().ScrollCopy().Text(), section->Text());
+        EXPECT_NE(section->HostGrid(), section->HostGridScroll());
+        EXPECT_EQ(section->Height(), MainLineHeight);
+    }
+}
+
+TEST_F(SectionTest, ParagraphsAreIndentedOnlyWithIndentsOn) {
+    EXPECT_THAT(Texts(Layout("<paragraph>Dark.</paragraph><TextBlock>Lamp.</TextBlock>")),
+                ElementsAre("    Dark.", "Lamp."));
+    Settings::UseIndents = false;
+    EXPECT_THAT(Texts(Layout("<paragraph>Dark.</paragraph>")), ElementsAre("Dark."));
+}
+
+TEST_F(SectionTest, SectionKindsByMarkup) {
+    struct Case {
+        std::string markup;
+        std::vector<std::pair<SectionType, std::string>> expected;
+    };
+    using T = SectionType;
+    const Case cases[] = {
+        {"<TextBlock>One<LineBreak/><LineBreak/>Two</TextBlock>",
+         {{T::Content, "One"}, {T::Content, " "}, {T::Content, "Two"}}},
+        {"<TextBlock>Before<PageBreak/>After</TextBlock>",
+         {{T::Content, "Before"}, {T::PageBreak, ""}, {T::Content, "After"}}},
+        {"<prompt>&gt;</prompt>", {{T::Prompt, ">"}}},
+        {"<TopicList Character=\"Ida\"><Topic ID=\"ask\">Ask</Topic></TopicList>", {{T::TopicList, ""}}},
+        {"<Art ID=\"Centre\"/><TextBlock>Below</TextBlock>", {{T::ArtOnly, ""}, {T::Content, "Below"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<SectionType, std::string>> got;
+        for (const auto& s : Layout(c.markup))
+            got.emplace_back(s->Type(), s->Text());
+        EXPECT_EQ(got, c.expected) << c.markup;
+    }
+}
+
+TEST_F(SectionTest, HeadlineIsNarrowerAndCentredWithARightMargin) {
+    const auto sections = Layout("<Header>The Dark Lamp</Header><TextBlock>Text</TextBlock>");
+    ASSERT_EQ(sections.size(), 2u);
+    const auto& headline = *sections[0]->Proxy().BookCopy().TextBlockElement();
+    EXPECT_EQ(headline.Text(), "The Dark Lamp");
+    EXPECT_EQ(headline.Font().Size, 20);
+    EXPECT_EQ(headline.HorizontalAlignment(), toolkit::HorizontalAlignment::Center);
+    EXPECT_EQ(headline.Margin(), toolkit::Thickness(0, 0, 35, 0));
+    EXPECT_EQ(sections[0]->Height(), 25);
+    // After the header the width is back at the page's.
+    const auto& text = *sections[1]->Proxy().BookCopy().TextBlockElement();
+    EXPECT_EQ(text.Font().Size, 16);
+    EXPECT_EQ(text.HorizontalAlignment(), toolkit::HorizontalAlignment::Stretch);
+
+    Settings::CenterHeadline = false;
+    const auto left = Layout("<Header>The Dark Lamp</Header>");
+    EXPECT_EQ(left[0]->Proxy().BookCopy().TextBlockElement()->HorizontalAlignment(),
+              toolkit::HorizontalAlignment::Stretch);
+}
+
+TEST_F(SectionTest, BoldOpenedTwiceAndClosedOnceStaysBold) {
+    const auto sections = Layout("<TextBlock><bold><bold>a</bold> b</TextBlock>");
+    ASSERT_EQ(sections.size(), 1u);
+    const auto& runs = sections[0]->Proxy().BookCopy().TextBlockElement()->Inlines();
+    for (const auto& run : runs) {
+        if (!run->Text().empty()) {
+            EXPECT_EQ(run->Bold(), std::optional<bool>(true)) << run->Text();
+        }
+    }
+}
+
+TEST_F(SectionTest, TextStandsBesideLeftOrRightArtUntilTheArtsHeight) {
+    struct Case {
+        const char* id;
+        int textColumn;
+        double firstColumnWidth;
+    };
+    for (const Case& c : {Case{"Left", 1, 100}, Case{"Right", 0, 240}}) {
+        const auto sections = Layout(std::string("<paragraph><Art ID=\"") + c.id + "\"/>" +
+                                     Words(40, "beacon") + "</paragraph>");
+        ASSERT_GE(sections.size(), 2u) << c.id;
+        const Section& block = *sections[0];
+        EXPECT_EQ(block.Type(), SectionType::Content);
+        EXPECT_FALSE(block.IsEmpty());
+        const toolkit::Grid& grid = *block.HostGrid();
+        ASSERT_EQ(grid.ColumnDefinitions().size(), 2u);
+        EXPECT_EQ(grid.ColumnDefinitions()[0].Value, c.firstColumnWidth) << c.id;
+        const auto column = std::dynamic_pointer_cast<toolkit::StackPanel>(grid.Children()[0]);
+        ASSERT_TRUE(column);
+        EXPECT_EQ(column->GridColumn(), c.textColumn);
+        EXPECT_EQ(column->Width(), 240);
+        // Three lines of 20 px reach the picture's 60 px; the first one starts with the indent.
+        ASSERT_EQ(column->Children().Count(), 3u) << c.id;
+        const auto& first = dynamic_cast<const toolkit::TextBlock&>(*column->Children()[0]);
+        EXPECT_EQ(first.Text().substr(0, 4), "    ");
+        for (const auto& line : column->Children())
+            EXPECT_LE(dynamic_cast<const toolkit::TextBlock&>(*line).TextWidth(), 240);
+        EXPECT_EQ(block.Height(), 60);
+        // The scroller copy has its own column with the same lines.
+        const auto scrollColumn =
+            std::dynamic_pointer_cast<toolkit::StackPanel>(block.HostGridScroll()->Children()[0]);
+        ASSERT_TRUE(scrollColumn);
+        EXPECT_EQ(scrollColumn->Children().Count(), 3u);
+        // The text after the picture has the whole width again.
+        EXPECT_GT(sections[1]->Text().size() * MainCharWidth, 240) << c.id;
+    }
+}
+
+TEST_F(SectionTest, ArtInTheMiddleOfALineBeginsWithTheNextLine) {
+    const auto sections =
+        Layout("<TextBlock>Short text <Art ID=\"Left\"/>goes on " + Words(30, "tide") + "</TextBlock>");
+    ASSERT_GE(sections.size(), 2u);
+    EXPECT_EQ(sections[0]->Text().substr(0, 19), "Short text goes on ");
+    EXPECT_TRUE(sections[0]->HostGrid()->ColumnDefinitions().empty());
+    EXPECT_EQ(sections[1]->HostGrid()->ColumnDefinitions().size(), 2u);
+}
+
+TEST_F(SectionTest, ABlockBesideArtIsNeverLowerThanTheArt) {
+    const auto sections = Layout("<TextBlock><Art ID=\"Left\"/>One line.</TextBlock>");
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0]->Height(), 60);
+}
+
+// A word wider than an empty line is broken at the limit instead of being refused for ever.
+TEST_F(SectionTest, WordWiderThanAnEmptyLineIsBroken) {
+    const std::string word(60, 'w');
+    struct Case {
+        std::string markup;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"<TextBlock>" + word + "</TextBlock>", {word.substr(0, 42), word.substr(42)}},
+        {"<paragraph>" + word + " end</paragraph>", {"    " + word.substr(0, 38), word.substr(38) + " end"}},
+        {"<TextBlock>short " + word + "</TextBlock>", {"short ", word.substr(0, 42), word.substr(42)}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Texts(Layout(c.markup)), c.lines) << c.markup;
+}
+
+TEST_F(SectionTest, ColumnNarrowerThanACharacterStillMovesOn) {
+    // Beside a 338 px picture a line has 2 px: one character per line, then the full width below.
+    const auto sections = Layout("<TextBlock><Art ID=\"Wide\"/>abcdefghij klm</TextBlock>");
+    ASSERT_EQ(sections.size(), 2u);
+    const auto column =
+        std::dynamic_pointer_cast<toolkit::StackPanel>(sections[0]->HostGrid()->Children()[0]);
+    ASSERT_TRUE(column);
+    std::string beside;
+    for (const auto& line : column->Children())
+        beside += dynamic_cast<const toolkit::TextBlock&>(*line).Text();
+    EXPECT_EQ(beside, "abc");
+    EXPECT_EQ(sections[1]->Text(), "defghij klm");
+}
+
+TEST_F(SectionTest, GlossaryWordsGetHotSpotsAndColouring) {
+    const auto sections = Layout("<TextBlock>The <WordDef ID=\"3\">lamp</WordDef> glows</TextBlock>");
+    ASSERT_EQ(sections.size(), 1u);
+    for (const SectionTextBlock* copy :
+         {&sections[0]->Proxy().BookCopy(), &sections[0]->Proxy().ScrollCopy()}) {
+        ASSERT_EQ(copy->WordDefs().size(), 1u);
+        const auto& spot = copy->WordDefs()[0];
+        EXPECT_EQ(spot.ID, "3");
+        EXPECT_EQ(spot.PointBegin, (toolkit::Point{4 * MainCharWidth, 0}));
+        EXPECT_EQ(spot.PointEnd, (toolkit::Point{8 * MainCharWidth, MainLineHeight}));
+        ASSERT_EQ(copy->WordDefRuns().size(), 1u);
+        EXPECT_EQ(copy->WordDefRuns()[0]->Text(), "lamp");
+    }
+    const auto& run = sections[0]->Proxy().BookCopy().WordDefRuns()[0];
+    sections[0]->ShowWordDefs();
+    ASSERT_TRUE(run->Foreground());
+    EXPECT_EQ(run->Foreground()->SolidColor, toolkit::Color::FromUInt(0xFFC85037));
+    EXPECT_EQ(sections[0]->Proxy().ScrollCopy().WordDefRuns()[0]->Foreground()->SolidColor,
+              toolkit::Color::FromUInt(0xFFC85037));
+    sections[0]->HideWordDefs();
+    EXPECT_EQ(run->Foreground(), nullptr); // it had no colour of its own
+}
+
+class RecordingBubble final : public DefinitionBubble {
+public:
+    void Show(const std::string& id, double x, double y) override {
+        shown.push_back(id + "@" + std::to_string(int(x)) + "," + std::to_string(int(y)));
+    }
+    void Hide() override { ++hidden; }
+    std::vector<std::string> shown;
+    int hidden = 0;
+};
+
+TEST_F(SectionTest, PressingOnAGlossaryWordShowsTheBubbleAndReleasingHidesIt) {
+    RecordingBubble bubble;
+    LumoXmlElementCollection collection("<TextBlock>The <WordDef ID=\"7\">lamp</WordDef> glows</TextBlock>",
+                                        340);
+    Section section(LayoutServices{&art, &bubble, nullptr});
+    section.Process(collection);
+    auto root = std::make_shared<toolkit::StackPanel>();
+    root->Children().Add(section.HostGrid());
+    app.Show(root);
+
+    app.MouseMove({4, 5}); // on "The"
+    app.MouseDown({4, 5});
+    EXPECT_TRUE(bubble.shown.empty());
+    app.MouseUp({4, 5});
+    app.MouseMove({40, 5}); // on "lamp"
+    EXPECT_EQ(section.Proxy().BookCopy().TextBlockElement()->Cursor(), toolkit::Cursor::Hand);
+    app.MouseDown({40, 5});
+    EXPECT_THAT(bubble.shown, ElementsAre("7@40,5"));
+    const int hiddenBefore = bubble.hidden;
+    app.MouseUp({40, 5});
+    EXPECT_EQ(bubble.hidden, hiddenBefore + 1);
+}
+
+} // namespace
+} // namespace Morvanel::UI::DocSystem::Testing

@@ -1,0 +1,181 @@
+#include "DocumentFixture.h"
+
+#include "DocSystem/Document.h"
+#include "toolkit/core/Rectangle.h"
+
+#include <gmock/gmock.h>
+
+namespace Morvanel::UI::DocSystem::Testing {
+namespace {
+
+// The "Story" book page: a grid that takes the scroller, with its "More" prompt on top.
+class FakeStoryPage final : public StoryPageView {
+public:
+    FakeStoryPage()
+        : root(std::make_shared<toolkit::Grid>()),
+          more(std::make_shared<Controls::More>(More::SubscriberOf(keyPress))) {
+        root->SetName("StoryPage");
+        more->SetName("ctrlMore");
+        more->SetVerticalAlignment(toolkit::VerticalAlignment::Bottom);
+        root->Children().Add(more);
+    }
+    Controls::More& MoreControl() override { return *more; }
+    void PageScrollViewerReplace(toolkit::ElementPtr scroller) override {
+        root->Children().Insert(0, scroller);
+    }
+
+    using More = Controls::More;
+    toolkit::Event<int> keyPress; // the keyboard hub's key-press event
+    std::shared_ptr<toolkit::Grid> root;
+    std::shared_ptr<Controls::More> more;
+};
+
+class StoryPageTest : public DocumentFixture {
+protected:
+    StoryPageTest() {
+        document.SetStoryPageLocator([this] { return &page; });
+        app.Show(page.root);
+    }
+
+    static std::string Lines(int from, int count) {
+        std::string markup;
+        for (int i = from; i < from + count; ++i)
+            markup += "<TextBlock>Line " + std::to_string(i) + "</TextBlock>";
+        return markup;
+    }
+    std::size_t FedSections() {
+        std::size_t n = 0;
+        for (const auto& child : document.Feeder().Scroller()->ContentPanel()->Children())
+            if (child != input->element) ++n;
+        return n;
+    }
+    void ReleaseKey() {
+        page.keyPress.Raise(65);
+        app.RunPending();
+    }
+
+    std::shared_ptr<FakeCommandLine> input = std::make_shared<FakeCommandLine>();
+    Document document{input, LayoutServices{&art, nullptr, nullptr}};
+    FakeStoryPage page;
+};
+
+TEST_F(StoryPageTest, LongReplyPausesAtThePageHeightUntilAKeyAfterOneSecond) {
+    // 30 lines of 20 px: 23 fit in 470 px, the 24th would not.
+    document.AddLumoXml("<StoryMode/>" + Lines(0, 30) + "<prompt>&gt;</prompt>");
+    app.RunPending();
+    EXPECT_EQ(FedSections(), 23u);
+    EXPECT_TRUE(document.Feeder().IsPaused());
+    EXPECT_FALSE(document.IsInputAdded()); // the prompt waits behind "More"
+    EXPECT_FALSE(app.IsShown("ctrlMore"));
+
+    app.Advance(500);
+    ReleaseKey(); // too early: not counted
+    EXPECT_EQ(FedSections(), 23u);
+    EXPECT_FALSE(app.IsShown("ctrlMore"));
+
+    app.Advance(600);
+    EXPECT_TRUE(app.IsShown("ctrlMore"));
+    const toolkit::Rect more = app.BoundsOf("ctrlMore");
+    app.Click({more.X + more.Width / 2, more.Y + more.Height / 2});
+    EXPECT_EQ(FedSections(), 23u); // a click does not continue
+    ReleaseKey();
+    EXPECT_EQ(FedSections(), 30u);
+    EXPECT_FALSE(document.Feeder().IsPaused());
+    EXPECT_FALSE(app.IsShown("ctrlMore"));
+    EXPECT_TRUE(document.IsInputAdded());
+    EXPECT_EQ(input->panel, document.Feeder().HostStackPanel());
+}
+
+TEST_F(StoryPageTest, ShowingMoreAgainWithinTheFirstSecondRestartsTheDelay) {
+    page.more->Show();
+    app.Advance(800);
+    page.more->Show();
+    app.Advance(800);
+    EXPECT_FALSE(page.more->IsArmed());
+    app.Advance(250);
+    EXPECT_TRUE(page.more->IsArmed());
+}
+
+TEST_F(StoryPageTest, SectionTallerThanThePageIsFedAfterMore) {
+    // A 600 px picture beside text: without a fresh page for it, "More" would never move on.
+    document.AddLumoXml("<StoryMode/>" + Lines(0, 2) + "<TextBlock><Art ID=\"Tall\"/>Beside.</TextBlock>");
+    document.AddLumoXml(Lines(2, 3));
+    document.AddLumoXml("<prompt>&gt;</prompt>");
+    app.RunPending();
+    EXPECT_EQ(FedSections(), 2u);
+    app.Advance(1100);
+    ReleaseKey();
+    EXPECT_EQ(FedSections(), 3u); // the tall block alone
+    app.Advance(1100);
+    ReleaseKey();
+    EXPECT_EQ(FedSections(), 6u);
+    EXPECT_TRUE(document.IsInputAdded());
+}
+
+TEST_F(StoryPageTest, PromptResetsTheHeightAndPlacesTheCommandLineLast) {
+    document.AddLumoXml("<StoryMode/>" + Lines(0, 20) + "<prompt>&gt;</prompt>");
+    EXPECT_EQ(document.Feeder().LastScrollingHeight(), 0);
+    input->Enter("look");
+    document.AddLumoXml(Lines(20, 20) + "<prompt>&gt;</prompt>");
+    EXPECT_FALSE(document.Feeder().IsPaused()); // the counter started again at the prompt
+    const auto& children = document.Feeder().Scroller()->ContentPanel()->Children();
+    EXPECT_EQ(children[children.Count() - 1], input->element);
+}
+
+TEST_F(StoryPageTest, PrologueSectionsNeverReachTheStoryPage) {
+    document.AddLumoXml("<PrologueMode/>" + Lines(0, 3) + "<StoryMode/>" + Lines(3, 2));
+    EXPECT_EQ(document.Sections().size(), 5u);
+    EXPECT_EQ(FedSections(), 2u);
+}
+
+TEST_F(StoryPageTest, ScrollerSlidesInStepsUntilTheNewestLineIsAtTheBottom) {
+    Controls::StoryScroller& scroller = *[&] {
+        document.AddLumoXml("<StoryMode/>" + Lines(0, 23) + "<prompt>&gt;</prompt>");
+        input->Enter("wait");
+        document.AddLumoXml(Lines(23, 10));
+        return document.Feeder().Scroller();
+    }();
+    app.RunPending();
+    // 33 lines of 20 px (the command line is out while the story computes): 660 px, 190 px below.
+    EXPECT_EQ(scroller.ContentHeight(), 33 * MainLineHeight + MainLineHeight); // the echo line too
+    EXPECT_EQ(scroller.YOffset(), 0);
+    app.Advance(50);
+    EXPECT_EQ(scroller.YOffset(), -100);
+    app.Advance(50);
+    EXPECT_EQ(scroller.YOffset(), -200);
+    app.Advance(50);
+    EXPECT_EQ(scroller.YOffset(), -210);
+    EXPECT_EQ(scroller.AmountToScroll(), 0);
+    app.Advance(200);
+    EXPECT_EQ(scroller.YOffset(), -210);
+    EXPECT_FALSE(scroller.IsScrolling());
+}
+
+TEST_F(StoryPageTest, WithoutTheScrollLimitTheScrollerJumpsAndNeverPauses) {
+    Current::Game::IsScrollLimitEnabled = false;
+    document.AddLumoXml("<StoryMode/>" + Lines(0, 40));
+    app.RunPending();
+    EXPECT_EQ(FedSections(), 40u);
+    EXPECT_EQ(document.Feeder().Scroller()->YOffset(), 470 - 40 * MainLineHeight);
+}
+
+TEST_F(StoryPageTest, OldBlocksGiveWayToOneSpacerOfTheirHeight) {
+    Current::Game::IsScrollLimitEnabled = false;
+    for (int batch = 0; batch < 10; ++batch) {
+        document.AddLumoXml((batch == 0 ? "<StoryMode/>" : "") + Lines(batch * 10, 10));
+        app.RunPending();
+    }
+    const auto& children = document.Feeder().Scroller()->ContentPanel()->Children();
+    const auto spacer = std::dynamic_pointer_cast<toolkit::Rectangle>(children[0]);
+    ASSERT_TRUE(spacer);
+    const double kept = static_cast<double>(children.Count() - 1) * MainLineHeight;
+    EXPECT_EQ(spacer->Height() + kept, 100 * MainLineHeight);
+    EXPECT_GE(kept, 940);
+    EXPECT_LE(kept, 940 + 2 * MainLineHeight);
+    // Nothing visible moved: the newest line is still at the bottom of the page.
+    EXPECT_EQ(document.Feeder().Scroller()->YOffset(), 470 - 100 * MainLineHeight);
+    EXPECT_EQ(document.Sections().size(), 100u); // the sections themselves stay
+}
+
+} // namespace
+} // namespace Morvanel::UI::DocSystem::Testing
