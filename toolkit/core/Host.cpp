@@ -231,6 +231,11 @@ void Host::UpdateLayout() {
         {0, 0, host.Width > 0 ? host.Width : desired.Width, host.Height > 0 ? host.Height : desired.Height});
 }
 
+void Host::LayoutBeforeInput() {
+    // Hit tests must see the tree as it is now, even if it changed since the last turn.
+    if (layoutDirty_) Guarded([&] { UpdateLayout(); });
+}
+
 void Host::SizeChangedPending(Element& e) {
     if (std::find(sizeChanged_.begin(), sizeChanged_.end(), &e) == sizeChanged_.end())
         sizeChanged_.push_back(&e);
@@ -476,6 +481,7 @@ void Host::UpdateCursor(Element* hit) {
 }
 
 void Host::OnMouseMove(Point p, bool leftButton) {
+    LayoutBeforeInput();
     lastMouse_ = p;
     mouseInside_ = true;
     Element* hit = HitTest(p);
@@ -487,6 +493,7 @@ void Host::OnMouseMove(Point p, bool leftButton) {
 }
 
 void Host::OnMouseDown(Point p) {
+    LayoutBeforeInput();
     lastMouse_ = p;
     mouseInside_ = true;
     Element* hit = HitTest(p);
@@ -502,6 +509,7 @@ void Host::OnMouseDown(Point p) {
 }
 
 void Host::OnMouseUp(Point p) {
+    LayoutBeforeInput();
     lastMouse_ = p;
     Element* hit = HitTest(p);
     MouseEventArgs args(p, false, captor_ ? captor_ : hit);
@@ -518,6 +526,7 @@ void Host::OnMouseLeaveSurface() {
 }
 
 void Host::OnMouseWheel(Point p, double delta) {
+    LayoutBeforeInput();
     Element* hit = HitTest(p);
     MouseWheelEventArgs args(p, false, hit);
     args.Delta = delta;

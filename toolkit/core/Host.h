@@ -125,6 +125,7 @@ private:
         RequestTurn();
     }
     void SizeChangedPending(Element& e);
+    void LayoutBeforeInput();
     bool Capture(Element& e);
     void ReleaseCapture(Element& e);
     bool SetFocus(Element* e);

@@ -337,3 +337,63 @@ TEST(TextBox, EditsComeBackFromThePageAndTheCaretGoesToTheEnd) {
     EXPECT_TRUE(caret);
     EXPECT_EQ(changes, 2);
 }
+
+TEST(Mouse, ElementsRemovedInsideTheirOwnHandlersAreLetGoSafely) {
+    HeadlessApp app({300, 300});
+    auto root = std::make_shared<Grid>();
+    root->SetBackground(SolidBrush(Colors::White));
+    auto dialog = std::make_shared<Grid>();
+    dialog->SetBackground(SolidBrush(Colors::White));
+    auto close = std::make_shared<Button>();
+    close->SetCaption("Close");
+    close->SetWidth(50);
+    close->SetHeight(20);
+    close->SetHorizontalAlignment(HorizontalAlignment::Left);
+    close->SetVerticalAlignment(VerticalAlignment::Top);
+    dialog->Children().Add(close);
+    root->Children().Add(dialog);
+    app.Show(root);
+    int rootUps = 0;
+    root->MouseLeftButtonUp += [&](MouseButtonEventArgs&) { ++rootUps; };
+    // The dialog closes itself from its button's click, while the button holds the capture.
+    close->Click += [&root, d = dialog.get()] { root->Children().Remove(*d); };
+    dialog.reset();
+    std::weak_ptr<Button> weakClose = close;
+    close.reset();
+    app.Click({5, 5});
+    EXPECT_TRUE(weakClose.expired());
+    EXPECT_EQ(root->Children().Count(), 0u);
+    EXPECT_EQ(app.GetHost().MouseCaptor(), nullptr);
+    EXPECT_EQ(rootUps, 0); // the button handled the release
+    app.MouseMove({100, 100});
+    app.Click({5, 5});
+    EXPECT_EQ(rootUps, 1);
+
+    // A captor taken out of the tree mid-drag loses the capture; the rest goes on.
+    auto thumb = std::make_shared<Grid>();
+    thumb->SetBackground(SolidBrush(Colors::Black));
+    thumb->MouseLeftButtonDown += [t = thumb.get()](MouseButtonEventArgs&) { t->CaptureMouse(); };
+    root->Children().Add(thumb);
+    app.MouseDown({10, 10});
+    ASSERT_EQ(app.GetHost().MouseCaptor(), thumb.get());
+    root->Children().Clear();
+    thumb.reset();
+    app.MouseMove({50, 50});
+    app.MouseUp({50, 50});
+    EXPECT_EQ(app.GetHost().MouseCaptor(), nullptr);
+    EXPECT_EQ(rootUps, 2);
+}
+
+TEST(Focus, AFocusedElementLeavingTheTreeGivesUpTheFocus) {
+    HeadlessApp app({300, 300});
+    auto root = std::make_shared<StackPanel>();
+    auto box = std::make_shared<TextBox>();
+    root->Children().Add(box);
+    app.Show(root);
+    ASSERT_TRUE(box->Focus());
+    root->Children().Clear();
+    app.RunPending();
+    EXPECT_EQ(app.GetHost().FocusedElement(), nullptr);
+    EXPECT_EQ(app.Backend().FocusedNode(), 0u);
+    EXPECT_FALSE(app.KeyDown(13)); // routed from the root, nobody handles it
+}
