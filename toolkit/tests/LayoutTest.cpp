@@ -396,3 +396,25 @@ TEST(Layout, RootFallsBackToItsDesiredSizeWhenTheHostHasNoSize) {
     EXPECT_DOUBLE_EQ(root->ActualWidth(), 1024); // a fixed size stays, from the left edge
     EXPECT_EQ(root->LayoutRect().X, 0);
 }
+
+TEST(ScrollViewer, WheelAndThumbDragScroll) {
+    HeadlessApp app({200, 100});
+    auto viewer = std::make_shared<ScrollViewer>();
+    auto content = Box(Auto, 400, "content");
+    viewer->SetContent(content);
+    app.Show(viewer);
+    ASSERT_TRUE(viewer->ComputedVerticalScrollBarVisible());
+    app.Wheel({50, 50}, -120); // towards the user: down
+    EXPECT_DOUBLE_EQ(viewer->VerticalOffset(), 120);
+    app.Wheel({50, 50}, 500);
+    EXPECT_DOUBLE_EQ(viewer->VerticalOffset(), 0);
+    // The thumb is a quarter of the 100 px track; dragging it by 25 px scrolls by 25 * 300 / 75 = 100.
+    app.MouseDown({191, 10});
+    app.MouseMove({150, 35}); // outside the bar, still dragging
+    app.MouseUp({150, 35});
+    EXPECT_DOUBLE_EQ(viewer->VerticalOffset(), 100);
+    EXPECT_EQ(app.BoundsOf("content").Y, -100);
+    // A press on the track below the thumb pages down.
+    app.Click({191, 95});
+    EXPECT_DOUBLE_EQ(viewer->VerticalOffset(), 200);
+}
