@@ -28,7 +28,6 @@ public:
 protected:
     // Raises Click (and, for links, follows them).
     virtual void OnClick();
-    void UpdateVisualState() override;
 
 private:
     TextBlock* caption_ = nullptr;
