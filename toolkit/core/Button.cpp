@@ -58,8 +58,4 @@ void Button::OnClick() {
     Click.Raise();
 }
 
-void Button::UpdateVisualState() {
-    Control::UpdateVisualState();
-}
-
 } // namespace toolkit
