@@ -41,6 +41,7 @@ Document::Document(std::shared_ptr<CommandLine> input, LayoutServices services)
         AddInput();
         AddInputHandler();
     };
+    _storyPage.FedAll += [this](StoryPage&) { PlaceRequestedLine(); };
     _storyPage.TopicListWant += [this](StoryPage&, const StoryPage::TopicListWantEventArgs& args) {
         if (!args.TopicList) return;
         _topics = *args.TopicList;
@@ -86,6 +87,7 @@ void Document::Input(const std::string& text, const std::string& transcriptText)
         star == std::string::npos ? std::nullopt : std::optional<std::string>(text.substr(star));
 
     Current::Game::IsStoryChanged = true;
+    _lineRequested = false;
 
     if (note && command.empty()) {
         _input->ClearText();
@@ -125,6 +127,19 @@ void Document::AddInput() {
         _topicListWanted = false;
         TopicListRequest.Raise(*this, TopicListEventArgs{*_topics});
     }
+}
+
+void Document::AddInputIfMissing() {
+    _lineRequested = true;
+    PlaceRequestedLine();
+}
+
+void Document::PlaceRequestedLine() {
+    if (!_lineRequested || _isInputAdded || _storyPage.IsPaused()) return;
+    _lineRequested = false;
+    RemoveInput();
+    AddInput();
+    AddInputHandler();
 }
 
 void Document::AddInputSingleChar() {

@@ -61,6 +61,9 @@ public:
     // A key request: the command line goes behind the text in single-key mode (with AddInputHandler).
     void AddInputSingleChar();
     void AddInputHandler();
+    // A line request: when no prompt has placed the command line by the time every section has been
+    // fed (at once, or after "More"), it is placed in line mode all the same.
+    void AddInputIfMissing();
     void InputFocus() { _input->SetFocus(); }
     bool IsInputVisible() const { return true; }
     bool IsInputEnable() const { return _input->EnableInput(); }
@@ -89,6 +92,7 @@ public:
 private:
     void RemoveInput();
     void AddInput();
+    void PlaceRequestedLine();
 
     std::shared_ptr<CommandLine> _input;
     LayoutServices _services;
@@ -99,6 +103,7 @@ private:
     bool _isInputAdded = false;
     bool _addInput = false;
     InputTypes _inputType = InputTypes::Normal;
+    bool _lineRequested = false;
     bool _topicListWanted = false;
     std::optional<LumoXmlElementTopicList> _topics;
     toolkit::Event<CommandLine&, const InputEventArgs&>::Token _inputToken = 0;

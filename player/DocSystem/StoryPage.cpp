@@ -62,6 +62,7 @@ void StoryPage::Do(const std::shared_ptr<SectionCollection>& sections) {
             break;
         }
     }
+    FedAll.Raise(*this);
 }
 
 void StoryPage::OnMorePressed() {

@@ -57,6 +57,8 @@ public:
 
     toolkit::Event<StoryPage&, const InputWantEventArgs&> InputWant;
     toolkit::Event<StoryPage&, const TopicListWantEventArgs&> TopicListWant;
+    // Every section of the list has been fed (the feed is not paused).
+    toolkit::Event<StoryPage&> FedAll;
 
 private:
     bool Attach();

@@ -86,6 +86,36 @@ TEST_F(StoryPageTest, LongReplyPausesAtThePageHeightUntilAKeyAfterOneSecond) {
     EXPECT_EQ(input->panel, document.Feeder().HostStackPanel());
 }
 
+TEST_F(StoryPageTest, ExactlyThePageHeightDoesNotPause) {
+    // 16 lines of 20 px and 6 headlines of 25 px: 470 px.
+    std::string headlines;
+    for (int i = 0; i < 6; ++i)
+        headlines += "<Header>Part " + std::to_string(i) + "</Header>";
+    document.AddLumoXml("<StoryMode/>" + Lines(0, 16) + headlines);
+    EXPECT_EQ(document.Feeder().LastScrollingHeight(), 470);
+    EXPECT_FALSE(document.Feeder().IsPaused());
+    document.AddLumoXml(Lines(16, 1));
+    EXPECT_TRUE(document.Feeder().IsPaused());
+}
+
+TEST_F(StoryPageTest, LineRequestWithoutAPromptStillPlacesTheCommandLine) {
+    document.AddLumoXml("<StoryMode/>" + Lines(0, 3));
+    document.AddInputIfMissing();
+    EXPECT_TRUE(document.IsInputAdded());
+    EXPECT_EQ(input->panel, document.Feeder().HostStackPanel());
+
+    // Behind "More" it waits until the rest of the text has been fed.
+    input->Enter("wait");
+    document.AddLumoXml(Lines(3, 30));
+    document.AddInputIfMissing();
+    EXPECT_FALSE(document.IsInputAdded());
+    app.Advance(1100);
+    ReleaseKey();
+    EXPECT_TRUE(document.IsInputAdded());
+    const auto& children = document.Feeder().Scroller()->ContentPanel()->Children();
+    EXPECT_EQ(children[children.Count() - 1], input->element);
+}
+
 TEST_F(StoryPageTest, ShowingMoreAgainWithinTheFirstSecondRestartsTheDelay) {
     page.more->Show();
     app.Advance(800);
