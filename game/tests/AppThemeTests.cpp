@@ -1,0 +1,190 @@
+// The application object and its theme on a headless host.
+#include "App.h"
+#include "Current/Settings.h"
+#include "Theme.h"
+
+#include "toolkit/core/Button.h"
+#include "toolkit/core/Dispatcher.h"
+#include "toolkit/core/Grid.h"
+#include "toolkit/core/Path.h"
+#include "toolkit/core/Rectangle.h"
+#include "toolkit/core/ScrollViewer.h"
+#include "toolkit/core/Style.h"
+#include "toolkit/core/TextBlock.h"
+#include "toolkit/core/TextBox.h"
+#include "toolkit/headless/HeadlessApp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+using namespace toolkit;
+using Morvanel::UI::Settings;
+using Vellamore::App;
+using Vellamore::Theme;
+
+namespace {
+
+const Brush& Paint(const BrushPtr& brush) {
+    if (!brush) throw std::logic_error("no brush");
+    return *brush;
+}
+
+Color Top(const BrushPtr& brush) {
+    return Paint(brush).Stops.front().StopColor;
+}
+
+Color Bottom(const BrushPtr& brush) {
+    return Paint(brush).Stops.back().StopColor;
+}
+
+struct AppFixture : ::testing::Test {
+    headless::HeadlessApp host{{900, 650}};
+    std::shared_ptr<Grid> mainPage = std::make_shared<Grid>();
+};
+
+} // namespace
+
+TEST_F(AppFixture, ThemeKeysExistBeforeTheMainPageIsCreated) {
+    bool keysFoundByMainPage = false;
+    App app(host.GetHost(), [&] {
+        keysFoundByMainPage = true;
+        for (std::string_view key : Theme::Keys)
+            keysFoundByMainPage = keysFoundByMainPage && host.GetHost().Resources().Contains(key);
+        return mainPage;
+    });
+    const ResourceDictionary& resources = app.Resources();
+    for (std::string_view key : Theme::Keys) {
+        SCOPED_TRACE(std::string(key));
+        if (key == "SpeechBubbleBrush")
+            EXPECT_NE(resources.Find<BrushPtr>(key), nullptr);
+        else
+            EXPECT_NE(resources.Find<StylePtr>(key), nullptr);
+    }
+    app.OnStartup();
+    EXPECT_TRUE(keysFoundByMainPage);
+}
+
+TEST_F(AppFixture, StartUpClearsTheDesktopSettingsAndShowsTheMainPage) {
+    Settings::IsDesktopVersion = true;
+    Settings::CloseWindowOnQuit = true;
+    App app(host.GetHost(), [&] { return mainPage; });
+    app.OnStartup();
+    host.RunPending();
+    EXPECT_FALSE(Settings::IsDesktopVersion);
+    EXPECT_FALSE(Settings::CloseWindowOnQuit);
+    EXPECT_EQ(host.GetHost().Root(), mainPage.get());
+    EXPECT_EQ(app.RootVisual(), mainPage);
+    EXPECT_TRUE(mainPage->IsInTree());
+}
+
+TEST_F(AppFixture, AnErrorAfterStartUpIsSwallowedUnlessADebuggerIsAttached) {
+    App app(host.GetHost(), [&] { return mainPage; });
+    app.OnStartup();
+    host.RunPending();
+    for (const bool debugger : {false, true}) {
+        SCOPED_TRACE(debugger);
+        host.Backend().SetDebuggerAttached(debugger);
+        host.Backend().ClearConsole();
+        bool after = false;
+        Dispatcher::BeginInvoke([] { throw std::runtime_error("handler fault"); });
+        Dispatcher::BeginInvoke([&] { after = true; });
+        host.RunPending();
+        EXPECT_TRUE(after); // the page keeps running
+        EXPECT_TRUE(host.Backend().Alerts().empty());
+        EXPECT_EQ(host.Backend().Console().empty(), !debugger);
+    }
+}
+
+TEST_F(AppFixture, TextAndTextBoxStylesGiveTheirLooks) {
+    App app(host.GetHost(), [&] { return mainPage; });
+    struct Case {
+        const char* Key;
+        double Size;
+        std::uint32_t Colour;
+    };
+    for (const Case& c : {Case{"LoadingText", 17, 0xFFF0F0F0}, Case{"CreditsText", 12, 0xFF333333}}) {
+        SCOPED_TRACE(c.Key);
+        TextBlock text;
+        text.SetFontItalic(true);
+        text.SetStyle(app.Resources().Get<StylePtr>(c.Key));
+        EXPECT_EQ(text.Font().Family, "Georgia");
+        EXPECT_EQ(text.Font().Size, c.Size);
+        EXPECT_FALSE(text.Font().Italic);
+        EXPECT_EQ(Paint(text.Foreground()).SolidColor, Color::FromUInt(c.Colour));
+    }
+    TextBox box;
+    box.SetBorderThickness(Thickness{2, 2, 2, 2});
+    box.SetStyle(app.Resources().Get<StylePtr>("TextBoxStyle1"));
+    EXPECT_EQ(box.BorderThickness(), (Thickness{0, 0, 0, 0}));
+}
+
+TEST_F(AppFixture, ScrollViewerStyleHasTheBookColouredBarAlwaysShown) {
+    App app(host.GetHost(), [&] { return mainPage; });
+    ScrollViewer viewer;
+    viewer.SetVerticalScrollBarVisibility(ScrollBarVisibility::Auto);
+    viewer.SetStyle(app.Resources().Get<StylePtr>("ScrollViewerStyle1"));
+    EXPECT_EQ(viewer.VerticalScrollBarVisibility(), ScrollBarVisibility::Visible);
+    EXPECT_EQ(viewer.ScrollBarSize(), 18);
+    EXPECT_EQ(Paint(viewer.BorderBrush()).SolidColor, Color::FromUInt(0xFFA4A4A4));
+    EXPECT_EQ(viewer.BorderThickness(), (Thickness{1, 1, 1, 1}));
+    EXPECT_EQ(viewer.Font().Size, 11);
+}
+
+TEST_F(AppFixture, DialogButtonShowsParchmentAtRestTheWarmLayerUnderTheMouseAndAVeilWhenDisabled) {
+    App app(host.GetHost(), [&] { return mainPage; });
+    auto button = std::make_shared<Button>();
+    button->SetWidth(100);
+    button->SetHeight(30);
+    button->SetHorizontalAlignment(HorizontalAlignment::Left);
+    button->SetVerticalAlignment(VerticalAlignment::Top);
+    button->SetCaption("OK");
+    button->SetStyle(app.Resources().Get<StylePtr>("DialogButtonStyle"));
+    mainPage->Children().Add(button);
+    app.OnStartup();
+    host.RunPending();
+
+    EXPECT_EQ(Top(button->Background()), Color::FromUInt(0xFFF1D9C1));
+    host.MouseMove({10, 10});
+    EXPECT_EQ(button->CurrentState(), "MouseOver");
+    EXPECT_EQ(Bottom(button->Background()),
+              Theme::Over(Color::FromUInt(0x7FFFFFFF), Color::FromUInt(0xFFC59662)));
+    host.MouseMove({300, 300});
+    EXPECT_EQ(Top(button->Background()), Color::FromUInt(0xFFF1D9C1));
+    button->SetIsEnabled(false);
+    const Color veiled = Top(button->Background());
+    EXPECT_EQ(veiled, Theme::Over(Color::FromArgb(140, 255, 255, 255), Color::FromUInt(0xFFF1D9C1)));
+    EXPECT_GT(veiled.G, 0xD9);
+}
+
+TEST_F(AppFixture, BubbleShapesShareTheBubbleBrush) {
+    App app(host.GetHost(), [&] { return mainPage; });
+    const BrushPtr bubble = app.Resources().Get<BrushPtr>("SpeechBubbleBrush");
+    Path outline;
+    outline.SetStyle(app.Resources().Get<StylePtr>("SpeechBubble"));
+    Rectangle body;
+    body.SetStyle(app.Resources().Get<StylePtr>("SpeechBubbleRect"));
+    for (const Shape* shape : {static_cast<const Shape*>(&outline), static_cast<const Shape*>(&body)}) {
+        EXPECT_EQ(shape->Fill(), bubble);
+        EXPECT_EQ(Paint(shape->Stroke()).SolidColor, Color::FromUInt(0xFFA9A9A9));
+        EXPECT_EQ(shape->StrokeThickness(), 2);
+    }
+    EXPECT_EQ(body.RadiusX(), 16);
+    EXPECT_EQ(outline.StrokeLineJoin(), PenLineJoin::Round);
+}
+
+TEST(Theme, TransformedGradientPaintsAsTheGradientUnderItsRelativeTransform) {
+    const Point s{0.332165, -0.105809}, e{2.0368, -0.105809};
+    const BrushPtr baked = Theme::TransformedGradient(s, e, 66.2497, 81.8658, {});
+    const Matrix t = Matrix::Skewing(66.2497, 0, s.X, s.Y).Then(Matrix::Rotation(81.8658, s.X, s.Y));
+    const Matrix inverse = *t.Inverse();
+    const auto along = [](Point p, Point from, Point to) {
+        const double vx = to.X - from.X, vy = to.Y - from.Y;
+        return ((p.X - from.X) * vx + (p.Y - from.Y) * vy) / (vx * vx + vy * vy);
+    };
+    for (const Point p : {Point{0, 0}, Point{1, 0}, Point{0, 1}, Point{1, 1}, Point{0.5, 0.25}}) {
+        const double expected = along(inverse.Transform(p), s, e);
+        EXPECT_NEAR(along(p, baked->StartPoint, baked->EndPoint), expected, 1e-9);
+    }
+}
