@@ -164,6 +164,36 @@ TEST_F(DocumentTest, WithoutAStoryPageSectionsWaitForTheFirstFeed) {
     EXPECT_EQ(alone.Feeder().Scroller()->ContentPanel()->Children().Count(), 2u);
 }
 
+TEST_F(DocumentTest, CtrlColoursGlossaryWordsOfEverySectionAndReleaseRestoresThem) {
+    const auto brown = toolkit::Color::FromUInt(0xFFC85037);
+    document.AddLumoXml(
+        "<TextBlock>A <WordDef ID=\"1\">lamp</WordDef> and <bold><WordDef ID=\"2\">oil</WordDef></bold>."
+        "</TextBlock><TextBlock><Art ID=\"Left\"/>Beside the <WordDef "
+        "ID=\"3\">beacon</WordDef>.</TextBlock>");
+    std::vector<toolkit::RunPtr> runs;
+    for (const auto& section : document.Sections())
+        for (const auto& run : section->Proxy().BookCopy().WordDefRuns())
+            if (!run->Text().empty()) runs.push_back(run);
+    ASSERT_EQ(runs.size(), 2u); // the two words of the first line; the art block's line is its own
+    runs[0]->SetForeground(toolkit::SolidBrush(toolkit::Colors::White));
+    document.ShowWordDefs();
+    document.ShowWordDefs(); // held: nothing changes
+    for (const auto& run : runs)
+        EXPECT_EQ(run->Foreground()->SolidColor, brown);
+    const auto column =
+        std::dynamic_pointer_cast<toolkit::StackPanel>(document.Sections().back()->HostGrid()->Children()[0]);
+    ASSERT_TRUE(column);
+    const auto& beside = dynamic_cast<const toolkit::TextBlock&>(*column->Children()[0]);
+    bool besideColoured = false;
+    for (const auto& run : beside.Inlines())
+        besideColoured = besideColoured || (run->Text() == "beacon" && run->Foreground() &&
+                                            run->Foreground()->SolidColor == brown);
+    EXPECT_TRUE(besideColoured);
+    document.HideWordDefs();
+    EXPECT_EQ(runs[0]->Foreground()->SolidColor, toolkit::Colors::White);
+    EXPECT_EQ(runs[1]->Foreground(), nullptr);
+}
+
 TEST_F(DocumentTest, ClearAllEmptiesTheListAndFeedsFromTheStartAgain) {
     document.ClearAll();
     EXPECT_TRUE(document.Sections().empty());
