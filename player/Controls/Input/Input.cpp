@@ -1,0 +1,152 @@
+#include "Input.h"
+
+#include "Current/Font.h"
+#include "Current/Game.h"
+
+#include "toolkit/core/Host.h"
+#include "toolkit/core/Panel.h"
+
+#include <cmath>
+
+namespace Morvanel::UI::Controls {
+
+namespace {
+constexpr int CodeEnter = 13;
+constexpr int CodeUp = 38;
+constexpr int CodeDown = 40;
+constexpr int CodeF11 = 122;
+} // namespace
+
+Input::Input()
+    : _layoutRoot(std::make_shared<toolkit::Grid>()), _tbLeadText(std::make_shared<toolkit::TextBlock>()),
+      _tbInput(std::make_shared<toolkit::TextBox>()) {
+    _layoutRoot->SetName("LayoutRoot");
+    _layoutRoot->SetColumnDefinitions({toolkit::GridLength::Stars(), toolkit::GridLength::AutoSize()});
+    _tbLeadText->SetName("_tbLeadText");
+    _tbLeadText->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
+    _tbLeadText->SetFont({"Verdana", 12, false, false});
+    _tbInput->SetName("_tbInput");
+    _tbInput->SetWidth(300);
+    _tbInput->SetBorderThickness({0, 0, 0, 0});
+    _tbInput->SetFont({"Verdana", 12, false, false});
+    Current::Font::ApplyFont(Current::Font::FontType::Input, *_tbLeadText);
+    Current::Font::ApplyFont(Current::Font::FontType::Input, *_tbInput);
+    toolkit::Grid::SetColumn(*_tbInput, 1);
+    _layoutRoot->Children().Add(_tbLeadText);
+    _layoutRoot->Children().Add(_tbInput);
+    SetContent(_layoutRoot);
+
+    Loaded += [this] {
+        // The control is loaded again every time it is placed; one key handler is enough.
+        if (_isInitInputDone) return;
+        _isInitInputDone = true;
+        _tbInput->KeyDown += [this](toolkit::KeyEventArgs& e) { OnKeyDown(e); };
+    };
+    _tbInput->LostFocus += [this] {
+        if (_storyPage) SetFocus();
+    };
+}
+
+Input::~Input() {
+    if (_inputFocusStoryboard) _inputFocusStoryboard->Stop();
+}
+
+void Input::AddInputToStackPanel(toolkit::Panel& hostPanel) {
+    _storyPage = &hostPanel;
+    hostPanel.Children().Add(shared_from_this());
+    const double width = hostPanel.ActualWidth() > 0 ? hostPanel.ActualWidth() : hostPanel.Width();
+    if (std::isfinite(width) && width > 20) _tbInput->SetWidth(width - 20);
+}
+
+void Input::RemoveInputFromStackPanel() {
+    if (_storyPage && _storyPage->Children().Contains(*this)) _storyPage->Children().Remove(*this);
+    _storyPage = nullptr;
+}
+
+void Input::SetModeNormal() {
+    SetMode(false, ">");
+}
+
+void Input::SetModeKeyPress() {
+    SetMode(true, "");
+}
+
+void Input::SetMode(bool singleChar, const char* leadText) {
+    _isSingleCharMode = singleChar;
+    _tbInput->SetText("");
+    _tbInput->SetIsReadOnly(false);
+    _tbInput->SetIsTabStop(true);
+    _tbInput->Focus();
+    _tbLeadText->SetText(leadText);
+    _layoutRoot->SetColumnDefinition(0, toolkit::GridLength::Pixels(_tbLeadText->TextWidth()));
+}
+
+void Input::SetFocus() {
+    if (!Current::Game::IsInputFocusActive) return;
+    _tbInput->SetVisibility(toolkit::Visibility::Visible);
+    _tbInput->SetIsTabStop(true);
+    _tbInput->Focus();
+    if (!_inputFocusStoryboard) {
+        _inputFocusStoryboard = std::make_shared<toolkit::Storyboard>(FocusCheckMs);
+        _inputFocusStoryboard->Completed += [this] { FocusCheck(); };
+    }
+    if (!_inputFocusStoryboard->IsRunning()) _inputFocusStoryboard->Begin();
+}
+
+void Input::FocusCheck() {
+    auto* host = toolkit::Host::TryCurrent();
+    if (host && host->FocusedElement() != _tbInput.get()) SetFocus();
+}
+
+std::string Input::KeyText(int key) {
+    if (key >= 'A' && key <= 'Z') return std::string(1, static_cast<char>(key));
+    return " ";
+}
+
+void Input::ShowHistoryEntry() {
+    if (_historyPos < _history.size())
+        _tbInput->SetText(_history[_historyPos], true);
+    else
+        _tbInput->SetText("");
+}
+
+void Input::OnKeyDown(toolkit::KeyEventArgs& e) {
+    if (!_enableInput) {
+        e.Handled = true;
+        return;
+    }
+    if (e.Key == CodeUp) {
+        if (_historyPos < 1) _historyPos = 1;
+        if (!_history.empty()) {
+            --_historyPos;
+            ShowHistoryEntry();
+        } else {
+            _tbInput->SetText("");
+        }
+        e.Handled = true;
+        return;
+    }
+    if (e.Key == CodeDown) {
+        ++_historyPos;
+        ShowHistoryEntry();
+        if (_historyPos > _history.size()) _historyPos = _history.size();
+        e.Handled = true;
+        return;
+    }
+    if (e.Key == CodeF11)
+        if (auto* host = toolkit::Host::TryCurrent()) host->ToggleFullScreen();
+    if (e.Key != CodeEnter && !_isSingleCharMode) return;
+    e.Handled = true;
+    if (InputEntered.Empty()) return;
+    AddHistory(_tbInput->Text());
+    const InputEventArgs args{_isSingleCharMode ? KeyText(e.Key) : _tbInput->Text()};
+    InputEntered.Raise(*this, args);
+}
+
+void Input::AddHistory(const std::string& line) {
+    if (_history.size() >= HistoryLimit) _history.erase(_history.begin());
+    _history.push_back(line);
+    _historyPos = _history.size();
+}
+
+} // namespace Morvanel::UI::Controls

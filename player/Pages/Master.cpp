@@ -1,0 +1,173 @@
+#include "Pages/Master.h"
+
+#include "Current/Application.h"
+#include "Current/Game.h"
+#include "Current/Settings.h"
+#include "Current/StoryHandle.h"
+#include "DocSystem/SpotArt.h"
+#include "DocSystem/WordDef.h"
+#include "Helpers/Color.h"
+#include "Helpers/Console.h"
+#include "Helpers/NumberText.h"
+#include "Pages/Keyboard.h"
+
+#include "toolkit/core/Host.h"
+
+#include <algorithm>
+
+namespace Morvanel::UI {
+
+namespace {
+
+const toolkit::BrushPtr& PaperBrush() {
+    static const toolkit::BrushPtr brush = toolkit::SolidBrush(toolkit::Color::FromUInt(0xFFF9EAD6));
+    return brush;
+}
+
+toolkit::Size HostContentSize() {
+    auto* host = toolkit::Host::TryCurrent();
+    return host ? host->HostSize() : toolkit::Size{};
+}
+
+std::string Number(double value) {
+    return Helpers::NumberText::FormatDecimal(value);
+}
+
+} // namespace
+
+Master::Master() : _layoutRoot(std::make_shared<toolkit::Grid>()) {
+    SetName("MasterPage");
+    SetWidth(920);
+    SetHeight(600);
+    _layoutRoot->SetName("LayoutRoot");
+    _layoutRoot->SetWidth(920);
+    _layoutRoot->SetHeight(600);
+    _layoutRoot->SetBackground(PaperBrush());
+    _layoutRoot->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    _layoutRoot->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    _layoutRoot->SetRenderTransform(_transform);
+    SetContent(_layoutRoot);
+    Loaded += [this] { Keyboard::Init(*this); };
+}
+
+void Master::SetSize() {
+    SetWidth(Settings::BookWidth);
+    _layoutRoot->SetWidth(Settings::BookWidth);
+    _originalWidth = Settings::BookWidth;
+    _originalHeight = _layoutRoot->Height();
+}
+
+void Master::Resize() {
+    if (!Settings::ResizingEnabled || _originalWidth <= 0 || _originalHeight <= 0) return;
+    toolkit::Size size = HostContentSize();
+    const auto fallback = [this](double own, double parent, double original) {
+        if (parent > 0) return parent;
+        if (own > 0) return own;
+        return original;
+    };
+    if (size.Width <= 0 || size.Height <= 0) {
+        const toolkit::Element* parent = Parent();
+        size.Width = fallback(ActualWidth(), parent ? parent->ActualWidth() : 0, _originalWidth);
+        size.Height =
+            fallback(RenderSize().Height, parent ? parent->RenderSize().Height : 0, _originalHeight);
+    }
+    const double scale = std::min(size.Width / _originalWidth, size.Height / _originalHeight);
+    const double scaledWidth = std::min(_originalWidth * scale, size.Width);
+    _transform.ScaleX = scale;
+    _transform.ScaleY = scale;
+    _transform.TranslateX = (size.Width - scaledWidth) / 2;
+    _transform.TranslateY = 0;
+    _layoutRoot->SetRenderTransform(_transform);
+}
+
+void Master::LoadStory(std::vector<std::uint8_t> storyImage, std::string storyFileName) {
+    SetVisibility(toolkit::Visibility::Visible);
+    SetIsTabStop(true);
+    try {
+        if (auto* host = toolkit::Host::TryCurrent()) host->FocusHost();
+    } catch (...) {
+        // The page's host element may refuse the focus; the surface takes it all the same.
+    }
+    Focus();
+    _story = std::make_shared<Pages::Story>(std::move(storyImage), std::move(storyFileName));
+    _layoutRoot->Children().Add(_story);
+}
+
+Page::Page() : _layoutRoot(std::make_shared<toolkit::Grid>()), _master(std::make_shared<Master>()) {
+    SetName("Page");
+    SetBackground(PaperBrush());
+    _layoutRoot->SetName("PageLayoutRoot");
+    _layoutRoot->SetBackground(PaperBrush());
+    _layoutRoot->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    _layoutRoot->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    _master->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    _master->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    _layoutRoot->Children().Add(_master);
+    SetContent(_layoutRoot);
+
+    try {
+        Settings::Init();
+        Helpers::Console::WriteLine("[VEA] Settings.Init OK — BookWidth=" + Number(Settings::BookWidth) +
+                                    ", BookPageHeight=" + Number(Settings::BookPageHeight));
+    } catch (const std::exception& e) {
+        Helpers::Console::WriteLine(std::string("[VEA] Settings.Init FAILED: ") + e.what());
+    }
+    try {
+        UI::SpotArt::Init([] { return Current::Application::LoadResourceXml("GameFiles/Arts.xml"); });
+        Helpers::Console::WriteLine("[VEA] SpotArt.Init OK");
+    } catch (const std::exception& e) {
+        Helpers::Console::WriteLine(std::string("[VEA] SpotArt.Init FAILED: ") + e.what());
+    }
+    DocSystem::WordDef::SetLog([](std::string_view line) { Helpers::Console::WriteLine(line); });
+    DocSystem::WordDef::SetReader(
+        [] { return Current::Application::LoadResourceXml("GameFiles/WordDefinition.xml"); });
+    if (!Settings::BackgroundColor.empty()) {
+        const toolkit::BrushPtr brush = Helpers::Color::SolidColorBrush(Settings::BackgroundColor);
+        SetBackground(brush);
+        _layoutRoot->SetBackground(brush);
+    }
+    SizeChanged += [this](const toolkit::SizeChangedEventArgs&) { Resize(); };
+    Loaded += [this] {
+        // The page's own size is set from the host's, so the host's changes are followed directly.
+        if (auto* host = toolkit::Host::TryCurrent(); host && !_hostResized) {
+            _hostResized = host;
+            _hostResizedToken = host->Resized += [this](toolkit::Size) { Resize(); };
+        }
+        Resize();
+    };
+}
+
+Page::~Page() {
+    if (_hostResized && toolkit::Host::TryCurrent() == _hostResized)
+        _hostResized->Resized.Unsubscribe(_hostResizedToken);
+}
+
+void Page::LoadStory(std::vector<std::uint8_t> storyImage, std::string storyFileName,
+                     std::shared_ptr<UI::StoryHandle> handle) {
+    Current::Game::StoryHandle = handle ? std::move(handle) : std::make_shared<UI::StoryHandle>();
+    Current::Game::StoryHandle->UserSettingsInit();
+    _master->LoadStory(std::move(storyImage), std::move(storyFileName));
+}
+
+void Page::Resize() {
+    const toolkit::Size host = HostContentSize();
+    double width = host.Width;
+    double height = host.Height;
+    if (width <= 0 || height <= 0) {
+        width = ActualWidth() > 0 ? ActualWidth() : 1024;
+        height = RenderSize().Height > 0 ? RenderSize().Height : 768;
+    }
+    Helpers::Console::WriteLine("[VEA] Page.Resize: " + Number(width) + "x" + Number(height) +
+                                " (Host=" + Number(host.Width) + "x" + Number(host.Height) + ")");
+    // Setting the size raises SizeChanged again only when it changes.
+    if (Width() != width || Height() != height) {
+        SetWidth(width);
+        SetHeight(height);
+        _layoutRoot->SetWidth(width);
+        _layoutRoot->SetHeight(height);
+    }
+    _master->SetSize();
+    _master->Resize();
+}
+
+} // namespace Morvanel::UI

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Pages/Story.h"
+
+#include "Current/StoryHandle.h"
+
+#include "toolkit/core/ContentControl.h"
+#include "toolkit/core/Grid.h"
+#include "toolkit/core/Host.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Morvanel::UI {
+
+// The fixed-size master surface: laid out at the book's design size and scaled uniformly to fit the
+// host, centred horizontally. It creates the story page and feeds the keyboard hub.
+class Master final : public toolkit::UserControl {
+public:
+    Master();
+
+    void SetSize();
+    void Resize();
+    void LoadStory(std::vector<std::uint8_t> storyImage, std::string storyFileName);
+
+    Pages::Story* StoryPage() const { return _story.get(); }
+    const toolkit::CompositeTransform& RootTransform() const { return _transform; }
+
+private:
+    std::shared_ptr<toolkit::Grid> _layoutRoot;
+    std::shared_ptr<Pages::Story> _story;
+    toolkit::CompositeTransform _transform;
+    double _originalWidth = 0;
+    double _originalHeight = 0;
+};
+
+// The root player control the game's main page places: it applies the game settings and the
+// spot-art table before anything else of the player exists, follows the host's size, and loads the
+// story.
+class Page final : public toolkit::UserControl {
+public:
+    Page();
+    ~Page() override;
+
+    void LoadStory(std::vector<std::uint8_t> storyImage, std::string storyFileName,
+                   std::shared_ptr<UI::StoryHandle> handle = nullptr);
+    void Resize();
+
+    Master& MasterPage() { return *_master; }
+
+private:
+    std::shared_ptr<toolkit::Grid> _layoutRoot;
+    std::shared_ptr<Master> _master;
+    toolkit::Host* _hostResized = nullptr;
+    toolkit::Event<toolkit::Size>::Token _hostResizedToken = 0;
+};
+
+} // namespace Morvanel::UI

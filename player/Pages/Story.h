@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Controls/Input/Input.h"
+#include "Controls/MorePrompt/Wait.h"
+#include "DocSystem/Document.h"
+#include "Pages/Keyboard.h"
+#include "Pages/StoryBook.h"
+
+#include "Engine.h"
+
+#include "toolkit/core/ContentControl.h"
+#include "toolkit/core/Grid.h"
+#include "toolkit/core/TextBlock.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Morvanel::UI::Pages {
+
+// The control that owns the running story: it hosts the book, runs the engine on the story image and
+// answers the engine's requests with the lines and keys the document hands on. Nothing is answered
+// inside the handler that completes a request: the answer and the engine's next run each follow on a
+// later dispatcher turn, and every output package is shown through the dispatcher too.
+class Story final : public toolkit::UserControl {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Builds the view and the book and starts the story, which runs to its first input request.
+    Story(std::vector<std::uint8_t> storyImage, std::string storyFileName);
+    ~Story() override;
+
+    DocSystem::Document& Document() { return *_document; }
+    StoryBook& Book() { return *_book; }
+    Controls::Wait& WaitControl() { return *_wait; }
+    Controls::Input& InputControl() { return *_input; }
+
+    // The run has ended (the story quit) or failed; no further request comes.
+    bool IsEnded() const { return _ended; }
+    // What the engine waits for now (Ended also while a turn is being computed).
+    VM::EngineRequest PendingRequest() const { return _pending; }
+
+    // Raised when the story image could not be loaded, with the error's text (the cover shows it).
+    toolkit::Event<const std::string&> LoadFailed;
+
+private:
+    enum class InputWait { None, Line, Key };
+
+    void LoadGame(std::vector<std::uint8_t> storyImage, std::string storyFileName);
+    void StartGame(std::vector<std::uint8_t> storyImage);
+    void Drive(VM::EngineRequest (VM::Engine::*step)());
+    void Queue(std::function<void()> step);
+
+    void OnOutputReady(const VM::OutputPackage& package);
+    void OnLineWanted(VM::LineWantedEventArgs& args);
+    void OnKeyWanted(VM::KeyWantedEventArgs& args);
+    void OnInputEntered(const std::string& text);
+    void CompleteLine(const std::string& command);
+    void CompleteKey(const std::string& text);
+    void LineRequestStep();
+    void UpdateScreen(const VM::OutputPackage& package);
+
+    void OnKeyDown(toolkit::KeyEventArgs& e);
+    void OnKeyUp(toolkit::KeyEventArgs& e);
+    void OnKeyPress(toolkit::KeyEventArgs& e);
+
+    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    std::shared_ptr<toolkit::Grid> _layoutRoot;
+    std::shared_ptr<toolkit::Grid> _bookGrid;
+    std::shared_ptr<toolkit::TextBlock> _tbVersion;
+    std::shared_ptr<Controls::Input> _input;
+    std::unique_ptr<DocSystem::Document> _document;
+    std::shared_ptr<StoryBook> _book;
+    std::shared_ptr<Controls::Wait> _wait;
+
+    std::unique_ptr<VM::Engine> _engine;
+    VM::EngineRequest _pending = VM::EngineRequest::Ended;
+    InputWait _inputWait = InputWait::None;
+    VM::LineWantedEventArgs* _lineArgs = nullptr;
+    VM::KeyWantedEventArgs* _keyArgs = nullptr;
+    bool _ended = false;
+    // "save" or "restore" typed while the story waits for a key or computes: kept for the next line.
+    std::optional<std::string> _deferredCommand;
+    bool _restartAnswered = false;
+
+    Clock::time_point _commandStartTime = Clock::now();
+    Clock::duration _sendToVM{};
+    Clock::duration _returnFromVM{};
+    bool _keyShiftPressed = false;
+    bool _keyAltPressed = false;
+
+    toolkit::Event<DocSystem::Document&, const DocSystem::InputEventArgs&>::Token _inputToken = 0;
+    Keyboard::KeyEvent::Token _keyPressToken = 0, _keyDownToken = 0, _keyUpToken = 0;
+};
+
+} // namespace Morvanel::UI::Pages

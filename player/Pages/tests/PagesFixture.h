@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Pages/Keyboard.h"
+#include "Pages/Master.h"
+
+#include "Current/Application.h"
+#include "Current/Font.h"
+#include "Current/Game.h"
+#include "Current/Settings.h"
+#include "Current/UserSettings.h"
+#include "DocSystem/SpotArt.h"
+#include "DocSystem/WordDef.h"
+#include "Entities/GameState.h"
+#include "Helpers/HostPage.h"
+#include "Helpers/tests/ConsoleCapture.h"
+#include "Storage/MemoryLocalStorage.h"
+#include "Storage/Settings.h"
+#include "toolkit/headless/HeadlessApp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Morvanel::UI::Testing {
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+inline std::vector<std::uint8_t> StoryImage() {
+    const std::string bytes = ReadFile(VELLAMORE_STORY_IMAGE);
+    return {bytes.begin(), bytes.end()};
+}
+
+// A fresh run of the player on a headless host with the game's data files as its package.
+class PagesFixture : public ::testing::Test {
+protected:
+    PagesFixture() {
+        ResetAll();
+        Helpers::HostPage::SetScriptRunner(storage);
+        std::vector<Current::ResourcePackage::Resource> files;
+        for (const char* name : {"Settings.xml", "Arts.xml", "Fonts.xml", "WordDefinition.xml"})
+            files.push_back({std::string("Vellamore.GameFiles.") + name,
+                             ReadFile(std::filesystem::path(VELLAMORE_GAME_FILES_DIR) / name)});
+        Current::Application::SetEntryPointAssembly(
+            std::make_shared<const Current::ResourcePackage>("Vellamore", std::move(files)));
+    }
+    ~PagesFixture() override {
+        page.reset();
+        ResetAll();
+        Helpers::HostPage::SetScriptRunner(nullptr);
+    }
+    static void ResetAll() {
+        Keyboard::Reset();
+        Keyboard::KeyDown.Clear();
+        Keyboard::KeyUp.Clear();
+        Keyboard::KeyPress.Clear();
+        Current::Application::Reset();
+        Storage::Settings::Unload();
+        Current::Game::Reset();
+        Current::Game::GameState().LumoXmlClear();
+        Current::Font::Reset();
+        UserSettings::Reset();
+        Settings::ResetToDefaults();
+        UI::SpotArt::Reset();
+        DocSystem::WordDef::Reset();
+    }
+
+    // The game's main page: the root control, shown, with the story loaded.
+    void Start(std::vector<std::uint8_t> image = StoryImage()) {
+        page = std::make_shared<Page>();
+        app.Show(page);
+        page->LoadStory(std::move(image), "vea_v1_07e");
+        Settle();
+    }
+    // Long enough for every scroll step, "More" arming delay and focus check now due.
+    void Settle(double ms = 3000) { app.Advance(ms); }
+
+    Pages::Story& Story() { return *page->MasterPage().StoryPage(); }
+
+    // Presses keys until the command line stands in line mode (passing "More" prompts).
+    bool ReachLine() {
+        for (int i = 0; i < 30; ++i) {
+            if (Story().PendingRequest() == VM::EngineRequest::LineWanted &&
+                Story().Document().IsInputAdded() && !Story().InputControl().IsSingleCharMode())
+                return true;
+            app.Key(32);
+            Settle(1200);
+        }
+        return false;
+    }
+    // Types a command into the command line and presses Enter, as a reader does.
+    void Type(const std::string& command) {
+        app.TypeText(command);
+        app.Key(13);
+        Settle();
+    }
+    bool Logged(const std::string& prefix) const {
+        return std::any_of(console.Lines.begin(), console.Lines.end(),
+                           [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    }
+
+    toolkit::headless::HeadlessApp app{{900, 650}};
+    std::shared_ptr<Storage::MemoryLocalStorage> storage = std::make_shared<Storage::MemoryLocalStorage>();
+    Helpers::ConsoleCapture console;
+    std::shared_ptr<Page> page;
+};
+
+} // namespace Morvanel::UI::Testing
