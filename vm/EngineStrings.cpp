@@ -493,6 +493,10 @@ void Engine::CacheDecodingTable() {
         else
             tree->nodes[static_cast<std::size_t>(item.parent)].left = index;
     }
+    // A root that is a leaf would print it for ever without reading a bit.
+    if (tree->root < 0 ||
+        tree->nodes[static_cast<std::size_t>(tree->root)].leaf.type != GLULX_HUFF_NODE_BRANCH)
+        throw VMException("String decoding table contains no branches");
     nativeDecodingTable = std::move(tree);
 }
 

@@ -297,6 +297,7 @@ TEST(CompressedStrings, BadTablesAreRefused) {
         {"unknown node type", true, {7}, "Unrecognized compressed string node type 7"},
         {"unknown node type in ROM", false, {12}, "Unrecognized compressed string node type 12"},
         {"no branches", true, {1}, "String decoding table contains no branches"},
+        {"leaf root in ROM", false, {2, 'a'}, "String decoding table contains no branches"},
         {"no end markers",
          true,
          {0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 'a'},
@@ -310,7 +311,7 @@ TEST(CompressedStrings, BadTablesAreRefused) {
         for (const std::uint8_t b : c.nodes)
             story.Byte(b);
         const std::uint32_t root = at + 12;
-        if (c.nodes.size() > 1) {
+        if (c.nodes.size() > 1 && c.nodes[0] == 0) {
             // Branch children: left -> the root itself (a cycle) or to the node after it; right -> after it.
             const bool cycle = std::string(c.name).find("cycle") != std::string::npos;
             story.PutWord(root + 1, cycle ? root : root + 9);
