@@ -1,0 +1,48 @@
+#pragma once
+
+#include "toolkit/core/ContentControl.h"
+#include "toolkit/core/Grid.h"
+#include "toolkit/core/Rectangle.h"
+#include "toolkit/core/TextBlock.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Morvanel::UI::Controls {
+
+// The cover over the book until the story is ready and the reader opens it: it takes every mouse
+// event over the book while shown, reads "Click To Begin..." once the story is ready, and opens on
+// a click, at once with AutoOpenBookCover, or by itself after a restart (the stored flag).
+class BookCover : public toolkit::UserControl {
+public:
+    static constexpr const char* LoadingMessage = "The Story Is Loading. Please Wait...";
+    static constexpr const char* ReadyMessage = "Click To Begin...";
+
+    // `restartGame` is the book's RestartGame, called when opening clears the restart flag.
+    explicit BookCover(std::function<void()> restartGame);
+    ~BookCover() override;
+
+    void OpenBook();
+    bool IsOpen() const { return _open; }
+    // The story could not be loaded: the cover stays closed and says why.
+    void ShowError(const std::string& message);
+
+    toolkit::TextBlock& LoadingText() { return *_loadingText; }
+    toolkit::Event<> BookOpen;
+
+private:
+    void OnStoryReady();
+
+    std::function<void()> _restartGame;
+    std::shared_ptr<toolkit::Grid> _layoutRoot;
+    std::shared_ptr<toolkit::Grid> _bookCoverImage;
+    std::shared_ptr<toolkit::Rectangle> _hideBook;
+    std::shared_ptr<toolkit::TextBlock> _loadingText;
+    std::size_t _storyReadyToken = 0;
+    bool _clickOpens = false;
+    bool _failed = false;
+    bool _open = false;
+};
+
+} // namespace Morvanel::UI::Controls

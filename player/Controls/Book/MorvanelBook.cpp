@@ -1,0 +1,442 @@
+#include "MorvanelBook.h"
+
+#include "Current/Game.h"
+#include "Current/Settings.h"
+#include "Current/StoryHandle.h"
+#include "Helpers/HostPage.h"
+#include "toolkit/core/Host.h"
+#include "toolkit/core/StackPanel.h"
+
+namespace Morvanel::UI::Controls {
+
+namespace {
+
+constexpr int BookTurnMs = 100;
+constexpr int StoryRunningMaxPageIndex = 999999;
+constexpr int OpeningMaxPageIndex = 3;
+
+std::shared_ptr<toolkit::Grid> Picture(const std::string& artId) {
+    // Stands in for the art picture of that identity.
+    auto art = std::make_shared<toolkit::Grid>();
+    art->SetName("Art_" + artId);
+    return art;
+}
+
+void Collapse(toolkit::Element& e) {
+    e.SetVisibility(toolkit::Visibility::Collapsed);
+}
+
+std::shared_ptr<Bookmark> MakeBookmark(const char* name, const std::string& artId,
+                                       toolkit::Thickness margin) {
+    auto bookmark = std::make_shared<Bookmark>();
+    bookmark->SetName(name);
+    bookmark->SetArtID(artId);
+    bookmark->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    bookmark->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    bookmark->SetMargin(margin);
+    Collapse(*bookmark);
+    return bookmark;
+}
+
+std::shared_ptr<Confirm> MakeConfirm(const char* name, const char* title, const char* message, const char* ok,
+                                     const char* cancel) {
+    auto dialog = std::make_shared<Confirm>();
+    dialog->SetName(name);
+    dialog->SetTitle(title);
+    dialog->SetMessage(message);
+    dialog->SetOKText(ok);
+    dialog->SetCancelText(cancel);
+    return dialog;
+}
+
+// Whether the host page's reset function exists and was called; the page then reloads the player.
+bool CallResetStory() {
+    try {
+        return Helpers::HostPage::Run(
+                   "typeof window.resetStory === 'function' ? (window.resetStory(), '1') : '0'") ==
+               std::optional<std::string>("1");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool IsAbsoluteWebAddress(const std::string& url) {
+    return url.starts_with("https://") || url.starts_with("http://");
+}
+
+} // namespace
+
+MorvanelBook::MorvanelBook()
+    : _layoutRoot(std::make_shared<toolkit::Grid>()), _bookPagesGrid(std::make_shared<toolkit::Grid>()),
+      _flipBook(std::make_shared<FlipBook::UCBook>()), _toc(std::make_shared<TableOfContent>()),
+      _creditsText(std::make_shared<toolkit::TextBlock>()),
+      _bookmarkToc(MakeBookmark("BookmarkTOC", "BookmarkTOC", {0, 0, 0, 0})),
+      _bookmarkLoad(MakeBookmark("BookmarkLoad", "", {1, 105, 0, 0})),
+      _bookmarkSave(MakeBookmark("BookmarkSave", "", {2, 160, 0, 0})),
+      _bookCover(std::make_shared<BookCover>([this] { RestartGame(); })),
+      _confirmQuit(
+          MakeConfirm("ConfirmQuitDialog", "Quit?", "Are you sure you want to quit?", "Quit", "Cancel")),
+      _confirmSaveBeforeRestart(MakeConfirm("ConfirmSaveBeforeRestartDialog", "Save Game?",
+                                            "Do you want to save the current game before restarting?", "Yes",
+                                            "No")) {
+    SetWidth(Settings::BookWidth);
+    SetHeight(600);
+    SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    _layoutRoot->SetName("LayoutRoot");
+    _layoutRoot->SetWidth(Settings::BookWidth);
+    _layoutRoot->Children().Add(Picture("Book"));
+    _bookPagesGrid->SetName("BookPagesGrid");
+    _bookPagesGrid->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    _bookPagesGrid->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    _bookPagesGrid->SetWidth(2 * Settings::BookPageWidth);
+    _bookPagesGrid->SetHeight(Settings::BookPageHeight);
+    _bookPagesGrid->SetMargin({Settings::BookPageOffsetLeft, Settings::BookPageOffsetTop, 0, 0});
+    _flipBook->SetName("FlipBook");
+    _bookPagesGrid->Children().Add(_flipBook);
+    _layoutRoot->Children().Add(_bookPagesGrid);
+    for (const toolkit::ElementPtr& e : std::initializer_list<toolkit::ElementPtr>{
+             _bookmarkToc, _bookmarkLoad, _bookmarkSave, _bookCover, _confirmQuit, _confirmSaveBeforeRestart})
+        _layoutRoot->Children().Add(e);
+    _bookCover->SetName("BookCover");
+    _bookCover->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    _bookCover->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    SetContent(_layoutRoot);
+
+    Current::Game::SetMorvanelBook(this, this);
+
+    _confirmQuit->ConfirmAnswer += [this](Confirm&, const Confirm::ConfirmEventArgs& answer) {
+        if (answer.IsAnswerOK) Quit();
+    };
+    _confirmSaveBeforeRestart->ConfirmAnswer += [this](Confirm&, const Confirm::ConfirmEventArgs& answer) {
+        if (!answer.IsAnswerOK) {
+            RestartGame();
+            return;
+        }
+        // The save runs first; the restart follows once the story page reports it finished.
+        _restartAfterSave = true;
+        if (Link.Input) Link.Input("save");
+    };
+    _flipBook->OnPageTurned += [this](int left, int right) { OnPageTurned(left, right); };
+    _bookmarkToc->Click += [this](Bookmark&) { GoTo("TOC"); };
+    _bookmarkLoad->Click += [this](Bookmark&) {
+        if (Link.Input) Link.Input("restore");
+    };
+    _bookmarkSave->Click += [this](Bookmark&) {
+        if (Link.Input) Link.Input("save");
+    };
+    _toc->TableOfContentAction +=
+        [this](TableOfContent&, const TableOfContent::TableOfContentActionEventArgs& a) {
+            OnTableOfContentAction(a.Action);
+        };
+
+    // The fixed pages, in book order.
+    auto front = CreatePage("FrontPage", Picture("TitlePage"));
+    auto creditsPanel = std::make_shared<toolkit::StackPanel>();
+    creditsPanel->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    creditsPanel->SetVerticalAlignment(toolkit::VerticalAlignment::Bottom);
+    creditsPanel->Children().Add(Picture("CreditArt"));
+    _creditsText->SetName("CreditsText");
+    _creditsText->SetWidth(Settings::BookPageInnerInnerContentWidth);
+    _creditsText->SetTextWrapping(toolkit::TextWrapping::Wrap);
+    _creditsText->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    _creditsText->SetVerticalAlignment(toolkit::VerticalAlignment::Bottom);
+    _creditsText->SetMargin({20, 10, 0, 0});
+    if (const auto& main = Current::Font::Main().Color) _creditsText->SetForeground(main);
+    creditsPanel->Children().Add(_creditsText);
+    auto credits = CreatePage("Credits", creditsPanel);
+    _toc->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    _toc->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    auto toc = CreatePage("TOC", _toc);
+    auto story = CreatePage("Story");
+    auto storyAid = CreatePage("StoryAid", std::make_shared<toolkit::Grid>());
+    auto miscLeft = CreatePage("MiscPageLeft", std::make_shared<toolkit::TextBlock>());
+    auto miscRight = CreatePage("MiscPageRight", std::make_shared<toolkit::TextBlock>());
+    _miscPageLeft = miscLeft.get();
+    _miscPageRight = miscRight.get();
+    for (auto* page : {front.get(), credits.get(), toc.get(), miscLeft.get(), miscRight.get()}) {
+        page->HideHeader();
+        page->HideFooter();
+        page->CtrlFlipButton().SetIsEnabled(false);
+    }
+    storyAid->HideFooter();
+    storyAid->CtrlFlipButton().SetIsEnabled(false);
+
+    Loaded += [this] { OnLoaded(); };
+}
+
+MorvanelBook::~MorvanelBook() {
+    if (Current::Game::MorvanelBook() == this) Current::Game::SetMorvanelBook(nullptr, nullptr);
+}
+
+std::shared_ptr<MorvanelBookPage> MorvanelBook::MakePage(const std::string& pageId, int number) {
+    auto page = std::make_shared<MorvanelBookPage>(pageId, number);
+    page->SetIsEvenPage(number % 2 == 1);
+    page->DoubleClick += [this](MorvanelBookPage& p, const toolkit::MouseButtonEventArgs&) {
+        if (p.BookPageIndex % 2 == 0)
+            _flipBook->AnimateToPreviousPage(BookTurnMs);
+        else
+            _flipBook->AnimateToNextPage(BookTurnMs);
+    };
+    page->SetTime(_time);
+    return page;
+}
+
+std::shared_ptr<MorvanelBookPage> MorvanelBook::CreatePage(const std::string& pageId,
+                                                           toolkit::ElementPtr content) {
+    auto page = MakePage(pageId, GetCount() + 1);
+    if (content) {
+        page->PageScrollViewer().SetContent(std::move(content));
+        page->PageScrollViewer().SetVerticalScrollBarVisibility(toolkit::ScrollBarVisibility::Hidden);
+        page->PageScrollViewer().SetHorizontalScrollBarVisibility(toolkit::ScrollBarVisibility::Hidden);
+    }
+    _pages.push_back(page);
+    SetLocationAndChapter();
+    return page;
+}
+
+void MorvanelBook::Renumber() {
+    for (std::size_t i = 0; i < _pages.size(); ++i) {
+        _pages[i]->BookPageIndex = static_cast<int>(i) + 1;
+        _pages[i]->SetIsEvenPage(i % 2 == 0);
+        // The footers show the page numbers, so they follow every change of the order.
+        _pages[i]->SetTime(_time);
+    }
+}
+
+std::shared_ptr<MorvanelBookPage> MorvanelBook::CreatePageAtIndex(const std::string& pageId, int index) {
+    const int sheet = _flipBook->CurrentSheetIndex();
+    auto page = MakePage(pageId, GetCount() + 1);
+    const auto position = std::clamp(index, 0, GetCount());
+    _pages.insert(_pages.begin() + position, page);
+    Renumber();
+    SetLocationAndChapter();
+    if (sheet >= index && GetCount() % 2 == 1) _flipBook->SetCurrentSheetIndex(sheet + 1);
+    _flipBook->RefreshSheetsContent();
+    return page;
+}
+
+toolkit::ElementPtr MorvanelBook::GetItem(int index) {
+    if (index < 0 || index >= GetCount()) return nullptr;
+    return _pages[static_cast<std::size_t>(index)];
+}
+
+MorvanelBookPage* MorvanelBook::GetFirstPageWithPageID(std::string_view pageId) const {
+    for (const auto& page : _pages)
+        if (page->PageID() == pageId) return page.get();
+    return nullptr;
+}
+
+void MorvanelBook::OnLoaded() {
+    _flipBook->SetData(this);
+    Current::Game::LeftPageIndex = -1;
+    Current::Game::RightPageIndex = 0;
+    _flipBook->SetCurrentSheetIndex(0);
+    if (!Settings::LogEnabled) {
+        Current::Game::MaxPageIndex = OpeningMaxPageIndex;
+        FlipForward();
+    }
+}
+
+void MorvanelBook::OnPageTurned(int left, int right) {
+    Current::Game::LeftPageIndex = left;
+    Current::Game::RightPageIndex = right;
+    if (Link.PageTurned) Link.PageTurned();
+    if (_animatingToPageIndex != -1) ContinueFlipTo();
+}
+
+void MorvanelBook::GoTo(std::string_view pageId) {
+    if (const auto* page = GetFirstPageWithPageID(pageId); page && page->BookPageIndex >= 1)
+        _flipBook->SetCurrentSheetIndex(page->BookPageIndex / 2);
+}
+
+void MorvanelBook::FlipTo(std::string_view pageId) {
+    if (const auto* page = GetFirstPageWithPageID(pageId)) FlipTo(page->BookPageIndex);
+}
+
+void MorvanelBook::FlipTo(int pageNumber) {
+    _animatingToPageIndex = pageNumber;
+    ContinueFlipTo();
+}
+
+void MorvanelBook::ContinueFlipTo() {
+    const int n = _animatingToPageIndex;
+    if (Current::Game::LeftPageIndex <= n && n <= Current::Game::RightPageIndex) {
+        _animatingToPageIndex = -1;
+        return;
+    }
+    auto& turning = n > Current::Game::RightPageIndex ? _flipBook->RightPage() : _flipBook->LeftPage();
+    if (n > Current::Game::RightPageIndex)
+        _flipBook->AnimateToNextPage(BookTurnMs);
+    else
+        _flipBook->AnimateToPreviousPage(BookTurnMs);
+    // A refused step (forward blocked, no sheet that way) drops the target: left pending, any later
+    // refresh, however caused, would start turning towards it out of the blue.
+    if (turning.Status() != FlipBook::PageStatus::TurnAnimation) _animatingToPageIndex = -1;
+}
+
+void MorvanelBook::FlipForward() {
+    _flipBook->AnimateToNextPage(BookTurnMs);
+}
+
+void MorvanelBook::FlipBack() {
+    _flipBook->AnimateToPreviousPage(BookTurnMs);
+}
+
+void MorvanelBook::SetLocationAndChapter() {
+    for (const auto& page : _pages) {
+        Current::Font::ApplyFont(Current::Font::FontType::Header, page->LocationChannel());
+        page->LocationChannel().SetText(page->BookPageIndex % 2 == 1 ? Current::Game::Location
+                                                                     : Current::Game::Chapter);
+    }
+}
+
+void MorvanelBook::SetTime(const std::string& time) {
+    _time = time;
+    for (const auto& page : _pages)
+        page->SetTime(time);
+}
+
+void MorvanelBook::SetCreditsText(const std::string& creditText) {
+    _creditsText->SetText(creditText);
+}
+
+void MorvanelBook::RemoveBackPages() {
+    while (auto* page = GetFirstPageWithPageID("BackPage")) {
+        page->SetPageID("");
+        std::erase_if(_pages, [page](const auto& p) { return p.get() == page; });
+        Renumber();
+        SetLocationAndChapter();
+        _flipBook->RefreshSheetsContent();
+    }
+}
+
+void MorvanelBook::ClearStoryPage() {
+    for (const auto& page : _pages)
+        if (page->PageID() == "Story") page->PageScrollViewer().SetContent(nullptr);
+}
+
+void MorvanelBook::ShowLoadError(const std::string& message) {
+    _bookCover->ShowError(message);
+}
+
+void MorvanelBook::SetStoryAidPageArt(const std::string& artId) {
+    if (Link.SetStoryAidPageArt) Link.SetStoryAidPageArt(artId);
+}
+
+void MorvanelBook::AddPageArtPage(const std::string& artId) {
+    CreatePage("PageArt", Picture(artId));
+}
+
+void MorvanelBook::AddHints(const std::string& hints) {
+    if (Link.AddHints) Link.AddHints(hints);
+}
+
+void MorvanelBook::ShowManual() {
+    if (Link.ShowManual) Link.ShowManual();
+}
+
+void MorvanelBook::ShowStoryAidHints() {
+    if (Link.ShowStoryAidHints) Link.ShowStoryAidHints();
+}
+
+void MorvanelBook::AddToPage(MorvanelBookPage& page, toolkit::ElementPtr element) {
+    page.LayoutRoot().Children().Add(std::move(element));
+}
+
+void MorvanelBook::OnTableOfContentAction(TableOfContent::Action action) {
+    StoryHandle::TocArgs args;
+    args.TocItem = action;
+    args.LeftPage = _miscPageLeft;
+    args.RightPage = _miscPageRight;
+    if (Current::Game::StoryHandle && Current::Game::StoryHandle->TocSelect(args)) return;
+    using Action = TableOfContent::Action;
+    switch (action) {
+    case Action::Introduction:
+        ShowManual();
+        break;
+    case Action::StartNewGame:
+        RestartGameInit();
+        break;
+    case Action::ContinueGame:
+        GoTo("Story");
+        break;
+    case Action::SaveGame:
+        if (Link.Input) Link.Input("save");
+        break;
+    case Action::RestoreGame:
+        if (Link.Input) Link.Input("restore");
+        break;
+    case Action::Quit:
+        QuitGameInit();
+        break;
+    case Action::Hints:
+        ShowStoryAidHints();
+        GoTo("Story");
+        break;
+    case Action::Settings:
+        if (Link.ShowSettings) Link.ShowSettings();
+        break;
+    case Action::Transcript:
+    case Action::Map:
+        break;
+    }
+}
+
+void MorvanelBook::RestartGameInit() {
+    Current::Game::GameMode = GameModes::Restart;
+    if (Current::Game::IsStoryChanged) {
+        _confirmSaveBeforeRestart->Show();
+        return;
+    }
+    RestartGame();
+}
+
+void MorvanelBook::SaveCompleted() {
+    if (!_restartAfterSave) return;
+    _restartAfterSave = false;
+    RestartGame();
+}
+
+void MorvanelBook::RestartGame() {
+    _restartAfterSave = false;
+    if (Current::Game::IsStoryRunning) {
+        Settings::SetIsRestartingGame(true);
+        if (CallResetStory()) return;
+        // Nothing reloads the player: the running story goes on, and no later line is taken for
+        // the answer to a restart.
+        Settings::SetIsRestartingGame(false);
+        Current::Game::GameMode = GameModes::Story;
+        return;
+    }
+    Current::Game::GameMode = GameModes::Story;
+    Current::Game::MaxPageIndex = StoryRunningMaxPageIndex;
+    Current::Game::IsStoryRunning = true;
+    _toc->Refresh();
+    GoTo("BackPage");
+    ShowBookmarks();
+}
+
+void MorvanelBook::ShowBookmarks() {
+    for (auto* bookmark : {_bookmarkToc.get(), _bookmarkLoad.get(), _bookmarkSave.get()})
+        bookmark->SetVisibility(toolkit::Visibility::Visible);
+}
+
+void MorvanelBook::QuitGameInit() {
+    _confirmQuit->Show();
+}
+
+void MorvanelBook::Quit() {
+    auto* host = toolkit::Host::TryCurrent();
+    if (!host) return;
+    try {
+        if (Settings::CloseWindowOnQuit || Settings::QuitUrl.empty())
+            host->GetBackend().CallWindowFunction("quitStory");
+        else if (IsAbsoluteWebAddress(Settings::QuitUrl))
+            host->GetBackend().Navigate(Settings::QuitUrl, "_self");
+    } catch (const std::exception&) {
+        // The player stays as it is.
+    }
+}
+
+} // namespace Morvanel::UI::Controls

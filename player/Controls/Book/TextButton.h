@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Current/Font.h"
+
+#include "toolkit/core/ContentControl.h"
+#include "toolkit/core/Grid.h"
+#include "toolkit/core/Storyboard.h"
+#include "toolkit/core/TextBlock.h"
+
+#include <memory>
+#include <string>
+
+namespace Morvanel::UI::Controls {
+
+// The text-only button of the contents page, topic lists, hints and the page-corner flip marker:
+// a label whose colour follows the pointer (normal, hovered, pressed) over 0.1 s.
+class TextButton : public toolkit::UserControl {
+public:
+    TextButton();
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    std::string Text() const { return _buttonText->Text(); }
+    // Also makes the button as wide as the measured label + 10.
+    void SetText(std::string text);
+    void SetFontType(Current::Font::FontType fontType);
+    void SetFontSize(double size);
+    // The label's colour, and the colour it returns to after the pointer has left.
+    void SetForegroundColor(toolkit::Color color);
+
+    toolkit::TextBlock& ButtonText() { return *_buttonText; }
+    toolkit::Color LabelColor() const { return _labelColor; }
+    // A press on the label then also reaches the controls beneath (the flip marker's flip page).
+    void SetPassesPressThrough(bool passes) { _passesPressThrough = passes; }
+
+    static constexpr toolkit::Color MouseOverColor = toolkit::Color::FromUInt(0xFF917549);
+    static constexpr toolkit::Color PressedColor = toolkit::Color::FromUInt(0xFFFF7549);
+    static constexpr toolkit::Color DisabledColor{255, 200, 200, 200};
+
+    // A completed click (sender = the button).
+    toolkit::Event<TextButton&> Click;
+
+private:
+    void SetLabelColor(toolkit::Color color);
+    void SetNormalColor(toolkit::Color color);
+    std::shared_ptr<toolkit::Storyboard> ColorStoryboard(toolkit::Color to);
+    static void Start(const std::shared_ptr<toolkit::Storyboard>& storyboard);
+
+    std::shared_ptr<toolkit::Grid> _layoutRoot;
+    std::shared_ptr<toolkit::TextBlock> _buttonText;
+    bool _enabled = true;
+    Current::Font::FontType _fontType = Current::Font::FontType::Headline;
+    bool _isMouseOver = false;
+    bool _isButtonDown = false;
+    bool _passesPressThrough = false;
+    toolkit::Color _labelColor = toolkit::Color::FromUInt(0xFF000000);
+    toolkit::Color _normalColor = toolkit::Color::FromUInt(0xFF000000);
+    std::shared_ptr<toolkit::Storyboard> _normal, _mouseOver, _pressed;
+};
+
+} // namespace Morvanel::UI::Controls

@@ -1,0 +1,318 @@
+#include "BookFixture.h"
+
+#include "Current/StoryHandle.h"
+
+#include <algorithm>
+
+namespace BookTests {
+namespace {
+
+using Current::Game;
+
+TEST_F(BookFixture, FreshBookTurnsToTheContentsSpreadAndBlocksForwardTurning) {
+    ShowBook();
+    EXPECT_EQ(PageIds(), (std::vector<std::string>{"FrontPage", "Credits", "TOC", "Story", "StoryAid",
+                                                   "MiscPageLeft", "MiscPageRight"}));
+    EXPECT_EQ(&Game::Book(), static_cast<Current::BookLink*>(book.get()));
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1);
+    EXPECT_EQ(Game::LeftPageIndex, 2);
+    EXPECT_EQ(Game::RightPageIndex, 3);
+    EXPECT_EQ(Game::MaxPageIndex, 3);
+    book->FlipForward();
+    app.Advance(300);
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1) << "Page Down does nothing before a story starts";
+    book->FlipBack();
+    app.Advance(300);
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 0);
+}
+
+TEST_F(BookFixture, FootersAndSidesFollowEveryInsertionAndRemoval) {
+    ShowBook();
+    book->SetTime("10:00");
+    EXPECT_EQ(book->GetFirstPageWithPageID("Story")->TimeChannel().Text(), "4");
+    book->CreatePageAtIndex("BackPage", 3);
+    book->CreatePageAtIndex("BackPage", 3);
+    auto* story = book->GetFirstPageWithPageID("Story");
+    EXPECT_EQ(story->BookPageIndex, 6);
+    EXPECT_EQ(story->TimeChannel().Text(), "6");
+    EXPECT_FALSE(story->IsEvenPage()) << "the story page stays a left-hand page";
+    EXPECT_EQ(book->Pages()[3]->TimeChannel().Text(), "4");
+    book->RemoveBackPages();
+    EXPECT_EQ(PageIds().size(), 7u);
+    EXPECT_EQ(story->BookPageIndex, 4);
+    EXPECT_EQ(story->TimeChannel().Text(), "4");
+}
+
+TEST_F(BookFixture, InsertedPairsKeepTheSpreadInViewFromTheStorySheetOn) {
+    ShowBook();
+    Game::MaxPageIndex = 999999;
+    for (int i = 0; i < 2; ++i)
+        book->CreatePageAtIndex("BackPage", 3);
+    book->GoTo("Story");
+    ASSERT_EQ(book->FlipBook().CurrentSheetIndex(), 3);
+    book->CreatePageAtIndex("BackPage", 3);
+    book->CreatePageAtIndex("BackPage", 3);
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 4);
+    EXPECT_EQ(Game::LeftPageIndex, book->GetFirstPageWithPageID("Story")->BookPageIndex);
+
+    // On the contents spread (sheet 1) the view stays where it is.
+    book->GoTo("TOC");
+    book->CreatePageAtIndex("BackPage", 3);
+    book->CreatePageAtIndex("BackPage", 3);
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1);
+}
+
+TEST_F(BookFixture, GoToAndFlipToFindPagesByIdentity) {
+    ShowBook();
+    const auto count = reports.size();
+    book->GoTo("TOC");
+    EXPECT_EQ(reports.size(), count) << "the contents page is already on view";
+    book->GoTo("Nowhere");
+    book->FlipTo(std::string_view("Nowhere"));
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1);
+
+    Game::MaxPageIndex = 999999;
+    book->FlipTo(std::string_view("MiscPageLeft")); // page 6: two sheets ahead
+    app.Advance(150);
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 2);
+    EXPECT_EQ(book->AnimatingToPageIndex(), 6);
+    app.Advance(150);
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 3);
+    EXPECT_EQ(book->AnimatingToPageIndex(), -1);
+}
+
+TEST_F(BookFixture, ARefusedFlipToStepDoesNotLeaveItsTargetPending) {
+    ShowBook();
+    book->FlipTo(std::string_view("Story")); // forward is blocked at the contents spread
+    EXPECT_EQ(book->AnimatingToPageIndex(), -1);
+    Game::MaxPageIndex = 999999;
+    book->FlipBook().RefreshSheetsContent();
+    app.Advance(300);
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1) << "a later refresh starts no turn";
+}
+
+TEST_F(BookFixture, DoubleClickTurnsForwardOnRightPagesAndBackOnLeftPages) {
+    ShowBook();
+    book->FlipBook().SetCurrentSheetIndex(0);
+    const auto front = app.BoundsOf("rightPage");
+    const toolkit::Point middle{front.X + front.Width / 2, front.Y + front.Height / 2};
+    app.Click(middle);
+    app.Advance(100);
+    app.Click(middle);
+    app.Advance(300);
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1);
+    const auto left = app.BoundsOf("leftPage");
+    const toolkit::Point credits{left.X + left.Width / 2, left.Y + left.Height / 2};
+    app.Click(credits);
+    app.Advance(100);
+    app.Click(credits);
+    app.Advance(300);
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 0);
+}
+
+TEST_F(BookFixture, TheFlipMarkerTurnsThePageItSitsOn) {
+    ShowBook();
+    Game::MaxPageIndex = 999999;
+    book->GoTo("Story");
+    auto& marker = book->GetFirstPageWithPageID("Story")->CtrlFlipButton();
+    ASSERT_TRUE(marker.FlipBtn().IsVisible());
+    ClickOnElement(marker.FlipBtn().ButtonText());
+    app.Advance(300);
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1) << "the left-hand story page's marker turns back";
+}
+
+struct CoverCase {
+    const char* name;
+    bool autoOpen;
+    bool restartFlag;
+    bool opensAtReady;
+};
+
+class CoverTest : public BookFixture, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(CoverTest, OpensByClickByTheSettingOrByTheRestartFlag) {
+    const auto& c = GetParam();
+    Settings::AutoOpenBookCover = c.autoOpen;
+    if (c.restartFlag) Settings::SetIsRestartingGame(true);
+    ShowBook(false);
+    book->CreatePageAtIndex("BackPage", 3);
+    book->CreatePageAtIndex("BackPage", 3);
+    EXPECT_EQ(app.TextOf("LoadingText"), "The Story Is Loading. Please Wait...");
+    ClickOn("LoadingText");
+    EXPECT_FALSE(book->Cover().IsOpen()) << "a click before the story is ready does nothing";
+    Game::SetIsStoryReady(true);
+    app.RunPending();
+    EXPECT_EQ(book->Cover().IsOpen(), c.opensAtReady);
+    if (!c.opensAtReady) {
+        EXPECT_EQ(app.TextOf("LoadingText"), "Click To Begin...");
+        ClickOn("BookCoverImage");
+        EXPECT_TRUE(book->Cover().IsOpen());
+    }
+    EXPECT_FALSE(book->IsVisible() && book->Cover().IsVisible());
+    EXPECT_FALSE(Settings::IsRestartingGame());
+    EXPECT_EQ(Game::IsStoryRunning, c.restartFlag) << "only a restart starts the story by itself";
+    if (c.restartFlag) {
+        EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), SheetOf("BackPage"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CoverTest,
+                         ::testing::Values(CoverCase{"Click", false, false, false},
+                                           CoverCase{"AutoOpen", true, false, true},
+                                           CoverCase{"RestartFlag", false, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BookFixture, AStoryThatFailedToLoadShowsItsErrorOnTheClosedCover) {
+    Settings::AutoOpenBookCover = true;
+    ShowBook(false);
+    book->ShowLoadError("The story file is damaged.");
+    Game::SetIsStoryReady(true);
+    app.RunPending();
+    EXPECT_EQ(app.TextOf("LoadingText"), "The story file is damaged.");
+    EXPECT_FALSE(book->Cover().IsOpen());
+}
+
+TEST_F(BookFixture, ContentsEntriesFollowTheSettingAndStartDisabled) {
+    ShowBook();
+    std::vector<std::string> shown;
+    for (const auto& child : book->Toc().ContentList().Children())
+        if (child->IsVisible() && dynamic_cast<Controls::TextButton*>(child.get()))
+            shown.push_back(dynamic_cast<Controls::TextButton&>(*child).Text());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Start a New Game", "Review The Game Map", "Load A Saved Game",
+                                               "Save The Current Game", "Get Hints", "Continue Game",
+                                               "Settings", "Quit"}));
+    for (const char* name : {"BtnContinueGame", "BtnSaveGame", "BtnRestoreGame", "BtnMap", "BtnHints"})
+        EXPECT_FALSE(book->Toc().Entry(name).Enabled()) << name;
+    ClickOn("BtnSaveGame");
+    EXPECT_TRUE(typed.empty()) << "a disabled entry raises nothing";
+}
+
+TEST_F(BookFixture, StartingANewGameEnablesTheEntriesShowsTheBookmarksAndJumpsToTheHistory) {
+    ShowBook();
+    book->CreatePageAtIndex("BackPage", 3);
+    book->CreatePageAtIndex("BackPage", 3);
+    ClickOn("BtnStartNewGame");
+    EXPECT_TRUE(Game::IsStoryRunning);
+    EXPECT_EQ(Game::MaxPageIndex, 999999);
+    EXPECT_EQ(Game::GameMode, GameModes::Story);
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 2);
+    EXPECT_TRUE(book->Toc().Entry("BtnContinueGame").Enabled());
+    EXPECT_TRUE(book->BookmarkTOC().IsVisible());
+    ClickOn("BookmarkTOC");
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1);
+    ClickOn("BtnSaveGame");
+    ClickOn("BtnRestoreGame");
+    EXPECT_EQ(typed, (std::vector<std::string>{"save", "restore"}));
+    ClickOn("BtnContinueGame");
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), SheetOf("Story"));
+}
+
+class HandledMap : public StoryHandle {
+public:
+    bool TocSelect(TocArgs& args) override {
+        Choices.push_back(args.TocItem);
+        return args.TocItem == TableOfContentAction::Map;
+    }
+    std::vector<TableOfContentAction> Choices;
+};
+
+TEST_F(BookFixture, TheStoryHooksSeeEveryChoiceAndMayHandleIt) {
+    auto hooks = std::make_shared<HandledMap>();
+    Game::StoryHandle = hooks;
+    ShowBook();
+    book->CreatePageAtIndex("BackPage", 3);
+    book->CreatePageAtIndex("BackPage", 3);
+    ClickOn("BtnStartNewGame");
+    book->GoTo("TOC");
+    ClickOn("BtnMap");
+    ClickOn("BtnQuit");
+    EXPECT_EQ(hooks->Choices,
+              (std::vector<TableOfContentAction>{TableOfContentAction::StartNewGame,
+                                                 TableOfContentAction::Map, TableOfContentAction::Quit}));
+    EXPECT_TRUE(book->ConfirmQuitDialog().IsShown());
+}
+
+// The reader has typed lines; "Start a New Game" asks whether to save first.
+class RestartTest : public BookFixture {
+protected:
+    void StartRunningStory() {
+        ShowBook();
+        Game::IsStoryRunning = true;
+        Game::IsStoryChanged = true;
+        Game::MaxPageIndex = 999999;
+        book->RestartGameInit();
+        app.RunPending();
+    }
+};
+
+TEST_F(RestartTest, NoResetsTheHostPageWithTheRestartFlagStored) {
+    StartRunningStory();
+    ASSERT_TRUE(book->ConfirmSaveBeforeRestartDialog().IsShown());
+    EXPECT_EQ(Game::GameMode, GameModes::Restart);
+    EXPECT_FALSE(Game::IsInputFocusActive);
+    ClickOnElement(book->ConfirmSaveBeforeRestartDialog().CancelButton().ButtonText());
+    EXPECT_FALSE(book->ConfirmSaveBeforeRestartDialog().IsShown());
+    EXPECT_EQ(hostPage->ResetCalls, 1);
+    EXPECT_TRUE(Settings::IsRestartingGame());
+    EXPECT_TRUE(typed.empty());
+}
+
+TEST_F(RestartTest, YesSavesFirstAndRestartsWhenTheSaveHasFinished) {
+    StartRunningStory();
+    book->ConfirmSaveBeforeRestartDialog().ConfirmAnswer.Raise(book->ConfirmSaveBeforeRestartDialog(),
+                                                               {true});
+    EXPECT_EQ(typed, (std::vector<std::string>{"save"}));
+    EXPECT_EQ(hostPage->ResetCalls, 0);
+    EXPECT_EQ(Game::GameMode, GameModes::Restart);
+    book->SaveCompleted();
+    EXPECT_EQ(hostPage->ResetCalls, 1);
+    EXPECT_TRUE(Settings::IsRestartingGame());
+}
+
+TEST_F(RestartTest, WithoutAWorkingResetTheStoryGoesOn) {
+    hostPage->HasResetStory = false;
+    StartRunningStory();
+    book->ConfirmSaveBeforeRestartDialog().ConfirmAnswer.Raise(book->ConfirmSaveBeforeRestartDialog(),
+                                                               {false});
+    EXPECT_EQ(Game::GameMode, GameModes::Story) << "no line is ever answered as a restart";
+    EXPECT_FALSE(Settings::IsRestartingGame());
+}
+
+struct QuitCase {
+    const char* name;
+    bool answerQuit;
+    bool closeWindowOnQuit;
+    const char* quitUrl;
+    bool callsQuitStory;
+    bool navigates;
+};
+
+class QuitTest : public BookFixture, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitTest, QuitsThroughTheHostPageOrTheAddressOnlyWhenConfirmed) {
+    const auto& c = GetParam();
+    Settings::CloseWindowOnQuit = c.closeWindowOnQuit;
+    Settings::QuitUrl = c.quitUrl;
+    ShowBook();
+    ClickOn("BtnQuit");
+    ASSERT_TRUE(book->ConfirmQuitDialog().IsShown());
+    EXPECT_EQ(app.TextOf("MessageText"), "Are you sure you want to quit?");
+    auto& dialog = book->ConfirmQuitDialog();
+    ClickOnElement((c.answerQuit ? dialog.OKButton() : dialog.CancelButton()).ButtonText());
+    EXPECT_FALSE(book->ConfirmQuitDialog().IsShown());
+    const auto& calls = app.Backend().WindowCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "quitStory"), c.callsQuitStory ? 1 : 0);
+    EXPECT_EQ(app.Backend().Navigations().size(), c.navigates ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, QuitTest,
+    ::testing::Values(QuitCase{"Cancel", false, false, "", false, false},
+                      QuitCase{"EmptyAddress", true, false, "", true, false},
+                      QuitCase{"CloseWindow", true, true, "https://example.org/", true, false},
+                      QuitCase{"Address", true, false, "https://example.org/", false, true},
+                      QuitCase{"NotAbsolute", true, false, "example.org", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace BookTests

@@ -1,0 +1,152 @@
+#include "Controls/Book/MorvanelBookPage.h"
+#include "Controls/Book/TextButton.h"
+
+#include "Current/Font.h"
+#include "Current/Settings.h"
+#include "Helpers/Color.h"
+#include "toolkit/core/StackPanel.h"
+#include "toolkit/headless/HeadlessApp.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Morvanel::UI;
+using Controls::TextButton;
+using Current::Font;
+
+constexpr toolkit::Color HeadlineColor = toolkit::Color::FromUInt(0xFF112233);
+constexpr toolkit::Color MainColor = toolkit::Color::FromUInt(0xFF445566);
+
+class TextButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Font::Reset();
+        for (std::size_t role = 0; role < Font::RoleCount; ++role)
+            Font::Set(static_cast<Font::FontType>(role), Font::FontDefinition("Georgia", 16));
+        auto headline = Font::Get(Font::FontType::Headline);
+        headline.Color = toolkit::SolidBrush(HeadlineColor);
+        Font::Set(Font::FontType::Headline, headline);
+        auto main = Font::Get(Font::FontType::Main);
+        main.Color = toolkit::SolidBrush(MainColor);
+        Font::Set(Font::FontType::Main, main);
+
+        button = std::make_shared<TextButton>();
+        button->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+        button->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+        button->SetMargin({100, 100, 0, 0});
+        button->SetText("Start a New Game");
+        button->Click += [this](TextButton&) { ++clicks; };
+        app.Show(button);
+    }
+    void TearDown() override { Font::Reset(); }
+
+    toolkit::Point Inside() const {
+        const auto r = toolkit::headless::HeadlessApp::SurfaceBounds(button->ButtonText());
+        return {r.X + r.Width / 2, r.Y + r.Height / 2};
+    }
+
+    toolkit::headless::HeadlessApp app;
+    std::shared_ptr<TextButton> button;
+    int clicks = 0;
+};
+
+TEST_F(TextButtonTest, ColoursFollowThePointerAndReturnToTheHeadlineColour) {
+    button->SetFontType(Font::FontType::Main);
+    EXPECT_EQ(button->LabelColor(), MainColor);
+    app.MouseMove(Inside());
+    app.Advance(150);
+    EXPECT_EQ(button->LabelColor(), TextButton::MouseOverColor);
+    app.MouseDown(Inside());
+    app.Advance(150);
+    EXPECT_EQ(button->LabelColor(), TextButton::PressedColor);
+    app.MouseUp(Inside());
+    app.MouseMove({5, 5});
+    app.Advance(150);
+    EXPECT_EQ(button->LabelColor(), HeadlineColor) << "not the Main colour";
+    EXPECT_EQ(clicks, 1);
+
+    button->SetForegroundColor(toolkit::Color::FromUInt(0xFFC0A177));
+    app.MouseMove(Inside());
+    app.Advance(150);
+    app.MouseMove({5, 5});
+    app.Advance(150);
+    EXPECT_EQ(button->LabelColor(), toolkit::Color::FromUInt(0xFFC0A177));
+}
+
+TEST_F(TextButtonTest, ADisabledButtonIsGreyAndIgnoresThePointer) {
+    button->SetEnabled(false);
+    EXPECT_EQ(button->LabelColor(), TextButton::DisabledColor);
+    app.Click(Inside());
+    app.Advance(150);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(button->LabelColor(), TextButton::DisabledColor);
+    button->SetEnabled(true);
+    EXPECT_EQ(button->LabelColor(), HeadlineColor);
+}
+
+TEST_F(TextButtonTest, AReleaseClicksOnlyOverTheLabelAndTheWidthFollowsTheText) {
+    app.MouseDown(Inside());
+    app.MouseMove({5, 5});
+    app.MouseUp({5, 5});
+    EXPECT_EQ(clicks, 0);
+    app.Click(Inside());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_DOUBLE_EQ(button->Width(), button->ButtonText().TextWidth() + 10);
+}
+
+struct ReleaseCase {
+    double gapMs;
+    int clicks;
+    int doubleClicks;
+};
+
+class ClickManagerTest : public ::testing::TestWithParam<ReleaseCase> {};
+
+TEST_P(ClickManagerTest, TellsSingleFromDoubleClicks) {
+    toolkit::headless::HeadlessApp app;
+    Settings::ResetToDefaults();
+    Settings::BookPageWidth = 381;
+    Settings::BookPageHeight = 538;
+    auto page = std::make_shared<Controls::MorvanelBookPage>("Story", 4);
+    page->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    page->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    int clicks = 0, doubleClicks = 0;
+    page->Click += [&](Controls::MorvanelBookPage&, const toolkit::MouseButtonEventArgs&) { ++clicks; };
+    page->DoubleClick +=
+        [&](Controls::MorvanelBookPage&, const toolkit::MouseButtonEventArgs&) { ++doubleClicks; };
+    app.Show(page);
+    app.Click({200, 200});
+    app.Advance(GetParam().gapMs);
+    app.Click({200, 200});
+    app.Advance(400);
+    EXPECT_EQ(clicks, GetParam().clicks);
+    EXPECT_EQ(doubleClicks, GetParam().doubleClicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, ClickManagerTest,
+                         ::testing::Values(ReleaseCase{250, 0, 1}, ReleaseCase{350, 2, 0}));
+
+TEST(MorvanelBookPageTest, EmptyMeansNoContentOrAnEmptyStackPanel) {
+    toolkit::headless::HeadlessApp app;
+    Settings::ResetToDefaults();
+    Controls::MorvanelBookPage page("BackPage", 4);
+    EXPECT_TRUE(page.IsEmpty());
+    auto panel = std::make_shared<toolkit::StackPanel>();
+    page.PageScrollViewer().SetContent(panel);
+    EXPECT_TRUE(page.IsEmpty());
+    panel->Children().Add(std::make_shared<toolkit::TextBlock>());
+    EXPECT_FALSE(page.IsEmpty());
+    page.PageScrollViewer().SetContent(std::make_shared<toolkit::Grid>());
+    EXPECT_FALSE(page.IsEmpty());
+
+    Settings::UseRealPageNumbers = true;
+    page.SetTime("Dawn");
+    EXPECT_EQ(page.TimeChannel().Text(), "4");
+    Settings::UseRealPageNumbers = false;
+    page.SetTime("Dawn");
+    EXPECT_EQ(page.TimeChannel().Text(), "Dawn");
+    Settings::ResetToDefaults();
+}
+
+} // namespace
