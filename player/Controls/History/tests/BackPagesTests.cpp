@@ -1,0 +1,264 @@
+#include "Controls/History/BackPages.h"
+
+#include "Controls/Book/MorvanelBookPage.h"
+#include "Current/Game.h"
+#include "Current/Settings.h"
+#include "toolkit/core/Rectangle.h"
+#include "toolkit/core/StackPanel.h"
+#include "toolkit/headless/HeadlessApp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Morvanel::UI;
+using Controls::MorvanelBookPage;
+using DocSystem::BackPages;
+using DocSystem::HistorySection;
+
+// A book with the fixed pages of the player's book, numbered and turned sheet by sheet as the book
+// does: an insertion at or before the sheet on view keeps the same pages on view.
+class TestBook : public DocSystem::HistoryBook {
+public:
+    TestBook() {
+        for (const char* id :
+             {"FrontPage", "Credits", "TOC", "Story", "StoryAid", "MiscPageLeft", "MiscPageRight"})
+            pages.push_back(std::make_shared<MorvanelBookPage>(id, static_cast<int>(pages.size()) + 1));
+    }
+
+    MorvanelBookPage* GetFirstPageWithPageID(std::string_view pageId) const override {
+        for (const auto& page : pages)
+            if (page->PageID() == pageId) return page.get();
+        return nullptr;
+    }
+    std::shared_ptr<MorvanelBookPage> CreatePageAtIndex(const std::string& pageId, int index) override {
+        auto page = std::make_shared<MorvanelBookPage>(pageId, static_cast<int>(pages.size()) + 1);
+        pages.insert(pages.begin() + index, page);
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            pages[i]->BookPageIndex = static_cast<int>(i) + 1;
+        if (sheet >= index && pages.size() % 2 == 1) ++sheet;
+        Refresh();
+        return page;
+    }
+    toolkit::ElementPtr GetItem(int index) override {
+        if (index < 0 || index >= static_cast<int>(pages.size())) return nullptr;
+        return pages[static_cast<std::size_t>(index)];
+    }
+    toolkit::Event<int, int>& PageTurned() override { return pageTurned; }
+
+    void ShowSheet(int s) {
+        sheet = s;
+        Refresh();
+    }
+    void ShowSheetOf(const std::string& id) { ShowSheet(GetFirstPageWithPageID(id)->BookPageIndex / 2); }
+    void Refresh() {
+        const int count = static_cast<int>(pages.size());
+        const int left = 2 * sheet, right = 2 * sheet + 1;
+        pageTurned.Raise(left >= 1 && left <= count ? left : -1, right <= count ? right : -1);
+    }
+    std::string IdAt(int number) const { return pages[static_cast<std::size_t>(number - 1)]->PageID(); }
+    void RemoveBackPages() {
+        for (auto* page = GetFirstPageWithPageID("BackPage"); page;
+             page = GetFirstPageWithPageID("BackPage")) {
+            page->SetPageID("");
+            std::erase_if(pages, [page](const auto& p) { return p.get() == page; });
+        }
+    }
+
+    std::vector<std::shared_ptr<MorvanelBookPage>> pages;
+    int sheet = 1;
+    toolkit::Event<int, int> pageTurned;
+};
+
+class BackPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Current::Game::Reset();
+        Settings::ResetToDefaults();
+        Settings::BookPageWidth = 381;
+        Settings::BookPageHeight = 538;
+        Settings::BookPageInnerContentWidth = 350;
+        Settings::BookPageInnerContentHeight = 470;
+        Settings::BookPageInnerInnerContentHeight = 457;
+        book = std::make_unique<TestBook>();
+        pager = std::make_unique<BackPages>(*book);
+    }
+    void TearDown() override {
+        pager.reset();
+        book.reset();
+        Settings::ResetToDefaults();
+        Current::Game::Reset();
+    }
+
+    // Sections named S0 (oldest) ... with the given heights; a height of 0 makes a page break.
+    std::vector<HistorySection> Sections(const std::vector<double>& heights) {
+        std::vector<HistorySection> sections;
+        for (std::size_t i = 0; i < heights.size(); ++i) {
+            auto grid = std::make_shared<toolkit::Grid>();
+            grid->SetName("S" + std::to_string(i));
+            sections.push_back({heights[i] == 0, heights[i], grid});
+        }
+        return sections;
+    }
+    static toolkit::StackPanel& Panel(MorvanelBookPage* page) {
+        return dynamic_cast<toolkit::StackPanel&>(*page->PageScrollViewer().Content());
+    }
+    // What a page shows from top to bottom: "gap:N" for a spacer, "text" for a blank block, else the section.
+    static std::vector<std::string> Shown(MorvanelBookPage* page) {
+        std::vector<std::string> shown;
+        for (const auto& child : Panel(page).Children()) {
+            if (const auto* spacer = dynamic_cast<const toolkit::Rectangle*>(child.get()))
+                shown.push_back("gap:" + std::to_string(static_cast<int>(spacer->Height())));
+            else if (child->Name().empty())
+                shown.push_back("text");
+            else
+                shown.push_back(child->Name());
+        }
+        return shown;
+    }
+    using Shows = std::vector<std::string>;
+
+    toolkit::headless::HeadlessApp app{{1024, 768}};
+    std::unique_ptr<TestBook> book;
+    std::unique_ptr<BackPages> pager;
+};
+
+TEST_F(BackPagesTest, PageHeightIsTheInnerContentHeightLessTen) {
+    EXPECT_EQ(BackPages::PageHeight(), 447);
+}
+
+TEST_F(BackPagesTest, TheNewestSpanIsSkippedAndOlderTextFillsTheNewestPageBottomAligned) {
+    // Newest first: S5..S2 (400) stay on the story page; S1 would pass 469 and starts the history.
+    pager->Do(Sections({100, 100, 100, 100, 100, 100}));
+    ASSERT_EQ(pager->Pages().size(), 2u);
+    EXPECT_EQ(Shown(pager->Pages()[0]), (Shows{"gap:247", "S0", "S1"}));
+    EXPECT_EQ(Shown(pager->Pages()[1]), Shows{});
+    // The newest history page stands just before the story page.
+    const int story = book->GetFirstPageWithPageID("Story")->BookPageIndex;
+    EXPECT_EQ(pager->Pages()[0]->BookPageIndex, story - 1);
+    EXPECT_EQ(story % 2, 0) << "the story page stays a left-hand page";
+}
+
+TEST_F(BackPagesTest, TheFirstSpanMayReach469) {
+    // 469 in all still fits the story page; one pixel more moves the oldest section to the history.
+    pager->Do(Sections({69, 400}));
+    EXPECT_EQ(std::ranges::count(Shown(pager->Pages()[0]), std::string("S0")), 0);
+    pager->Do(Sections({70, 400}));
+    EXPECT_EQ(Shown(pager->Pages()[0]), (Shows{"gap:377", "S0"}));
+}
+
+TEST_F(BackPagesTest, TheFirstBatchCreatesAPairEvenWhenItsTextFitsTheStoryPage) {
+    pager->Do(Sections({100}));
+    ASSERT_EQ(pager->Pages().size(), 2u);
+    for (auto* page : pager->Pages()) {
+        EXPECT_EQ(page->PageID(), "BackPage");
+        EXPECT_EQ(std::ranges::count_if(Shown(page), [](const std::string& s) { return s.starts_with("S"); }),
+                  0);
+    }
+    EXPECT_EQ(book->IdAt(4), "BackPage");
+    EXPECT_EQ(book->IdAt(5), "BackPage");
+    EXPECT_EQ(book->IdAt(6), "Story");
+}
+
+TEST_F(BackPagesTest, APageBreakEndsThePageBeforeItAndTheOlderTextStartsTheNextPage) {
+    // S4 is the story page's; S1 is a page break between S2 and S0.
+    pager->Do(Sections({200, 0, 100, 300, 300}));
+    ASSERT_EQ(pager->Pages().size(), 2u);
+    EXPECT_EQ(Shown(pager->Pages()[0]), (Shows{"gap:47", "S2", "S3"}));
+    EXPECT_EQ(Shown(pager->Pages()[1]), (Shows{"gap:247", "S0", "S1"}));
+}
+
+TEST_F(BackPagesTest, ASpacerFillsAGapOfMoreThan17Pixels) {
+    struct Case {
+        double height;
+        Shows shown;
+    };
+    for (const Case& c :
+         {Case{430, {"S0"}}, Case{429, {"gap:18", "S0"}}, Case{447, {"S0"}}, Case{10, {"gap:437", "S0"}}}) {
+        // S1 fills the first span exactly, so S0 alone stands on the newest history page.
+        pager->Do(Sections({c.height, 469}));
+        EXPECT_EQ(Shown(pager->Pages()[0]), c.shown) << "height " << c.height;
+    }
+}
+
+TEST_F(BackPagesTest, ASectionTallerThanAPageStandsAlone) {
+    pager->Do(Sections({100, 500, 100, 469}));
+    ASSERT_GE(pager->Pages().size(), 2u);
+    EXPECT_EQ(Shown(pager->Pages()[0]), (Shows{"gap:347", "S2"}));
+    EXPECT_EQ(Shown(pager->Pages()[1]), (Shows{"S1"}));
+    EXPECT_EQ(Shown(pager->Pages()[2]), (Shows{"gap:347", "S0"}));
+}
+
+TEST_F(BackPagesTest, PairsGoBehindTheContentsPageWithoutMovingTheStorySpread) {
+    pager->Do(Sections({100}));
+    book->ShowSheetOf("Story");
+    const auto storySheet = book->sheet;
+    // Each 200-high section beyond the first span needs half a page; 12 of them need three more pages.
+    pager->Do(Sections(std::vector<double>(14, 200)));
+    EXPECT_EQ(book->IdAt(2 * book->sheet), "Story");
+    EXPECT_EQ(book->IdAt(2 * book->sheet + 1), "StoryAid");
+    EXPECT_GT(book->sheet, storySheet);
+    EXPECT_EQ(book->IdAt(3), "TOC");
+    EXPECT_EQ(pager->Pages().size() % 2, 0u);
+    // The pages of the list stand in the book in reverse order of creation.
+    for (std::size_t i = 0; i < pager->Pages().size(); ++i)
+        EXPECT_EQ(pager->Pages()[i]->BookPageIndex,
+                  book->GetFirstPageWithPageID("Story")->BookPageIndex - 1 - static_cast<int>(i));
+}
+
+TEST_F(BackPagesTest, AtTheStorySpreadOnlyTwoPagesAreFilledAndTurningBackFillsAll) {
+    pager->Do(Sections({100}));
+    book->ShowSheetOf("Story");
+    // S9, S8 on the story page; then two sections per page: S7 S6 | S5 S4 | S3 S2 | S1 S0.
+    pager->Do(Sections(std::vector<double>(10, 200)));
+    ASSERT_EQ(pager->Pages().size(), 4u);
+    EXPECT_EQ(Shown(pager->Pages()[0]), (Shows{"gap:47", "S6", "S7"}));
+    EXPECT_EQ(Shown(pager->Pages()[1]), (Shows{"gap:47", "S4", "S5"}));
+    EXPECT_EQ(Shown(pager->Pages()[2]), (Shows{"gap:47", "text"}));
+    EXPECT_EQ(Shown(pager->Pages()[3]), (Shows{"gap:47", "text"}));
+
+    book->ShowSheet(book->sheet - 1);
+    EXPECT_EQ(Shown(pager->Pages()[2]), (Shows{"gap:47", "S2", "S3"}));
+    EXPECT_EQ(Shown(pager->Pages()[3]), (Shows{"gap:47", "S0", "S1"}));
+    // The oldest text follows the contents page.
+    EXPECT_EQ(pager->Pages()[3]->BookPageIndex, book->GetFirstPageWithPageID("TOC")->BookPageIndex + 1);
+}
+
+TEST_F(BackPagesTest, TurningToTheContentsSpreadFromTheStoryAlsoRefills) {
+    pager->Do(Sections({100}));
+    book->ShowSheetOf("Story");
+    pager->Do(Sections(std::vector<double>(10, 200)));
+    book->ShowSheetOf("TOC");
+    EXPECT_EQ(Shown(pager->Pages()[3]), (Shows{"gap:47", "S0", "S1"}));
+}
+
+TEST_F(BackPagesTest, AwayFromTheStorySpreadMaxBackPagesLimitsTheFilling) {
+    Settings::MaxBackPages = 1;
+    pager->Do(Sections(std::vector<double>(8, 200)));
+    EXPECT_EQ(Shown(pager->Pages()[0]), (Shows{"gap:47", "S4", "S5"}));
+    EXPECT_EQ(Shown(pager->Pages()[1]), (Shows{"gap:47", "text"}));
+}
+
+TEST_F(BackPagesTest, PagesTheBookRemovedAreForgottenAndTheReplayedTextGetsNewPages) {
+    pager->Do(Sections(std::vector<double>(8, 200)));
+    const std::vector<MorvanelBookPage*> old = pager->Pages();
+    book->RemoveBackPages();
+    pager->Do(Sections({300, 300}));
+    ASSERT_EQ(pager->Pages().size(), 2u);
+    for (auto* page : pager->Pages())
+        EXPECT_EQ(std::ranges::count(old, page), 0);
+    EXPECT_EQ(Shown(pager->Pages()[0]), (Shows{"gap:147", "S0"}));
+}
+
+TEST_F(BackPagesTest, WithoutAContentsPageNoPageIsAdded) {
+    book->pages.erase(book->pages.begin() + 2);
+    pager->Do(Sections({300, 300, 300}));
+    EXPECT_TRUE(pager->Pages().empty());
+}
+
+} // namespace
