@@ -159,9 +159,7 @@ void Story::StartGame(std::vector<std::uint8_t> storyImage) {
         // Without an engine the book would say "Loading" for ever: say why, and let the
         // application's handler of uncaught errors see it.
         _ended = true;
-        const std::string message = e.what();
-        Helpers::Console::WriteLine("[VEA] Story image failed to load: " + message);
-        if (!LoadFailed.Empty()) LoadFailed.Raise(message);
+        Helpers::Console::WriteLine(std::string("[VEA] Story image failed to load: ") + e.what());
         throw;
     }
     _engine->OutputReady = [this](VM::Engine&, const VM::OutputReadyEventArgs& e) {

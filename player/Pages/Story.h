@@ -30,7 +30,8 @@ class Story final : public toolkit::UserControl {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Builds the view and the book and starts the story, which runs to its first input request.
+    // Builds the view and the book and starts the story, which runs to its first input request. A story
+    // image the engine refuses is logged and its error thrown on.
     Story(std::vector<std::uint8_t> storyImage, std::string storyFileName);
     ~Story() override;
 
@@ -43,9 +44,6 @@ public:
     bool IsEnded() const { return _ended; }
     // What the engine waits for now (Ended also while a turn is being computed).
     VM::EngineRequest PendingRequest() const { return _pending; }
-
-    // Raised when the story image could not be loaded, with the error's text (the cover shows it).
-    toolkit::Event<const std::string&> LoadFailed;
 
 private:
     enum class InputWait { None, Line, Key };
