@@ -18,6 +18,7 @@ public:
 
     void HandleClick(toolkit::Element* sender, const toolkit::MouseButtonEventArgs& args);
     bool Clicked() const { return _clicked; }
+    toolkit::Element* Control() const { return _control; }
 
     toolkit::Event<toolkit::Element*, const toolkit::MouseButtonEventArgs&> Click;
     toolkit::Event<toolkit::Element*, const toolkit::MouseButtonEventArgs&> DoubleClick;
