@@ -1,3 +1,5 @@
+#include "Controls/FlipBook/CurlGeometry.h"
+#include "Controls/FlipBook/IPageIdentity.h"
 #include "Controls/FlipBook/UCBook.h"
 
 #include "Current/Game.h"
@@ -18,14 +20,23 @@ namespace {
 constexpr double W = 381;
 constexpr double H = 538;
 
+class NamedPage : public toolkit::Grid, public IPageIdentity {
+public:
+    explicit NamedPage(std::string id) : _id(std::move(id)) {}
+    const std::string& PageIdentity() const override { return _id; }
+
+private:
+    std::string _id;
+};
+
 class Pages : public IDataProvider {
 public:
     explicit Pages(int count) {
         for (int i = 0; i < count; ++i)
             Add();
     }
-    void Add() {
-        auto page = std::make_shared<toolkit::Grid>();
+    void Add(std::string id = "") {
+        auto page = std::make_shared<NamedPage>(std::move(id));
         page->SetName("item" + std::to_string(items.size()));
         items.push_back(page);
     }
@@ -187,6 +198,59 @@ TEST_F(UCBookTest, AMouseRestingOnTheCornerPeelsTheNewPageAfterAnAutomaticTurn) 
     app.Advance(200);
     EXPECT_EQ(book->CurrentSheetIndex(), 1);
     EXPECT_EQ(book->RightPage().Status(), PageStatus::DraggingWithoutCapture);
+}
+
+TEST_F(UCBookTest, ADrawingIsWrittenIntoTheLeafTransformClipsAndGradients) {
+    Load(7);
+    auto& page = book->RightPage();
+    const auto parameters = CurlGeometry::ComputePage({W, H}, {200, 400}, CornerOrigin::BottomRight);
+    ASSERT_TRUE(parameters);
+    page.ApplyParameters(*parameters, CornerOrigin::BottomRight);
+    const auto expected =
+        toolkit::Matrix::Translation(parameters->Page1TranslateX, parameters->Page1TranslateY)
+            .Then(toolkit::Matrix::Rotation(parameters->Page1RotateAngle, parameters->Page1RotateCenterX,
+                                            parameters->Page1RotateCenterY));
+    EXPECT_EQ(page.LeafLayer().RenderTransform(), expected);
+    const auto& leafClip = page.LeafLayer().Clip()->Figures.at(0);
+    EXPECT_EQ(leafClip.StartPoint.X, parameters->Page1ClippingFigure.StartPoint.X);
+    EXPECT_EQ(leafClip.Points.size(), 2u);
+    const auto face = CurlGeometry::FaceClip(*parameters, CornerOrigin::BottomRight);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(page.FaceLayer().Clip()->Figures.at(0).Points.size(), face->Segments.size());
+    const auto& highlight = *page.HighlightLayer().Background();
+    EXPECT_EQ(highlight.StartPoint.X, parameters->Page1ReflectionStartPoint.X);
+    EXPECT_EQ(highlight.EndPoint.Y, parameters->Page1ReflectionEndPoint.Y);
+    EXPECT_EQ(highlight.Opacity, 1);
+    const auto& shadow = *page.ShadowLayer().Background();
+    EXPECT_EQ(shadow.StartPoint.Y, parameters->Page0ShadowStartPoint.Y);
+    EXPECT_EQ(shadow.EndPoint.X, parameters->Page0ShadowEndPoint.X);
+
+    page.ApplyParameters(PageParameters({W, H}));
+    EXPECT_FALSE(page.FaceLayer().Clip().has_value()) << "the face shows whole";
+    EXPECT_FALSE(page.LeafLayer().Clip()->FillContains({W / 2, H / 2})) << "the leaf is hidden";
+    EXPECT_EQ(page.HighlightLayer().Background()->Opacity, 0);
+}
+
+TEST_F(UCBookTest, TheCornerHintWobblesOnlyWhileTheNextTurnRevealsTheStoryPage) {
+    pages = Pages(0);
+    for (const char* id : {"FrontPage", "Credits", "TOC", "Story", "StoryAid"})
+        pages.Add(id);
+    book->SetData(&pages);
+    book->SetCurrentSheetIndex(1); // the right page's leaf is the story page
+    app.RunPending();
+    app.MouseMove({W + W / 2, H / 2});
+    app.Advance(110);
+    auto& page = book->RightPage();
+    EXPECT_EQ(page.Status(), PageStatus::None);
+    EXPECT_TRUE(page.HighlightLayer().IsVisible());
+    EXPECT_FALSE(page.ShadowLayer().IsVisible());
+    EXPECT_TRUE(page.FaceLayer().Clip().has_value()) << "the corner is drawn curled";
+
+    app.MouseMove(RightCorner()); // the first peel ends the hint for good
+    app.MouseMove({W + W / 2, H / 2});
+    app.Advance(500);
+    EXPECT_FALSE(page.FaceLayer().Clip().has_value());
+    EXPECT_FALSE(page.HighlightLayer().IsVisible());
 }
 
 } // namespace
