@@ -1,0 +1,28 @@
+#pragma once
+
+#include "toolkit/core/ContentControl.h"
+#include "toolkit/core/Grid.h"
+
+#include <memory>
+#include <string>
+
+namespace Morvanel::UI::Controls {
+
+// A small clickable picture on the book's edge; it only raises Click, the book acts on it. A
+// bookmark without a picture shows nothing and presents no surface to click.
+class Bookmark : public toolkit::UserControl {
+public:
+    Bookmark();
+
+    const std::string& ArtID() const { return _artId; }
+    void SetArtID(std::string artId);
+
+    toolkit::Event<Bookmark&> Click;
+
+private:
+    std::string _artId;
+    std::shared_ptr<toolkit::Grid> _layoutRoot;
+    std::shared_ptr<toolkit::Grid> _bookmarkArt;
+};
+
+} // namespace Morvanel::UI::Controls

@@ -1,0 +1,153 @@
+#include "ContentsDispatch.h"
+
+#include "Current/Game.h"
+#include "Current/Settings.h"
+#include "Current/StoryHandle.h"
+#include "Helpers/HostPage.h"
+#include "toolkit/core/Host.h"
+
+#include <exception>
+#include <optional>
+#include <string>
+
+namespace Morvanel::UI::Controls {
+
+namespace {
+
+using Game = Current::Game;
+
+// Calls the host page's "resetStory" and tells whether it exists; the page then reloads the player.
+bool CallResetStory() {
+    try {
+        return Helpers::HostPage::Run(
+                   "typeof window.resetStory === 'function' ? (window.resetStory(), '1') : '0'") ==
+               std::optional<std::string>("1");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Only web addresses are followed: anything else (a script address among them) is not navigated to.
+bool IsAbsoluteWebAddress(const std::string& url) {
+    return url.starts_with("https://") || url.starts_with("http://");
+}
+
+} // namespace
+
+ContentsDispatch::ContentsDispatch(ContentsHost& host, Confirm& confirmQuit,
+                                   Confirm& confirmSaveBeforeRestart)
+    : _host(host), _confirmQuit(confirmQuit), _confirmSaveBeforeRestart(confirmSaveBeforeRestart) {
+    _quitToken = _confirmQuit.ConfirmAnswer +=
+        [this](Confirm&, const Confirm::ConfirmAnswerEventArgs& answer) {
+            if (answer.IsAnswerOK) Quit();
+        };
+    _saveToken = _confirmSaveBeforeRestart.ConfirmAnswer +=
+        [this](Confirm&, const Confirm::ConfirmAnswerEventArgs& answer) {
+            if (!answer.IsAnswerOK) {
+                RestartGame();
+                return;
+            }
+            // The story's save runs first; SaveCompleted carries the restart out after it.
+            _restartAfterSave = true;
+            _host.Input("save");
+        };
+}
+
+ContentsDispatch::~ContentsDispatch() {
+    _confirmQuit.ConfirmAnswer -= _quitToken;
+    _confirmSaveBeforeRestart.ConfirmAnswer -= _saveToken;
+}
+
+void ContentsDispatch::Dispatch(TableOfContentAction action) {
+    StoryHandle::TocArgs args;
+    args.TocItem = action;
+    args.LeftPage = _host.MiscPageLeft();
+    args.RightPage = _host.MiscPageRight();
+    if (Game::StoryHandle && Game::StoryHandle->TocSelect(args)) return;
+    using Action = TableOfContentAction;
+    switch (action) {
+    case Action::Introduction:
+        _host.ShowManual();
+        break;
+    case Action::StartNewGame:
+        RestartGameInit();
+        break;
+    case Action::ContinueGame:
+        _host.GoTo("Story");
+        break;
+    case Action::SaveGame:
+        _host.Input("save");
+        break;
+    case Action::RestoreGame:
+        _host.Input("restore");
+        break;
+    case Action::Quit:
+        QuitGameInit();
+        break;
+    case Action::Hints:
+        _host.ShowStoryAidHints();
+        _host.GoTo("Story");
+        break;
+    case Action::Settings:
+        _host.ShowSettings();
+        break;
+    case Action::Transcript:
+    case Action::Map:
+        break;
+    }
+}
+
+void ContentsDispatch::RestartGameInit() {
+    Game::GameMode = GameModes::Restart;
+    if (Game::IsStoryChanged) {
+        _confirmSaveBeforeRestart.Show();
+        return;
+    }
+    RestartGame();
+}
+
+void ContentsDispatch::SaveCompleted() {
+    if (!_restartAfterSave) return;
+    _restartAfterSave = false;
+    // The story page gave the game back meanwhile (the mode is Story again): no restart out of the blue.
+    if (Game::GameMode != GameModes::Restart) return;
+    RestartGame();
+}
+
+void ContentsDispatch::RestartGame() {
+    _restartAfterSave = false;
+    if (Game::IsStoryRunning) {
+        Settings::SetIsRestartingGame(true);
+        if (CallResetStory()) return;
+        // Nothing reloads the player: the running story goes on, and no later line is answered
+        // for a restart.
+        Settings::SetIsRestartingGame(false);
+        Game::GameMode = GameModes::Story;
+        return;
+    }
+    Game::GameMode = GameModes::Story;
+    Game::MaxPageIndex = StoryRunningMaxPageIndex;
+    Game::IsStoryRunning = true;
+    _host.RefreshContents();
+    _host.GoTo("BackPage");
+    _host.ShowBookmarks();
+}
+
+void ContentsDispatch::QuitGameInit() {
+    _confirmQuit.Show();
+}
+
+void ContentsDispatch::Quit() {
+    auto* host = toolkit::Host::TryCurrent();
+    if (!host) return;
+    try {
+        if (Settings::CloseWindowOnQuit || Settings::QuitUrl.empty())
+            host->GetBackend().CallWindowFunction("quitStory");
+        else if (IsAbsoluteWebAddress(Settings::QuitUrl))
+            host->GetBackend().Navigate(Settings::QuitUrl, "_self");
+    } catch (const std::exception&) {
+        // The player stays as it is.
+    }
+}
+
+} // namespace Morvanel::UI::Controls

@@ -1,0 +1,83 @@
+#include "TableOfContent.h"
+
+#include "Current/Game.h"
+#include "Current/Settings.h"
+
+#include <stdexcept>
+
+namespace Morvanel::UI::Controls {
+
+TableOfContent::TableOfContent()
+    : _layoutRoot(std::make_shared<toolkit::Grid>()), _contentList(std::make_shared<toolkit::StackPanel>()) {
+    _layoutRoot->SetName("LayoutRoot");
+    _layoutRoot->SetBackground(toolkit::SolidBrush({0, 255, 255, 255}));
+    _layoutRoot->SetWidth(Settings::BookPageInnerContentWidth);
+    _layoutRoot->SetHeight(Settings::BookPageInnerContentHeight);
+    _contentList->SetName("ContentList");
+    _contentList->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
+    _contentList->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
+    _layoutRoot->Children().Add(_contentList);
+    SetContent(_layoutRoot);
+
+    auto title = std::make_shared<toolkit::TextBlock>();
+    title->SetName("TitleText");
+    title->SetHeight(30);
+    title->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
+    title->SetTextAlignment(toolkit::TextAlignment::Center);
+    Current::Font::ApplyFont(Current::Font::FontType::Header, *title);
+    title->SetFontSize(24);
+    title->SetText("- Table of Contents -");
+    _contentList->Children().Add(title);
+    auto spacer = std::make_shared<toolkit::TextBlock>();
+    spacer->SetWidth(10);
+    spacer->SetHeight(20);
+    spacer->SetText(" ");
+    _contentList->Children().Add(spacer);
+
+    // The optional entries appear when their key word occurs anywhere in TOCs (case-sensitive).
+    AddEntry("BtnIntroduction", "Introduction", true, "Introduction", Action::Introduction);
+    AddEntry("BtnStartNewGame", "Start a New Game", true, nullptr, Action::StartNewGame);
+    _storyEntries.push_back(AddEntry("BtnMap", "Review The Game Map", false, "Map", Action::Map));
+    _storyEntries.push_back(
+        AddEntry("BtnRestoreGame", "Load A Saved Game", false, nullptr, Action::RestoreGame));
+    _storyEntries.push_back(
+        AddEntry("BtnSaveGame", "Save The Current Game", false, nullptr, Action::SaveGame));
+    _storyEntries.push_back(AddEntry("BtnHints", "Get Hints", false, "Hints", Action::Hints));
+    AddEntry("BtnHelp", "Get Help", false, "Help", std::nullopt);
+    AddEntry("BtnCredits", "Credits", false, "Credits", std::nullopt);
+    _storyEntries.push_back(
+        AddEntry("BtnContinueGame", "Continue Game", false, nullptr, Action::ContinueGame));
+    AddEntry("BtnSettings", "Settings", true, "Settings", Action::Settings);
+    AddEntry("BtnQuit", "Quit", true, "Quit", Action::Quit);
+    Refresh();
+}
+
+std::shared_ptr<TextButton> TableOfContent::AddEntry(const char* name, const char* caption, bool enabled,
+                                                     const char* keyWord, std::optional<Action> action) {
+    auto button = std::make_shared<TextButton>();
+    button->SetName(name);
+    button->SetText(caption);
+    button->SetMargin({0, 0, 0, 10});
+    button->SetEnabled(enabled);
+    if (keyWord && Settings::TOCs.find(keyWord) == std::string::npos)
+        button->SetVisibility(toolkit::Visibility::Collapsed);
+    if (action)
+        button->Click += [this, action](TextButton&) {
+            if (!TableOfContentAction.Empty()) TableOfContentAction.Raise(*this, {*action});
+        };
+    _contentList->Children().Add(button);
+    return button;
+}
+
+TextButton& TableOfContent::Entry(const char* name) {
+    auto* e = _contentList->FindName(name);
+    if (!e) throw std::out_of_range(name);
+    return dynamic_cast<TextButton&>(*e);
+}
+
+void TableOfContent::Refresh() {
+    for (const auto& entry : _storyEntries)
+        entry->SetEnabled(Current::Game::IsStoryRunning);
+}
+
+} // namespace Morvanel::UI::Controls

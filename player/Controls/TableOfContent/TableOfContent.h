@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Controls/Book/TextButton.h"
+
+#include "Current/TableOfContentAction.h"
+#include "toolkit/core/StackPanel.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Morvanel::UI::Controls {
+
+// The contents page: a title and a column of text buttons, one per action. It performs nothing
+// itself: a click on an enabled, wired entry raises TableOfContentAction.
+class TableOfContent : public toolkit::UserControl {
+public:
+    using Action = UI::TableOfContentAction;
+    struct TableOfContentActionEventArgs {
+        TableOfContent::Action Action = TableOfContent::Action::Introduction;
+    };
+
+    TableOfContent();
+
+    // Enables the entries that need a running story exactly while one runs.
+    void Refresh();
+
+    TextButton& Entry(const char* name);
+    toolkit::StackPanel& ContentList() { return *_contentList; }
+
+    toolkit::Event<TableOfContent&, const TableOfContentActionEventArgs&> TableOfContentAction;
+
+private:
+    std::shared_ptr<TextButton> AddEntry(const char* name, const char* caption, bool enabled,
+                                         const char* keyWord, std::optional<Action> action);
+
+    std::shared_ptr<toolkit::Grid> _layoutRoot;
+    std::shared_ptr<toolkit::StackPanel> _contentList;
+    std::vector<std::shared_ptr<TextButton>> _storyEntries;
+};
+
+} // namespace Morvanel::UI::Controls

@@ -1,0 +1,239 @@
+#include "Controls/TableOfContent/ContentsDispatch.h"
+
+#include "Current/StoryHandle.h"
+#include "TocFixture.h"
+#include "toolkit/core/Grid.h"
+
+#include <vector>
+
+namespace TocTests {
+namespace {
+
+using Controls::Confirm;
+using Controls::ContentsDispatch;
+using Controls::MorvanelBookPage;
+using Action = TableOfContentAction;
+using Calls = std::vector<std::string>;
+
+// The book as the dispatch sees it: every call written down.
+class TestBook : public Controls::ContentsHost {
+public:
+    void GoTo(std::string_view pageId) override { calls.push_back("GoTo " + std::string(pageId)); }
+    void Input(const std::string& line) override { calls.push_back("Input " + line); }
+    void ShowManual() override { calls.push_back("ShowManual"); }
+    void ShowStoryAidHints() override { calls.push_back("ShowStoryAidHints"); }
+    void ShowSettings() override { calls.push_back("ShowSettings"); }
+    void ShowBookmarks() override { calls.push_back("ShowBookmarks"); }
+    void RefreshContents() override { calls.push_back("RefreshContents"); }
+    MorvanelBookPage* MiscPageLeft() override { return left; }
+    MorvanelBookPage* MiscPageRight() override { return right; }
+
+    Calls calls;
+    MorvanelBookPage* left = reinterpret_cast<MorvanelBookPage*>(0x10);
+    MorvanelBookPage* right = reinterpret_cast<MorvanelBookPage*>(0x20);
+};
+
+// A game whose hooks take the map choice, as this game's do.
+class MapHandle : public StoryHandle {
+public:
+    bool TocSelect(TocArgs& args) override {
+        seen.push_back(args);
+        return args.TocItem == Action::Map;
+    }
+    std::vector<TocArgs> seen;
+};
+
+class ContentsDispatchTest : public TocFixture {
+protected:
+    void SetUp() override {
+        TocFixture::SetUp();
+        auto root = std::make_shared<toolkit::Grid>();
+        root->Children().Add(confirmQuit);
+        root->Children().Add(confirmSave);
+        app.Show(root);
+        app.RunPending();
+    }
+    void Answer(Confirm& dialog, bool ok) {
+        ASSERT_TRUE(dialog.IsShown());
+        app.RunPending();
+        auto& button = ok ? dialog.OKButton() : dialog.CancelButton();
+        const auto r = toolkit::headless::HeadlessApp::SurfaceBounds(button);
+        app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+        app.RunPending();
+    }
+    // A story that runs and has taken lines: a restart asks first.
+    void PlayALine() {
+        Current::Game::IsStoryRunning = true;
+        Current::Game::IsStoryChanged = true;
+    }
+    const std::vector<std::string>& WindowCalls() { return app.Backend().WindowCalls(); }
+
+    std::shared_ptr<Confirm> confirmQuit = std::make_shared<Confirm>();
+    std::shared_ptr<Confirm> confirmSave = std::make_shared<Confirm>();
+    TestBook book;
+    ContentsDispatch dispatch{book, *confirmQuit, *confirmSave};
+};
+
+TEST_F(ContentsDispatchTest, EachChoiceOfTheTable) {
+    Current::Game::IsStoryRunning = true;
+    hostPage->HasResetStory = false;
+    struct Case {
+        Action action;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {Action::Introduction, {"ShowManual"}},
+        {Action::ContinueGame, {"GoTo Story"}},
+        {Action::SaveGame, {"Input save"}},
+        {Action::RestoreGame, {"Input restore"}},
+        {Action::Transcript, {}},
+        {Action::Map, {}},
+        {Action::Hints, {"ShowStoryAidHints", "GoTo Story"}},
+        {Action::Settings, {"ShowSettings"}},
+        {static_cast<Action>(42), {}},
+    };
+    for (const Case& c : cases) {
+        book.calls.clear();
+        dispatch.Dispatch(c.action);
+        EXPECT_EQ(book.calls, c.calls) << static_cast<int>(c.action);
+    }
+    dispatch.Dispatch(Action::Quit);
+    EXPECT_TRUE(confirmQuit->IsShown());
+}
+
+TEST_F(ContentsDispatchTest, AChoiceTheStoryHooksHandleDoesNothingMore) {
+    auto handle = std::make_shared<MapHandle>();
+    Current::Game::StoryHandle = handle;
+    Current::Game::IsStoryRunning = true;
+    dispatch.Dispatch(Action::Map);
+    dispatch.Dispatch(Action::ContinueGame);
+    EXPECT_EQ(book.calls, (Calls{"GoTo Story"}));
+    ASSERT_EQ(handle->seen.size(), 2u);
+    const auto& args = handle->seen[0];
+    EXPECT_EQ(args.TocItem, Action::Map);
+    EXPECT_EQ(args.LeftPage, book.left);
+    EXPECT_EQ(args.RightPage, book.right);
+    EXPECT_TRUE(args.GoDirectly);
+    EXPECT_FALSE(args.GoToItem);
+    EXPECT_FALSE(args.IsItemHandled);
+}
+
+TEST_F(ContentsDispatchTest, BookmarksTurnToTheContentsAndTypeLoadAndSave) {
+    dispatch.BookmarkTOCClick();
+    dispatch.BookmarkLoadClick();
+    dispatch.BookmarkSaveClick();
+    EXPECT_EQ(book.calls, (Calls{"GoTo TOC", "Input restore", "Input save"}));
+}
+
+TEST_F(ContentsDispatchTest, StartingBeforeAnyLineStartsTheStoryAtOnce) {
+    Current::Game::MaxPageIndex = 3;
+    dispatch.Dispatch(Action::StartNewGame);
+    EXPECT_FALSE(confirmSave->IsShown());
+    EXPECT_EQ(book.calls, (Calls{"RefreshContents", "GoTo BackPage", "ShowBookmarks"}));
+    EXPECT_EQ(Current::Game::GameMode, GameModes::Story);
+    EXPECT_EQ(Current::Game::MaxPageIndex, 999999);
+    EXPECT_TRUE(Current::Game::IsStoryRunning);
+    EXPECT_EQ(hostPage->ResetCalls, 0);
+    EXPECT_FALSE(Settings::IsRestartingGame());
+}
+
+TEST_F(ContentsDispatchTest, RestartWithoutLinesResetsTheHostPageAtOnce) {
+    Current::Game::IsStoryRunning = true;
+    dispatch.RestartGameInit();
+    EXPECT_FALSE(confirmSave->IsShown());
+    EXPECT_EQ(hostPage->ResetCalls, 1);
+    EXPECT_TRUE(Settings::IsRestartingGame());
+}
+
+TEST_F(ContentsDispatchTest, NoToSaveFirstStoresTheFlagAndResetsTheHostPage) {
+    PlayALine();
+    dispatch.Dispatch(Action::StartNewGame);
+    EXPECT_TRUE(confirmSave->IsShown());
+    EXPECT_EQ(Current::Game::GameMode, GameModes::Restart);
+    EXPECT_EQ(hostPage->ResetCalls, 0);
+    Answer(*confirmSave, false);
+    EXPECT_FALSE(confirmSave->IsShown());
+    EXPECT_EQ(hostPage->ResetCalls, 1);
+    EXPECT_TRUE(Settings::IsRestartingGame());
+    EXPECT_TRUE(book.calls.empty());
+}
+
+TEST_F(ContentsDispatchTest, YesToSaveFirstSavesAndThenRestarts) {
+    PlayALine();
+    dispatch.RestartGameInit();
+    Answer(*confirmSave, true);
+    EXPECT_EQ(book.calls, (Calls{"Input save"}));
+    EXPECT_EQ(hostPage->ResetCalls, 0) << "the save comes first";
+    EXPECT_TRUE(dispatch.IsRestartWaitingForSave());
+    EXPECT_EQ(Current::Game::GameMode, GameModes::Restart);
+    dispatch.SaveCompleted();
+    EXPECT_EQ(hostPage->ResetCalls, 1);
+    EXPECT_TRUE(Settings::IsRestartingGame());
+    EXPECT_FALSE(dispatch.IsRestartWaitingForSave());
+    dispatch.SaveCompleted();
+    EXPECT_EQ(hostPage->ResetCalls, 1) << "one save, one restart";
+}
+
+TEST_F(ContentsDispatchTest, WithoutAResetFunctionTheStoryGoesOn) {
+    hostPage->HasResetStory = false;
+    for (const bool saveFirst : {false, true}) {
+        PlayALine();
+        dispatch.RestartGameInit();
+        Answer(*confirmSave, saveFirst);
+        if (saveFirst) dispatch.SaveCompleted();
+        EXPECT_EQ(Current::Game::GameMode, GameModes::Story) << "save first: " << saveFirst;
+        EXPECT_FALSE(Settings::IsRestartingGame()) << "save first: " << saveFirst;
+        EXPECT_FALSE(dispatch.IsRestartWaitingForSave());
+    }
+}
+
+TEST_F(ContentsDispatchTest, ASaveEndingAfterTheStoryTookTheGameBackRestartsNothing) {
+    PlayALine();
+    dispatch.RestartGameInit();
+    Answer(*confirmSave, true);
+    // The story page gave the line back to the reader before the save was answered.
+    Current::Game::GameMode = GameModes::Story;
+    dispatch.SaveCompleted();
+    EXPECT_EQ(hostPage->ResetCalls, 0);
+    EXPECT_FALSE(dispatch.IsRestartWaitingForSave());
+    dispatch.SaveCompleted();
+    EXPECT_EQ(hostPage->ResetCalls, 0);
+}
+
+TEST_F(ContentsDispatchTest, QuitAnswers) {
+    struct Case {
+        bool ok;
+        bool closeWindow;
+        std::string url;
+        Calls windowCalls;
+        std::string navigatedTo;
+    };
+    const Case cases[] = {
+        {false, false, "", {}, ""},
+        {true, false, "", {"quitStory"}, ""},
+        {true, true, "https://maker.example/", {"quitStory"}, ""},
+        {true, false, "https://maker.example/", {}, "https://maker.example/"},
+        {true, false, "maker.example", {}, ""},
+        {true, false, "javascript:alert(1)", {}, ""},
+    };
+    for (const Case& c : cases) {
+        Settings::CloseWindowOnQuit = c.closeWindow;
+        Settings::QuitUrl = c.url;
+        const auto calls = WindowCalls().size();
+        const auto navigations = app.Backend().Navigations().size();
+        dispatch.QuitGameInit();
+        Answer(*confirmQuit, c.ok);
+        const Calls made(WindowCalls().begin() + static_cast<long>(calls), WindowCalls().end());
+        EXPECT_EQ(made, c.windowCalls) << c.url;
+        if (c.navigatedTo.empty()) {
+            EXPECT_EQ(app.Backend().Navigations().size(), navigations) << c.url;
+        } else {
+            ASSERT_EQ(app.Backend().Navigations().size(), navigations + 1) << c.url;
+            EXPECT_EQ(app.Backend().Navigations().back().Url, c.navigatedTo);
+            EXPECT_EQ(app.Backend().Navigations().back().Target, "_self");
+        }
+    }
+}
+
+} // namespace
+} // namespace TocTests
