@@ -14,7 +14,8 @@ const require = createRequire(path.join(repoRoot, 'e2e', 'package.json'));
 const { chromium } = require('playwright-core');
 
 const pageDir = path.resolve(process.env.VELLAMORE_PAGE_DIR || path.join(repoRoot, 'build-wasm', 'page'));
-const ORIGIN = 'http://vellamore.test';
+// localhost is a secure context: the loader checks integrity with crypto.subtle.
+const ORIGIN = 'http://localhost:9';
 const TYPES = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.json': 'application/json',
   '.wasm': 'application/wasm', '.ttf': 'font/ttf', '.png': 'image/png', '.jpg': 'image/jpeg', '.xaml': 'text/xml',
