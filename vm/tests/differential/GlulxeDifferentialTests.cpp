@@ -49,6 +49,9 @@ std::string RunOnReference(const std::string& image) {
         if (screen.find("Hit any key to exit.") != std::string::npos) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    // Answer its last key request so it ends by itself: killed on its lost terminal it would spin.
+    Run(tmux + " send-keys -t story Enter 2>&1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Run(tmux + " kill-server 2>&1");
     const auto end = screen.find("Hit any key to exit.");
     return end == std::string::npos ? "<no end seen>\n" + screen : screen.substr(0, end);
