@@ -10,3 +10,17 @@ Entities::GameState& Game::GameState() {
 }
 
 } // namespace Morvanel::UI::Current
+
+namespace Morvanel::UI::Entities {
+
+void GameState::ActivateGameState(const Replay& book) const {
+    Current::Game::IsScrollLimitEnabled = false;
+    if (book.RemoveBackPages) book.RemoveBackPages();
+    if (book.ClearStoryPage) book.ClearStoryPage();
+    if (book.ClearDocument) book.ClearDocument();
+    // The buffer is copied first: laying it out may add to the transcript.
+    const std::string markup = _lumoXml;
+    if (book.AddLumoXml) book.AddLumoXml(markup);
+}
+
+} // namespace Morvanel::UI::Entities

@@ -47,11 +47,13 @@ std::optional<std::string> GetItem(std::string key) {
 
 } // namespace
 
-void StorageHandler::WriteTextFile(std::string_view path, std::string_view text) {
+bool StorageHandler::WriteTextFile(std::string_view path, std::string_view text) {
     try {
         SetItem(KeyOf(path), std::string(text));
+        return true;
     } catch (const std::exception& e) {
         LogFailure("WriteTextFile", e);
+        return false;
     }
 }
 
@@ -73,11 +75,13 @@ void StorageHandler::DeleteFile(std::string_view path) {
     }
 }
 
-void StorageHandler::WriteBinaryFile(std::string_view path, std::span<const std::uint8_t> bytes) {
+bool StorageHandler::WriteBinaryFile(std::string_view path, std::span<const std::uint8_t> bytes) {
     try {
         SetItem(KeyOf(path), Base64::Encode(bytes));
+        return true;
     } catch (const std::exception& e) {
         LogFailure("WriteBinaryFile", e);
+        return false;
     }
 }
 

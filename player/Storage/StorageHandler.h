@@ -14,12 +14,14 @@ namespace Morvanel::UI::Storage {
 // writes one "[VEA] StorageHandler.<operation> failed: " console line and gives a neutral result.
 class StorageHandler {
 public:
-    static void WriteTextFile(std::string_view path, std::string_view text);
+    // True when the text was stored (a full or forbidden storage keeps the earlier item).
+    static bool WriteTextFile(std::string_view path, std::string_view text);
     // Empty text for an absent item (or one holding the text "null").
     static std::string ReadTextFile(std::string_view path);
     static void DeleteFile(std::string_view path);
 
-    static void WriteBinaryFile(std::string_view path, std::span<const std::uint8_t> bytes);
+    // True when the bytes were stored.
+    static bool WriteBinaryFile(std::string_view path, std::span<const std::uint8_t> bytes);
     // None for an absent, "null" or empty item, and for text that is not Base64.
     static std::optional<std::vector<std::uint8_t>> ReadBinaryFile(std::string_view path);
 

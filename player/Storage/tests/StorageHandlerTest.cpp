@@ -104,10 +104,15 @@ TEST_F(StorageHandlerTest, UnavailableStorageGivesNeutralResultsAndOneLineEach) 
 
 TEST_F(StorageHandlerTest, FullStorageStoresNothing) {
     storage->QuotaCharacters = 20;
-    StorageHandler::WriteTextFile("big", std::string(40, 'x'));
+    EXPECT_FALSE(StorageHandler::WriteTextFile("big", std::string(40, 'x')));
+    EXPECT_FALSE(StorageHandler::WriteBinaryFile("bin", std::vector<std::uint8_t>(30, 7)));
     EXPECT_EQ(storage->Item("VEA_big"), std::nullopt);
-    ASSERT_EQ(console.Lines.size(), 1u);
+    EXPECT_EQ(storage->Item("VEA_bin"), std::nullopt);
+    EXPECT_TRUE(StorageHandler::WriteTextFile("small", "x"));
+    EXPECT_TRUE(StorageHandler::WriteBinaryFile("b", std::vector<std::uint8_t>{1}));
+    ASSERT_EQ(console.Lines.size(), 2u);
     EXPECT_TRUE(console.Lines[0].starts_with("[VEA] StorageHandler.WriteTextFile failed: "));
+    EXPECT_TRUE(console.Lines[1].starts_with("[VEA] StorageHandler.WriteBinaryFile failed: "));
 }
 
 // A key that fails part-way through a listing keeps the names found before it.
