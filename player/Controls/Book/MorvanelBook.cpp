@@ -2,17 +2,15 @@
 
 #include "Current/Game.h"
 #include "Current/Settings.h"
-#include "Current/StoryHandle.h"
-#include "Helpers/HostPage.h"
-#include "toolkit/core/Host.h"
 #include "toolkit/core/StackPanel.h"
+
+#include <algorithm>
 
 namespace Morvanel::UI::Controls {
 
 namespace {
 
 constexpr int BookTurnMs = 100;
-constexpr int StoryRunningMaxPageIndex = 999999;
 constexpr int OpeningMaxPageIndex = 3;
 
 std::shared_ptr<toolkit::Grid> Picture(const std::string& artId) {
@@ -49,21 +47,6 @@ std::shared_ptr<Confirm> MakeConfirm(const char* name, const char* title, const 
     return dialog;
 }
 
-// Whether the host page's reset function exists and was called; the page then reloads the player.
-bool CallResetStory() {
-    try {
-        return Helpers::HostPage::Run(
-                   "typeof window.resetStory === 'function' ? (window.resetStory(), '1') : '0'") ==
-               std::optional<std::string>("1");
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-bool IsAbsoluteWebAddress(const std::string& url) {
-    return url.starts_with("https://") || url.starts_with("http://");
-}
-
 } // namespace
 
 MorvanelBook::MorvanelBook()
@@ -73,12 +56,13 @@ MorvanelBook::MorvanelBook()
       _bookmarkToc(MakeBookmark("BookmarkTOC", "BookmarkTOC", {0, 0, 0, 0})),
       _bookmarkLoad(MakeBookmark("BookmarkLoad", "", {1, 105, 0, 0})),
       _bookmarkSave(MakeBookmark("BookmarkSave", "", {2, 160, 0, 0})),
-      _bookCover(std::make_shared<BookCover>([this] { RestartGame(); })),
+      _bookCover(std::make_shared<BookCover>([this] { _dispatch.RestartGame(); })),
       _confirmQuit(
           MakeConfirm("ConfirmQuitDialog", "Quit?", "Are you sure you want to quit?", "Quit", "Cancel")),
       _confirmSaveBeforeRestart(MakeConfirm("ConfirmSaveBeforeRestartDialog", "Save Game?",
                                             "Do you want to save the current game before restarting?", "Yes",
-                                            "No")) {
+                                            "No")),
+      _dispatch(*this, *_confirmQuit, *_confirmSaveBeforeRestart), _history(*this) {
     SetWidth(Settings::BookWidth);
     SetHeight(600);
     SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
@@ -105,29 +89,13 @@ MorvanelBook::MorvanelBook()
 
     Current::Game::SetMorvanelBook(this, this);
 
-    _confirmQuit->ConfirmAnswer += [this](Confirm&, const Confirm::ConfirmEventArgs& answer) {
-        if (answer.IsAnswerOK) Quit();
-    };
-    _confirmSaveBeforeRestart->ConfirmAnswer += [this](Confirm&, const Confirm::ConfirmEventArgs& answer) {
-        if (!answer.IsAnswerOK) {
-            RestartGame();
-            return;
-        }
-        // The save runs first; the restart follows once the story page reports it finished.
-        _restartAfterSave = true;
-        if (Link.Input) Link.Input("save");
-    };
     _flipBook->OnPageTurned += [this](int left, int right) { OnPageTurned(left, right); };
-    _bookmarkToc->Click += [this](Bookmark&) { GoTo("TOC"); };
-    _bookmarkLoad->Click += [this](Bookmark&) {
-        if (Link.Input) Link.Input("restore");
-    };
-    _bookmarkSave->Click += [this](Bookmark&) {
-        if (Link.Input) Link.Input("save");
-    };
+    _bookmarkToc->Click += [this](Bookmark&) { _dispatch.BookmarkTOCClick(); };
+    _bookmarkLoad->Click += [this](Bookmark&) { _dispatch.BookmarkLoadClick(); };
+    _bookmarkSave->Click += [this](Bookmark&) { _dispatch.BookmarkSaveClick(); };
     _toc->TableOfContentAction +=
         [this](TableOfContent&, const TableOfContent::TableOfContentActionEventArgs& a) {
-            OnTableOfContentAction(a.Action);
+            _dispatch.Dispatch(a.Action);
         };
 
     // The fixed pages, in book order.
@@ -152,6 +120,7 @@ MorvanelBook::MorvanelBook()
     auto storyAid = CreatePage("StoryAid", std::make_shared<toolkit::Grid>());
     auto miscLeft = CreatePage("MiscPageLeft", std::make_shared<toolkit::TextBlock>());
     auto miscRight = CreatePage("MiscPageRight", std::make_shared<toolkit::TextBlock>());
+    _storyPage = story.get();
     _miscPageLeft = miscLeft.get();
     _miscPageRight = miscRight.get();
     for (auto* page : {front.get(), credits.get(), toc.get(), miscLeft.get(), miscRight.get()}) {
@@ -344,99 +313,17 @@ void MorvanelBook::AddToPage(MorvanelBookPage& page, toolkit::ElementPtr element
     page.LayoutRoot().Children().Add(std::move(element));
 }
 
-void MorvanelBook::OnTableOfContentAction(TableOfContent::Action action) {
-    StoryHandle::TocArgs args;
-    args.TocItem = action;
-    args.LeftPage = _miscPageLeft;
-    args.RightPage = _miscPageRight;
-    if (Current::Game::StoryHandle && Current::Game::StoryHandle->TocSelect(args)) return;
-    using Action = TableOfContent::Action;
-    switch (action) {
-    case Action::Introduction:
-        ShowManual();
-        break;
-    case Action::StartNewGame:
-        RestartGameInit();
-        break;
-    case Action::ContinueGame:
-        GoTo("Story");
-        break;
-    case Action::SaveGame:
-        if (Link.Input) Link.Input("save");
-        break;
-    case Action::RestoreGame:
-        if (Link.Input) Link.Input("restore");
-        break;
-    case Action::Quit:
-        QuitGameInit();
-        break;
-    case Action::Hints:
-        ShowStoryAidHints();
-        GoTo("Story");
-        break;
-    case Action::Settings:
-        if (Link.ShowSettings) Link.ShowSettings();
-        break;
-    case Action::Transcript:
-    case Action::Map:
-        break;
-    }
+void MorvanelBook::Input(const std::string& line) {
+    if (Link.Input) Link.Input(line);
 }
 
-void MorvanelBook::RestartGameInit() {
-    Current::Game::GameMode = GameModes::Restart;
-    if (Current::Game::IsStoryChanged) {
-        _confirmSaveBeforeRestart->Show();
-        return;
-    }
-    RestartGame();
-}
-
-void MorvanelBook::SaveCompleted() {
-    if (!_restartAfterSave) return;
-    _restartAfterSave = false;
-    RestartGame();
-}
-
-void MorvanelBook::RestartGame() {
-    _restartAfterSave = false;
-    if (Current::Game::IsStoryRunning) {
-        Settings::SetIsRestartingGame(true);
-        if (CallResetStory()) return;
-        // Nothing reloads the player: the running story goes on, and no later line is taken for
-        // the answer to a restart.
-        Settings::SetIsRestartingGame(false);
-        Current::Game::GameMode = GameModes::Story;
-        return;
-    }
-    Current::Game::GameMode = GameModes::Story;
-    Current::Game::MaxPageIndex = StoryRunningMaxPageIndex;
-    Current::Game::IsStoryRunning = true;
-    _toc->Refresh();
-    GoTo("BackPage");
-    ShowBookmarks();
+void MorvanelBook::ShowSettings() {
+    if (Link.ShowSettings) Link.ShowSettings();
 }
 
 void MorvanelBook::ShowBookmarks() {
     for (auto* bookmark : {_bookmarkToc.get(), _bookmarkLoad.get(), _bookmarkSave.get()})
         bookmark->SetVisibility(toolkit::Visibility::Visible);
-}
-
-void MorvanelBook::QuitGameInit() {
-    _confirmQuit->Show();
-}
-
-void MorvanelBook::Quit() {
-    auto* host = toolkit::Host::TryCurrent();
-    if (!host) return;
-    try {
-        if (Settings::CloseWindowOnQuit || Settings::QuitUrl.empty())
-            host->GetBackend().CallWindowFunction("quitStory");
-        else if (IsAbsoluteWebAddress(Settings::QuitUrl))
-            host->GetBackend().Navigate(Settings::QuitUrl, "_self");
-    } catch (const std::exception&) {
-        // The player stays as it is.
-    }
 }
 
 } // namespace Morvanel::UI::Controls

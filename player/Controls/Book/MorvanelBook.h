@@ -1,13 +1,17 @@
 #pragma once
 
 #include "BookCover.h"
-#include "Bookmark.h"
-#include "Confirm.h"
 #include "MorvanelBookPage.h"
-#include "TableOfContent.h"
 
 #include "Controls/FlipBook/IDataProvider.h"
 #include "Controls/FlipBook/UCBook.h"
+#include "Controls/History/BackPages.h"
+#include "Controls/History/HistoryBook.h"
+#include "Controls/TableOfContent/Bookmark.h"
+#include "Controls/TableOfContent/Confirm.h"
+#include "Controls/TableOfContent/ContentsDispatch.h"
+#include "Controls/TableOfContent/ContentsHost.h"
+#include "Controls/TableOfContent/TableOfContent.h"
 #include "Current/BookLink.h"
 
 #include <functional>
@@ -20,13 +24,18 @@ namespace Morvanel::UI::Controls {
 
 // The player's visible book: the open-book picture with the two-page flip control over the ordered
 // book pages, and the overlays on top (bookmarks, cover, confirmations). One per process; it
-// registers itself as the running game's book.
-class MorvanelBook : public toolkit::UserControl, public FlipBook::IDataProvider, public Current::BookLink {
+// registers itself as the running game's book. The contents choices, bookmarks and the restart and
+// quit flows go to its ContentsDispatch; its history pages are filled by its BackPages.
+class MorvanelBook : public toolkit::UserControl,
+                     public FlipBook::IDataProvider,
+                     public Current::BookLink,
+                     public ContentsHost,
+                     public DocSystem::HistoryBook {
 public:
     // What the book asks of the parts it places but does not build (the story document, the story
     // aids, the manual and the settings form); each may stay empty.
     struct Links {
-        std::function<void(const std::string&)> Input; // a line as if the player typed it
+        std::function<void(const std::string&)> Input; // the document's Input: a line as if typed
         std::function<void()> PageTurned;              // after every refresh of the flip control
         std::function<void(const std::string&)> AddHints;
         std::function<void(const std::string&)> SetStoryAidPageArt;
@@ -37,15 +46,20 @@ public:
 
     MorvanelBook();
     ~MorvanelBook() override;
+    MorvanelBook(const MorvanelBook&) = delete;
+    MorvanelBook& operator=(const MorvanelBook&) = delete;
 
     Links Link;
 
-    // Page source of the flip control.
+    // Page source of the flip control (and of the history pages).
     toolkit::ElementPtr GetItem(int index) override;
     int GetCount() override { return static_cast<int>(_pages.size()); }
 
-    std::shared_ptr<MorvanelBookPage> CreatePageAtIndex(const std::string& pageId, int index);
-    MorvanelBookPage* GetFirstPageWithPageID(std::string_view pageId) const;
+    // HistoryBook
+    std::shared_ptr<MorvanelBookPage> CreatePageAtIndex(const std::string& pageId, int index) override;
+    MorvanelBookPage* GetFirstPageWithPageID(std::string_view pageId) const override;
+    toolkit::Event<int, int>& PageTurned() override { return _flipBook->OnPageTurned; }
+
     void FlipTo(int pageNumber);
     void FlipForward();
     void FlipBack();
@@ -54,33 +68,51 @@ public:
     void SetCreditsText(const std::string& creditText);
     void RemoveBackPages();
     void ClearStoryPage();
-    void RestartGame();
+    // A first start when no story runs yet, else the restart flag and a reset of the host page.
+    void RestartGame() { _dispatch.RestartGame(); }
     // The story could not be loaded: its error stands on the cover.
     void ShowLoadError(const std::string& message);
-    // The story's save has finished (or was refused): a restart that waited for it goes on.
-    void SaveCompleted();
-    bool IsRestartWaitingForSave() const { return _restartAfterSave; }
+    // The story's save has been answered (saved, cancelled or refused): a restart that waited for it
+    // goes on.
+    void SaveCompleted() { _dispatch.SaveCompleted(); }
+    bool IsRestartWaitingForSave() const { return _dispatch.IsRestartWaitingForSave(); }
 
-    // BookLink
+    // BookLink (GoTo, ShowManual and ShowStoryAidHints serve ContentsHost too)
     void SetStoryAidPageArt(const std::string& artId) override;
     void AddPageArtPage(const std::string& artId) override;
     void AddHints(const std::string& hints) override;
-    void RestartGameInit() override;
-    void QuitGameInit() override;
+    void RestartGameInit() override { _dispatch.RestartGameInit(); }
+    void QuitGameInit() override { _dispatch.QuitGameInit(); }
     void ShowManual() override;
     void ShowStoryAidHints() override;
     void GoTo(std::string_view pageId) override;
     void FlipTo(std::string_view pageId) override;
     void AddToPage(MorvanelBookPage& page, toolkit::ElementPtr element) override;
 
+    // ContentsHost
+    void Input(const std::string& line) override;
+    void ShowSettings() override;
+    void ShowBookmarks() override;
+    void RefreshContents() override { _toc->Refresh(); }
+    MorvanelBookPage* MiscPageLeft() override { return _miscPageLeft; }
+    MorvanelBookPage* MiscPageRight() override { return _miscPageRight; }
+
     FlipBook::UCBook& FlipBook() { return *_flipBook; }
     BookCover& Cover() { return *_bookCover; }
+    // The "Story" page: the story scroller replaces its scroll viewer (PageScrollViewerReplace), the
+    // "More" prompt goes into its CtrlMore().
+    MorvanelBookPage& StoryPage() { return *_storyPage; }
+    // The history pages: the story page hands them the document's sections after every batch.
+    DocSystem::BackPages& History() { return _history; }
+    ContentsDispatch& Dispatch() { return _dispatch; }
     TableOfContent& Toc() { return *_toc; }
     Bookmark& BookmarkTOC() { return *_bookmarkToc; }
     Bookmark& BookmarkLoad() { return *_bookmarkLoad; }
     Bookmark& BookmarkSave() { return *_bookmarkSave; }
     Confirm& ConfirmQuitDialog() { return *_confirmQuit; }
     Confirm& ConfirmSaveBeforeRestartDialog() { return *_confirmSaveBeforeRestart; }
+    // The book's root grid: overlays that other parts add (dialogs, manual, wait) go on top of it.
+    toolkit::Grid& LayoutRoot() { return *_layoutRoot; }
     const std::vector<std::shared_ptr<MorvanelBookPage>>& Pages() const { return _pages; }
     int AnimatingToPageIndex() const { return _animatingToPageIndex; }
 
@@ -92,14 +124,10 @@ private:
     void OnLoaded();
     void OnPageTurned(int left, int right);
     void ContinueFlipTo();
-    void OnTableOfContentAction(TableOfContent::Action action);
-    void Quit();
-    void ShowBookmarks();
 
     std::vector<std::shared_ptr<MorvanelBookPage>> _pages;
     int _animatingToPageIndex = -1;
     std::string _time;
-    bool _restartAfterSave = false;
     std::shared_ptr<toolkit::Grid> _layoutRoot;
     std::shared_ptr<toolkit::Grid> _bookPagesGrid;
     std::shared_ptr<FlipBook::UCBook> _flipBook;
@@ -108,6 +136,10 @@ private:
     std::shared_ptr<Bookmark> _bookmarkToc, _bookmarkLoad, _bookmarkSave;
     std::shared_ptr<BookCover> _bookCover;
     std::shared_ptr<Confirm> _confirmQuit, _confirmSaveBeforeRestart;
+    // After the confirmations and the flip control: both unsubscribe from them when destroyed.
+    ContentsDispatch _dispatch;
+    DocSystem::BackPages _history;
+    MorvanelBookPage* _storyPage = nullptr;
     MorvanelBookPage* _miscPageLeft = nullptr;
     MorvanelBookPage* _miscPageRight = nullptr;
 };

@@ -250,7 +250,7 @@ TEST_F(RestartTest, NoResetsTheHostPageWithTheRestartFlagStored) {
     ASSERT_TRUE(book->ConfirmSaveBeforeRestartDialog().IsShown());
     EXPECT_EQ(Game::GameMode, GameModes::Restart);
     EXPECT_FALSE(Game::IsInputFocusActive);
-    ClickOnElement(book->ConfirmSaveBeforeRestartDialog().CancelButton().ButtonText());
+    ClickOnElement(book->ConfirmSaveBeforeRestartDialog().CancelButton());
     EXPECT_FALSE(book->ConfirmSaveBeforeRestartDialog().IsShown());
     EXPECT_EQ(hostPage->ResetCalls, 1);
     EXPECT_TRUE(Settings::IsRestartingGame());
@@ -296,9 +296,9 @@ TEST_P(QuitTest, QuitsThroughTheHostPageOrTheAddressOnlyWhenConfirmed) {
     ShowBook();
     ClickOn("BtnQuit");
     ASSERT_TRUE(book->ConfirmQuitDialog().IsShown());
-    EXPECT_EQ(app.TextOf("MessageText"), "Are you sure you want to quit?");
+    EXPECT_EQ(app.TextOf("TxtMessage"), "Are you sure you want to quit?");
     auto& dialog = book->ConfirmQuitDialog();
-    ClickOnElement((c.answerQuit ? dialog.OKButton() : dialog.CancelButton()).ButtonText());
+    ClickOnElement(c.answerQuit ? static_cast<toolkit::Element&>(dialog.OKButton()) : dialog.CancelButton());
     EXPECT_FALSE(book->ConfirmQuitDialog().IsShown());
     const auto& calls = app.Backend().WindowCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "quitStory"), c.callsQuitStory ? 1 : 0);

@@ -76,8 +76,7 @@ TEST_F(TableOfContentTest, OptionalEntriesShowWhenTheirWordOccursAnywhereCaseSen
     }
 }
 
-// Off for now: the headless clicks on the centred entries reach no label yet (to be looked into).
-TEST_F(TableOfContentTest, DISABLED_AClickOnAnEnabledEntryRaisesItsActionOnce) {
+TEST_F(TableOfContentTest, AClickOnAnEnabledEntryRaisesItsActionOnce) {
     Build("Introduction|Map|Hints|Settings|Quit|Help|Credits");
     struct Case {
         const char* name;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Current/Font.h"
 #include "Current/Game.h"
 #include "Current/Settings.h"
 #include "Helpers/HostPage.h"
@@ -44,6 +45,11 @@ protected:
         Storage::Settings::Unload();
         Settings::BookPageInnerContentWidth = 350;
         Settings::BookPageInnerContentHeight = 470;
+        // As at start-up, every text role has a font: a role without one has size 0, and a label
+        // of size 0 has no area to click.
+        for (std::size_t role = 0; role < Current::Font::RoleCount; ++role)
+            Current::Font::Set(static_cast<Current::Font::FontType>(role),
+                               Current::Font::FontDefinition("Georgia", 16));
         hostPage = std::make_shared<TestHostPage>(app.Backend());
         Helpers::HostPage::SetScriptRunner(hostPage);
     }
@@ -51,6 +57,7 @@ protected:
         Helpers::HostPage::SetScriptRunner(nullptr);
         Storage::Settings::Unload();
         Current::Game::Reset();
+        Current::Font::Reset();
         Settings::ResetToDefaults();
     }
     void ClickOn(const std::string& name) {
