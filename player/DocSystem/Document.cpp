@@ -174,8 +174,12 @@ void Document::HideWordDefs() {
 }
 
 void Document::ClearAll() {
-    _storyPage.Reset();
+    RemoveInput();
+    // The old text leaves the story page too, or the replay would be laid out below it.
+    _storyPage.Clear();
     _sections->clear();
+    // The replay is parsed as a new text: no bold, italic or glossary state of the old one carries over.
+    _lumoXmlElements.reset();
 }
 
 void Document::AddHints(const std::string& hints) {

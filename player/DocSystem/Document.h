@@ -71,7 +71,8 @@ public:
 
     void ShowWordDefs();
     void HideWordDefs();
-    // Before a restored game's markup is replayed: the feed starts again and the list is emptied.
+    // Before a restored game's markup is replayed: the list is emptied, the story page's scroller too,
+    // and the feed and the markup parser start again.
     void ClearAll();
     void AddHints(const std::string& hints);
     // A topic chosen on the story-aid page goes to the story as a command, echoed with its caption.

@@ -23,6 +23,14 @@ toolkit::Panel* StoryPage::HostStackPanel() const {
     return _storyScroller ? _storyScroller->ContentPanel().get() : nullptr;
 }
 
+void StoryPage::Clear() {
+    Reset();
+    _lastScrollingHeight = 0;
+    if (!_processSections && _storyPage) _storyPage->MoreControl().Hide();
+    _processSections = true;
+    if (_storyScroller) _storyScroller->Clear();
+}
+
 void StoryPage::Do(const std::shared_ptr<SectionCollection>& sections) {
     if (!_processSections) return;
     _sections = sections;

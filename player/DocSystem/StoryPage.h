@@ -47,6 +47,9 @@ public:
     void Do(const std::shared_ptr<SectionCollection>& sections);
     // The next Do starts again at the first section.
     void Reset() { sectionPtr = 0; }
+    // Before a replay: the scroller is emptied, a "More" pause is dropped and the next Do starts at
+    // the first section on an empty page.
+    void Clear();
     void ResetLastScrollingHeight() { _lastScrollingHeight = 0; }
 
     // The scroller's content panel, where the command line stands; none before the first feed.

@@ -70,6 +70,16 @@ void StoryScroller::AddSection(const toolkit::ElementPtr& hostGridScroll, double
     _contentPanel->Children().Add(hostGridScroll);
 }
 
+void StoryScroller::Clear() {
+    if (_scrollStoryboard) {
+        _scrollStoryboard->Stop();
+        _scrollStoryboard = nullptr;
+    }
+    _contentPanel->Children().Clear();
+    _contentHeight = 0;
+    SetYOffset(0);
+}
+
 void StoryScroller::CorrectYOffset() {
     if (-_contentYOffset + _viewportHeight > _contentHeight)
         _contentYOffset = _viewportHeight - _contentHeight;

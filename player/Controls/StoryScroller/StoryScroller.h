@@ -22,6 +22,8 @@ public:
 
     // Appends a section's scroller grid of the given height.
     void AddSection(const toolkit::ElementPtr& hostGridScroll, double height);
+    // Takes every block away and goes back to the top (a restored game is laid out afresh).
+    void Clear();
     // How far the content reaches below the visible area (after correcting the offset).
     double AmountToScroll();
 

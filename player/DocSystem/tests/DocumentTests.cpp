@@ -201,5 +201,25 @@ TEST_F(DocumentTest, ClearAllEmptiesTheListAndFeedsFromTheStartAgain) {
     EXPECT_EQ(LastText(), "    Again.");
 }
 
+// A restored game is laid out as a new text on an empty story page.
+TEST_F(DocumentTest, ClearAllDropsTheOldScrollerTextAndTheParsersCarriedState) {
+    document.AddLumoXml(
+        "<paragraph>Shown.</paragraph><paragraph><Bold>An unclosed <WordDef ID=\"lamp\">lamp");
+    auto& shown = document.Feeder().Scroller()->ContentPanel()->Children();
+    ASSERT_GE(shown.Count(), 2u);
+    document.ClearAll();
+    EXPECT_EQ(shown.Count(), 0u);
+    EXPECT_EQ(document.Feeder().Scroller()->YOffset(), 0);
+
+    const LumoXmlElementCollection& replay =
+        document.AddLumoXml("<StoryMode/><paragraph>Plain again.</paragraph>");
+    EXPECT_FALSE(replay.IsWordDefMode);
+    ASSERT_EQ(Count(), 1u);
+    EXPECT_EQ(LastText(), "    Plain again.");
+    EXPECT_EQ(shown.Count(), 1u);
+    for (const auto& run : document.Sections().back()->Proxy().BookCopy().TextBlockElement()->Inlines())
+        EXPECT_NE(run->Bold(), std::optional<bool>(true)) << run->Text();
+}
+
 } // namespace
 } // namespace Morvanel::UI::DocSystem::Testing
