@@ -32,9 +32,9 @@ void BackPages::Do(std::vector<HistorySection> sections) {
     }
     _sections = std::move(sections);
     // Pages the book has taken away (no longer "BackPage") are forgotten; the others are emptied.
-    std::erase_if(_bookPages, [](Controls::MorvanelBookPage* page) { return page->PageID() != "BackPage"; });
-    for (auto* page : _bookPages)
-        if (auto* panel = Panel(page)) panel->Children().Clear();
+    std::erase_if(_bookPages, [](const auto& page) { return page->PageID() != "BackPage"; });
+    for (const auto& page : _bookPages)
+        if (auto* panel = Panel(page.get())) panel->Children().Clear();
     _placing = true;
     Place();
     _placing = false;
@@ -84,8 +84,8 @@ void BackPages::Place() {
 }
 
 Controls::MorvanelBookPage* BackPages::NextFreePage() {
-    for (auto* page : _bookPages)
-        if (page->IsEmpty()) return page;
+    for (const auto& page : _bookPages)
+        if (page->IsEmpty()) return page.get();
     auto* first = AddPage();
     AddPage();
     return first;
@@ -95,7 +95,7 @@ Controls::MorvanelBookPage* BackPages::AddPage() {
     const auto* toc = _book.GetFirstPageWithPageID("TOC");
     if (!toc) return nullptr;
     auto page = _book.CreatePageAtIndex("BackPage", toc->BookPageIndex);
-    _bookPages.push_back(page.get());
+    _bookPages.push_back(page);
     page->HideHeader();
     page->PageScrollViewer().SetContent(std::make_shared<toolkit::StackPanel>());
     return page.get();

@@ -2,6 +2,7 @@
 
 #include "HistoryBook.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ public:
     void Do(std::vector<HistorySection> sections);
 
     // The pages this pager created, in order of creation (the first stands just before the story).
-    const std::vector<Controls::MorvanelBookPage*>& Pages() const { return _bookPages; }
+    const std::vector<std::shared_ptr<Controls::MorvanelBookPage>>& Pages() const { return _bookPages; }
     static double PageHeight();
 
     static constexpr double FirstSpanExtra = 22;
@@ -46,7 +47,8 @@ private:
     std::string PageIdAt(int pageNumber);
 
     HistoryBook& _book;
-    std::vector<Controls::MorvanelBookPage*> _bookPages;
+    // Shared: a page the book has removed must stay readable until the next Do forgets it.
+    std::vector<std::shared_ptr<Controls::MorvanelBookPage>> _bookPages;
     std::vector<HistorySection> _sections;
     std::string _leftPageID, _rightPageID;
     int _maxPages = 0;

@@ -121,6 +121,78 @@ TEST_F(BookFixture, TheFlipMarkerTurnsThePageItSitsOn) {
     EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1) << "the left-hand story page's marker turns back";
 }
 
+TEST_F(BookFixture, TheRightHandFlipMarkerTurnsForwardOnlyWhileForwardTurningIsAllowed) {
+    ShowBook();
+    book->FlipBook().SetCurrentSheetIndex(0);
+    auto& marker = book->GetFirstPageWithPageID("FrontPage")->CtrlFlipButton();
+    marker.SetIsEnabled(true); // the fixed pages have none; this one stands for any right-hand page
+    ASSERT_TRUE(marker.FlipBtn().IsVisible());
+    EXPECT_EQ(marker.FlipBtn().Text(), ">");
+    Game::MaxPageIndex = 1; // page 1 is on the right: forward turning is not allowed
+    ClickOnElement(marker.FlipBtn().ButtonText());
+    app.Advance(300);
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 0);
+    Game::MaxPageIndex = 3;
+    ClickOnElement(marker.FlipBtn().ButtonText());
+    app.Advance(300);
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1);
+}
+
+// Story text for the history pages: sections S0 (oldest) ... of the given heights.
+std::vector<DocSystem::HistorySection> Sections(std::size_t count, double height) {
+    std::vector<DocSystem::HistorySection> sections;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto grid = std::make_shared<toolkit::Grid>();
+        grid->SetName("S" + std::to_string(i));
+        sections.push_back({false, height, grid});
+    }
+    return sections;
+}
+
+bool Holds(Controls::MorvanelBookPage& page, const std::string& section) {
+    const auto* panel = dynamic_cast<const toolkit::Panel*>(page.PageScrollViewer().Content().get());
+    if (!panel) return false;
+    return std::any_of(panel->Children().begin(), panel->Children().end(),
+                       [&](const toolkit::ElementPtr& e) { return e->Name() == section; });
+}
+
+TEST_F(BookFixture, HistoryPagesGoBehindTheContentsPageAndFillWhenTheReaderTurnsBack) {
+    ShowBook();
+    book->History().Do(Sections(1, 100));
+    EXPECT_EQ(PageIds(), (std::vector<std::string>{"FrontPage", "Credits", "TOC", "BackPage", "BackPage",
+                                                   "Story", "StoryAid", "MiscPageLeft", "MiscPageRight"}));
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1) << "the contents spread stays in view";
+    ClickOn("BtnStartNewGame");
+    EXPECT_EQ(Game::LeftPageIndex, 4) << "the first history page";
+    book->GoTo("Story");
+
+    // Two sections stay on the story page, two more fill each history page: 8 need 4 history pages.
+    book->History().Do(Sections(10, 200));
+    auto* story = book->GetFirstPageWithPageID("Story");
+    EXPECT_EQ(story->BookPageIndex, 8);
+    EXPECT_EQ(Game::LeftPageIndex, 8) << "the story spread stays in view";
+    EXPECT_EQ(story->TimeChannel().Text(), "8");
+    const auto& pages = book->History().Pages();
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_TRUE(Holds(*pages[0], "S7"));
+    EXPECT_FALSE(Holds(*pages[3], "S0")) << "at the story spread only two pages are filled";
+
+    book->FlipBack();
+    app.Advance(300);
+    EXPECT_EQ(Game::RightPageIndex, 7);
+    EXPECT_TRUE(Holds(*pages[3], "S0")) << "turning back fills them all";
+    EXPECT_EQ(pages[3]->BookPageIndex, 4) << "the oldest text follows the contents page";
+
+    // A restored game's replay: the book removes its history pages, the pager starts afresh.
+    book->RemoveBackPages();
+    book->History().Do(Sections(3, 300));
+    ASSERT_EQ(book->History().Pages().size(), 2u);
+    EXPECT_TRUE(Holds(*book->History().Pages()[0], "S1"));
+    EXPECT_TRUE(Holds(*book->History().Pages()[1], "S0"));
+    const auto ids = PageIds();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "BackPage"), 2);
+}
+
 struct CoverCase {
     const char* name;
     bool autoOpen;

@@ -105,6 +105,9 @@ protected:
         }
         return sections;
     }
+    static std::vector<std::string> Shown(const std::shared_ptr<MorvanelBookPage>& page) {
+        return Shown(page.get());
+    }
     static toolkit::StackPanel& Panel(MorvanelBookPage* page) {
         return dynamic_cast<toolkit::StackPanel&>(*page->PageScrollViewer().Content());
     }
@@ -155,7 +158,7 @@ TEST_F(BackPagesTest, TheFirstSpanMayReach469) {
 TEST_F(BackPagesTest, TheFirstBatchCreatesAPairEvenWhenItsTextFitsTheStoryPage) {
     pager->Do(Sections({100}));
     ASSERT_EQ(pager->Pages().size(), 2u);
-    for (auto* page : pager->Pages()) {
+    for (const auto& page : pager->Pages()) {
         EXPECT_EQ(page->PageID(), "BackPage");
         EXPECT_EQ(std::ranges::count_if(Shown(page), [](const std::string& s) { return s.starts_with("S"); }),
                   0);
@@ -246,11 +249,11 @@ TEST_F(BackPagesTest, AwayFromTheStorySpreadMaxBackPagesLimitsTheFilling) {
 
 TEST_F(BackPagesTest, PagesTheBookRemovedAreForgottenAndTheReplayedTextGetsNewPages) {
     pager->Do(Sections(std::vector<double>(8, 200)));
-    const std::vector<MorvanelBookPage*> old = pager->Pages();
+    const auto old = pager->Pages(); // kept alive: no new page can take an old one's address
     book->RemoveBackPages();
     pager->Do(Sections({300, 300}));
     ASSERT_EQ(pager->Pages().size(), 2u);
-    for (auto* page : pager->Pages())
+    for (const auto& page : pager->Pages())
         EXPECT_EQ(std::ranges::count(old, page), 0);
     EXPECT_EQ(Shown(pager->Pages()[0]), (Shows{"gap:147", "S0"}));
 }
