@@ -1,4 +1,5 @@
 #include "BookCover.h"
+#include "ThemeStyle.h"
 
 #include "Current/Font.h"
 #include "Current/Game.h"
@@ -35,6 +36,7 @@ BookCover::BookCover(std::function<void()> restartGame)
 
     _loadingText->SetName("LoadingText");
     Current::Font::ApplyFont(Current::Font::FontType::Headline, *_loadingText);
+    ApplyThemeStyle(*_loadingText, "LoadingText");
     _loadingText->SetTextAlignment(toolkit::TextAlignment::Center);
     _loadingText->SetTextWrapping(toolkit::TextWrapping::Wrap);
     _loadingText->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);

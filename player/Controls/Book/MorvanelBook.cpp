@@ -1,4 +1,5 @@
 #include "MorvanelBook.h"
+#include "ThemeStyle.h"
 
 #include "Current/Game.h"
 #include "Current/Settings.h"
@@ -105,6 +106,7 @@ MorvanelBook::MorvanelBook()
     creditsPanel->SetVerticalAlignment(toolkit::VerticalAlignment::Bottom);
     creditsPanel->Children().Add(Picture("CreditArt"));
     _creditsText->SetName("CreditsText");
+    ApplyThemeStyle(*_creditsText, "CreditsText");
     _creditsText->SetWidth(Settings::BookPageInnerInnerContentWidth);
     _creditsText->SetTextWrapping(toolkit::TextWrapping::Wrap);
     _creditsText->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);

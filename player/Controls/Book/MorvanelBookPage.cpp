@@ -1,4 +1,5 @@
 #include "MorvanelBookPage.h"
+#include "ThemeStyle.h"
 
 #include "Current/Font.h"
 #include "Current/Settings.h"
@@ -59,6 +60,8 @@ MorvanelBookPage::MorvanelBookPage(std::string pageId, int pageNumber)
     Current::Font::ApplyFont(Current::Font::FontType::Footer, *_timeChannel);
 
     _pageScrollViewer->SetName("PageScrollViewer");
+    ApplyThemeStyle(*_pageScrollViewer, "ScrollViewerStyle1");
+    _pageScrollViewer->SetBorderThickness(0);
     _pageScrollViewer->SetVerticalScrollBarVisibility(toolkit::ScrollBarVisibility::Auto);
     _pageScrollViewer->SetWidth(Settings::BookPageInnerContentWidth);
     _pageScrollViewer->SetHeight(Settings::BookPageInnerContentHeight);

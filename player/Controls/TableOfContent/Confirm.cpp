@@ -1,11 +1,10 @@
 #include "Confirm.h"
 
+#include "Controls/Book/ThemeStyle.h"
 #include "Current/Font.h"
 #include "Current/Game.h"
 #include "toolkit/core/Border.h"
 #include "toolkit/core/Grid.h"
-#include "toolkit/core/Host.h"
-#include "toolkit/core/Style.h"
 
 namespace Morvanel::UI::Controls {
 
@@ -28,9 +27,7 @@ std::shared_ptr<toolkit::Button> DialogButton(const char* name, const char* capt
     button->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
     button->SetMargin(margin);
     // The theme's dialog look, once the game's theme is in the host's resources.
-    if (auto* host = toolkit::Host::TryCurrent())
-        if (const auto* style = host->Resources().Find<toolkit::StylePtr>("DialogButtonStyle"))
-            button->SetStyle(*style);
+    ApplyThemeStyle(*button, "DialogButtonStyle");
     return button;
 }
 

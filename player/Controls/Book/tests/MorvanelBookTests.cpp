@@ -1,6 +1,8 @@
 #include "BookFixture.h"
 
 #include "Current/StoryHandle.h"
+#include "toolkit/core/Host.h"
+#include "toolkit/core/Style.h"
 
 #include <algorithm>
 
@@ -191,6 +193,35 @@ TEST_F(BookFixture, HistoryPagesGoBehindTheContentsPageAndFillWhenTheReaderTurns
     EXPECT_TRUE(Holds(*book->History().Pages()[1], "S0"));
     const auto ids = PageIds();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "BackPage"), 2);
+}
+
+TEST_F(BookFixture, TheThemesStylesDressTheCoverTheCreditsAndThePageViewers) {
+    const auto textStyle = [](double size) {
+        auto style = std::make_shared<toolkit::Style>();
+        style->Setters = [size](toolkit::Element& e) {
+            if (auto* text = e.As<toolkit::TextBlock>()) text->SetFontSize(size);
+        };
+        return toolkit::StylePtr(style);
+    };
+    auto viewerStyle = std::make_shared<toolkit::Style>();
+    viewerStyle->Setters = [](toolkit::Element& e) {
+        if (auto* viewer = e.As<toolkit::ScrollViewer>()) {
+            viewer->SetBorderThickness(1);
+            viewer->SetScrollBarSize(18);
+        }
+    };
+    auto& resources = toolkit::Host::Current().Resources();
+    resources.Add("LoadingText", textStyle(17));
+    resources.Add("CreditsText", textStyle(12));
+    resources.Add("ScrollViewerStyle1", toolkit::StylePtr(viewerStyle));
+    ShowBook(false);
+    EXPECT_EQ(book->Cover().LoadingText().Font().Size, 17);
+    auto* credits = dynamic_cast<toolkit::TextBlock*>(book->FindName("CreditsText"));
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(credits->Font().Size, 12);
+    auto& viewer = book->GetFirstPageWithPageID("StoryAid")->PageScrollViewer();
+    EXPECT_EQ(viewer.ScrollBarSize(), 18);
+    EXPECT_EQ(viewer.BorderThickness(), toolkit::Thickness(0)) << "the page's viewer has no border";
 }
 
 struct CoverCase {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using namespace Morvanel::UI;
@@ -96,7 +98,7 @@ TEST_F(TextButtonTest, AReleaseClicksOnlyOverTheLabelAndTheWidthFollowsTheText) 
 }
 
 struct ReleaseCase {
-    double gapMs;
+    std::vector<double> gapsMs; // between one release and the next
     int clicks;
     int doubleClicks;
 };
@@ -117,15 +119,19 @@ TEST_P(ClickManagerTest, TellsSingleFromDoubleClicks) {
         [&](Controls::MorvanelBookPage&, const toolkit::MouseButtonEventArgs&) { ++doubleClicks; };
     app.Show(page);
     app.Click({200, 200});
-    app.Advance(GetParam().gapMs);
-    app.Click({200, 200});
+    for (const double gap : GetParam().gapsMs) {
+        app.Advance(gap);
+        app.Click({200, 200});
+    }
     app.Advance(400);
     EXPECT_EQ(clicks, GetParam().clicks);
     EXPECT_EQ(doubleClicks, GetParam().doubleClicks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, ClickManagerTest,
-                         ::testing::Values(ReleaseCase{250, 0, 1}, ReleaseCase{350, 2, 0}));
+                         ::testing::Values(ReleaseCase{{250}, 0, 1}, ReleaseCase{{350}, 2, 0},
+                                           // the third release starts a new pending click
+                                           ReleaseCase{{100, 100}, 1, 1}));
 
 TEST(MorvanelBookPageTest, EmptyMeansNoContentOrAnEmptyStackPanel) {
     toolkit::headless::HeadlessApp app;
@@ -147,6 +153,41 @@ TEST(MorvanelBookPageTest, EmptyMeansNoContentOrAnEmptyStackPanel) {
     page.SetTime("Dawn");
     EXPECT_EQ(page.TimeChannel().Text(), "Dawn");
     Settings::ResetToDefaults();
+}
+
+} // namespace
+
+namespace {
+
+TEST(MorvanelBookPageTest, AReplacementStandsWhereTheScrollViewerWasBelowTheMoreSlotAndTheMarker) {
+    toolkit::headless::HeadlessApp app;
+    Settings::ResetToDefaults();
+    Controls::MorvanelBookPage page("Story", 4);
+    auto& children = page.LayoutRoot().Children();
+    const int place = children.IndexOf(page.PageScrollViewer());
+    ASSERT_GE(place, 0);
+    auto scroller = std::make_shared<toolkit::Grid>();
+    page.PageScrollViewerReplace(scroller);
+    EXPECT_EQ(children.IndexOf(*scroller), place);
+    EXPECT_EQ(children.IndexOf(page.PageScrollViewer()), -1);
+    EXPECT_LT(children.IndexOf(*scroller), children.IndexOf(page.CtrlMore()));
+    EXPECT_LT(children.IndexOf(page.CtrlMore()), children.IndexOf(page.CtrlFlipButton()));
+}
+
+TEST(MorvanelBookPageTest, TheSideLookPlacesPictureMoreSlotAndMarker) {
+    toolkit::headless::HeadlessApp app;
+    Settings::ResetToDefaults();
+    Controls::MorvanelBookPage page("BackPage", 5);
+    for (const bool right : {true, false}) {
+        page.SetIsEvenPage(right);
+        EXPECT_EQ(page.CtrlFlipButton().FlipBtn().Text(), right ? ">" : "<");
+        EXPECT_EQ(page.CtrlFlipButton().HorizontalAlignment(),
+                  right ? toolkit::HorizontalAlignment::Right : toolkit::HorizontalAlignment::Left);
+        EXPECT_EQ(page.CtrlMore().Margin(),
+                  right ? toolkit::Thickness(0, 0, 30, 20) : toolkit::Thickness(20, 0, 0, 20));
+        EXPECT_EQ(page.CtrlFlipButton().Margin(),
+                  right ? toolkit::Thickness(0, 0, 20, 15) : toolkit::Thickness(10, 0, 0, 15));
+    }
 }
 
 } // namespace
