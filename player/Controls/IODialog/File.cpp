@@ -1,0 +1,110 @@
+#include "Controls/IODialog/File.h"
+
+#include "Controls/IODialog/DialogFrame.h"
+#include "Current/Font.h"
+
+#include "toolkit/core/Canvas.h"
+#include "toolkit/core/Ellipse.h"
+#include "toolkit/core/Path.h"
+#include "toolkit/core/StackPanel.h"
+
+#include <cmath>
+
+namespace Morvanel::UI::Controls::IODialog {
+
+namespace {
+
+using toolkit::Color;
+
+// The glyph is drawn on a 250-unit square and shown at 0.12 of that size (30 x 30).
+constexpr double GlyphUnits = 250;
+constexpr double GlyphScale = 0.12;
+
+std::shared_ptr<toolkit::Ellipse> Disc(double inset, toolkit::BrushPtr fill) {
+    auto disc = std::make_shared<toolkit::Ellipse>();
+    disc->SetWidth(GlyphUnits - 2 * inset);
+    disc->SetHeight(GlyphUnits - 2 * inset);
+    disc->SetFill(std::move(fill));
+    toolkit::Canvas::SetLeft(*disc, inset);
+    toolkit::Canvas::SetTop(*disc, inset);
+    return disc;
+}
+
+// A plus sign turned by 45 degrees about the glyph's centre.
+toolkit::Geometry Cross() {
+    constexpr double w = 20, l = 68, c = GlyphUnits / 2;
+    const toolkit::Point plus[] = {{-w, -l}, {w, -l}, {w, -w}, {l, -w}, {l, w},   {w, w},
+                                   {w, l},   {-w, l}, {-w, w}, {-l, w}, {-l, -w}, {-w, -w}};
+    const double r = std::sqrt(0.5);
+    std::vector<toolkit::Point> points;
+    for (const toolkit::Point& p : plus)
+        points.push_back({c + (p.X - p.Y) * r, c + (p.X + p.Y) * r});
+    return toolkit::Geometry::Polygon(std::move(points));
+}
+
+toolkit::ElementPtr DeleteGlyph() {
+    auto layer = std::make_shared<toolkit::Canvas>();
+    layer->SetName("Layer_1");
+    layer->SetRenderTransform(toolkit::Matrix::Scaling(GlyphScale, GlyphScale));
+    layer->Children().Add(Disc(0, toolkit::SolidBrush(Color::FromUInt(0xFFFF0000))));
+    layer->Children().Add(Disc(12, toolkit::SolidBrush(Color::FromUInt(0xFFFF7373))));
+    layer->Children().Add(Disc(
+        24, toolkit::LinearGradientBrush(
+                {0.5, 0}, {0.5, 1}, {{Color::FromUInt(0xFFE60303), 0}, {Color::FromUInt(0xFFFFADAD), 1}})));
+    auto cross = std::make_shared<toolkit::Path>();
+    cross->SetStretch(toolkit::Stretch::None);
+    cross->SetData(Cross());
+    cross->SetFill(toolkit::SolidBrush(toolkit::Colors::White));
+    layer->Children().Add(cross);
+
+    auto glyph = std::make_shared<toolkit::Grid>();
+    glyph->SetWidth(GlyphUnits * GlyphScale);
+    glyph->SetHeight(GlyphUnits * GlyphScale);
+    glyph->Children().Add(layer);
+    return glyph;
+}
+
+} // namespace
+
+File::File(Entities::SaveFile saveFile)
+    : _saveFile(std::move(saveFile)), _layoutRoot(std::make_shared<toolkit::Grid>()),
+      _mainButton(DialogFrame::DialogButton("FileButton", "")),
+      _deleteButton(DialogFrame::DialogButton("DeleteButton", "")),
+      _txtFilename(std::make_shared<toolkit::TextBlock>()),
+      _txtDescription(std::make_shared<toolkit::TextBlock>()) {
+    _layoutRoot->SetName("LayoutRoot");
+    _layoutRoot->SetColumnDefinitions({toolkit::GridLength::Stars(), toolkit::GridLength::Pixels(45)});
+
+    _txtFilename->SetName("TxtFilename");
+    Current::Font::ApplyFont(Current::Font::FontType::Main, *_txtFilename);
+    _txtFilename->SetFontBold(true);
+    _txtFilename->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
+    _txtFilename->SetText(_saveFile.Title);
+    _txtDescription->SetName("TxtDescription");
+    Current::Font::ApplyFont(Current::Font::FontType::Main, *_txtDescription);
+    _txtDescription->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
+    _txtDescription->SetText(_saveFile.Description);
+    auto lines = std::make_shared<toolkit::StackPanel>();
+    lines->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
+    lines->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
+    lines->Children().Add(_txtFilename);
+    lines->Children().Add(_txtDescription);
+
+    _mainButton->SetMargin({0, 0, 0, 2});
+    _mainButton->SetContent(lines);
+    _deleteButton->SetMargin({4, 0, 0, 2});
+    _deleteButton->SetContent(DeleteGlyph());
+    toolkit::Grid::SetColumn(*_deleteButton, 1);
+    _layoutRoot->Children().Add(_mainButton);
+    _layoutRoot->Children().Add(_deleteButton);
+    SetContent(_layoutRoot);
+
+    _mainButton->Click += [this] {
+        if (!FileClick.Empty()) FileClick.Raise(*this, {_saveFile});
+    };
+    _deleteButton->Click += [this] {
+        if (!FileDeleteClick.Empty()) FileDeleteClick.Raise(*this, {_saveFile});
+    };
+}
+
+} // namespace Morvanel::UI::Controls::IODialog

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Controls/IODialog/DialogFrame.h"
+#include "Controls/IODialog/FileEventArgs.h"
+
+#include "toolkit/core/ContentControl.h"
+#include "toolkit/core/TextBox.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace Morvanel::UI::Controls::IODialog {
+
+// The save dialog over the book: a title and a description to type, or a saved game of the list to
+// take over. It saves nothing itself: Save raises SaveRequest with a new record of the running game,
+// Cancel raises it with none, and a row's delete glyph raises DeleteRequest.
+class Save : public toolkit::UserControl {
+public:
+    struct SaveEventArgs {
+        std::optional<Entities::SaveFile> SaveFile;
+    };
+
+    // Built collapsed, with the list read once.
+    Save();
+
+    void Show();
+    void Hide();
+    bool IsShown() const { return IsVisible(); }
+    // Empties the title and description, rewrites the free-space line and rereads the list.
+    void Refresh();
+
+    // Shows the book's wait overlay at once; called before a save is requested.
+    std::function<void()> ShowWait;
+
+    toolkit::Event<Save&, const SaveEventArgs&> SaveRequest;
+    toolkit::Event<Save&, const FileEventArgs&> DeleteRequest;
+
+    toolkit::TextBox& TbTitle() { return *_tbTitle; }
+    toolkit::TextBox& TbDescription() { return *_tbDescription; }
+    toolkit::Button& BtnSave() { return *_btnSave; }
+    toolkit::Button& BtnCancel() { return *_btnCancel; }
+    toolkit::Button& BtnIncreaseStorageSpace() { return *_btnIncreaseStorageSpace; }
+    const DialogFrame& Frame() const { return _frame; }
+
+private:
+    static DialogFrame::Layout MakeLayout(Save& dialog);
+    void OnSave();
+    void OnCancel();
+    void OnIncreaseStorageSpace();
+    void Request(std::optional<Entities::SaveFile> record);
+
+    std::shared_ptr<toolkit::TextBox> _tbTitle, _tbDescription;
+    std::shared_ptr<toolkit::Button> _btnIncreaseStorageSpace, _btnCancel, _btnSave;
+    DialogFrame _frame;
+};
+
+} // namespace Morvanel::UI::Controls::IODialog

@@ -1,0 +1,346 @@
+#include "Controls/IODialog/Restore.h"
+#include "Controls/IODialog/Save.h"
+
+#include "Current/Game.h"
+#include "Current/Settings.h"
+#include "Entities/GameState.h"
+#include "Helpers/HostPage.h"
+#include "Storage/MemoryLocalStorage.h"
+#include "toolkit/headless/HeadlessApp.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Morvanel::UI::Controls::IODialog {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+// The book as far as the running-game state needs one: setting a theme or hints goes nowhere.
+class QuietBook final : public Current::BookLink {
+public:
+    void SetStoryAidPageArt(const std::string&) override {}
+    void AddPageArtPage(const std::string&) override {}
+    void AddHints(const std::string&) override {}
+    void RestartGameInit() override {}
+    void QuitGameInit() override {}
+    void ShowManual() override {}
+    void ShowStoryAidHints() override {}
+    void GoTo(std::string_view) override {}
+    void FlipTo(std::string_view) override {}
+    void AddToPage(Controls::MorvanelBookPage&, toolkit::ElementPtr) override {}
+};
+
+class IODialogTest : public ::testing::Test {
+protected:
+    IODialogTest() {
+        Current::Game::Reset();
+        Settings::ResetToDefaults();
+        Settings::SaveGameDirectory = "VellamoreSaveFiles";
+        Entities::SaveFile::Reset();
+        Helpers::HostPage::SetScriptRunner(storage);
+        Current::Game::SetMorvanelBook(nullptr, &book);
+        Current::Game::GameFileName = "vea_v1_07e";
+        Current::Game::GameState().LumoXmlClear();
+    }
+    ~IODialogTest() override {
+        Current::Game::GameState().LumoXmlClear();
+        Helpers::HostPage::SetScriptRunner(nullptr);
+        Entities::SaveFile::Reset();
+        Current::Game::Reset();
+        Settings::ResetToDefaults();
+    }
+
+    // A saved game already in the store.
+    static Entities::SaveFile Stored(std::string title, std::string description) {
+        Entities::SaveFile record;
+        record.Title = std::move(title);
+        record.Description = std::move(description);
+        record.Save();
+        record.SaveState(std::vector<std::uint8_t>{1, 2, 3});
+        return record;
+    }
+    void Click(const toolkit::Element& element) {
+        const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(element);
+        const toolkit::Point p{r.X + r.Width / 2, r.Y + r.Height / 2};
+        app.MouseMove(p);
+        app.Click(p);
+        app.RunPending();
+    }
+    void TypeInto(toolkit::TextBox& box, const std::string& text) {
+        Click(box);
+        app.TypeText(text);
+        app.RunPending();
+    }
+    std::vector<std::string> RowTitles(const DialogFrame& frame) const {
+        std::vector<std::string> titles;
+        for (const auto& row : frame.Rows)
+            titles.push_back(row->Record().Title);
+        return titles;
+    }
+
+    QuietBook book;
+    std::shared_ptr<Storage::MemoryLocalStorage> storage = std::make_shared<Storage::MemoryLocalStorage>();
+    toolkit::headless::HeadlessApp app{{900, 650}};
+    int waitShown = 0;
+};
+
+class SaveDialogTest : public IODialogTest {
+protected:
+    SaveDialogTest() {
+        dialog->ShowWait = [this] { ++waitShown; };
+        dialog->SaveRequest += [this](Save& sender, const Save::SaveEventArgs& e) {
+            requests.push_back(e.SaveFile);
+            shownWhenRequested.push_back(sender.IsShown());
+            waitWhenRequested.push_back(waitShown);
+        };
+        dialog->DeleteRequest +=
+            [this](Save&, const FileEventArgs& e) { deletes.push_back(e.SaveFile.Title); };
+        app.Show(dialog);
+        app.RunPending();
+    }
+    void Open() {
+        dialog->Show();
+        app.RunPending();
+    }
+
+    std::shared_ptr<Save> dialog = std::make_shared<Save>();
+    std::vector<std::optional<Entities::SaveFile>> requests;
+    std::vector<bool> shownWhenRequested;
+    std::vector<int> waitWhenRequested;
+    std::vector<std::string> deletes;
+};
+
+TEST_F(SaveDialogTest, OpensWithItsTextsTheFreeSpaceAndTheListReadAgain) {
+    EXPECT_FALSE(dialog->IsShown());
+    Stored("Harbour", "at the quay");
+    Stored("Lamp room", "");
+    Open();
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_FALSE(Current::Game::IsInputFocusActive);
+    EXPECT_EQ(app.TextOf("DialogTitle"), "Save Game");
+    EXPECT_EQ(app.TextOf("MemoryText"), "Free: 5120K / 5120K");
+    EXPECT_EQ(app.TextOf("TxtTitle"), "Title");
+    EXPECT_EQ(app.TextOf("BtnSave"), "Save");
+    EXPECT_EQ(app.TextOf("BtnCancel"), "Cancel");
+    EXPECT_EQ(app.TextOf("BtnIncreaseStorageSpace"), "Increase Storage Space");
+    EXPECT_THAT(RowTitles(dialog->Frame()), ElementsAre("Harbour", "Lamp room"));
+    EXPECT_EQ(app.BoundsOf("LayoutRoot").Width, 640);
+    EXPECT_EQ(app.BoundsOf("LayoutRoot").Height, 480);
+    dialog->Hide();
+    EXPECT_TRUE(Current::Game::IsInputFocusActive);
+}
+
+TEST_F(SaveDialogTest, ABlankTitleIsRefusedSilently) {
+    Open();
+    TypeInto(dialog->TbTitle(), "   ");
+    Click(dialog->BtnSave());
+    EXPECT_THAT(requests, IsEmpty());
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->TbTitle().Text(), "   ");
+    EXPECT_EQ(waitShown, 0);
+}
+
+TEST_F(SaveDialogTest, SaveHidesShowsTheWaitAndRequestsARecordOfTheRunningGame) {
+    Current::Game::StoryTitle = "Vellamore";
+    Current::Game::Chapter = "Chapter 1: The Dark Lamp";
+    Current::Game::SetThemeID("Theme_Harbour");
+    Current::Game::SetHints("<hints/>");
+    Current::Game::GameState().LumoXmlAdd("<paragraph>&gt;look</paragraph>");
+    Open();
+    TypeInto(dialog->TbTitle(), "  Harbour ");
+    TypeInto(dialog->TbDescription(), " before the storm  ");
+    const Entities::DateTime before = Entities::DateTime::Now();
+    Click(dialog->BtnSave());
+
+    ASSERT_THAT(requests, SizeIs(1));
+    ASSERT_TRUE(requests[0].has_value());
+    const Entities::SaveFile& record = *requests[0];
+    EXPECT_EQ(record.Title, "Harbour");
+    EXPECT_EQ(record.Description, "before the storm");
+    EXPECT_EQ(record.Filename, "");
+    EXPECT_GE(record.SaveTime, before);
+    EXPECT_EQ(record.GameFileVersion, "vea_v1_07e");
+    EXPECT_EQ(record.LumoXml, "<paragraph>&gt;look</paragraph>");
+    EXPECT_EQ(record.Transcript, "");
+    EXPECT_EQ(record.StoryTitle, "Vellamore");
+    EXPECT_EQ(record.Chapter, "Chapter 1: The Dark Lamp");
+    EXPECT_EQ(record.Theme, "Theme_Harbour");
+    EXPECT_EQ(record.Hints, "<hints/>");
+    EXPECT_THAT(shownWhenRequested, ElementsAre(false));
+    EXPECT_THAT(waitWhenRequested, ElementsAre(1));
+}
+
+TEST_F(SaveDialogTest, BeforeTheStoryNamedThemeOrHintsTheRecordKeepsThemEmpty) {
+    Open();
+    TypeInto(dialog->TbTitle(), "Early");
+    Click(dialog->BtnSave());
+    ASSERT_THAT(requests, SizeIs(1));
+    EXPECT_EQ(requests[0]->Theme, "");
+    EXPECT_EQ(requests[0]->Hints, "");
+    EXPECT_EQ(requests[0]->StoryTitle, "");
+}
+
+TEST_F(SaveDialogTest, CancelHidesAndRequestsNothingWithoutTheWait) {
+    Open();
+    TypeInto(dialog->TbTitle(), "Harbour");
+    Click(dialog->BtnCancel());
+    ASSERT_THAT(requests, SizeIs(1));
+    EXPECT_FALSE(requests[0].has_value());
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(waitShown, 0);
+}
+
+TEST_F(SaveDialogTest, ARowClickTakesItsTitleAndDescriptionSoSaveOverwritesThatGame) {
+    const Entities::SaveFile harbour = Stored("Harbour", "at the quay");
+    Stored("Lamp room", "high up");
+    Open();
+    Click(dialog->Frame().Rows.at(0)->MainButton());
+    EXPECT_THAT(requests, IsEmpty());
+    EXPECT_EQ(dialog->TbTitle().Text(), "Harbour");
+    EXPECT_EQ(dialog->TbDescription().Text(), "at the quay");
+
+    TypeInto(dialog->TbDescription(), "after the storm");
+    Click(dialog->BtnSave());
+    ASSERT_THAT(requests, SizeIs(1));
+    Entities::SaveFile record = *requests[0];
+    record.Save();
+    record.SaveState(std::vector<std::uint8_t>{9});
+    EXPECT_EQ(record.Filename, harbour.Filename);
+
+    Open();
+    EXPECT_THAT(RowTitles(dialog->Frame()), ElementsAre("Harbour", "Lamp room"));
+    EXPECT_EQ(dialog->Frame().Rows[0]->Record().Description, "after the storm");
+}
+
+TEST_F(SaveDialogTest, IncreaseStorageSpaceOnlyEmptiesTheEntriesAndRereadsTheList) {
+    Open();
+    TypeInto(dialog->TbTitle(), "Harbour");
+    TypeInto(dialog->TbDescription(), "quay");
+    Stored("Storm", "");
+    Click(dialog->BtnIncreaseStorageSpace());
+    EXPECT_EQ(dialog->TbTitle().Text(), "");
+    EXPECT_EQ(dialog->TbDescription().Text(), "");
+    EXPECT_THAT(RowTitles(dialog->Frame()), ElementsAre("Storm"));
+    EXPECT_THAT(requests, IsEmpty());
+    EXPECT_TRUE(dialog->IsShown());
+}
+
+TEST_F(SaveDialogTest, TheDeleteGlyphAsksForTheDeleteAndTheDialogStaysOpen) {
+    Stored("Harbour", "");
+    Open();
+    Click(dialog->Frame().Rows.at(0)->DeleteButton());
+    EXPECT_THAT(deletes, ElementsAre("Harbour"));
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_THAT(requests, IsEmpty());
+    EXPECT_THAT(Entities::SaveFile::SaveFiles(), SizeIs(1));
+}
+
+class RestoreDialogTest : public IODialogTest {
+protected:
+    RestoreDialogTest() {
+        dialog->ShowWait = [this] { ++waitShown; };
+        dialog->RestoreRequest += [this](Restore& sender, const Restore::RestoreEventArgs& e) {
+            requests.push_back(e.SaveFile);
+            shownWhenRequested.push_back(sender.IsShown());
+            waitWhenRequested.push_back(waitShown);
+        };
+        dialog->DeleteRequest +=
+            [this](Restore&, const FileEventArgs& e) { deletes.push_back(e.SaveFile.Title); };
+        app.Show(dialog);
+        app.RunPending();
+    }
+    void Open() {
+        dialog->Show();
+        app.RunPending();
+    }
+
+    std::shared_ptr<Restore> dialog = std::make_shared<Restore>();
+    std::vector<std::optional<Entities::SaveFile>> requests;
+    std::vector<bool> shownWhenRequested;
+    std::vector<int> waitWhenRequested;
+    std::vector<std::string> deletes;
+};
+
+TEST_F(RestoreDialogTest, ListsOnlyTheRunningStorysSavesAndABrokenRecordAsAnEmptyRow) {
+    Stored("Harbour", "at the quay");
+    storage->Items.emplace_back("VEA_VellamoreSaveFiles\\oldother_story.lvt", "oldother_story|Other||");
+    storage->Items.emplace_back("VEA_VellamoreSaveFiles\\brokenvea_v1_07e.lvt", "broken");
+    Open();
+    EXPECT_EQ(app.TextOf("DialogTitle"), "Restore Game");
+    EXPECT_EQ(app.TextOf("MemoryText"), "Free: 5120K / 5120K");
+    EXPECT_THAT(RowTitles(dialog->Frame()), ElementsAre("Harbour", ""));
+    const File& harbour = *dialog->Frame().Rows[0];
+    EXPECT_EQ(app.TextOf("TxtFilename"), "Harbour");
+    EXPECT_EQ(app.TextOf("TxtDescription"), "at the quay");
+    EXPECT_EQ(harbour.Record().Description, "at the quay");
+    EXPECT_EQ(dialog->Frame().Rows[1]->Record().Description, "");
+    EXPECT_FALSE(Current::Game::IsInputFocusActive);
+}
+
+TEST_F(RestoreDialogTest, ARowClickShowsTheWaitAndRequestsItsRecordWhileTheDialogStaysOpen) {
+    const Entities::SaveFile harbour = Stored("Harbour", "at the quay");
+    Open();
+    Click(dialog->Frame().Rows.at(0)->MainButton());
+    ASSERT_THAT(requests, SizeIs(1));
+    ASSERT_TRUE(requests[0].has_value());
+    EXPECT_EQ(requests[0]->Filename, harbour.Filename);
+    EXPECT_EQ(requests[0]->Title, "Harbour");
+    EXPECT_THAT(shownWhenRequested, ElementsAre(true));
+    EXPECT_THAT(waitWhenRequested, ElementsAre(1));
+    EXPECT_TRUE(dialog->IsShown());
+}
+
+TEST_F(RestoreDialogTest, CancelHidesThenRequestsNothing) {
+    Stored("Harbour", "");
+    Open();
+    Click(dialog->BtnCancel());
+    ASSERT_THAT(requests, SizeIs(1));
+    EXPECT_FALSE(requests[0].has_value());
+    EXPECT_THAT(shownWhenRequested, ElementsAre(false));
+    EXPECT_EQ(waitShown, 0);
+    EXPECT_TRUE(Current::Game::IsInputFocusActive);
+}
+
+TEST_F(RestoreDialogTest, DeleteGlyphRequestsADeleteAndARefreshInsideAClickIsSafe) {
+    Stored("Harbour", "");
+    Stored("Storm", "");
+    // A subscriber that deletes and refreshes at once, from inside the row's own click.
+    dialog->DeleteRequest += [this](Restore&, const FileEventArgs& e) {
+        e.SaveFile.Delete();
+        dialog->Refresh();
+    };
+    Open();
+    Click(dialog->Frame().Rows.at(1)->DeleteButton());
+    EXPECT_THAT(deletes, ElementsAre("Storm"));
+    EXPECT_THAT(RowTitles(dialog->Frame()), ElementsAre("Harbour"));
+    EXPECT_TRUE(dialog->IsShown());
+    app.RunPending();
+}
+
+TEST(IODialogWithoutStorage, ListsAreEmptyWhenTheStoreIsUnavailable) {
+    Current::Game::Reset();
+    Entities::SaveFile::Reset();
+    auto storage = std::make_shared<Storage::MemoryLocalStorage>();
+    storage->Available = false;
+    Helpers::HostPage::SetScriptRunner(storage);
+    toolkit::headless::HeadlessApp app;
+    auto save = std::make_shared<Save>();
+    auto restore = std::make_shared<Restore>();
+    save->Show();
+    restore->Show();
+    EXPECT_THAT(save->Frame().Rows, IsEmpty());
+    EXPECT_THAT(restore->Frame().Rows, IsEmpty());
+    Helpers::HostPage::SetScriptRunner(nullptr);
+    Entities::SaveFile::Reset();
+    Current::Game::Reset();
+}
+
+} // namespace
+} // namespace Morvanel::UI::Controls::IODialog
