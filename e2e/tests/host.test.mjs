@@ -68,9 +68,20 @@ test('"/" shows "Loading..." and then the mounted host with the empty app divisi
   await page.goto(`${server.base}/`, { waitUntil: 'domcontentloaded' });
   assert.equal(await page.title(), 'Vellamore');
   assert.equal(await page.textContent('#app'), 'Loading...');
+  const top = () => page.evaluate(() => document.getElementById('uiroot').getBoundingClientRect().top);
+  assert.ok(await top() > 0, 'while "Loading..." is shown the root division stands below it');
   release();
   await page.waitForFunction(() => document.getElementById('app').innerHTML === '', null, { timeout: 30000 });
   assert.ok(await page.$('#uiroot'));
+  // Once the application runs, the emptied division takes no room: the drawing fills the whole view.
+  await page.waitForSelector('#uiroot > .ui-surface');
+  assert.equal(await page.evaluate(() => document.getElementById('app').getBoundingClientRect().height), 0);
+  assert.equal(await top(), 0);
+  const surface = await page.evaluate(() => {
+    const r = document.querySelector('#uiroot > .ui-surface').getBoundingClientRect();
+    return [r.x, r.y, r.width, r.height];
+  });
+  assert.deepEqual(surface, [0, 0, 900, 650]);
   const overflow = await page.evaluate(() => [getComputedStyle(document.documentElement).overflow,
     getComputedStyle(document.body).overflow]);
   assert.deepEqual(overflow, ['hidden', 'hidden']);

@@ -1,0 +1,88 @@
+// Benchmark (not a test): script + wasm time of one 10 ms step of a corner drag on the real book in
+// Chromium, and of one 10 ms tick of the automatic page turn. A step is the pointer move (the event's
+// handler, which redraws the curl in the wasm) plus the dispatcher turns it wakes before the next step
+// (layout and the batch of DOM operations). Goal: no step over 16 ms of script time.
+//   node bench/page/corner-drag.mjs        (STEPS=300; VELLAMORE_BUNDLE_SERVER defaults to build/e2e/bundle_server)
+import { withBrowser, stats, formatStats } from './setup.mjs';
+import { openPlayer, openBookAndStartGame, boxOf } from '../../e2e/tests/player.mjs';
+
+const STEPS = Number(process.env.STEPS || 300);
+
+// In the page: times every wake of the dispatcher and every batch applied to the DOM.
+function instrument() {
+  const rt = window.UiRuntime;
+  window.benchClock = { wake: 0, apply: 0, wakes: 0, ticks: [] };
+  const clock = window.benchClock;
+  const schedule = rt.schedule;
+  rt.schedule = (fn, delay) => schedule(() => {
+    const t = performance.now();
+    fn();
+    const spent = performance.now() - t;
+    clock.wake += spent;
+    clock.wakes += 1;
+    clock.ticks.push(spent);
+  }, delay);
+  const apply = rt.apply;
+  rt.apply = (batch) => {
+    const t = performance.now();
+    apply(batch);
+    clock.apply += performance.now() - t;
+  };
+}
+
+// In the page: drags from the corner (x0, y0) along a curve over the page, one pointer move every
+// 10 ms, and returns the time of each step; the drag ends with a release back in the corner square,
+// which turns the page.
+async function drag({ x0, y0, w, h, steps }) {
+  const surface = document.querySelector('.ui-surface');
+  const clock = window.benchClock;
+  const fire = (type, x, y, buttons) => surface.dispatchEvent(new PointerEvent(type, {
+    clientX: x, clientY: y, button: 0, buttons, pointerId: 1, bubbles: true, isPrimary: true }));
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  fire('pointermove', x0, y0, 0);
+  fire('pointerdown', x0, y0, 1);
+  await sleep(20);
+  const out = [];
+  for (let k = 0; k < steps; k++) {
+    // Out towards the spine and back, so the curl passes through every shape.
+    const phase = (k % 100) / 100;
+    const reach = phase < 0.5 ? phase * 2 : 2 - phase * 2;
+    const x = x0 - reach * w * 0.9;
+    const y = y0 - Math.sin(reach * Math.PI) * h * 0.25;
+    clock.wake = 0; clock.apply = 0;
+    const t = performance.now();
+    fire('pointermove', x, y, 1);
+    const handler = performance.now() - t;
+    await sleep(10);
+    out.push({ handler, wake: clock.wake, apply: clock.apply, total: handler + clock.wake });
+  }
+  fire('pointerup', x0 - 2, y0 - 2, 0);
+  return out;
+}
+
+await withBrowser(async (server, browser) => {
+  const player = await openPlayer(browser, server.base);
+  const { page } = player;
+  await openBookAndStartGame(page);
+  const right = await boxOf(page, 'rightPage');
+  await page.evaluate(instrument);
+  const warm = await page.evaluate(drag, { x0: right.x + right.w - 3, y0: right.y + right.h - 3, w: right.w,
+    h: right.h, steps: 50 });
+  await page.waitForTimeout(1000);
+  const steps = await page.evaluate(drag, { x0: right.x + right.w - 3, y0: right.y + right.h - 3, w: right.w,
+    h: right.h, steps: STEPS });
+  // The automatic turn of Page Down: every 10 ms tick of its animation.
+  await page.waitForTimeout(1000);
+  await page.evaluate(() => { window.benchClock.ticks = []; });
+  await page.keyboard.press('PageDown');
+  await page.waitForTimeout(800);
+  const ticks = await page.evaluate(() => window.benchClock.ticks);
+  console.log(`corner drag on the book, one 10 ms step (pointer move + the dispatcher turns it wakes), ` +
+    `${steps.length} steps after ${warm.length} warm-up steps:`);
+  console.log(`  script+wasm per step: ${formatStats(stats(steps.map((s) => s.total)))} (goal: no step over 16 ms)`);
+  console.log(`  the move's handler alone: ${formatStats(stats(steps.map((s) => s.handler)))}`);
+  console.log(`  of which applying DOM batches: ${formatStats(stats(steps.map((s) => s.apply)))}`);
+  console.log(`automatic turn (Page Down), per dispatcher wake: ${formatStats(stats(ticks))}`);
+  if (player.errors.length) console.log('page errors:', player.errors);
+  await player.close();
+});

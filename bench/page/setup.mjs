@@ -1,0 +1,32 @@
+// Shared by the page benchmarks: the bundle server of a native build (the shell's own lookup) and
+// Debian's chromium, as the browser tests use them.
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { startBundleServer, launchChromium } from '../../e2e/tests/browser.mjs';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+process.env.VELLAMORE_BUNDLE_SERVER ||= path.join(repo, 'build', 'e2e', 'bundle_server');
+
+// Runs `body(server, browser)` and always stops both.
+export async function withBrowser(body) {
+  const server = await startBundleServer();
+  const browser = await launchChromium();
+  try {
+    return await body(server, browser);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
+export function stats(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const q = (f) => sorted[Math.min(sorted.length - 1, Math.floor(f * sorted.length))];
+  const mean = sorted.reduce((s, v) => s + v, 0) / sorted.length;
+  return { n: sorted.length, min: sorted[0], median: q(0.5), p95: q(0.95), max: sorted[sorted.length - 1], mean };
+}
+
+export function formatStats(s, unit = 'ms') {
+  const f = (v) => v.toFixed(2);
+  return `median ${f(s.median)} ${unit}, mean ${f(s.mean)}, min ${f(s.min)}, p95 ${f(s.p95)}, max ${f(s.max)} (n=${s.n})`;
+}

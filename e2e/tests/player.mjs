@@ -1,0 +1,234 @@
+// What the player tests do as a reader does: look for the texts on screen, click and drag where they
+// are drawn, type on the command line. The page draws every element as a DOM node that carries the
+// element's name (data-name) and ignores the pointer itself: the C++ side hit-tests the coordinates, so
+// every click here is a mouse action at a position, never a DOM click on a node.
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import assert from 'node:assert/strict';
+import { before, after } from 'node:test';
+import { startBundleServer, launchChromium } from './browser.mjs';
+
+// Screenshots go to the build folder (ctest sets the folder); each test names its own files.
+export const artefactDir = process.env.VELLAMORE_ARTEFACTS || path.resolve('e2e-artefacts');
+
+export async function saveScreenshot(page, name) {
+  mkdirSync(artefactDir, { recursive: true });
+  const file = path.join(artefactDir, name);
+  await page.screenshot({ path: file });
+  return file;
+}
+
+// Opens the player at "/" in a 900 x 650 view (the window's size) and collects its console.
+export async function openPlayer(browser, base) {
+  const context = await browser.newContext({ viewport: { width: 900, height: 650 } });
+  const page = await context.newPage();
+  const consoleLines = [];
+  const errors = [];
+  page.on('console', (m) => {
+    consoleLines.push(m.text());
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  // Every line of text ever drawn, in order, with its time: a text may be on screen only briefly.
+  await page.addInitScript(() => {
+    window.drawnTexts = [];
+    new MutationObserver((records) => {
+      for (const r of records) {
+        for (const n of r.addedNodes) {
+          if (n.nodeType === 1 && n.classList.contains('ui-line')) {
+            window.drawnTexts.push({ text: n.textContent, at: performance.now() });
+          }
+        }
+      }
+    }).observe(document, { childList: true, subtree: true });
+  });
+  await page.goto(`${base}/`);
+  return { page, consoleLines, errors, close: () => context.close() };
+}
+
+// One reader's session for a test file: the bundle server, Chromium and the player opened at "/"
+// before the first test, all stopped after the last. The returned object is filled in `before`.
+export function playerSession() {
+  const session = { log: () => session.consoleLines.slice(-15).join('\n') };
+  let server;
+  let browser;
+  before(async () => {
+    server = await startBundleServer();
+    browser = await launchChromium();
+    Object.assign(session, await openPlayer(browser, server.base));
+  });
+  after(async () => {
+    await session.close?.();
+    await browser?.close();
+    server?.stop();
+  });
+  return session;
+}
+
+// The texts on screen: every drawn text block (its lines joined by blanks) and every text box value,
+// with its rectangle, for the nodes that are displayed, not transparent and inside the view.
+export function screenTexts(page) {
+  return page.evaluate(() => {
+    const out = [];
+    const shown = (el) => el.checkVisibility({ checkOpacity: true, checkVisibilityCSS: true });
+    for (const el of document.querySelectorAll('.ui-surface *')) {
+      const lines = [...el.children].filter((c) => c.classList.contains('ui-line'));
+      const isBox = el.tagName === 'INPUT' || el.tagName === 'TEXTAREA';
+      if (!lines.length && !isBox) continue;
+      if (!shown(el)) continue;
+      const r = el.getBoundingClientRect();
+      if (r.right <= 0 || r.bottom <= 0 || r.left >= innerWidth || r.top >= innerHeight) continue;
+      const text = isBox ? el.value : lines.map((l) => l.textContent).join(' ').replace(/\s+/g, ' ').trim();
+      const named = el.closest('[data-name]');
+      out.push({ text, name: named ? named.dataset.name : '', x: r.x, y: r.y, w: r.width, h: r.height });
+    }
+    return out;
+  });
+}
+
+// All the text on screen as one string, for "does the reader see this" checks.
+export async function screenText(page) {
+  return (await screenTexts(page)).map((t) => t.text).join('\n');
+}
+
+// The same as running prose: the story lays each line out as its own block, so a phrase that wraps
+// is found here and not in any one block.
+export async function screenProse(page) {
+  return (await screenTexts(page)).map((t) => t.text).join(' ').replace(/\s+/g, ' ');
+}
+
+export async function waitForProse(page, what, { timeout = 30000 } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const prose = await screenProse(page);
+    if (matches(prose, what)) return prose;
+    if (Date.now() > end) assert.fail(`"${what}" is not on screen after ${timeout} ms; on screen:\n${prose}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+const matches = (text, what) => (what instanceof RegExp ? what.test(text) : text.includes(what));
+
+// Waits until a text block on screen contains `what` (text or pattern); returns that block.
+export async function waitForText(page, what, { timeout = 30000, context = () => '' } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const found = (await screenTexts(page)).find((t) => matches(t.text, what));
+    if (found) return found;
+    if (Date.now() > end) {
+      assert.fail(`"${what}" did not appear on screen within ${timeout} ms; on screen:\n` +
+        `${await screenText(page)}\n${context()}`);
+    }
+    await page.waitForTimeout(100);
+  }
+}
+
+export async function waitForNoText(page, what, { timeout = 10000 } = {}) {
+  const end = Date.now() + timeout;
+  while ((await screenTexts(page)).some((t) => matches(t.text, what))) {
+    if (Date.now() > end) assert.fail(`"${what}" is still on screen after ${timeout} ms`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// The lines drawn so far, in the order they were first drawn.
+export function drawnTexts(page) {
+  return page.evaluate(() => window.drawnTexts.map((t) => t.text));
+}
+
+// The rectangle of the displayed element with that name (the last one when several are shown).
+export async function boxOf(page, name) {
+  return page.evaluate((n) => {
+    const all = [...document.querySelectorAll(`[data-name="${n}"]`)].filter((e) =>
+      e.checkVisibility({ checkOpacity: true, checkVisibilityCSS: true }));
+    if (!all.length) return null;
+    const r = all[all.length - 1].getBoundingClientRect();
+    return { x: r.x, y: r.y, w: r.width, h: r.height };
+  }, name);
+}
+
+export async function isShown(page, name) {
+  const box = await boxOf(page, name);
+  return !!box && box.w > 0 && box.h > 0;
+}
+
+// Clicks the middle of the text block on screen that contains `what`.
+export async function clickText(page, what) {
+  const t = await waitForText(page, what);
+  await page.mouse.click(t.x + t.w / 2, t.y + t.h / 2);
+}
+
+// The page numbers in the footers on screen, left to right (the game numbers its pages).
+export async function pageNumbers(page) {
+  const footers = (await screenTexts(page)).filter((t) => t.name === 'TimeChannel' && /^\d+$/.test(t.text));
+  return footers.sort((a, b) => a.x - b.x).map((t) => Number(t.text));
+}
+
+export async function waitForPageNumbers(page, check, what, timeout = 10000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const numbers = await pageNumbers(page);
+    if (check(numbers)) return numbers;
+    if (Date.now() > end) assert.fail(`page numbers ${JSON.stringify(numbers)}: expected ${what}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// The command line is up when its text box and its ">" lead are on screen.
+export function commandLineUp(page) {
+  return page.evaluate(() => {
+    const shown = (e) => e && e.checkVisibility({ checkOpacity: true, checkVisibilityCSS: true });
+    const lead = [...document.querySelectorAll('[data-name="_tbLeadText"]')].filter(shown).pop();
+    const box = [...document.querySelectorAll('[data-name="_tbInput"]')].filter(shown).pop();
+    return !!box && !!lead && lead.textContent.trim() === '>';
+  });
+}
+
+// Passes "<More>" prompts with a key, as a reader does, until the command line is up; returns how
+// many prompts were passed.
+export async function reachCommandLine(page, { timeout = 60000 } = {}) {
+  const end = Date.now() + timeout;
+  let passed = 0;
+  for (;;) {
+    if (await commandLineUp(page)) return passed;
+    if (Date.now() > end) assert.fail(`no command line within ${timeout} ms; on screen:\n${await screenText(page)}`);
+    if ((await screenTexts(page)).some((t) => t.text === '<More>')) {
+      await page.keyboard.press('Space');
+      passed += 1;
+    }
+    await page.waitForTimeout(200);
+  }
+}
+
+// Types one command on the command line and presses Enter.
+export async function typeCommand(page, command) {
+  const box = await boxOf(page, '_tbInput');
+  assert.ok(box, 'the command line is on screen');
+  await page.mouse.click(box.x + 5, box.y + box.h / 2);
+  await page.keyboard.type(command, { delay: 15 });
+  await page.keyboard.press('Enter');
+}
+
+// Types a command and waits for the turn to end with the command line up again.
+export async function playTurn(page, command) {
+  await typeCommand(page, command);
+  await waitForText(page, '>' + command);
+  await page.waitForTimeout(100);
+  return reachCommandLine(page);
+}
+
+// From the cover to a running game on the first history spread, for the benchmarks.
+export async function openBookAndStartGame(page) {
+  await clickText(page, 'Click To Begin...');
+  await clickText(page, 'Start a New Game');
+  await waitForProse(page, 'The island of Vellamore lies');
+}
+
+// Page Down until the story page with the command line is on view.
+export async function turnToStoryPage(page) {
+  for (let i = 0; i < 12 && !(await boxOf(page, '_tbInput')); i++) {
+    await page.keyboard.press('PageDown');
+    await page.waitForTimeout(400);
+  }
+  await reachCommandLine(page);
+}

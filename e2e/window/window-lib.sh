@@ -1,0 +1,74 @@
+# Shared by the window tests (sourced): a display of our own under Xvfb with openbox, the shell started
+# and found as a user sees it, screenshots, and the clean-up of every process the test started.
+# Needs: WORK (a fresh folder) and SHELL_BIN set by the caller.
+PIDS=()
+SHELL_PID=
+cleanup() {
+  [ -n "$SHELL_PID" ] && kill "$SHELL_PID" 2>/dev/null
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+fail() { echo "window test FAILED: $*"; [ -f "$WORK/shell.log" ] && sed 's/^/  shell: /' "$WORK/shell.log"; exit 1; }
+
+# Xvfb picks the display number; openbox lets the window be closed as a user closes it.
+start_display() {
+  exec 3>"$WORK/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  PIDS+=($!)
+  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+  [ -s "$WORK/display" ] || fail "Xvfb did not start"
+  export DISPLAY=:$(head -1 "$WORK/display")
+  openbox >"$WORK/openbox.log" 2>&1 &
+  PIDS+=($!)
+  sleep 1
+  # Local storage goes to the user's data folder: keep this run's apart.
+  export XDG_DATA_HOME=$WORK/data XDG_CACHE_HOME=$WORK/cache XDG_CONFIG_HOME=$WORK/config
+  export G_MESSAGES_DEBUG=vellamore
+}
+
+start_shell() {
+  "$SHELL_BIN" >>"$WORK/shell.log" 2>&1 &
+  SHELL_PID=$!
+}
+
+# Sets WINDOW to the visible window titled exactly "Vellamore" (GTK's hidden leader window is named
+# after the program, and the search ignores case).
+find_window() {
+  WINDOW=
+  for _ in $(seq 150); do
+    for candidate in $(xdotool search --onlyvisible --name '^Vellamore$' 2>/dev/null); do
+      [ "$(xdotool getwindowname "$candidate")" = Vellamore ] && WINDOW=$candidate
+    done
+    [ -n "$WINDOW" ] && return 0
+    kill -0 "$SHELL_PID" 2>/dev/null || fail "the shell exited before its window appeared"
+    sleep 0.2
+  done
+  fail "no window titled Vellamore"
+}
+
+# Waits for the n-th "page loaded" line of the shell (n = 1 for the first run).
+wait_page_loaded() {
+  local n=${1:-1}
+  for _ in $(seq 150); do
+    [ "$(grep -c 'page loaded: title "Vellamore"' "$WORK/shell.log")" -ge "$n" ] && return 0
+    sleep 0.2
+  done
+  fail "the page did not load with the title Vellamore"
+}
+
+# Closes the window as a user does and checks that the process ends with 0.
+close_window() {
+  wmctrl -c Vellamore || fail "wmctrl could not close the window"
+  for _ in $(seq 100); do kill -0 "$SHELL_PID" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$SHELL_PID" 2>/dev/null && fail "the shell is still running after its window was closed"
+  wait "$SHELL_PID"
+  local code=$?
+  SHELL_PID=
+  [ "$code" -eq 0 ] || fail "exit code $code after closing the window"
+}
+
+# screenshot FILE: the window's contents as PNG.
+screenshot() {
+  import -window "$WINDOW" "$1" 2>>"$WORK/import.log" || fail "no screenshot of the window"
+}
