@@ -10,7 +10,7 @@ namespace Morvanel::UI::Controls {
 
 BookCover::BookCover(std::function<void()> restartGame)
     : _restartGame(std::move(restartGame)), _layoutRoot(std::make_shared<toolkit::Grid>()),
-      _bookCoverImage(std::make_shared<toolkit::Grid>()), _hideBook(std::make_shared<toolkit::Rectangle>()),
+      _bookCoverImage(std::make_shared<Art>()), _hideBook(std::make_shared<toolkit::Rectangle>()),
       _loadingText(std::make_shared<toolkit::TextBlock>()) {
     const double leftHalf = Settings::BookPageWidth + Settings::BookPageOffsetLeft;
     SetWidth(Settings::BookWidth);
@@ -18,14 +18,11 @@ BookCover::BookCover(std::function<void()> restartGame)
     _layoutRoot->SetName("LayoutRoot");
     _layoutRoot->SetBackground(toolkit::SolidBrush({0, 255, 255, 255}));
 
-    // The closed cover lies over the right half of the book picture.
+    // The art table places the closed cover over the right half of the book picture.
     _bookCoverImage->SetName("BookCoverImage");
     _bookCoverImage->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
     _bookCoverImage->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-    _bookCoverImage->SetMargin({leftHalf, 0, 0, 0});
-    _bookCoverImage->SetWidth(Settings::BookWidth - leftHalf);
-    _bookCoverImage->SetHeight(600);
-    _bookCoverImage->SetBackground(toolkit::SolidBrush({0, 255, 255, 255}));
+    _bookCoverImage->SetID("BookCover");
     _layoutRoot->Children().Add(_bookCoverImage);
 
     _hideBook->SetName("HideBook");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Art/Art.h"
 #include "toolkit/core/ContentControl.h"
 #include "toolkit/core/Grid.h"
 #include "toolkit/core/Rectangle.h"
@@ -36,7 +37,7 @@ private:
 
     std::function<void()> _restartGame;
     std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<toolkit::Grid> _bookCoverImage;
+    std::shared_ptr<Art> _bookCoverImage;
     std::shared_ptr<toolkit::Rectangle> _hideBook;
     std::shared_ptr<toolkit::TextBlock> _loadingText;
     std::size_t _storyReadyToken = 0;

@@ -14,10 +14,10 @@ namespace {
 constexpr int BookTurnMs = 100;
 constexpr int OpeningMaxPageIndex = 3;
 
-std::shared_ptr<toolkit::Grid> Picture(const std::string& artId) {
-    // Stands in for the art picture of that identity.
-    auto art = std::make_shared<toolkit::Grid>();
+std::shared_ptr<Art> Picture(const std::string& artId) {
+    auto art = std::make_shared<Art>();
     art->SetName("Art_" + artId);
+    art->SetID(artId);
     return art;
 }
 
@@ -70,7 +70,10 @@ MorvanelBook::MorvanelBook()
     SetVerticalAlignment(toolkit::VerticalAlignment::Top);
     _layoutRoot->SetName("LayoutRoot");
     _layoutRoot->SetWidth(Settings::BookWidth);
-    _layoutRoot->Children().Add(Picture("Book"));
+    auto bookPicture = Picture("Book");
+    bookPicture->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    bookPicture->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    _layoutRoot->Children().Add(bookPicture);
     _bookPagesGrid->SetName("BookPagesGrid");
     _bookPagesGrid->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
     _bookPagesGrid->SetVerticalAlignment(toolkit::VerticalAlignment::Top);

@@ -13,6 +13,13 @@ namespace {
 
 constexpr int DoubleClickTimeoutMs = 300;
 
+std::shared_ptr<Art> Picture(const char* artId) {
+    auto art = std::make_shared<Art>();
+    art->SetName(artId);
+    art->SetID(artId);
+    return art;
+}
+
 std::shared_ptr<toolkit::Grid> NamedGrid(const char* name) {
     auto grid = std::make_shared<toolkit::Grid>();
     grid->SetName(name);
@@ -27,7 +34,7 @@ void Show(toolkit::Element& e, bool shown) {
 
 MorvanelBookPage::MorvanelBookPage(std::string pageId, int pageNumber)
     : BookPageIndex(pageNumber), _pageId(std::move(pageId)), _layoutRoot(NamedGrid("LayoutRoot")),
-      _bookPage1(NamedGrid("BookPage1")), _bookPage2(NamedGrid("BookPage2")),
+      _bookPage1(Picture("BookPage1")), _bookPage2(Picture("BookPage2")),
       _colorizer(NamedGrid("BookPageColorizer")), _locationChannel(std::make_shared<toolkit::TextBlock>()),
       _timeChannel(std::make_shared<toolkit::TextBlock>()),
       _pageScrollViewer(std::make_shared<toolkit::ScrollViewer>()), _ctrlMore(NamedGrid("ctrlMore")),
@@ -36,6 +43,14 @@ MorvanelBookPage::MorvanelBookPage(std::string pageId, int pageNumber)
     SetHeight(Settings::BookPageHeight);
     _layoutRoot->SetWidth(Settings::BookPageWidth);
     _layoutRoot->SetHeight(Settings::BookPageHeight);
+    // The page pictures are a little larger than a page: the page shows them within its own bounds.
+    toolkit::PathFigure bounds;
+    bounds.StartPoint = {0, 0};
+    bounds.Points = {{Settings::BookPageWidth, 0},
+                     {Settings::BookPageWidth, Settings::BookPageHeight},
+                     {0, Settings::BookPageHeight}};
+    bounds.IsClosed = true;
+    _layoutRoot->SetClip(toolkit::Geometry{{bounds}});
 
     Show(*_bookPage2, false);
     // Until the player's page colour is stored, the tint is transparent.

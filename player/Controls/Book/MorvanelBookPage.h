@@ -3,6 +3,7 @@
 #include "FlipButton.h"
 #include "MouseClickManager.h"
 
+#include "Controls/Art/Art.h"
 #include "Controls/FlipBook/IPageIdentity.h"
 #include "toolkit/core/Grid.h"
 #include "toolkit/core/ScrollViewer.h"
@@ -51,7 +52,8 @@ private:
     std::string _pageId;
     bool _isEvenPage = false;
     std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<toolkit::Grid> _bookPage1, _bookPage2, _colorizer;
+    std::shared_ptr<Art> _bookPage1, _bookPage2;
+    std::shared_ptr<toolkit::Grid> _colorizer;
     std::shared_ptr<toolkit::TextBlock> _locationChannel, _timeChannel;
     std::shared_ptr<toolkit::ScrollViewer> _pageScrollViewer;
     std::shared_ptr<toolkit::Grid> _ctrlMore;

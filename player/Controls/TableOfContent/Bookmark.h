@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Art/Art.h"
 #include "toolkit/core/ContentControl.h"
 #include "toolkit/core/Grid.h"
 
@@ -22,7 +23,7 @@ public:
 private:
     std::string _artId;
     std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<toolkit::Grid> _bookmarkArt;
+    std::shared_ptr<Art> _bookmarkArt;
 };
 
 } // namespace Morvanel::UI::Controls

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controls/Book/MorvanelBook.h"
+#include "Controls/Book/tests/GameArt.h"
 
 #include "Current/Font.h"
 #include "Current/Game.h"
@@ -64,9 +65,14 @@ protected:
                                Current::Font::FontDefinition("Georgia", 16));
         hostPage = std::make_shared<TestHostPage>(app.Backend());
         Helpers::HostPage::SetScriptRunner(hostPage);
+        UseGameArt(app);
     }
     void TearDown() override {
+        // Every picture of the book is in the game's art table.
+        for (const auto& line : app.Backend().Console())
+            EXPECT_EQ(line.find("Unhandled exception"), std::string::npos) << line;
         book.reset();
+        Current::Application::Reset();
         Helpers::HostPage::SetScriptRunner(nullptr);
         Storage::Settings::Unload();
         Current::Game::Reset();

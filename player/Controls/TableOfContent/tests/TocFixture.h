@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls/Book/tests/GameArt.h"
 #include "Current/Font.h"
 #include "Current/Game.h"
 #include "Current/Settings.h"
@@ -52,8 +53,10 @@ protected:
                                Current::Font::FontDefinition("Georgia", 16));
         hostPage = std::make_shared<TestHostPage>(app.Backend());
         Helpers::HostPage::SetScriptRunner(hostPage);
+        BookTests::UseGameArt(app);
     }
     void TearDown() override {
+        Current::Application::Reset();
         Helpers::HostPage::SetScriptRunner(nullptr);
         Storage::Settings::Unload();
         Current::Game::Reset();
