@@ -1,7 +1,7 @@
 #pragma once
 
-#include "OutputChannel.h"
 #include "SpotArtTable.h"
+#include "vm/OutputChannel.h"
 
 #include <chrono>
 #include <cstdint>

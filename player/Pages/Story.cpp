@@ -101,15 +101,20 @@ std::string PlatformName() {
 Story::Story(std::vector<std::uint8_t> storyImage, std::string storyFileName)
     : _layoutRoot(std::make_shared<toolkit::Grid>()), _bookGrid(std::make_shared<toolkit::Grid>()),
       _tbVersion(std::make_shared<toolkit::TextBlock>()), _input(std::make_shared<Controls::Input>()),
-      _document(std::make_unique<DocSystem::Document>(_input)),
-      _book(std::make_shared<StoryBook>(*_document)), _wait(std::make_shared<Controls::Wait>()) {
+      _book(std::make_shared<Controls::MorvanelBook>()),
+      _document(std::make_unique<DocSystem::Document>(
+          _input, DocSystem::LayoutServices{&_artSource, nullptr, _book.get()})),
+      _wait(std::make_shared<Controls::Wait>()) {
     _layoutRoot->SetName("LayoutRoot");
     _layoutRoot->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
     _bookGrid->SetName("BookGrid");
     _bookGrid->SetWidth(920);
     _bookGrid->SetHeight(600);
     _bookGrid->Children().Add(_book);
-    _bookGrid->Children().Add(_wait);
+    // The wait overlay lies over the whole book, on top of everything the book shows.
+    _wait->SetName("Wait");
+    _book->LayoutRoot().Children().Add(_wait);
+    LinkBook();
     _tbVersion->SetName("_tbVersion");
     _tbVersion->SetFontFamily("Verdana");
     _tbVersion->SetFontSize(10);
@@ -134,10 +139,38 @@ Story::Story(std::vector<std::uint8_t> storyImage, std::string storyFileName)
 }
 
 Story::~Story() {
+    _book->Link = {};
     Keyboard::KeyPress.Unsubscribe(_keyPressToken);
     Keyboard::KeyDown.Unsubscribe(_keyDownToken);
     Keyboard::KeyUp.Unsubscribe(_keyUpToken);
     _document->InputEntered.Unsubscribe(_inputToken);
+}
+
+void Story::LinkBook() {
+    DocSystem::Document& document = *_document;
+    _book->Link.Input = [&document](const std::string& line) { document.Input(line); };
+    _book->Link.PageTurned = [&document] { document.SetIsInputEnable(document.IsInputVisible()); };
+    _book->Link.AddHints = [&document](const std::string& hints) { document.AddHints(hints); };
+    document.SetStoryPageLocator([this] { return StoryPageView(); });
+    DocSystem::Document::Links links;
+    links.HistoryPages = [book = _book.get()](const DocSystem::SectionCollection& sections) {
+        std::vector<DocSystem::HistorySection> history;
+        history.reserve(sections.size());
+        for (const auto& section : sections)
+            history.push_back({section->Type() == DocSystem::SectionType::PageBreak, section->Height(),
+                               section->HostGrid()});
+        book->History().Do(std::move(history));
+    };
+    document.SetLinks(std::move(links));
+}
+
+DocSystem::StoryPageView* Story::StoryPageView() {
+    if (!_storyPageView) {
+        Controls::MorvanelBookPage* page = _book->GetFirstPageWithPageID("Story");
+        if (!page) return nullptr;
+        _storyPageView = std::make_unique<BookStoryPage>(*page);
+    }
+    return _storyPageView.get();
 }
 
 void Story::Queue(std::function<void()> step) {
@@ -156,19 +189,22 @@ void Story::StartGame(std::vector<std::uint8_t> storyImage) {
     try {
         _engine = std::make_unique<VM::Engine>(std::move(storyImage));
     } catch (const std::exception& e) {
-        // Without an engine the book would say "Loading" for ever: say why, and let the
-        // application's handler of uncaught errors see it.
+        // Without an engine the cover would say "Loading" for ever: it says why instead, and the
+        // application's handler of uncaught errors sees the error, as from the engine's own task.
         _ended = true;
         Helpers::Console::WriteLine(std::string("[VEA] Story image failed to load: ") + e.what());
-        throw;
+        _book->ShowLoadError(std::string("The story could not be loaded: ") + e.what());
+        Queue([error = std::current_exception()] { std::rethrow_exception(error); });
+        return;
     }
     _engine->OutputReady = [this](VM::Engine&, const VM::OutputReadyEventArgs& e) {
         OnOutputReady(e.Package);
     };
     _engine->LineWantedAsync = [this](VM::Engine&, VM::LineWantedEventArgs& e) { OnLineWanted(e); };
     _engine->KeyWantedAsync = [this](VM::Engine&, VM::KeyWantedEventArgs& e) { OnKeyWanted(e); };
-    // Saving and restoring need the save dialogs; until they exist the engine refuses both at once
-    // (the story reports the failure in its own words).
+    _engine->SaveRequestedAsync = [this](VM::Engine&, VM::SaveRestoreEventArgs& e) { OnSaveRequested(e); };
+    // Restoring needs the restore dialog; until it exists the engine refuses at once (the story
+    // reports the failure in its own words).
     Drive(&VM::Engine::Run);
 }
 
@@ -188,6 +224,7 @@ void Story::Drive(EngineRequest (VM::Engine::*step)()) {
         _inputWait = InputWait::None;
         _lineArgs = nullptr;
         _keyArgs = nullptr;
+        _saveArgs = nullptr;
     }
 }
 
@@ -235,6 +272,20 @@ void Story::OnKeyWanted(VM::KeyWantedEventArgs& args) {
     });
     _keyArgs = &args;
     _inputWait = InputWait::Key;
+}
+
+void Story::OnSaveRequested(VM::SaveRestoreEventArgs& args) {
+    _saveArgs = &args;
+    // Until the save dialog exists every save is refused (the story says so in its own words).
+    Queue([this] { AnswerSave(nullptr); });
+}
+
+void Story::AnswerSave(std::shared_ptr<VM::MemoryStream> stream) {
+    if (_saveArgs) _saveArgs->Stream = std::move(stream);
+    _saveArgs = nullptr;
+    Queue([this] { _wait->Hide(); });
+    Queue([this] { Drive(&VM::Engine::Resume); });
+    Queue([this] { _book->SaveCompleted(); });
 }
 
 void Story::OnInputEntered(const std::string& text) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Controls/Art/ArtPictureSource.h"
+#include "Controls/Book/MorvanelBook.h"
 #include "Controls/Input/Input.h"
 #include "Controls/MorePrompt/Wait.h"
 #include "DocSystem/Document.h"
+#include "Pages/BookStoryPage.h"
 #include "Pages/Keyboard.h"
-#include "Pages/StoryBook.h"
 
 #include "Engine.h"
 
@@ -31,12 +33,13 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Builds the view and the book and starts the story, which runs to its first input request. A story
-    // image the engine refuses is logged and its error thrown on.
+    // image the engine refuses is logged, shown on the book's cover and handed to the host's handler
+    // of uncaught errors on the next dispatcher turn (the book stays, so the reader sees why).
     Story(std::vector<std::uint8_t> storyImage, std::string storyFileName);
     ~Story() override;
 
     DocSystem::Document& Document() { return *_document; }
-    StoryBook& Book() { return *_book; }
+    Controls::MorvanelBook& Book() { return *_book; }
     Controls::Wait& WaitControl() { return *_wait; }
     Controls::Input& InputControl() { return *_input; }
 
@@ -56,6 +59,12 @@ private:
     void OnOutputReady(const VM::OutputPackage& package);
     void OnLineWanted(VM::LineWantedEventArgs& args);
     void OnKeyWanted(VM::KeyWantedEventArgs& args);
+    void OnSaveRequested(VM::SaveRestoreEventArgs& args);
+    // Answers the pending save (no stream refuses it) and, once the engine goes on, tells the book:
+    // a restart that waited for this save continues.
+    void AnswerSave(std::shared_ptr<VM::MemoryStream> stream);
+    void LinkBook();
+    DocSystem::StoryPageView* StoryPageView();
     void OnInputEntered(const std::string& text);
     void CompleteLine(const std::string& command);
     void CompleteKey(const std::string& text);
@@ -71,8 +80,12 @@ private:
     std::shared_ptr<toolkit::Grid> _bookGrid;
     std::shared_ptr<toolkit::TextBlock> _tbVersion;
     std::shared_ptr<Controls::Input> _input;
+    std::shared_ptr<Controls::MorvanelBook> _book;
+    // The document's pictures; alive as long as the document.
+    Controls::ArtPictureSource _artSource;
+    // Outlives the document, whose feed unsubscribes from its "More" prompt when destroyed.
+    std::unique_ptr<BookStoryPage> _storyPageView;
     std::unique_ptr<DocSystem::Document> _document;
-    std::shared_ptr<StoryBook> _book;
     std::shared_ptr<Controls::Wait> _wait;
 
     std::unique_ptr<VM::Engine> _engine;
@@ -80,6 +93,7 @@ private:
     InputWait _inputWait = InputWait::None;
     VM::LineWantedEventArgs* _lineArgs = nullptr;
     VM::KeyWantedEventArgs* _keyArgs = nullptr;
+    VM::SaveRestoreEventArgs* _saveArgs = nullptr;
     bool _ended = false;
     // "save" or "restore" typed while the story waits for a key or computes: kept for the next line.
     std::optional<std::string> _deferredCommand;

@@ -45,6 +45,11 @@ Input::Input()
     _tbInput->LostFocus += [this] {
         if (_storyPage) SetFocus();
     };
+    // A page turn takes the box out of the tree for a moment; the focus it held goes without a
+    // LostFocus, so the checks start again from here.
+    _tbInput->Unloaded += [this] {
+        if (_storyPage) SetFocus();
+    };
 }
 
 Input::~Input() {

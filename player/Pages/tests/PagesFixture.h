@@ -27,6 +27,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Morvanel::UI::Testing {
@@ -55,6 +56,10 @@ protected:
                              ReadFile(std::filesystem::path(VELLAMORE_GAME_FILES_DIR) / name)});
         Current::Application::SetEntryPointAssembly(
             std::make_shared<const Current::ResourcePackage>("Vellamore", std::move(files)));
+        // The one drawing the book fetches (the contents bookmark); the other pictures are bitmaps.
+        app.Backend().AddFile(
+            "/resources/vellamore/images/bookmarktoc.xaml",
+            ReadFile(std::filesystem::path(VELLAMORE_GAME_IMAGES_SOURCE_DIR) / "bookmarktoc.xaml"));
     }
     ~PagesFixture() override {
         page.reset();
@@ -88,6 +93,30 @@ protected:
     void Settle(double ms = 3000) { app.Advance(ms); }
 
     Pages::Story& Story() { return *page->MasterPage().StoryPage(); }
+
+    void ClickOn(const toolkit::Element& e) {
+        const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(e);
+        app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+        Settle(500);
+    }
+    void ClickOn(std::string_view name) { ClickOn(app.Find(name)); }
+
+    // What a reader does once the story is loaded: opens the cover, starts a new game from the
+    // contents page and turns forward to the story spread.
+    bool BeginGame() {
+        if (app.TextOf("LoadingText") != "Click To Begin...") return false;
+        ClickOn("LoadingText");
+        ClickOn("BtnStartNewGame");
+        return TurnToStory();
+    }
+    bool TurnToStory() {
+        const Controls::MorvanelBookPage* story = Story().Book().GetFirstPageWithPageID("Story");
+        for (int i = 0; i < 10 && Current::Game::LeftPageIndex != story->BookPageIndex; ++i) {
+            app.Key(34);
+            Settle(500);
+        }
+        return Current::Game::LeftPageIndex == story->BookPageIndex;
+    }
 
     // Presses keys until the command line stands in line mode (passing "More" prompts).
     bool ReachLine() {

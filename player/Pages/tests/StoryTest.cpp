@@ -18,8 +18,24 @@ void CollectText(const toolkit::Element& e, std::string& out) {
         if (const toolkit::Element* child = e.VisualChild(i)) CollectText(*child, out);
 }
 
+const toolkit::Element* FindNamed(const toolkit::Element& e, std::string_view name) {
+    if (e.Name() == name) return &e;
+    for (std::size_t i = 0; i < e.VisualChildCount(); ++i)
+        if (const toolkit::Element* child = e.VisualChild(i))
+            if (const toolkit::Element* found = FindNamed(*child, name)) return found;
+    return nullptr;
+}
+
 class StoryTest : public PagesFixture {
 protected:
+    // The text of every history page, oldest page first.
+    std::string HistoryText() {
+        std::string out;
+        for (const auto& p : Story().Book().Pages())
+            if (p->PageID() == "BackPage" && p->PageScrollViewer().Content())
+                CollectText(*p->PageScrollViewer().Content(), out);
+        return out;
+    }
     std::string StoryText() {
         std::string out;
         if (auto* panel = Story().Document().Feeder().HostStackPanel()) CollectText(*panel, out);
@@ -33,12 +49,23 @@ protected:
 
 TEST_F(StoryTest, OpeningReachesItsPlacesAndEndsAtTheCommandLine) {
     Start();
+    // Behind the cover the book has turned to the credits and the contents page.
+    EXPECT_EQ(app.TextOf("LoadingText"), "Click To Begin...");
+    EXPECT_THAT(app.TextOf("CreditsText"), HasSubstr("\xC2\xA9"));
+    EXPECT_EQ(Current::Game::RightPageIndex, 3);
+    ASSERT_TRUE(BeginGame());
     ASSERT_TRUE(ReachLine());
     EXPECT_EQ(Current::Game::StoryTitle, "Vellamore");
     EXPECT_FALSE(Current::Game::Location.empty());
     EXPECT_TRUE(Current::Game::IsStoryReady());
-    EXPECT_THAT(Story().Book().CreditsText, HasSubstr("\xC2\xA9"));
-    EXPECT_THAT(Story().Book().HeaderText, HasSubstr(Current::Game::Location));
+    // Location on the right-hand page's header, chapter on the left-hand story page's.
+    EXPECT_EQ(Story().Book().GetFirstPageWithPageID("StoryAid")->LocationChannel().Text(),
+              Current::Game::Location);
+    EXPECT_EQ(Story().Book().GetFirstPageWithPageID("Story")->LocationChannel().Text(),
+              Current::Game::Chapter);
+    // The prologue stands on the history pages, never on the story page.
+    EXPECT_THAT(HistoryText(), HasSubstr("The island of"));
+    EXPECT_THAT(StoryText(), Not(HasSubstr("The island of")));
     EXPECT_THAT(Current::Game::GameState().LumoXml(), HasSubstr("The island of <WordDef"));
     EXPECT_TRUE(CommandLinePlaced());
     EXPECT_EQ(app.GetHost().FocusedElement(), Story().InputControl().TBInput().get());
@@ -49,6 +76,7 @@ TEST_F(StoryTest, OpeningReachesItsPlacesAndEndsAtTheCommandLine) {
 
 TEST_F(StoryTest, ThreeTurnsShowEchoReplyPromptAndTheCommandLineAgain) {
     Start();
+    ASSERT_TRUE(BeginGame());
     ASSERT_TRUE(ReachLine());
     for (const std::string command : {"look", "north", "ask ansel about key"}) {
         const std::string locationBefore = Current::Game::Location;
@@ -75,6 +103,7 @@ TEST_F(StoryTest, ThreeTurnsShowEchoReplyPromptAndTheCommandLineAgain) {
 
 TEST_F(StoryTest, ALineWantedWithoutAPromptStillGetsTheCommandLine) {
     Start();
+    ASSERT_TRUE(BeginGame());
     ASSERT_TRUE(ReachLine());
     // While a restart is being answered prompts are dropped; the story takes the automatic "yes" as
     // a rhetorical answer and asks again, without a prompt on screen.
@@ -92,6 +121,7 @@ TEST_F(StoryTest, ALineWantedWithoutAPromptStillGetsTheCommandLine) {
 
 TEST_F(StoryTest, TheEngineRunsOnlyOnALaterTurnThanTheCommand) {
     Start();
+    ASSERT_TRUE(BeginGame());
     ASSERT_TRUE(ReachLine());
     const std::size_t before = Current::Game::GameState().LumoXml().size();
     app.TypeText("look");
@@ -106,6 +136,7 @@ TEST_F(StoryTest, TheEngineRunsOnlyOnALaterTurnThanTheCommand) {
 
 TEST_F(StoryTest, SaveTypedWhileNoLineIsWantedGoesToTheNextLineRequest) {
     Start();
+    ASSERT_TRUE(BeginGame());
     ASSERT_TRUE(ReachLine());
     // An event for a request that is already being answered: "save" is kept, not lost.
     Story().Document().Input("look");
@@ -116,24 +147,70 @@ TEST_F(StoryTest, SaveTypedWhileNoLineIsWantedGoesToTheNextLineRequest) {
     EXPECT_THAT(Current::Game::GameState().LumoXml(), HasSubstr("&gt;save</paragraph>"));
 }
 
-TEST_F(StoryTest, KeyboardHubIsFollowedOnceAfterManyLoads) {
+TEST_F(StoryTest, ARestartWaitingForItsSaveGoesOnOnceTheSaveIsAnswered) {
     Start();
+    ASSERT_TRUE(BeginGame());
     ASSERT_TRUE(ReachLine());
+    Type("look");
+    ASSERT_TRUE(ReachLine());
+    // Start a new game from the contents page, and say yes to saving the current one first.
+    ClickOn("BookmarkTOC");
+    ClickOn("BtnStartNewGame");
+    ASSERT_TRUE(Story().Book().ConfirmSaveBeforeRestartDialog().IsShown());
+    const toolkit::Element* ok = FindNamed(Story().Book().ConfirmSaveBeforeRestartDialog(), "BtnOK");
+    ASSERT_NE(ok, nullptr);
+    const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(*ok);
+    app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+    Settle();
+    EXPECT_FALSE(Story().Book().ConfirmSaveBeforeRestartDialog().IsShown());
+    // The book typed "save"; the story's save was answered (refused: no save dialog yet), and the
+    // restart that waited for it went on: nothing reloads the player here, so the story is handed back.
+    EXPECT_THAT(Current::Game::GameState().LumoXml(), HasSubstr("&gt;save</paragraph>"));
+    EXPECT_FALSE(Story().Book().IsRestartWaitingForSave());
+    EXPECT_EQ(Current::Game::GameMode, UI::GameModes::Story);
+    EXPECT_FALSE(Settings::IsRestartingGame());
+    ASSERT_TRUE(TurnToStory());
+    ASSERT_TRUE(ReachLine());
+    Type("north");
+    ASSERT_TRUE(ReachLine());
+    EXPECT_THAT(StoryText(), HasSubstr(">north"));
+}
+
+TEST_F(StoryTest, PageKeysTurnTheBookAndTheHubIsFollowedOnceAfterManyLoads) {
+    Start();
     int presses = 0;
     Keyboard::KeyPress += [&](toolkit::Element&, toolkit::KeyEventArgs&) { ++presses; };
     for (int i = 0; i < 3; ++i)
         page->MasterPage().Loaded.Raise();
+    // Credits and contents on view; forward turning is blocked there until a game starts.
+    ASSERT_EQ(Story().Book().FlipBook().CurrentSheetIndex(), 1);
     app.Key(34);
+    Settle(500);
     EXPECT_EQ(presses, 1);
-    EXPECT_EQ(Story().Book().FlipsForward, 1);
+    EXPECT_EQ(Story().Book().FlipBook().CurrentSheetIndex(), 1);
+    app.Key(33);
+    Settle(500);
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(Story().Book().FlipBook().CurrentSheetIndex(), 0);
 }
 
-TEST_F(StoryTest, AStoryImageThatFailsToLoadIsLoggedAndRaised) {
+TEST_F(StoryTest, AStoryImageThatFailsToLoadIsShownOnTheCoverLoggedAndRaised) {
+    std::vector<std::string> uncaught;
+    app.GetHost().UnhandledException += [&](toolkit::UnhandledExceptionEventArgs& e) {
+        uncaught.push_back(e.Message);
+        e.Handled = true;
+    };
     page = std::make_shared<Page>();
     app.Show(page);
-    EXPECT_THROW(page->LoadStory({'n', 'o', 't', ' ', 'a', ' ', 's', 't', 'o', 'r', 'y'}, "bad"),
-                 std::exception);
+    page->LoadStory({'n', 'o', 't', ' ', 'a', ' ', 's', 't', 'o', 'r', 'y'}, "bad");
     EXPECT_TRUE(Logged("[VEA] Story image failed to load: "));
+    EXPECT_TRUE(Story().IsEnded());
+    Settle();
+    ASSERT_EQ(uncaught.size(), 1u);
+    // The cover says why instead of "Loading" for ever, and does not open.
+    EXPECT_EQ(app.TextOf("LoadingText"), "The story could not be loaded: " + uncaught.front());
+    ClickOn("LoadingText");
+    EXPECT_TRUE(app.IsShown("BookCover"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Current/Font.h"
 #include "Current/Game.h"
+#include "toolkit/core/Grid.h"
 #include "toolkit/core/StackPanel.h"
 #include "toolkit/headless/HeadlessApp.h"
 
@@ -149,6 +150,23 @@ TEST_F(InputTest, FocusComesBackWithinAQuarterSecond) {
     Current::Game::IsInputFocusActive = true;
     input->SetFocus();
     other->Focus();
+    app.Advance(260);
+    EXPECT_EQ(app.GetHost().FocusedElement(), input->TBInput().get());
+}
+
+TEST_F(InputTest, FocusComesBackAfterItsPageWasOutOfTheTreeForAMoment) {
+    // A page turn takes the story page out of the tree and puts it back; the focus the box held
+    // leaves with it, without a LostFocus.
+    auto page = std::make_shared<toolkit::Grid>();
+    app.Show(page);
+    page->Children().Add(panel);
+    Place(false);
+    app.Advance(300);
+    ASSERT_EQ(app.GetHost().FocusedElement(), input->TBInput().get());
+    page->Children().Remove(*panel);
+    app.Advance(100);
+    EXPECT_EQ(app.GetHost().FocusedElement(), nullptr);
+    page->Children().Add(panel);
     app.Advance(260);
     EXPECT_EQ(app.GetHost().FocusedElement(), input->TBInput().get());
 }
