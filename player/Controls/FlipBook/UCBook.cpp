@@ -77,14 +77,26 @@ void UCBook::RefreshSheetsContent() {
     OnPageTurned.Raise(visible.Left, visible.Right);
 }
 
+bool UCBook::IsTurning() const {
+    return _leftPage->Status() == PageStatus::TurnAnimation ||
+           _rightPage->Status() == PageStatus::TurnAnimation;
+}
+
+bool UCBook::IsAnimating() const {
+    const auto animating = [](const UCPage& page) {
+        return page.Status() == PageStatus::TurnAnimation || page.Status() == PageStatus::DropAnimation;
+    };
+    return animating(*_leftPage) || animating(*_rightPage);
+}
+
 void UCBook::AnimateToNextPage(int durationMs) {
-    if (!SheetModel(Count()).CanTurnForward(_currentSheetIndex)) return;
+    if (!SheetModel(Count()).CanTurnForward(_currentSheetIndex) || IsAnimating()) return;
     DrawAbove(*_rightPage, *_leftPage);
     _rightPage->AutoTurnPage(CornerOrigin::BottomRight, durationMs);
 }
 
 void UCBook::AnimateToPreviousPage(int durationMs) {
-    if (!SheetModel(Count()).CanTurnBack(_currentSheetIndex)) return;
+    if (!SheetModel(Count()).CanTurnBack(_currentSheetIndex) || IsAnimating()) return;
     DrawAbove(*_leftPage, *_rightPage);
     _leftPage->AutoTurnPage(CornerOrigin::BottomLeft, durationMs);
 }

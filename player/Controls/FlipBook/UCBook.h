@@ -22,8 +22,12 @@ public:
     int CurrentSheetIndex() const { return _currentSheetIndex; }
     void SetCurrentSheetIndex(int value);
     void RefreshSheetsContent();
+    // One automatic turn; refused past either end and while either flip page animates (a leaf
+    // turning back over one still turning forward would leave the sheets out of step).
     void AnimateToNextPage(int durationMs);
     void AnimateToPreviousPage(int durationMs);
+    // A flip page is turning: its end moves the sheet and refreshes.
+    bool IsTurning() const;
 
     UCPage& LeftPage() { return *_leftPage; }
     UCPage& RightPage() { return *_rightPage; }
@@ -35,6 +39,7 @@ private:
     int Count() const { return _dataProvider ? _dataProvider->GetCount() : 0; }
     toolkit::ElementPtr GetPage(std::optional<int> index);
     void DrawAbove(UCPage& above, UCPage& below);
+    bool IsAnimating() const;
 
     IDataProvider* _dataProvider = nullptr;
     int _currentSheetIndex = 0;

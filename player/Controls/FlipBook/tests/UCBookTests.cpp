@@ -190,6 +190,27 @@ TEST_F(UCBookTest, InputAndTurnRequestsAreIgnoredDuringAnAnimation) {
     EXPECT_EQ(book->CurrentSheetIndex(), 2) << "one turn only";
 }
 
+TEST_F(UCBookTest, OneAutomaticTurnAtATimeAcrossBothFlipPages) {
+    Load(7);
+    book->SetCurrentSheetIndex(1);
+    book->AnimateToNextPage(100);
+    ASSERT_TRUE(book->IsTurning());
+    book->AnimateToPreviousPage(100); // PageUp right after PageDown
+    EXPECT_EQ(book->LeftPage().Status(), PageStatus::None);
+    app.Advance(300);
+    EXPECT_EQ(book->CurrentSheetIndex(), 2);
+    EXPECT_FALSE(book->IsTurning());
+
+    // A drop of the left page's corner also holds back an automatic turn of the right page.
+    app.MouseMove(LeftCorner());
+    app.MouseMove({W / 2, H / 2});
+    ASSERT_EQ(book->LeftPage().Status(), PageStatus::DropAnimation);
+    book->AnimateToNextPage(100);
+    EXPECT_EQ(book->RightPage().Status(), PageStatus::None);
+    app.Advance(300);
+    EXPECT_EQ(book->CurrentSheetIndex(), 2);
+}
+
 TEST_F(UCBookTest, AMouseRestingOnTheCornerPeelsTheNewPageAfterAnAutomaticTurn) {
     Load(7);
     app.MouseMove({2 * W - 100, H / 2});
