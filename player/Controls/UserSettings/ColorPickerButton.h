@@ -1,0 +1,31 @@
+#pragma once
+
+#include "toolkit/core/ContentControl.h"
+#include "toolkit/core/Event.h"
+#include "toolkit/core/Rectangle.h"
+
+#include <memory>
+
+namespace Morvanel::UI::Controls::UserSettings {
+
+// A colour swatch of the settings form: it shows one colour and raises Click when the left mouse
+// button is released over it; the form then opens the colour picker on it.
+class ColorPickerButton : public toolkit::UserControl {
+public:
+    ColorPickerButton();
+
+    // The swatch's colour, a plain one-colour brush (red until the form sets one).
+    const toolkit::BrushPtr& SelectedBrush() const { return _btnColor->Fill(); }
+    void SetSelectedBrush(toolkit::BrushPtr brush);
+    // The colour of the brush (opaque black when it has none).
+    toolkit::Color SelectedColor() const;
+
+    toolkit::Rectangle& Swatch() { return *_btnColor; }
+
+    toolkit::Event<ColorPickerButton&> Click;
+
+private:
+    std::shared_ptr<toolkit::Rectangle> _btnColor;
+};
+
+} // namespace Morvanel::UI::Controls::UserSettings

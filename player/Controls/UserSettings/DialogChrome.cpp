@@ -1,0 +1,67 @@
+#include "Controls/UserSettings/DialogChrome.h"
+
+#include "Controls/Book/ThemeStyle.h"
+#include "Current/Font.h"
+
+namespace Morvanel::UI::Controls {
+
+std::shared_ptr<toolkit::Grid> DialogChrome::VeilGrid() {
+    auto veil = std::make_shared<toolkit::Grid>();
+    veil->SetBackground(toolkit::SolidBrush(Veil));
+    return veil;
+}
+
+std::shared_ptr<toolkit::Grid> DialogChrome::Panel(double width, double height,
+                                                   std::vector<toolkit::GridLength> rows) {
+    auto panel = std::make_shared<toolkit::Grid>();
+    panel->SetName("LayoutRoot");
+    panel->SetWidth(width);
+    panel->SetHeight(height);
+    panel->SetBackground(toolkit::SolidBrush(PanelFill));
+    panel->SetRowDefinitions(std::move(rows));
+    return panel;
+}
+
+std::shared_ptr<toolkit::Grid> DialogChrome::TitleBar(const std::shared_ptr<toolkit::TextBlock>& title,
+                                                      const std::string& text) {
+    auto bar = std::make_shared<toolkit::Grid>();
+    bar->SetName("TopTitleContent");
+    bar->SetBackground(toolkit::SolidBrush(TitleFill));
+    title->SetName("DialogTitle");
+    title->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
+    title->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
+    Current::Font::ApplyFont(Current::Font::FontType::Header, *title);
+    title->SetFontSize(24);
+    title->SetText(text);
+    bar->Children().Add(title);
+    return bar;
+}
+
+std::shared_ptr<toolkit::Border> DialogChrome::FrameBorder() {
+    auto border = std::make_shared<toolkit::Border>();
+    border->SetBorderBrush(toolkit::SolidBrush(Frame));
+    border->SetBorderThickness(2);
+    return border;
+}
+
+std::shared_ptr<toolkit::Border> DialogChrome::OuterFrame(int rowCount) {
+    auto frame = FrameBorder();
+    frame->SetName("GridBorder");
+    toolkit::Grid::SetRowSpan(*frame, rowCount);
+    frame->SetIsHitTestVisible(false);
+    return frame;
+}
+
+std::shared_ptr<toolkit::Button> DialogChrome::DialogButton(const char* name, const char* caption,
+                                                            double width, double height) {
+    auto button = std::make_shared<toolkit::Button>();
+    button->SetName(name);
+    button->SetCaption(caption);
+    button->SetWidth(width);
+    button->SetHeight(height);
+    // The theme's dialog look, once the game's theme is in the host's resources.
+    ApplyThemeStyle(*button, "DialogButtonStyle");
+    return button;
+}
+
+} // namespace Morvanel::UI::Controls

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "toolkit/core/Border.h"
+#include "toolkit/core/Button.h"
+#include "toolkit/core/Grid.h"
+#include "toolkit/core/TextBlock.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Morvanel::UI::Controls {
+
+// The look the player's dialogs share: a veil over the book, a panel with a title bar whose title
+// is in the Header font at size 24, 2-pixel frames and buttons in the theme's dialog style.
+struct DialogChrome {
+    static constexpr toolkit::Color Veil = toolkit::Color::FromUInt(0x99EDD8C2);
+    static constexpr toolkit::Color PanelFill = toolkit::Color::FromUInt(0xFFEDD8C2);
+    static constexpr toolkit::Color TitleFill = toolkit::Color::FromUInt(0xFFDFC4A7);
+    static constexpr toolkit::Color Frame = toolkit::Color::FromUInt(0xFF8C7052);
+
+    // The grid that covers the book in the veil colour.
+    static std::shared_ptr<toolkit::Grid> VeilGrid();
+    // The centred panel "LayoutRoot" of that size and rows.
+    static std::shared_ptr<toolkit::Grid> Panel(double width, double height,
+                                                std::vector<toolkit::GridLength> rows);
+    // The title bar of row 0 holding `title` (named "DialogTitle", centred, Header font at 24).
+    static std::shared_ptr<toolkit::Grid> TitleBar(const std::shared_ptr<toolkit::TextBlock>& title,
+                                                   const std::string& text);
+    static std::shared_ptr<toolkit::Border> FrameBorder();
+    // The frame over every row of a panel.
+    static std::shared_ptr<toolkit::Border> OuterFrame(int rowCount);
+    static std::shared_ptr<toolkit::Button> DialogButton(const char* name, const char* caption, double width,
+                                                         double height);
+};
+
+} // namespace Morvanel::UI::Controls

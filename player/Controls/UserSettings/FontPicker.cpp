@@ -1,0 +1,141 @@
+#include "Controls/UserSettings/FontPicker.h"
+
+#include "Controls/UserSettings/ColorPicker.h"
+#include "Controls/UserSettings/UserSettingsForm.h"
+#include "Helpers/Color.h"
+#include "Helpers/NumberText.h"
+
+namespace Morvanel::UI::Controls::UserSettings {
+
+namespace {
+
+using Preferences = ::Morvanel::UI::UserSettings;
+
+constexpr int SmallestSize = 7;
+constexpr int LargestSize = 24;
+
+std::shared_ptr<toolkit::TextBlock> Label(const char* text) {
+    auto label = std::make_shared<toolkit::TextBlock>();
+    label->SetText(text);
+    return label;
+}
+
+// One labelled column of the row.
+std::shared_ptr<toolkit::StackPanel> Column(toolkit::ElementPtr label, toolkit::ElementPtr control,
+                                            double rightGap) {
+    auto column = std::make_shared<toolkit::StackPanel>();
+    column->SetOrientation(toolkit::Orientation::Vertical);
+    column->SetMargin({0, 0, rightGap, 0});
+    column->Children().Add(std::move(label));
+    column->Children().Add(std::move(control));
+    return column;
+}
+
+std::shared_ptr<toolkit::ComboBox> List(const char* name, double width) {
+    auto list = std::make_shared<toolkit::ComboBox>();
+    list->SetName(name);
+    if (width > 0) list->SetWidth(width);
+    return list;
+}
+
+// Selects the first item whose value is `value`; without one the selection stays, or becomes the
+// first item when there is none.
+void SelectByValue(toolkit::ComboBox& list, const std::string& value) {
+    const auto& items = list.Items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].Value == value) return list.SetSelectedIndex(static_cast<int>(i));
+    if (list.SelectedIndex() < 0) list.SetSelectedIndex(0);
+}
+
+// The style list's value for the two flags.
+const char* StyleValue(bool bold, bool italic) {
+    if (bold && italic) return "BI";
+    if (bold) return "B";
+    if (italic) return "I";
+    return "Normal";
+}
+
+} // namespace
+
+FontPicker::FontPicker()
+    : _tbFontTitle(std::make_shared<toolkit::TextBlock>()), _cbFontFamily(List("CBFontFamily", 250)),
+      _cbFontSize(List("CBFontSize", 50)), _cbFontStyle(List("CBFontStyle", 0)),
+      _btnColor(std::make_shared<ColorPickerButton>()) {
+    _tbFontTitle->SetName("TBFontTitle");
+    auto styleLabel = Label("Style");
+    styleLabel->SetWidth(125);
+
+    auto row = std::make_shared<toolkit::StackPanel>();
+    row->SetName("LayoutRoot");
+    row->SetOrientation(toolkit::Orientation::Horizontal);
+    row->Children().Add(Column(_tbFontTitle, _cbFontFamily, 10));
+    row->Children().Add(Column(Label("Size"), _cbFontSize, 10));
+    row->Children().Add(Column(styleLabel, _cbFontStyle, 10));
+    row->Children().Add(Column(Label("Color"), _btnColor, 0));
+    SetContent(row);
+
+    _btnColor->Click += [](ColorPickerButton& swatch) {
+        if (ColorPicker* picker = UserSettingsForm::ColorPicker()) picker->Show(swatch);
+    };
+    for (toolkit::ComboBox* list : {_cbFontFamily.get(), _cbFontSize.get(), _cbFontStyle.get()})
+        list->SelectionChanged += [this] { OnSelectionChanged(); };
+    Loaded += [this] { Populate(); };
+}
+
+void FontPicker::SetFontTitle(std::string title) {
+    _fontTitle = std::move(title);
+    _tbFontTitle->SetText(_fontTitle);
+}
+
+void FontPicker::Populate() {
+    if (_isPopulated) return;
+    Preferences::InitAvailableFontDefs();
+    // The family entries carry their index into the offered fonts.
+    const auto& fonts = Preferences::AvailableFontDefs();
+    for (std::size_t i = 0; i < fonts.size(); ++i)
+        _cbFontFamily->AddItem(fonts[i].Title, std::to_string(i));
+    for (int size = SmallestSize; size <= LargestSize; ++size)
+        _cbFontSize->AddItem(std::to_string(size), std::to_string(size));
+    _cbFontStyle->AddItem("Normal", "Normal");
+    _cbFontStyle->AddItem("Bold", "B");
+    _cbFontStyle->AddItem("Italic", "I");
+    _cbFontStyle->AddItem("Bold and Italic", "BI");
+    _isPopulated = true;
+}
+
+void FontPicker::SetFontDef(const FontDef& font) {
+    Populate();
+    const auto& fonts = Preferences::AvailableFontDefs();
+    std::string family;
+    for (std::size_t i = 0; i < fonts.size() && family.empty(); ++i)
+        if (fonts[i].FontFamily == font.FontFamily) family = std::to_string(i);
+    SelectByValue(*_cbFontFamily, family);
+    SelectByValue(*_cbFontSize, Helpers::NumberText::FormatDecimal(font.Size));
+    SelectByValue(*_cbFontStyle, StyleValue(font.IsBold, font.IsItalic));
+    _btnColor->SetSelectedBrush(Helpers::Color::SolidColorBrush(font.Color));
+    _isFontDefSet = true;
+}
+
+FontPicker::FontDef FontPicker::GetFontDef() const {
+    FontDef font;
+    const auto& fonts = Preferences::AvailableFontDefs();
+    if (const auto* family = _cbFontFamily->SelectedItem()) {
+        const auto& record = fonts.at(static_cast<std::size_t>(std::stoul(family->Value)));
+        font.Source = record.Source;
+        font.FontFamily = record.FontFamily;
+    }
+    if (const auto* size = _cbFontSize->SelectedItem())
+        font.Size = Helpers::NumberText::ParseDecimal(size->Value).value_or(0);
+    if (const auto* style = _cbFontStyle->SelectedItem()) {
+        font.IsBold = style->Value.find('B') != std::string::npos;
+        font.IsItalic = style->Value.find('I') != std::string::npos;
+    }
+    font.Color = Helpers::Color::ToText(_btnColor->SelectedColor());
+    return font;
+}
+
+void FontPicker::OnSelectionChanged() {
+    if (_isFontDefSet) UserSettingsForm::OnUpdatePreview(*this);
+}
+
+} // namespace Morvanel::UI::Controls::UserSettings

@@ -1,0 +1,202 @@
+#include "Controls/UserSettings/UserSettingsForm.h"
+
+#include "Controls/UserSettings/DialogChrome.h"
+#include "Current/Game.h"
+#include "Current/StoryHandle.h"
+#include "Helpers/Color.h"
+#include "Helpers/HostPage.h"
+
+#include "toolkit/core/StackPanel.h"
+
+#include <exception>
+
+namespace Morvanel::UI::Controls::UserSettings {
+
+namespace {
+
+using Preferences = ::Morvanel::UI::UserSettings;
+using FontDef = Preferences::FontDef;
+
+// One row of the form: its label, the preference it edits and the preview line it drives.
+struct RowSpec {
+    const char* Title;
+    const char* Name;
+    FontDef (*Stored)();
+    void (*Store)(const FontDef&);
+    FontDef (StoryHandle::*Default)();
+    toolkit::TextBlock& (FontsPreview::*Line)();
+};
+
+const std::array<RowSpec, UserSettingsForm::RowCount> kRows{{
+    {"Headline", "FPHeadline", &Preferences::FontHeadline, &Preferences::SetFontHeadline,
+     &StoryHandle::UserSettingsDefaultFontHeadline, &FontsPreview::TbHeadline},
+    {"Text", "FPText", &Preferences::FontText, &Preferences::SetFontText,
+     &StoryHandle::UserSettingsDefaultFontText, &FontsPreview::TbText},
+    {"Input", "FPInput", &Preferences::FontInput, &Preferences::SetFontInput,
+     &StoryHandle::UserSettingsDefaultFontInput, &FontsPreview::TbInput},
+    {"Header", "FPHeader", &Preferences::FontHeader, &Preferences::SetFontHeader,
+     &StoryHandle::UserSettingsDefaultFontHeader, &FontsPreview::TbHeader},
+    {"Footer", "FPFooter", &Preferences::FontFooter, &Preferences::SetFontFooter,
+     &StoryHandle::UserSettingsDefaultFontFooter, &FontsPreview::TbFooter},
+    {"Conversation", "FPConversation", &Preferences::FontConversation, &Preferences::SetFontConversation,
+     &StoryHandle::UserSettingsDefaultFontConversation, &FontsPreview::TbConversation},
+}};
+
+// The running game's hooks, or plain ones while no game has given its own.
+std::shared_ptr<StoryHandle> Hooks() {
+    if (Current::Game::StoryHandle) return Current::Game::StoryHandle;
+    return std::make_shared<StoryHandle>();
+}
+
+} // namespace
+
+UserSettingsForm::UserSettingsForm()
+    : _dialogTitle(std::make_shared<toolkit::TextBlock>()),
+      _cpbBgColor(std::make_shared<ColorPickerButton>()), _fpPreview(std::make_shared<FontsPreview>()),
+      _colorPickerPopup(std::make_shared<Controls::UserSettings::ColorPicker>()),
+      _btnClose(DialogChrome::DialogButton("BtnClose", "Cancel", 100, 25)),
+      _btnReset(DialogChrome::DialogButton("BtnReset", "Clear Settings", 200, 25)),
+      _btnOk(DialogChrome::DialogButton("BtnOK", "Save Settings and Restart", 200, 25)) {
+    for (std::size_t i = 0; i < RowCount; ++i) {
+        _rows[i] = std::make_shared<FontPicker>();
+        _rows[i]->SetName(kRows[i].Name);
+        _rows[i]->SetFontTitle(kRows[i].Title);
+    }
+
+    auto panel = DialogChrome::Panel(
+        640, 520,
+        {toolkit::GridLength::Pixels(40), toolkit::GridLength::Stars(), toolkit::GridLength::Pixels(40)});
+    panel->Children().Add(DialogChrome::TitleBar(_dialogTitle, "Settings"));
+    panel->Children().Add(BuildContent());
+    panel->Children().Add(BuildButtons());
+    panel->Children().Add(DialogChrome::OuterFrame(3));
+    auto veil = DialogChrome::VeilGrid();
+    veil->Children().Add(panel);
+    SetContent(veil);
+
+    colorPicker_ = _colorPickerPopup.get();
+    _cpbBgColor->Click += [](ColorPickerButton& swatch) {
+        if (colorPicker_) colorPicker_->Show(swatch);
+    };
+    _updatePreviewToken = UpdatePreview += [this](toolkit::Element&) { RefreshPreview(); };
+    _btnClose->Click += [this] { Hide(); };
+    _btnReset->Click += [this] { ClearSettings(); };
+    _btnOk->Click += [this] { SaveAndRestart(); };
+    SetVisibility(toolkit::Visibility::Collapsed);
+}
+
+UserSettingsForm::~UserSettingsForm() {
+    UpdatePreview -= _updatePreviewToken;
+    if (colorPicker_ == _colorPickerPopup.get()) colorPicker_ = nullptr;
+}
+
+toolkit::ElementPtr UserSettingsForm::BuildContent() {
+    auto stack = std::make_shared<toolkit::StackPanel>();
+    stack->SetOrientation(toolkit::Orientation::Vertical);
+    stack->SetMargin({10, 10, 10, 10});
+    for (const auto& row : _rows)
+        stack->Children().Add(row);
+
+    auto pageColor = std::make_shared<toolkit::StackPanel>();
+    pageColor->SetOrientation(toolkit::Orientation::Vertical);
+    pageColor->SetMargin({0, 20, 20, 20});
+    auto label = std::make_shared<toolkit::TextBlock>();
+    label->SetText("Background Color");
+    pageColor->Children().Add(label);
+    _cpbBgColor->SetName("CpbBgColor");
+    _cpbBgColor->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    _cpbBgColor->SetSelectedBrush(toolkit::SolidBrush(toolkit::Color::FromUInt(0x00FFFFFF)));
+    pageColor->Children().Add(_cpbBgColor);
+
+    auto previewAndColor = std::make_shared<toolkit::StackPanel>();
+    previewAndColor->SetOrientation(toolkit::Orientation::Horizontal);
+    _fpPreview->SetName("FPPreview");
+    _fpPreview->SetMargin({0, 20, 0, 20});
+    previewAndColor->Children().Add(_fpPreview);
+    previewAndColor->Children().Add(pageColor);
+    stack->Children().Add(previewAndColor);
+
+    auto grid = std::make_shared<toolkit::Grid>();
+    grid->Children().Add(stack);
+    _colorPickerPopup->SetName("ColorPickerPopup");
+    _colorPickerPopup->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
+    _colorPickerPopup->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
+    grid->Children().Add(_colorPickerPopup);
+
+    auto content = DialogChrome::FrameBorder();
+    content->SetName("ListFilesContent");
+    content->SetChild(grid);
+    toolkit::Grid::SetRow(*content, 1);
+    return content;
+}
+
+toolkit::ElementPtr UserSettingsForm::BuildButtons() {
+    auto buttons = std::make_shared<toolkit::Grid>();
+    buttons->SetName("ButtonGrid");
+    toolkit::Grid::SetRow(*buttons, 2);
+    const auto place = [&buttons](const std::shared_ptr<toolkit::Button>& button,
+                                  toolkit::HorizontalAlignment side, toolkit::Thickness margin) {
+        button->SetHorizontalAlignment(side);
+        button->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
+        button->SetMargin(margin);
+        buttons->Children().Add(button);
+    };
+    place(_btnClose, toolkit::HorizontalAlignment::Left, {8, 0, 0, 0});
+    place(_btnReset, toolkit::HorizontalAlignment::Right, {0, 0, 218, 0});
+    place(_btnOk, toolkit::HorizontalAlignment::Right, {0, 0, 8, 0});
+    return buttons;
+}
+
+void UserSettingsForm::OnUpdatePreview(toolkit::Element& sender) {
+    if (!UpdatePreview.Empty()) UpdatePreview.Raise(sender);
+}
+
+void UserSettingsForm::RefreshPreview() {
+    _fpPreview->PageColorizer().SetBackground(_cpbBgColor->SelectedBrush());
+    for (std::size_t i = 0; i < RowCount; ++i) {
+        toolkit::TextBlock& line = ((*_fpPreview).*kRows[i].Line)();
+        // A definition sets weight and style only when they are on: a row turned back to Normal
+        // must not keep the bold or italic of its previous choice.
+        line.SetFontBold(false);
+        line.SetFontItalic(false);
+        Preferences::FromFontDef(_rows[i]->GetFontDef()).Apply(line);
+    }
+}
+
+void UserSettingsForm::Show() {
+    for (std::size_t i = 0; i < RowCount; ++i)
+        _rows[i]->SetFontDef(kRows[i].Stored());
+    _cpbBgColor->SetSelectedBrush(Helpers::Color::SolidColorBrush(Preferences::PageBackgroundColor()));
+    RefreshPreview();
+    // The command line must not pull the keyboard focus away from the form's lists.
+    Current::Game::IsInputFocusActive = false;
+    SetVisibility(toolkit::Visibility::Visible);
+}
+
+void UserSettingsForm::Hide() {
+    Current::Game::IsInputFocusActive = true;
+    SetVisibility(toolkit::Visibility::Collapsed);
+}
+
+void UserSettingsForm::ClearSettings() {
+    const std::shared_ptr<StoryHandle> hooks = Hooks();
+    for (std::size_t i = 0; i < RowCount; ++i)
+        _rows[i]->SetFontDef(((*hooks).*kRows[i].Default)());
+    _cpbBgColor->SetSelectedBrush(
+        Helpers::Color::SolidColorBrush(hooks->UserSettingsDefaultPageBackgroundColor()));
+    RefreshPreview();
+}
+
+void UserSettingsForm::SaveAndRestart() {
+    for (std::size_t i = 0; i < RowCount; ++i)
+        kRows[i].Store(_rows[i]->GetFontDef());
+    Preferences::SetPageBackgroundColor(Helpers::Color::ToText(_cpbBgColor->SelectedColor()));
+    Hide();
+    // The reload applies the stored choices; a page without "resetStory" keeps the running player.
+    try {
+        Helpers::HostPage::Run("window.resetStory()");
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace Morvanel::UI::Controls::UserSettings

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Controls/UserSettings/ColorPicker.h"
+#include "Controls/UserSettings/ColorPickerButton.h"
+#include "Controls/UserSettings/FontPicker.h"
+#include "Controls/UserSettings/FontsPreview.h"
+
+#include "toolkit/core/Button.h"
+#include "toolkit/core/ContentControl.h"
+#include "toolkit/core/Event.h"
+#include "toolkit/core/TextBlock.h"
+
+#include <array>
+#include <memory>
+
+namespace Morvanel::UI::Controls::UserSettings {
+
+// The settings form over the book: a font family, size, style and colour for six text roles and a
+// page colour, with a live preview. Saving stores the choices as the player's preferences and asks
+// the host page to restart, which applies them; cancelling stores nothing. One per run.
+class UserSettingsForm : public toolkit::UserControl {
+public:
+    static constexpr std::size_t RowCount = 6;
+
+    UserSettingsForm();
+    ~UserSettingsForm() override;
+    UserSettingsForm(const UserSettingsForm&) = delete;
+    UserSettingsForm& operator=(const UserSettingsForm&) = delete;
+
+    // Loads the stored preferences into the rows and the page swatch, redraws the preview and shows
+    // the form.
+    void Show();
+    void Hide();
+    bool IsShown() const { return IsVisible(); }
+
+    // A choice changed: the preview is to be redrawn (the form's own preview update listens).
+    static inline toolkit::Event<toolkit::Element&> UpdatePreview;
+    static void OnUpdatePreview(toolkit::Element& sender);
+    // The colour panel every swatch of the form opens: the form's own, while a form exists.
+    static Controls::UserSettings::ColorPicker* ColorPicker() { return colorPicker_; }
+
+    // The rows in their order: Headline, Text, Input, Header, Footer, Conversation.
+    FontPicker& Row(std::size_t index) { return *_rows.at(index); }
+    ColorPickerButton& PageColorButton() { return *_cpbBgColor; }
+    FontsPreview& Preview() { return *_fpPreview; }
+    Controls::UserSettings::ColorPicker& ColorPickerPopup() { return *_colorPickerPopup; }
+    toolkit::Button& CloseButton() { return *_btnClose; }
+    toolkit::Button& ResetButton() { return *_btnReset; }
+    toolkit::Button& OKButton() { return *_btnOk; }
+
+private:
+    // The preview takes the page swatch's colour and each row's font.
+    void RefreshPreview();
+    void ClearSettings();
+    void SaveAndRestart();
+    toolkit::ElementPtr BuildContent();
+    toolkit::ElementPtr BuildButtons();
+
+    static inline Controls::UserSettings::ColorPicker* colorPicker_ = nullptr;
+
+    std::shared_ptr<toolkit::TextBlock> _dialogTitle;
+    std::array<std::shared_ptr<FontPicker>, RowCount> _rows;
+    std::shared_ptr<ColorPickerButton> _cpbBgColor;
+    std::shared_ptr<FontsPreview> _fpPreview;
+    std::shared_ptr<Controls::UserSettings::ColorPicker> _colorPickerPopup;
+    std::shared_ptr<toolkit::Button> _btnClose, _btnReset, _btnOk;
+    toolkit::Event<toolkit::Element&>::Token _updatePreviewToken = 0;
+};
+
+} // namespace Morvanel::UI::Controls::UserSettings
