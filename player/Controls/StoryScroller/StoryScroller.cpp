@@ -49,8 +49,9 @@ StoryScroller::StoryScroller()
     SetWidth(width);
     SetHeight(_viewportHeight);
     SetMargin({Settings::BookPageInnerContentOffsetLeft, Settings::BookPageInnerContentOffsetTop, 0, 0});
+    // In the page's content area, which is centred on the page: the text starts below the header line.
     SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-    SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    SetVerticalAlignment(toolkit::VerticalAlignment::Center);
     _contentPanel->SizeChanged += [this](const toolkit::SizeChangedEventArgs& args) {
         if (!_skipSizeChange) OnContentSizeChanged(args.NewSize.Height);
     };

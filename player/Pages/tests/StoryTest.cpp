@@ -63,6 +63,12 @@ TEST_F(StoryTest, OpeningReachesItsPlacesAndEndsAtTheCommandLine) {
               Current::Game::Location);
     EXPECT_EQ(Story().Book().GetFirstPageWithPageID("Story")->LocationChannel().Text(),
               Current::Game::Chapter);
+    // The story text starts below the header line of its page.
+    auto& storyPage = *Story().Book().GetFirstPageWithPageID("Story");
+    const toolkit::Rect header = toolkit::headless::HeadlessApp::SurfaceBounds(storyPage.LocationChannel());
+    const toolkit::Rect text =
+        toolkit::headless::HeadlessApp::SurfaceBounds(*Story().Document().Feeder().Scroller());
+    EXPECT_GE(text.Y, header.Y + storyPage.LocationChannel().TextHeight());
     // The prologue stands on the history pages, never on the story page.
     EXPECT_THAT(HistoryText(), HasSubstr("The island of"));
     EXPECT_THAT(StoryText(), Not(HasSubstr("The island of")));
