@@ -1,0 +1,191 @@
+#include "Controls/Demographic/Enter.h"
+#include "Controls/Demographic/User.h"
+
+#include "Current/Game.h"
+#include "Current/Settings.h"
+#include "Current/tests/PackageFixture.h"
+#include "Storage/Settings.h"
+#include "toolkit/headless/HeadlessApp.h"
+
+#include <gtest/gtest.h>
+
+namespace Morvanel::UI::Controls::Demographic {
+namespace {
+
+using Current::User;
+
+class EnterTest : public Current::PackageFixture {
+protected:
+    EnterTest() {
+        Current::Game::Reset();
+        Settings::ResetToDefaults();
+        User::Reset();
+    }
+    ~EnterTest() override {
+        Current::Game::Reset();
+        Settings::ResetToDefaults();
+        User::Reset();
+    }
+
+    // The form as the book places it, and the turns it asks for.
+    void ShowForm() {
+        form = std::make_shared<Enter>();
+        form->SetHeight(300);
+        form->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+        form->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+        form->SetMargin({80, 60, 0, 10});
+        form->Submitted += [this](Enter&) { ++turns; };
+        app.Show(form);
+    }
+    void ClickOn(const toolkit::Element& element) {
+        const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(element);
+        app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+    }
+    void Type(toolkit::TextBox& box, std::string_view text) {
+        ClickOn(box);
+        app.TypeText(text);
+    }
+    struct Answers {
+        bool Male = false, Female = false;
+        const char* Age = "30";
+        const char* School = "Lamp School";
+        const char* City = "Harbour Town";
+        const char* State = "Vell";
+    };
+    void Fill(const Answers& a) {
+        if (a.Male) ClickOn(form->GndrMale());
+        if (a.Female) ClickOn(form->GndrFemale());
+        Type(form->TxtAge(), a.Age);
+        Type(form->TxtSchool(), a.School);
+        Type(form->TxtCity(), a.City);
+        Type(form->TxtState(), a.State);
+    }
+    void Submit() { ClickOn(form->BtnSubmit()); }
+    bool Refused() {
+        return app.IsShown("TxtMessage") && app.TextOf("TxtMessage") == "Please enter all fields.";
+    }
+
+    toolkit::headless::HeadlessApp app{{900, 650}};
+    std::shared_ptr<Enter> form;
+    int turns = 0;
+};
+
+TEST_F(EnterTest, WithoutLogEnabledItCollapsesAndReadsNothing) {
+    Settings::LogEnabled = false;
+    Storage::Settings::Set("Demographic", "M|41|a|b|c");
+    ShowForm();
+    EXPECT_FALSE(form->IsVisible());
+    EXPECT_EQ(User::Gender(), "");
+    EXPECT_TRUE(form->TxtAge().Text().empty());
+    EXPECT_TRUE(Current::Game::IsInputFocusActive);
+    EXPECT_EQ(Current::Game::MaxPageIndex, -1);
+}
+
+TEST_F(EnterTest, CompleteSubmissionStoresTheRecordAndUnlocksTheBook) {
+    ShowForm();
+    EXPECT_TRUE(form->IsVisible());
+    EXPECT_FALSE(app.IsShown("TxtMessage"));
+    EXPECT_FALSE(Current::Game::IsInputFocusActive);
+    Fill({.Male = true, .Age = " 30 ", .School = "North|School", .City = " Port Ansel ", .State = "Vell"});
+    Submit();
+    EXPECT_FALSE(app.IsShown("TxtMessage"));
+    EXPECT_EQ(Storage::Settings::Get("Demographic"), "M|30| Port Ansel |Vell|NorthSchool");
+    EXPECT_EQ(Current::Game::MaxPageIndex, 3);
+    EXPECT_EQ(turns, 1);
+    EXPECT_TRUE(Current::Game::IsInputFocusActive);
+    // The form does not hide itself.
+    EXPECT_TRUE(form->IsVisible());
+}
+
+TEST_F(EnterTest, IncompleteOrUnreadableSubmissionsAreRefused) {
+    struct Case {
+        const char* What;
+        Answers Given;
+    };
+    const Case cases[] = {
+        {"no gender", {}},
+        {"empty age", {.Female = true, .Age = ""}},
+        {"age with letters", {.Female = true, .Age = "3O"}},
+        {"age with a fraction", {.Female = true, .Age = "30.5"}},
+        {"age beyond 32 bits", {.Female = true, .Age = "2147483648"}},
+        {"sign alone", {.Female = true, .Age = "-"}},
+        {"city of blanks", {.Female = true, .City = "   "}},
+        {"empty school", {.Female = true, .School = ""}},
+        {"empty state", {.Female = true, .State = ""}},
+    };
+    for (const Case& c : cases) {
+        ShowForm();
+        Fill(c.Given);
+        Submit();
+        EXPECT_TRUE(Refused()) << c.What;
+        EXPECT_EQ(Storage::Settings::Get("Demographic"), "") << c.What;
+        EXPECT_EQ(Current::Game::MaxPageIndex, -1) << c.What;
+        EXPECT_EQ(turns, 0) << c.What;
+    }
+}
+
+TEST_F(EnterTest, ZeroNegativeAndSignedAgesAreAccepted) {
+    struct Case {
+        const char* Typed;
+        const char* Stored;
+    };
+    const Case cases[] = {
+        {"0", "F|0|"}, {"-7", "F|-7|"}, {"+12", "F|12|"}, {"\t2147483647 ", "F|2147483647|"}};
+    for (const Case& c : cases) {
+        ShowForm();
+        Fill({.Female = true, .Age = c.Typed});
+        Submit();
+        EXPECT_FALSE(Refused()) << c.Typed;
+        EXPECT_TRUE(Storage::Settings::Get("Demographic").starts_with(c.Stored)) << c.Typed;
+    }
+}
+
+TEST_F(EnterTest, ACorrectedSubmissionGoesThrough) {
+    ShowForm();
+    Fill({});
+    Submit();
+    ASSERT_TRUE(Refused());
+    ClickOn(form->GndrFemale());
+    Submit();
+    EXPECT_FALSE(app.IsShown("TxtMessage"));
+    EXPECT_EQ(Storage::Settings::Get("Demographic"), "F|30|Harbour Town|Vell|Lamp School");
+    EXPECT_EQ(turns, 1);
+}
+
+TEST_F(EnterTest, TheNextStartPrefillsTheForm) {
+    Storage::Settings::Set("Demographic", "M|41|Harbour Town|Vell|Lamp School");
+    ShowForm();
+    EXPECT_TRUE(form->GndrMale().IsChecked());
+    EXPECT_FALSE(form->GndrFemale().IsChecked());
+    EXPECT_EQ(form->TxtAge().Text(), "41");
+    EXPECT_EQ(form->TxtCity().Text(), "Harbour Town");
+    EXPECT_EQ(form->TxtState().Text(), "Vell");
+    EXPECT_EQ(form->TxtSchool().Text(), "Lamp School");
+    // Still locked until it is submitted.
+    EXPECT_EQ(Current::Game::MaxPageIndex, -1);
+    Submit();
+    EXPECT_EQ(turns, 1);
+}
+
+TEST_F(EnterTest, AnyOtherGenderCodeChecksFemaleAndFourPiecesStartEmpty) {
+    Storage::Settings::Set("Demographic", "X|41|a|b|c");
+    ShowForm();
+    EXPECT_TRUE(form->GndrFemale().IsChecked());
+    Storage::Settings::Set("Demographic", "M|41|a|b");
+    ShowForm();
+    EXPECT_FALSE(form->GndrMale().IsChecked());
+    EXPECT_TRUE(form->TxtAge().Text().empty());
+}
+
+TEST_F(EnterTest, FieldsFitTheFormsPlaceBesideTheFrontPage) {
+    ShowForm();
+    const toolkit::Rect root = app.BoundsOf("LayoutRoot");
+    EXPECT_EQ(root.X, 80);
+    EXPECT_EQ(root.Width, 170);
+    const toolkit::Rect button = app.BoundsOf("BtnSubmit");
+    EXPECT_LE(button.Y + button.Height, 60 + 300);
+    EXPECT_EQ(app.BoundsOf("TxtAge").Width, 30);
+}
+
+} // namespace
+} // namespace Morvanel::UI::Controls::Demographic
