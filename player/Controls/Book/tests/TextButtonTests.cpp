@@ -97,6 +97,24 @@ TEST_F(TextButtonTest, AReleaseClicksOnlyOverTheLabelAndTheWidthFollowsTheText) 
     EXPECT_DOUBLE_EQ(button->Width(), button->ButtonText().TextWidth() + 10);
 }
 
+TEST_F(TextButtonTest, WithoutSubscribersAReleaseRaisesNothingAndGoesOnToTheControlsBeneath) {
+    auto root = std::make_shared<toolkit::Grid>();
+    root->SetBackground(toolkit::SolidBrush({0, 255, 255, 255}));
+    auto quiet = std::make_shared<TextButton>();
+    quiet->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    quiet->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    quiet->SetText("<");
+    root->Children().Add(quiet);
+    int beneath = 0;
+    root->MouseLeftButtonUp += [&](toolkit::MouseButtonEventArgs& args) {
+        if (!args.Handled) ++beneath;
+    };
+    app.Show(root);
+    const auto r = toolkit::headless::HeadlessApp::SurfaceBounds(quiet->ButtonText());
+    app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+    EXPECT_EQ(beneath, 1);
+}
+
 struct ReleaseCase {
     std::vector<double> gapsMs; // between one release and the next
     int clicks;
