@@ -219,5 +219,25 @@ TEST_F(StoryTest, AStoryImageThatFailsToLoadIsShownOnTheCoverLoggedAndRaised) {
     EXPECT_TRUE(app.IsShown("BookCover"));
 }
 
+TEST_F(StoryTest, SaveTypedWhileAKeyIsWantedIsNotTakenForTheKeyAndGoesToTheNextLine) {
+    Start();
+    ASSERT_TRUE(BeginGame());
+    ASSERT_TRUE(ReachLine());
+    Type("quit");
+    ASSERT_EQ(Story().PendingRequest(), VM::EngineRequest::KeyWanted);
+    // The contents page's save entry types "save" on the reader's behalf.
+    Story().Book().Input("save");
+    Settle();
+    EXPECT_EQ(Story().PendingRequest(), VM::EngineRequest::KeyWanted);
+    EXPECT_TRUE(Story().InputControl().IsSingleCharMode());
+    EXPECT_TRUE(CommandLinePlaced());
+    EXPECT_THAT(Current::Game::GameState().LumoXml(), Not(HasSubstr("&gt;save</paragraph>")));
+    // "N" answers the question; the story's next line request gets the save.
+    app.Key(78);
+    Settle();
+    EXPECT_THAT(Current::Game::GameState().LumoXml(), HasSubstr("&gt;save</paragraph>"));
+    EXPECT_FALSE(Story().IsEnded());
+}
+
 } // namespace
 } // namespace Morvanel::UI::Testing
