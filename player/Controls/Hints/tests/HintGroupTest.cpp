@@ -1,0 +1,143 @@
+#include "Controls/Hints/HintGroup.h"
+
+#include "HintsFixture.h"
+
+namespace Morvanel::UI::Controls::Hints {
+namespace {
+
+using State = HintGroup::State;
+
+// Headless metrics: an 11 px line is ceil(1.25 * 11) = 14 px high, so a one-line hint counts 14 + 5.
+constexpr double OneLineHint = 19;
+
+class HintGroupTest : public HintsFixture {
+protected:
+    HintGroupTest() {
+        group->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+        group->SetQuestion("How do I light the lamp?");
+        for (const char* text : {"The lamp needs its prism.", "Find the prism.", "Light the lamp."})
+            group->AddHint(text);
+        group->HintGroupOpen += [this](HintGroup&) { ++opens; };
+        app.Show(group);
+    }
+
+    void ClickTitle() { ClickOn(group->TitleText()); }
+
+    std::shared_ptr<HintGroup> group = std::make_shared<HintGroup>();
+    int opens = 0;
+};
+
+TEST_F(HintGroupTest, AClosedGroupKeepsItsTextsAndNoHintControls) {
+    EXPECT_EQ(group->GetState(), State::Closed);
+    EXPECT_EQ(group->TitleText().Text(), "How do I light the lamp?");
+    EXPECT_EQ(group->TitleText().Cursor(), toolkit::Cursor::Hand);
+    EXPECT_EQ(group->HintTexts().size(), 3u);
+    EXPECT_TRUE(group->Hints().empty());
+    EXPECT_EQ(group->HintsPanel().ActualHeight(), 0);
+}
+
+TEST_F(HintGroupTest, OpeningSlidesTheHints25PixelsEvery100Milliseconds) {
+    ClickTitle();
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(group->GetState(), State::Opening);
+    const auto hints = group->Hints();
+    ASSERT_EQ(hints.size(), 3u);
+    EXPECT_TRUE(hints[0]->IsHintEnabled());
+    EXPECT_FALSE(hints[1]->IsHintEnabled());
+    EXPECT_FALSE(hints[2]->IsHintEnabled());
+    EXPECT_EQ(hints[0]->NextHint(), hints[1]);
+    EXPECT_EQ(hints[1]->NextHint(), hints[2]);
+    EXPECT_EQ(hints[2]->NextHint(), nullptr);
+    EXPECT_EQ(group->FullHeight(), 3 * OneLineHint);
+
+    const double expected[] = {25, 50, 3 * OneLineHint};
+    for (double height : expected) {
+        app.Advance(HintGroup::TickMs);
+        EXPECT_EQ(group->CurrentHeight(), height);
+        EXPECT_EQ(group->HintsPanel().ActualHeight(), height);
+        ASSERT_TRUE(group->HintsPanel().Clip().has_value());
+        EXPECT_EQ(group->HintsPanel().Clip()->Bounds().Height, height) << "what lies below is cut off";
+    }
+    EXPECT_EQ(group->GetState(), State::Open);
+}
+
+TEST_F(HintGroupTest, ClicksOnTheTitleWhileItSlidesAreIgnored) {
+    ClickTitle();
+    app.Advance(HintGroup::TickMs);
+    ClickTitle();
+    EXPECT_EQ(group->GetState(), State::Opening);
+    EXPECT_EQ(opens, 1);
+    app.Advance(500);
+    ASSERT_EQ(group->GetState(), State::Open);
+    ClickTitle();
+    EXPECT_EQ(group->GetState(), State::Closing);
+    app.Advance(HintGroup::TickMs);
+    ClickTitle();
+    EXPECT_EQ(group->GetState(), State::Closing);
+    EXPECT_EQ(opens, 1);
+}
+
+TEST_F(HintGroupTest, ClosingAndReopeningHidesEveryHintAgain) {
+    ClickTitle();
+    app.Advance(500);
+    group->Hints()[0]->RevealHint();
+    app.Advance(600);
+    ASSERT_TRUE(group->Hints()[1]->IsHintEnabled());
+
+    group->Close();
+    EXPECT_EQ(group->GetState(), State::Closing);
+    app.Advance(2 * HintGroup::TickMs);
+    EXPECT_EQ(group->CurrentHeight(), 3 * OneLineHint - 50);
+    EXPECT_EQ(group->Hints().size(), 3u) << "the controls go only when the area is shut";
+    app.Advance(HintGroup::TickMs);
+    EXPECT_EQ(group->GetState(), State::Closed);
+    EXPECT_TRUE(group->Hints().empty());
+    EXPECT_EQ(group->FullHeight(), 0);
+    EXPECT_EQ(group->HintTexts().size(), 3u);
+
+    ClickTitle();
+    const auto hints = group->Hints();
+    ASSERT_EQ(hints.size(), 3u);
+    EXPECT_TRUE(hints[0]->IsHintEnabled());
+    EXPECT_FALSE(hints[1]->IsHintEnabled());
+    EXPECT_EQ(hints[0]->Look(0).Color, Hint::RestLooks[0].Color) << "unrevealed";
+    EXPECT_EQ(group->FullHeight(), 3 * OneLineHint);
+}
+
+TEST_F(HintGroupTest, CloseDoesNothingUnlessTheGroupIsOpen) {
+    group->Close();
+    EXPECT_EQ(group->GetState(), State::Closed);
+    ClickTitle();
+    group->Close();
+    EXPECT_EQ(group->GetState(), State::Opening);
+}
+
+TEST_F(HintGroupTest, AnEmptyHintCounts20PixelsAndATopicWithoutHintsOpensAtOnce) {
+    auto other = std::make_shared<HintGroup>();
+    other->SetQuestion("Stuck?");
+    other->AddHint("");
+    other->AddHint("Light the lamp.");
+    app.Show(other);
+    ClickOn(other->TitleText());
+    EXPECT_EQ(other->FullHeight(), (HintGroup::EmptyHintHeight + HintGroup::HintGap) + OneLineHint);
+
+    auto bare = std::make_shared<HintGroup>();
+    bare->SetQuestion("Anything?");
+    app.Show(bare);
+    ClickOn(bare->TitleText());
+    EXPECT_EQ(bare->GetState(), State::Opening);
+    app.Advance(HintGroup::TickMs);
+    EXPECT_EQ(bare->GetState(), State::Open);
+    EXPECT_EQ(bare->CurrentHeight(), 0);
+}
+
+TEST_F(HintGroupTest, AGroupDestroyedWhileSlidingIsNotReachedByItsTicker) {
+    ClickTitle();
+    app.Show(std::make_shared<toolkit::Grid>());
+    group.reset();
+    app.Advance(500);
+    SUCCEED();
+}
+
+} // namespace
+} // namespace Morvanel::UI::Controls::Hints

@@ -1,0 +1,133 @@
+#include "Controls/StoryAid/Topic.h"
+
+#include "StoryAidFixture.h"
+
+#include "Controls/Art/Art.h"
+
+#include <gmock/gmock.h>
+
+namespace Morvanel::UI::Controls {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+DocSystem::LumoXmlElementTopicList TopicList(std::string character, std::vector<DocSystem::Topic> topics) {
+    return {DocSystem::LumoXml::OpCode::TopicList, std::move(character), std::move(topics)};
+}
+
+const DocSystem::LumoXmlElementTopicList Ansel =
+    TopicList("Ansel Brandt", {{"ask ansel about key", "Tell me about the key."},
+                               {"ask ansel about keeper", "Who kept the light?"},
+                               {"ask ansel about storm", "Is a storm coming?"}});
+
+class TopicTest : public StoryAidFixture {
+protected:
+    TopicTest() {
+        topic->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+        topic->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+        topic->TopicChosen +=
+            [this](Topic&, const Topic::TopicEventArgs& args) { chosen.push_back(args.Topic); };
+        app.Show(topic);
+    }
+    Art& Portrait() const { return dynamic_cast<Art&>(*topic->ArtHolder().Children()[0]); }
+
+    std::shared_ptr<Topic> topic = std::make_shared<Topic>();
+    std::vector<DocSystem::Topic> chosen;
+};
+
+TEST_F(TopicTest, BeforeTheFirstListTheControlIsCollapsedWithItsTwoPlaceholders) {
+    EXPECT_EQ(topic->Visibility(), toolkit::Visibility::Collapsed);
+    EXPECT_EQ(topic->TopicList().Children().Count(), 2u);
+    EXPECT_TRUE(topic->Buttons().empty());
+}
+
+TEST_F(TopicTest, ThreeTopicsGiveThreeButtonsInOrderBesideThePortrait) {
+    topic->SetVisibility(toolkit::Visibility::Visible);
+    Current::Game::Chapter = "Chapter 1: The Dark Lamp";
+    topic->Load(Ansel);
+    app.RunPending();
+    const auto buttons = topic->Buttons();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(topic->TopicList().Children().Count(), 3u) << "the placeholders are gone";
+    EXPECT_EQ(buttons[0]->Text(), "Maren says, Tell me about the key.");
+    EXPECT_EQ(buttons[2]->Text(), "Maren says, Is a storm coming?");
+    double previousBottom = -1;
+    for (const auto& button : buttons) {
+        EXPECT_EQ(button->ActualWidth(), Topic::ButtonWidth);
+        EXPECT_EQ(button->Margin().Bottom, Topic::ButtonGap);
+        EXPECT_EQ(button->ButtonText().TextAlignment(), toolkit::TextAlignment::Left);
+        const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(*button);
+        EXPECT_EQ(r.X, 0) << "the left half of the list";
+        if (previousBottom >= 0) {
+            EXPECT_EQ(r.Y, previousBottom + Topic::ButtonGap);
+        }
+        previousBottom = r.Y + r.Height;
+    }
+    EXPECT_EQ(Portrait().ID(), "CameoArt_AnselBrandt");
+    EXPECT_EQ(toolkit::headless::HeadlessApp::SurfaceBounds(Portrait()).X, Topic::ListWidth - 140)
+        << "the right half";
+    EXPECT_THAT(errors, IsEmpty());
+}
+
+TEST_F(TopicTest, TheSpeakerFollowsTheChapter) {
+    const struct {
+        const char* Chapter;
+        const char* Speaker;
+    } cases[] = {
+        {"Chapter 1: The Dark Lamp", "Maren"},
+        {"Chapter 2: Winter of 1896", "Elias"},
+        {"Chapter 3: The Lamp Relit", "Maren"},
+        {"Chapter 16", "Elias"},
+        {"Chapter 10", "Elias"},
+        {"", "Maren"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Topic::SpeakerName(c.Chapter), c.Speaker) << c.Chapter;
+        Current::Game::Chapter = c.Chapter;
+        topic->Load(Ansel);
+        EXPECT_EQ(topic->Buttons()[0]->Text(), std::string(c.Speaker) + " says, Tell me about the key.");
+    }
+}
+
+TEST_F(TopicTest, ThePortraitIsTheCharactersNameWithoutSpaces) {
+    EXPECT_EQ(Topic::PortraitID("Ida  Vell"), "CameoArt_IdaVell");
+    EXPECT_EQ(Topic::PortraitID(" Ansel Brandt "), "CameoArt_AnselBrandt");
+    topic->Load(TopicList("Ida  Vell", {{"ask ida about prism", "The prism?"}}));
+    EXPECT_EQ(Portrait().ID(), "CameoArt_IdaVell");
+    EXPECT_EQ(Portrait().LayoutRoot()->Children().Count(), 1u);
+
+    // A character without a portrait entry shows none, and nothing fails.
+    topic->Load(TopicList("Ferryman", {{"ask ferryman about crossing", "Can you take me over?"}}));
+    EXPECT_EQ(topic->ArtHolder().Children().Count(), 1u);
+    EXPECT_EQ(Portrait().LayoutRoot()->Children().Count(), 0u);
+    EXPECT_THAT(errors, IsEmpty());
+}
+
+TEST_F(TopicTest, ClickingATopicHandsItsRecordOnAndGivesTheFocusBack) {
+    topic->SetVisibility(toolkit::Visibility::Visible);
+    topic->Load(Ansel);
+    app.RunPending();
+    const auto second = topic->Buttons()[1];
+    app.MouseMove(Centre(second->ButtonText()));
+    EXPECT_FALSE(Current::Game::IsInputFocusActive) << "the command line keeps away while aimed at";
+    app.Click(Centre(second->ButtonText()));
+    EXPECT_TRUE(Current::Game::IsInputFocusActive);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0], (DocSystem::Topic{"ask ansel about keeper", "Who kept the light?"}));
+
+    app.MouseMove({800, 600});
+    app.MouseMove(Centre(second->ButtonText()));
+    ASSERT_FALSE(Current::Game::IsInputFocusActive);
+    app.MouseMove({800, 600});
+    EXPECT_TRUE(Current::Game::IsInputFocusActive);
+
+    // A new list takes the button away under the pointer: it hands the focus back as it goes.
+    app.MouseMove(Centre(second->ButtonText()));
+    topic->Load(Ansel);
+    app.RunPending();
+    EXPECT_TRUE(Current::Game::IsInputFocusActive);
+}
+
+} // namespace
+} // namespace Morvanel::UI::Controls
