@@ -376,6 +376,11 @@ void Engine::CompleteStream(bool saving) {
         PerformDelayedStore(pending.destType, pending.dest.addr, 1);
         return;
     }
+    const auto reportError = [&] {
+        if (!SaveRestoreError) return;
+        SaveRestoreErrorEventArgs error{std::current_exception(), saving, stream, false};
+        SaveRestoreError(*this, error);
+    };
     bool done = false;
     try {
         if (saving)
@@ -384,13 +389,18 @@ void Engine::CompleteStream(bool saving) {
             LoadFromStream(*stream);
         done = true;
     } catch (const std::exception&) {
-        if (SaveRestoreError) {
-            SaveRestoreErrorEventArgs error{std::current_exception(), saving, stream, false};
-            SaveRestoreError(*this, error);
-        }
+        reportError();
     }
     // Closed before the result is stored, so the host has a save's bytes before the story goes on.
-    stream->Close();
+    // A save the host could not keep when the stream closed has failed; a restore has nothing to keep.
+    try {
+        stream->Close();
+    } catch (const std::exception&) {
+        if (saving && done) {
+            done = false;
+            reportError();
+        }
+    }
     // A successful restore has stored -1 in the restored state itself.
     if (saving || !done) PerformDelayedStore(pending.destType, pending.dest.addr, saving && done ? 0 : 1);
 }

@@ -85,6 +85,37 @@ TEST(SaveRestore, SaveRefusedWithoutStreamStoresOne) {
     EXPECT_EQ(host.Main(), "first save=1\nsave=1\nquit\n");
 }
 
+// A host stream that cannot keep what it was given: closing it fails after the bytes are complete.
+class UnkeptStream final : public MemoryStream {
+public:
+    using MemoryStream::MemoryStream;
+    void Close() override {
+        MemoryStream::Close();
+        throw std::runtime_error("storage is full");
+    }
+};
+
+TEST(SaveRestore, ASaveTheHostCannotKeepOnCloseFails) {
+    StoryHost host("SaveRestore", "s");
+    host.engine.SaveRequestedAsync = [&host](Engine&, SaveRestoreEventArgs& args) {
+        args.Stream = std::make_shared<UnkeptStream>();
+        host.saves.push_back(args.Stream);
+    };
+    host.RunToEnd();
+    EXPECT_EQ(host.Main(), "first save=1\nsave=1\nquit\n");
+    EXPECT_EQ(host.errors, (std::vector<std::string>{"storage is full", "storage is full"}));
+    ASSERT_EQ(host.saves.size(), 2u);
+    EXPECT_TRUE(host.saves[0]->IsClosed());
+}
+
+TEST(SaveRestore, ARestoreStreamFailingOnCloseStillRestores) {
+    StoryHost host("SaveRestore", "wswwrh");
+    host.nextLoad = [&host] { return std::make_shared<UnkeptStream>(host.saves.at(1)->Bytes()); };
+    host.RunToEnd();
+    EXPECT_NE(host.Main().find("save=-1\ncounter=1 "), std::string::npos) << host.Main();
+    EXPECT_TRUE(host.errors.empty());
+}
+
 TEST(SaveRestore, ForeignSaveIsRefusedAndStateKept) {
     StoryHost host("SaveRestore", "wswrh");
     host.nextLoad = [&host] {
