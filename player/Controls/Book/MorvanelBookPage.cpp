@@ -80,8 +80,11 @@ MorvanelBookPage::MorvanelBookPage(std::string pageId, int pageNumber)
     _pageScrollViewer->SetVerticalScrollBarVisibility(toolkit::ScrollBarVisibility::Auto);
     _pageScrollViewer->SetWidth(Settings::BookPageInnerContentWidth);
     _pageScrollViewer->SetHeight(Settings::BookPageInnerContentHeight);
-    _pageScrollViewer->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-    _pageScrollViewer->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    // Centred in the page below its margin, as the story scroller that takes its place on the story
+    // page: history text and story text start at the same height (the theme's style aligns viewers
+    // top-left, meant for their content).
+    _pageScrollViewer->SetHorizontalAlignment(toolkit::HorizontalAlignment::Stretch);
+    _pageScrollViewer->SetVerticalAlignment(toolkit::VerticalAlignment::Stretch);
     _pageScrollViewer->SetMargin(
         {Settings::BookPageInnerContentOffsetLeft, Settings::BookPageInnerContentOffsetTop, 0, 0});
 

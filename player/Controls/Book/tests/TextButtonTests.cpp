@@ -192,6 +192,24 @@ TEST(MorvanelBookPageTest, AReplacementStandsWhereTheScrollViewerWasBelowTheMore
     EXPECT_LT(children.IndexOf(page.CtrlMore()), children.IndexOf(page.CtrlFlipButton()));
 }
 
+TEST(MorvanelBookPageTest, TheContentAreaIsCentredBelowItsMargin) {
+    toolkit::headless::HeadlessApp app;
+    Settings::ResetToDefaults();
+    Settings::BookPageWidth = 381;
+    Settings::BookPageHeight = 538;
+    Settings::BookPageInnerContentWidth = 350;
+    Settings::BookPageInnerContentHeight = 470;
+    Settings::BookPageInnerContentOffsetLeft = 20;
+    auto page = std::make_shared<Controls::MorvanelBookPage>("BackPage", 5);
+    page->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    page->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    app.Show(page);
+    const auto r = toolkit::headless::HeadlessApp::SurfaceBounds(page->PageScrollViewer());
+    EXPECT_EQ(r.X, 20 + (381 - 20 - 350) / 2.0);
+    EXPECT_EQ(r.Y, (538 - 470) / 2.0) << "as the story scroller on the story page";
+    Settings::ResetToDefaults();
+}
+
 TEST(MorvanelBookPageTest, TheSideLookPlacesPictureMoreSlotAndMarker) {
     toolkit::headless::HeadlessApp app;
     Settings::ResetToDefaults();
