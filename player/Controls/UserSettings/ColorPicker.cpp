@@ -200,18 +200,30 @@ void ColorPicker::BuildResultStrip(toolkit::Canvas& canvas) {
     Place(canvas, strip, 0, SquareSize);
 }
 
+namespace {
+
+// The framework's plain button look (light face, grey edge): the toolkit's own buttons have no
+// chrome, which would leave black captions on the panel's black.
+void PlainButton(toolkit::Button& button, const char* name, const char* caption,
+                 toolkit::HorizontalAlignment side) {
+    button.SetName(name);
+    button.SetCaption(caption);
+    button.SetWidth(100);
+    button.SetHorizontalAlignment(side);
+    button.SetBackground(toolkit::SolidBrush(Color::FromUInt(0xFFDDDDDD)));
+    button.SetBorderBrush(toolkit::SolidBrush(Color::FromUInt(0xFF707070)));
+    button.SetBorderThickness(1);
+    button.SetForeground(toolkit::SolidBrush(toolkit::Colors::Black));
+}
+
+} // namespace
+
 void ColorPicker::BuildButtons(toolkit::Canvas& canvas) {
     auto buttons = std::make_shared<toolkit::Grid>();
     buttons->SetWidth(218);
-    _btnCancel->SetName("BtnCancel");
-    _btnCancel->SetCaption("Cancel");
-    _btnCancel->SetWidth(100);
-    _btnCancel->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    PlainButton(*_btnCancel, "BtnCancel", "Cancel", toolkit::HorizontalAlignment::Left);
     _btnCancel->Click += [this] { Hide(); };
-    _btnOk->SetName("BtnOK");
-    _btnOk->SetCaption("OK");
-    _btnOk->SetWidth(100);
-    _btnOk->SetHorizontalAlignment(toolkit::HorizontalAlignment::Right);
+    PlainButton(*_btnOk, "BtnOK", "OK", toolkit::HorizontalAlignment::Right);
     _btnOk->Click += [this] { Accept(); };
     buttons->Children().Add(_btnCancel);
     buttons->Children().Add(_btnOk);
