@@ -1,9 +1,10 @@
 // The definition bubble: its text, height and placement around the pointer, and its theme look.
 #include "Controls/SpeechBubble/Bubble.h"
 
+#include "BubbleLooks.h"
+
 #include "DocSystem/WordDef.h"
 #include "toolkit/core/Grid.h"
-#include "toolkit/core/Style.h"
 #include "toolkit/headless/HeadlessApp.h"
 
 #include <gtest/gtest.h>
@@ -138,44 +139,43 @@ TEST_F(BubbleTest, NoClampingAtTheBooksEdges) {
     // Near the left edge the bubble reaches past it.
     b.Show("0", 10, 100);
     EXPECT_EQ(b.Margin().Left, -28);
+    // Near the right edge it keeps its whole width and reaches past the edge.
+    b.Show("0", 815, 300);
+    app.RunPending();
+    EXPECT_EQ(app.BoundsOf("BubbleRect").Width, 147);
+    EXPECT_EQ(app.BoundsOf("BubbleRect").X, 50 + 815 - 38);
     // A tall bubble above a point near the top reaches past the top edge.
     b.Show("1", 300, 151);
     EXPECT_LT(b.Margin().Top, 0);
     EXPECT_EQ(b.Margin().Top, 151 - (b.BubbleRect().Height() + 24));
 }
 
-TEST_F(BubbleTest, TheReleaseUnderThePointerReachesWhatLiesBelow) {
+TEST_F(BubbleTest, TheMousePassesThroughTheBubbleToWhatLiesBelow) {
+    // Drawn as in the game, so the shapes would take the mouse if the bubble did.
+    Testing::AddBubbleLooks(app.GetHost().Resources());
+    // A panel of the book under the bubble (as the story text is).
+    auto below = std::make_shared<toolkit::Grid>();
+    below->SetBackground(toolkit::SolidBrush(toolkit::Color::FromUInt(0xFFFFFFFF)));
+    int belowReleases = 0;
+    below->MouseLeftButtonUp += [&](toolkit::MouseButtonEventArgs&) { ++belowReleases; };
+    book->Children().Add(below);
     Bubble& b = Shown();
-    b.Show("0", 200, 300);
+    // Below the press, pointing up at it.
+    b.Show("0", 200, 100);
     app.RunPending();
-    const toolkit::Point tip = TipInBook();
-    app.MouseDown({50 + tip.X, 40 + tip.Y});
-    app.MouseUp({50 + tip.X, 40 + tip.Y});
-    EXPECT_EQ(bookReleases, 1);
-    // Also over the bubble's body.
     const toolkit::Rect body = app.BoundsOf("BubbleRect");
-    app.MouseDown({body.X + 20, body.Y + 10});
-    app.MouseUp({body.X + 20, body.Y + 10});
-    EXPECT_EQ(bookReleases, 2);
+    for (const toolkit::Point p : {toolkit::Point{50 + 205, 40 + 120}, // inside the pointer
+                                   toolkit::Point{body.X + 20, body.Y + 10}}) {
+        app.MouseDown(p);
+        app.MouseUp(p);
+    }
+    EXPECT_EQ(belowReleases, 2);
 }
 
 TEST_F(BubbleTest, TakesTheThemeLooksAndKeepsItsOwnShape) {
-    const auto fill = toolkit::SolidBrush(toolkit::Color::FromUInt(0xFFD2E6ED));
-    const auto outline = toolkit::SolidBrush(toolkit::Color::FromUInt(0xFFA9A9A9));
-    const auto look = [&](bool path) {
-        auto style = std::make_shared<toolkit::Style>();
-        style->Setters = [=](toolkit::Element& e) {
-            auto* shape = dynamic_cast<toolkit::Shape*>(&e);
-            ASSERT_NE(shape, nullptr);
-            shape->SetFill(fill);
-            shape->SetStroke(outline);
-            shape->SetStrokeThickness(2);
-            if (path) shape->SetStrokeLineJoin(toolkit::PenLineJoin::Round);
-        };
-        return toolkit::StylePtr(style);
-    };
-    app.GetHost().Resources().Add("SpeechBubbleRect", look(false));
-    app.GetHost().Resources().Add("SpeechBubble", look(true));
+    Testing::AddBubbleLooks(app.GetHost().Resources());
+    const auto& fill = Testing::BubbleFill;
+    const auto& outline = Testing::BubbleOutline;
     Bubble& b = Shown();
     EXPECT_EQ(b.BubbleRect().Fill(), fill);
     EXPECT_EQ(b.BubbleRect().Stroke(), outline);
