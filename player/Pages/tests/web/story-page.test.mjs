@@ -81,15 +81,18 @@ async function textOf(name) {
 }
 
 // What the story page shows: the state of its command line and "More" prompt, and its text.
+// The story page is a left-hand page: on view it is the flip control's left page. Under the turning
+// sheet the next pages wait fully clipped away.
 const storyState = () => page.evaluate(() => {
-  const shown = (e) => !!e && e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+  const clippedAway = (e) => { for (; e; e = e.parentElement) if (/^polygon\(evenodd, 0px 0px\)$/.test(e.style.clipPath)) return true; return false; };
+  const shown = (e) => !!e && e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden' && !clippedAway(e);
   const box = document.querySelector('[data-name="_tbInput"]');
   const lead = document.querySelector('[data-name="_tbLeadText"]');
   const more = [...document.querySelectorAll('[data-name="TBMore"]')].find(shown);
   const panel = box?.closest('[data-name="ContentPanel"]');
   const input = box && (box.matches('input, textarea') ? box : box.querySelector('input, textarea'));
   return {
-    lineReady: shown(box) && !!panel && lead?.innerText.trim() === '>',
+    lineReady: shown(box) && !!panel && !!box.closest('[data-name="leftPage"]') && lead?.innerText.trim() === '>',
     more: !!more,
     boxText: input ? input.value : null,
     focused: document.activeElement?.closest('[data-name]')?.dataset?.name ?? null,
@@ -113,6 +116,16 @@ async function reachCommandLine(what) {
   assert.fail(`no command line came ${what}: ${log()}`);
 }
 
+// The command line takes the focus back within a quarter of a second of being placed.
+async function focusedLine(what) {
+  for (let i = 0; i < 10; i++) {
+    const state = await storyState();
+    if (state.focused === '_tbInput') return state;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`the command line does not hold the focus (${what})`);
+}
+
 test('the cover opens, a new game starts and three typed turns come back with echo, reply and the command line', async () => {
   await page.waitForFunction(() => document.querySelector('[data-name="LoadingText"]')?.innerText === 'Click To Begin...',
     null, { timeout: 60000 }).catch(() => assert.fail(`the cover never read "Click To Begin...": ${log()}`));
@@ -132,7 +145,7 @@ test('the cover opens, a new game starts and three typed turns come back with ec
 
   for (const command of ['look', 'north', 'ask ansel about key']) {
     assert.equal(state.boxText, '', `the command line is empty before "${command}"`);
-    assert.equal(state.focused, '_tbInput', `the command line holds the focus before "${command}"`);
+    state = await focusedLine(command);
     const before = state.text;
     await page.keyboard.type(command, { delay: 20 });
     await page.keyboard.press('Enter');
@@ -148,7 +161,7 @@ test('the cover opens, a new game starts and three typed turns come back with ec
     assert.ok(reply.length > 0, `the reply to "${command}" is empty:\n${state.text}`);
     assert.ok(/>\s*$/.test(state.text), `the prompt does not end the text after "${command}"`);
   }
-  assert.equal(state.focused, '_tbInput', 'the command line holds the focus again');
+  await focusedLine('at the end');
   assert.ok(!consoleLines.some((l) => l.includes('Engine.RunAsync failed')), log());
   assert.deepEqual(errors, []);
 });
