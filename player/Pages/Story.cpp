@@ -8,6 +8,9 @@
 #include "Entities/GameState.h"
 #include "Helpers/Color.h"
 #include "Helpers/Console.h"
+#include "Pages/PersistingStream.h"
+#include "Pages/RestoringStream.h"
+#include "Storage/StorageHandler.h"
 
 #include "toolkit/core/Host.h"
 
@@ -130,6 +133,18 @@ Story::Story(std::vector<std::uint8_t> storyImage, std::string storyFileName)
 
     _inputToken = _document->InputEntered +=
         [this](DocSystem::Document&, const DocSystem::InputEventArgs& e) { OnInputEntered(e.TextEntered); };
+    _saveToken = _book->SaveGameDialog().SaveRequest +=
+        [this](Controls::IODialog::Save&, const Controls::IODialog::Save::SaveEventArgs& e) {
+            OnDialogAnswered(DialogWait::Save, e.SaveFile);
+        };
+    _restoreToken = _book->RestoreGameDialog().RestoreRequest +=
+        [this](Controls::IODialog::Restore&, const Controls::IODialog::Restore::RestoreEventArgs& e) {
+            _book->RestoreGameDialog().Hide();
+            OnDialogAnswered(DialogWait::Restore, e.SaveFile);
+        };
+    // The dialogs show the wait at once while the story page works.
+    _book->SaveGameDialog().ShowWait = [this] { _wait->Show(true); };
+    _book->RestoreGameDialog().ShowWait = [this] { _wait->Show(true); };
     _keyPressToken = Keyboard::KeyPress +=
         [this](toolkit::Element&, toolkit::KeyEventArgs& e) { OnKeyPress(e); };
     _keyDownToken = Keyboard::KeyDown +=
@@ -140,6 +155,10 @@ Story::Story(std::vector<std::uint8_t> storyImage, std::string storyFileName)
 
 Story::~Story() {
     _book->Link = {};
+    _book->SaveGameDialog().SaveRequest.Unsubscribe(_saveToken);
+    _book->RestoreGameDialog().RestoreRequest.Unsubscribe(_restoreToken);
+    _book->SaveGameDialog().ShowWait = nullptr;
+    _book->RestoreGameDialog().ShowWait = nullptr;
     Keyboard::KeyPress.Unsubscribe(_keyPressToken);
     Keyboard::KeyDown.Unsubscribe(_keyDownToken);
     Keyboard::KeyUp.Unsubscribe(_keyUpToken);
@@ -203,8 +222,10 @@ void Story::StartGame(std::vector<std::uint8_t> storyImage) {
     _engine->LineWantedAsync = [this](VM::Engine&, VM::LineWantedEventArgs& e) { OnLineWanted(e); };
     _engine->KeyWantedAsync = [this](VM::Engine&, VM::KeyWantedEventArgs& e) { OnKeyWanted(e); };
     _engine->SaveRequestedAsync = [this](VM::Engine&, VM::SaveRestoreEventArgs& e) { OnSaveRequested(e); };
-    // Restoring needs the restore dialog; until it exists the engine refuses at once (the story
-    // reports the failure in its own words).
+    _engine->LoadRequestedAsync = [this](VM::Engine&, VM::SaveRestoreEventArgs& e) { OnLoadRequested(e); };
+    _engine->SaveRestoreError = [this](VM::Engine&, VM::SaveRestoreErrorEventArgs& e) {
+        OnSaveRestoreError(e);
+    };
     Drive(&VM::Engine::Run);
 }
 
@@ -225,6 +246,7 @@ void Story::Drive(EngineRequest (VM::Engine::*step)()) {
         _lineArgs = nullptr;
         _keyArgs = nullptr;
         _saveArgs = nullptr;
+        _dialogWait = DialogWait::None;
     }
 }
 
@@ -275,17 +297,120 @@ void Story::OnKeyWanted(VM::KeyWantedEventArgs& args) {
 }
 
 void Story::OnSaveRequested(VM::SaveRestoreEventArgs& args) {
+    AskForSavedGame(args, DialogWait::Save);
+}
+
+void Story::OnLoadRequested(VM::SaveRestoreEventArgs& args) {
+    AskForSavedGame(args, DialogWait::Restore);
+}
+
+void Story::AskForSavedGame(VM::SaveRestoreEventArgs& args, DialogWait dialog) {
     _saveArgs = &args;
-    // Until the save dialog exists every save is refused (the story says so in its own words).
-    Queue([this] { AnswerSave(nullptr); });
+    const bool saving = dialog == DialogWait::Save;
+    // Without local storage the request is refused at once, without a dialog (the story says so).
+    if (!Entities::SaveFile::IsStorageAvailable()) {
+        Queue([this, saving] { saving ? AnswerSave(nullptr) : AnswerStream(nullptr); });
+        return;
+    }
+    _dialogWait = dialog;
+    Queue([this, saving] {
+        // The reader has the story's attention now: the overlay the command started would otherwise
+        // come up after its grace delay and cover the dialog.
+        _wait->Hide();
+        if (saving)
+            _book->SaveGameDialog().Show();
+        else
+            _book->RestoreGameDialog().Show();
+    });
+}
+
+void Story::OnDialogAnswered(DialogWait dialog, std::optional<Entities::SaveFile> record) {
+    if (_dialogWait != dialog) return;
+    _dialogWait = DialogWait::None;
+    _saveFile = std::move(record);
+    Queue([this, dialog] { dialog == DialogWait::Save ? CompleteSave() : CompleteRestore(); });
+}
+
+void Story::CompleteSave() {
+    std::shared_ptr<VM::MemoryStream> stream;
+    if (_saveFile) {
+        try {
+            // The record is stored now; its state when the engine closes the stream.
+            if (!_saveFile->Save().empty()) stream = std::make_shared<PersistingStream>(*_saveFile);
+        } catch (const std::exception& e) {
+            Helpers::Console::WriteLine(std::string("[VEA] Save failed: ") + e.what());
+        }
+    }
+    _saveFile.reset();
+    AnswerSave(std::move(stream));
 }
 
 void Story::AnswerSave(std::shared_ptr<VM::MemoryStream> stream) {
+    AnswerStream(std::move(stream));
+    Queue([this] { _book->SaveCompleted(); });
+}
+
+void Story::CompleteRestore() {
+    std::shared_ptr<VM::MemoryStream> stream;
+    if (_saveFile) {
+        try {
+            std::optional<std::vector<std::uint8_t>> state =
+                Storage::StorageHandler::ReadBinaryFile(_saveFile->BinaryStoryFilePath());
+            if (state && !state->empty()) {
+                // Only a state the engine takes rebuilds the book; that step is queued while the engine
+                // restores, so it runs before the restored story's first output is shown.
+                stream = std::make_shared<RestoringStream>(std::move(*state), [this, record = *_saveFile] {
+                    Queue([this, record] { RestoreUiState(record); });
+                });
+            } else {
+                Helpers::Console::WriteLine("[VEA] Restore: no binary data found");
+            }
+        } catch (const std::exception& e) {
+            Helpers::Console::WriteLine(std::string("[VEA] Restore failed: ") + e.what());
+        }
+    }
+    _saveFile.reset();
+    AnswerStream(std::move(stream));
+}
+
+void Story::AnswerStream(std::shared_ptr<VM::MemoryStream> stream) {
     if (_saveArgs) _saveArgs->Stream = std::move(stream);
     _saveArgs = nullptr;
     Queue([this] { _wait->Hide(); });
     Queue([this] { Drive(&VM::Engine::Resume); });
-    Queue([this] { _book->SaveCompleted(); });
+}
+
+void Story::RestoreUiState(const Entities::SaveFile& record) {
+    try {
+        if (!record.LumoXml.empty()) {
+            Entities::GameState& state = Game::GameState();
+            state.LumoXmlClear();
+            state.LumoXmlAdd(record.LumoXml);
+            state.ActivateGameState({[this] { _book->RemoveBackPages(); },
+                                     [this] { _book->ClearStoryPage(); }, [this] { _document->ClearAll(); },
+                                     [this](std::string_view markup) { _document->AddLumoXml(markup); }});
+        }
+        if (!record.Theme.empty()) Game::SetThemeID(record.Theme);
+        if (!record.Chapter.empty()) Game::Chapter = record.Chapter;
+        if (!record.Hints.empty()) Game::SetHints(record.Hints);
+    } catch (const std::exception& e) {
+        Helpers::Console::WriteLine(std::string("[VEA] Restore UI state failed: ") + e.what());
+    }
+}
+
+// Runs inside the engine: a state it could not write or read must neither be stored nor rebuild the book.
+void Story::OnSaveRestoreError(const VM::SaveRestoreErrorEventArgs& args) {
+    if (auto* saving = dynamic_cast<PersistingStream*>(args.Stream.get())) saving->Abandon();
+    if (auto* restoring = dynamic_cast<RestoringStream*>(args.Stream.get())) restoring->Refuse();
+    std::string message = "unknown error";
+    try {
+        if (args.Exception) std::rethrow_exception(args.Exception);
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+    }
+    Helpers::Console::WriteLine((args.WasSaving ? "[VEA] Save failed: " : "[VEA] Restore failed: ") +
+                                message);
 }
 
 void Story::OnInputEntered(const std::string& text) {

@@ -5,6 +5,7 @@
 #include "Controls/Input/Input.h"
 #include "Controls/MorePrompt/Wait.h"
 #include "DocSystem/Document.h"
+#include "Entities/SaveFile.h"
 #include "Pages/BookStoryPage.h"
 #include "Pages/Keyboard.h"
 
@@ -63,6 +64,18 @@ private:
     // Answers the pending save (no stream refuses it) and, once the engine goes on, tells the book:
     // a restart that waited for this save continues.
     void AnswerSave(std::shared_ptr<VM::MemoryStream> stream);
+    void OnLoadRequested(VM::SaveRestoreEventArgs& args);
+    enum class DialogWait { None, Save, Restore };
+    // Opens the save or restore dialog for the engine's request, or refuses it without local storage.
+    void AskForSavedGame(VM::SaveRestoreEventArgs& args, DialogWait dialog);
+    void OnDialogAnswered(DialogWait dialog, std::optional<Entities::SaveFile> record);
+    // Answers the pending save or restore; the engine goes on on a later turn.
+    void AnswerStream(std::shared_ptr<VM::MemoryStream> stream);
+    void CompleteSave();
+    void CompleteRestore();
+    // The book follows a restored state: the saved transcript replayed, theme, chapter and hints.
+    void RestoreUiState(const Entities::SaveFile& record);
+    void OnSaveRestoreError(const VM::SaveRestoreErrorEventArgs& args);
     void LinkBook();
     DocSystem::StoryPageView* StoryPageView();
     void OnInputEntered(const std::string& text);
@@ -93,7 +106,11 @@ private:
     InputWait _inputWait = InputWait::None;
     VM::LineWantedEventArgs* _lineArgs = nullptr;
     VM::KeyWantedEventArgs* _keyArgs = nullptr;
+    // The save or restore request being answered (the engine has one record for both).
     VM::SaveRestoreEventArgs* _saveArgs = nullptr;
+    DialogWait _dialogWait = DialogWait::None;
+    // The saved game chosen in the save or restore dialog; none when it was cancelled.
+    std::optional<Entities::SaveFile> _saveFile;
     bool _ended = false;
     // "save" or "restore" typed while the story waits for a key or computes: kept for the next line.
     std::optional<std::string> _deferredCommand;
@@ -106,6 +123,10 @@ private:
     bool _keyAltPressed = false;
 
     toolkit::Event<DocSystem::Document&, const DocSystem::InputEventArgs&>::Token _inputToken = 0;
+    toolkit::Event<Controls::IODialog::Save&, const Controls::IODialog::Save::SaveEventArgs&>::Token
+        _saveToken = 0;
+    toolkit::Event<Controls::IODialog::Restore&, const Controls::IODialog::Restore::RestoreEventArgs&>::Token
+        _restoreToken = 0;
     Keyboard::KeyEvent::Token _keyPressToken = 0, _keyDownToken = 0, _keyUpToken = 0;
 };
 

@@ -63,6 +63,9 @@ MorvanelBook::MorvanelBook()
       _confirmSaveBeforeRestart(MakeConfirm("ConfirmSaveBeforeRestartDialog", "Save Game?",
                                             "Do you want to save the current game before restarting?", "Yes",
                                             "No")),
+      _saveGameDialog(std::make_shared<IODialog::Save>()),
+      _restoreGameDialog(std::make_shared<IODialog::Restore>()),
+      _confirmDeleteFile(MakeConfirm("ConfirmDeleteFileDialog", "Delete File?", "", "Yes", "No")),
       _dispatch(*this, *_confirmQuit, *_confirmSaveBeforeRestart), _history(*this) {
     SetWidth(Settings::BookWidth);
     SetHeight(600);
@@ -84,7 +87,8 @@ MorvanelBook::MorvanelBook()
     _bookPagesGrid->Children().Add(_flipBook);
     _layoutRoot->Children().Add(_bookPagesGrid);
     for (const toolkit::ElementPtr& e : std::initializer_list<toolkit::ElementPtr>{
-             _bookmarkToc, _bookmarkLoad, _bookmarkSave, _bookCover, _confirmQuit, _confirmSaveBeforeRestart})
+             _bookmarkToc, _bookmarkLoad, _bookmarkSave, _bookCover, _saveGameDialog, _restoreGameDialog,
+             _confirmQuit, _confirmSaveBeforeRestart, _confirmDeleteFile})
         _layoutRoot->Children().Add(e);
     _bookCover->SetName("BookCover");
     _bookCover->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
@@ -94,6 +98,14 @@ MorvanelBook::MorvanelBook()
     Current::Game::SetMorvanelBook(this, this);
 
     _flipBook->OnPageTurned += [this](int left, int right) { OnPageTurned(left, right); };
+    _saveGameDialog->SetName("SaveGameDialog");
+    _restoreGameDialog->SetName("RestoreGameDialog");
+    _saveGameDialog->DeleteRequest +=
+        [this](IODialog::Save&, const IODialog::FileEventArgs& e) { OnDeleteRequest(e); };
+    _restoreGameDialog->DeleteRequest +=
+        [this](IODialog::Restore&, const IODialog::FileEventArgs& e) { OnDeleteRequest(e); };
+    _confirmDeleteFile->ConfirmAnswer +=
+        [this](Confirm&, const Confirm::ConfirmAnswerEventArgs& a) { OnConfirmDelete(a.IsAnswerOK); };
     _bookmarkToc->Click += [this](Bookmark&) { _dispatch.BookmarkTOCClick(); };
     _bookmarkLoad->Click += [this](Bookmark&) { _dispatch.BookmarkLoadClick(); };
     _bookmarkSave->Click += [this](Bookmark&) { _dispatch.BookmarkSaveClick(); };
@@ -288,6 +300,24 @@ void MorvanelBook::RemoveBackPages() {
 void MorvanelBook::ClearStoryPage() {
     for (const auto& page : _pages)
         if (page->PageID() == "Story") page->PageScrollViewer().SetContent(nullptr);
+}
+
+void MorvanelBook::OnDeleteRequest(const IODialog::FileEventArgs& e) {
+    _saveFileToDelete = e.SaveFile;
+    _confirmDeleteFile->SetMessage("Are you sure you want to delete " + e.SaveFile.Title + "?");
+    _confirmDeleteFile->Show();
+}
+
+void MorvanelBook::OnConfirmDelete(bool ok) {
+    if (_saveFileToDelete && ok) {
+        _saveFileToDelete->Delete();
+        _saveGameDialog->Refresh();
+        _restoreGameDialog->Refresh();
+    }
+    _saveFileToDelete.reset();
+    // The asking dialog is still open: the command line must not take its keyboard.
+    if (_saveGameDialog->IsShown() || _restoreGameDialog->IsShown())
+        Current::Game::IsInputFocusActive = false;
 }
 
 void MorvanelBook::ShowLoadError(const std::string& message) {

@@ -7,6 +7,8 @@
 #include "Controls/FlipBook/UCBook.h"
 #include "Controls/History/BackPages.h"
 #include "Controls/History/HistoryBook.h"
+#include "Controls/IODialog/Restore.h"
+#include "Controls/IODialog/Save.h"
 #include "Controls/TableOfContent/Bookmark.h"
 #include "Controls/TableOfContent/Confirm.h"
 #include "Controls/TableOfContent/ContentsDispatch.h"
@@ -16,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +114,11 @@ public:
     Bookmark& BookmarkSave() { return *_bookmarkSave; }
     Confirm& ConfirmQuitDialog() { return *_confirmQuit; }
     Confirm& ConfirmSaveBeforeRestartDialog() { return *_confirmSaveBeforeRestart; }
+    // The save and restore dialogs (the story page opens them); a delete asked for in either is
+    // confirmed here with "Delete File?".
+    IODialog::Save& SaveGameDialog() { return *_saveGameDialog; }
+    IODialog::Restore& RestoreGameDialog() { return *_restoreGameDialog; }
+    Confirm& ConfirmDeleteFileDialog() { return *_confirmDeleteFile; }
     // The book's root grid: overlays that other parts add (dialogs, manual, wait) go on top of it.
     toolkit::Grid& LayoutRoot() { return *_layoutRoot; }
     const std::vector<std::shared_ptr<MorvanelBookPage>>& Pages() const { return _pages; }
@@ -124,6 +132,8 @@ private:
     void OnLoaded();
     void OnPageTurned(int left, int right);
     void ContinueFlipTo();
+    void OnDeleteRequest(const IODialog::FileEventArgs& e);
+    void OnConfirmDelete(bool ok);
 
     std::vector<std::shared_ptr<MorvanelBookPage>> _pages;
     int _animatingToPageIndex = -1;
@@ -136,6 +146,10 @@ private:
     std::shared_ptr<Bookmark> _bookmarkToc, _bookmarkLoad, _bookmarkSave;
     std::shared_ptr<BookCover> _bookCover;
     std::shared_ptr<Confirm> _confirmQuit, _confirmSaveBeforeRestart;
+    std::shared_ptr<IODialog::Save> _saveGameDialog;
+    std::shared_ptr<IODialog::Restore> _restoreGameDialog;
+    std::shared_ptr<Confirm> _confirmDeleteFile;
+    std::optional<Entities::SaveFile> _saveFileToDelete;
     // After the confirmations and the flip control: both unsubscribe from them when destroyed.
     ContentsDispatch _dispatch;
     DocSystem::BackPages _history;

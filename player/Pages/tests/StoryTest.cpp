@@ -148,9 +148,11 @@ TEST_F(StoryTest, SaveTypedWhileNoLineIsWantedGoesToTheNextLineRequest) {
     Story().Document().Input("look");
     Story().Document().Input("save");
     Settle();
-    ASSERT_TRUE(ReachLine());
-    // The story answered the save (refused: no save dialog yet) instead of treating it as lost.
+    // The story asked for the save (its dialog is open) instead of treating "save" as lost.
+    ASSERT_TRUE(Story().Book().SaveGameDialog().IsShown());
     EXPECT_THAT(Current::Game::GameState().LumoXml(), HasSubstr("&gt;save</paragraph>"));
+    ClickOn(Story().Book().SaveGameDialog().BtnCancel());
+    ASSERT_TRUE(ReachLine());
 }
 
 TEST_F(StoryTest, ARestartWaitingForItsSaveGoesOnOnceTheSaveIsAnswered) {
@@ -169,8 +171,11 @@ TEST_F(StoryTest, ARestartWaitingForItsSaveGoesOnOnceTheSaveIsAnswered) {
     app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
     Settle();
     EXPECT_FALSE(Story().Book().ConfirmSaveBeforeRestartDialog().IsShown());
-    // The book typed "save"; the story's save was answered (refused: no save dialog yet), and the
-    // restart that waited for it went on: nothing reloads the player here, so the story is handed back.
+    // The book typed "save"; the reader cancels the save dialog, the story's save is answered
+    // (refused), and the restart that waited for it goes on: nothing reloads the player here, so
+    // the story is handed back.
+    ASSERT_TRUE(Story().Book().SaveGameDialog().IsShown());
+    ClickOn(Story().Book().SaveGameDialog().BtnCancel());
     EXPECT_THAT(Current::Game::GameState().LumoXml(), HasSubstr("&gt;save</paragraph>"));
     EXPECT_FALSE(Story().Book().IsRestartWaitingForSave());
     EXPECT_EQ(Current::Game::GameMode, UI::GameModes::Story);

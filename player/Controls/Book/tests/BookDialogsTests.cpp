@@ -1,0 +1,104 @@
+#include "BookFixture.h"
+
+#include "Entities/SaveFile.h"
+
+#include <gmock/gmock.h>
+
+#include <stdexcept>
+
+namespace BookTests {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+
+// The save and restore dialogs in the book, and the book's confirmation of a delete asked for in them.
+class BookDialogsTest : public BookFixture {
+protected:
+    void SetUp() override {
+        BookFixture::SetUp();
+        Entities::SaveFile::Reset();
+        Current::Game::GameFileName = "vea_v1_07e";
+        ShowBook();
+        for (const char* title : {"Harbour", "Storm"}) {
+            Entities::SaveFile record;
+            record.Title = title;
+            record.Save();
+            record.SaveState(std::vector<std::uint8_t>{1});
+        }
+    }
+    void TearDown() override {
+        BookFixture::TearDown();
+        Entities::SaveFile::Reset();
+    }
+    static std::vector<std::string> Titles(const Controls::IODialog::DialogFrame& frame) {
+        std::vector<std::string> titles;
+        for (const auto& row : frame.Rows)
+            titles.push_back(row->Record().Title);
+        return titles;
+    }
+    // The row of that title (the store lists in its own key order).
+    template <class Dialog> static Controls::IODialog::File& Row(Dialog& dialog, const std::string& title) {
+        for (const auto& row : dialog.Frame().Rows)
+            if (row->Record().Title == title) return *row;
+        throw std::out_of_range("no row " + title);
+    }
+    std::size_t IndexInBook(const toolkit::Element& e) const {
+        const auto& children = book->LayoutRoot().Children();
+        for (std::size_t i = 0; i < children.Count(); ++i)
+            if (children[i].get() == &e) return i;
+        return children.Count();
+    }
+};
+
+TEST_F(BookDialogsTest, TheDialogsLieCollapsedOverTheCoverAndUnderTheirConfirmation) {
+    EXPECT_FALSE(book->SaveGameDialog().IsShown());
+    EXPECT_FALSE(book->RestoreGameDialog().IsShown());
+    EXPECT_FALSE(book->ConfirmDeleteFileDialog().IsShown());
+    EXPECT_LT(IndexInBook(book->Cover()), IndexInBook(book->SaveGameDialog()));
+    EXPECT_LT(IndexInBook(book->SaveGameDialog()), IndexInBook(book->RestoreGameDialog()));
+    EXPECT_LT(IndexInBook(book->RestoreGameDialog()), IndexInBook(book->ConfirmDeleteFileDialog()));
+    EXPECT_EQ(book->ConfirmDeleteFileDialog().Title(), "Delete File?");
+    EXPECT_EQ(book->ConfirmDeleteFileDialog().OKText(), "Yes");
+    EXPECT_EQ(book->ConfirmDeleteFileDialog().CancelText(), "No");
+}
+
+TEST_F(BookDialogsTest, YesDeletesTheSavedGameAndRefreshesBothDialogs) {
+    book->SaveGameDialog().Show();
+    book->SaveGameDialog().TbTitle().SetText("typed");
+    book->RestoreGameDialog().Show();
+    app.RunPending();
+    ClickOnElement(Row(book->RestoreGameDialog(), "Storm").DeleteButton());
+    ASSERT_TRUE(book->ConfirmDeleteFileDialog().IsShown());
+    EXPECT_EQ(book->ConfirmDeleteFileDialog().Message(), "Are you sure you want to delete Storm?");
+    EXPECT_TRUE(book->RestoreGameDialog().IsShown());
+
+    ClickOnElement(book->ConfirmDeleteFileDialog().OKButton());
+    EXPECT_FALSE(book->ConfirmDeleteFileDialog().IsShown());
+    EXPECT_TRUE(book->RestoreGameDialog().IsShown());
+    EXPECT_THAT(Titles(book->RestoreGameDialog().Frame()), ElementsAre("Harbour"));
+    EXPECT_THAT(Titles(book->SaveGameDialog().Frame()), ElementsAre("Harbour"));
+    EXPECT_EQ(book->SaveGameDialog().TbTitle().Text(), "");
+    EXPECT_EQ(Entities::SaveFile::SaveFiles().size(), 1u);
+    // The dialog is still in use: the command line keeps away from the keyboard.
+    EXPECT_FALSE(Current::Game::IsInputFocusActive);
+}
+
+TEST_F(BookDialogsTest, NoChangesNothing) {
+    book->SaveGameDialog().Show();
+    app.RunPending();
+    book->SaveGameDialog().TbTitle().SetText("typed");
+    ClickOnElement(Row(book->SaveGameDialog(), "Harbour").DeleteButton());
+    ASSERT_TRUE(book->ConfirmDeleteFileDialog().IsShown());
+    EXPECT_EQ(book->ConfirmDeleteFileDialog().Message(), "Are you sure you want to delete Harbour?");
+    ClickOnElement(book->ConfirmDeleteFileDialog().CancelButton());
+    EXPECT_THAT(Titles(book->SaveGameDialog().Frame()), UnorderedElementsAre("Harbour", "Storm"));
+    EXPECT_EQ(book->SaveGameDialog().TbTitle().Text(), "typed");
+    EXPECT_EQ(Entities::SaveFile::SaveFiles().size(), 2u);
+    // A later answer without a request behind it deletes nothing.
+    book->ConfirmDeleteFileDialog().ConfirmAnswer.Raise(book->ConfirmDeleteFileDialog(), {true});
+    EXPECT_EQ(Entities::SaveFile::SaveFiles().size(), 2u);
+}
+
+} // namespace
+} // namespace BookTests

@@ -1,0 +1,215 @@
+#include "PagesFixture.h"
+
+#include "Entities/SaveFile.h"
+#include "Storage/StorageHandler.h"
+#include "toolkit/core/TextBlock.h"
+
+#include <gmock/gmock.h>
+
+namespace Morvanel::UI::Testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::SizeIs;
+
+// The page's local storage with writes of saved-game states refused, as a full storage refuses them.
+class StatesRefused final : public Helpers::ScriptRunner {
+public:
+    explicit StatesRefused(std::shared_ptr<Storage::MemoryLocalStorage> inner) : _inner(std::move(inner)) {}
+    std::optional<std::string> Run(std::string_view snippet, std::span<const std::string> args) override {
+        if (snippet == "localStorage.setItem($0, $1)" && args[0].ends_with(".lvq"))
+            throw Helpers::ScriptError("QuotaExceededError: The quota has been exceeded.");
+        return _inner->Run(snippet, args);
+    }
+
+private:
+    std::shared_ptr<Storage::MemoryLocalStorage> _inner;
+};
+
+class SaveRestoreTest : public PagesFixture {
+protected:
+    // The store's probe is remembered for the run: each test probes its own storage.
+    SaveRestoreTest() { Entities::SaveFile::Reset(); }
+    ~SaveRestoreTest() override { Entities::SaveFile::Reset(); }
+
+    Controls::IODialog::Save& SaveDialog() { return Story().Book().SaveGameDialog(); }
+    Controls::IODialog::Restore& RestoreDialog() { return Story().Book().RestoreGameDialog(); }
+
+    void StartAtTheCommandLine() {
+        Start();
+        ASSERT_TRUE(BeginGame());
+        ASSERT_TRUE(ReachLine());
+    }
+    void Play(const std::string& command) {
+        Type(command);
+        ASSERT_TRUE(ReachLine()) << command;
+    }
+    // "save", then a title typed into the save dialog and its Save button.
+    void SaveAs(const std::string& title) {
+        Type("save");
+        ASSERT_TRUE(SaveDialog().IsShown());
+        ClickOn(SaveDialog().TbTitle());
+        app.TypeText(title);
+        ClickOn(SaveDialog().BtnSave());
+        ASSERT_TRUE(ReachLine());
+    }
+    // "restore", then the row of the saved game with that title.
+    void RestoreFrom(const std::string& title) {
+        Type("restore");
+        ASSERT_TRUE(RestoreDialog().IsShown());
+        for (const auto& row : RestoreDialog().Frame().Rows)
+            if (row->Record().Title == title) {
+                ClickOn(row->MainButton());
+                break;
+            }
+        ASSERT_TRUE(ReachLine());
+    }
+    // What the story said since `from` (its replies stand in the transcript).
+    std::string SaidSince(std::size_t from) const {
+        return Current::Game::GameState().LumoXml().substr(from);
+    }
+    std::size_t Said() const { return Current::Game::GameState().LumoXml().size(); }
+
+    // The texts of the story page's scroller, one per block.
+    std::string ScrollerText() {
+        std::string out;
+        const auto* panel = Story().Document().Feeder().HostStackPanel();
+        if (panel) Collect(*panel, out);
+        return out;
+    }
+    static void Collect(const toolkit::Element& e, std::string& out) {
+        if (const auto* text = dynamic_cast<const toolkit::TextBlock*>(&e)) out += text->Text() + "\n";
+        for (std::size_t i = 0; i < e.VisualChildCount(); ++i)
+            if (const toolkit::Element* child = e.VisualChild(i)) Collect(*child, out);
+    }
+    std::vector<std::string> SaveKeys() const {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : storage->Items)
+            if (key.starts_with("VEA_VellamoreSaveFiles\\")) keys.push_back(key);
+        return keys;
+    }
+};
+
+TEST_F(SaveRestoreTest, AGameSavedAndRestoredThroughThePageComesBackWithItsBook) {
+    StartAtTheCommandLine();
+    Play("north");
+    const std::string savedLocation = Current::Game::Location;
+    const std::string savedChapter = Current::Game::Chapter;
+    std::size_t from = Said();
+    SaveAs("On the quay");
+    EXPECT_THAT(SaidSince(from), HasSubstr("Ok."));
+    EXPECT_FALSE(SaveDialog().IsShown());
+    EXPECT_FALSE(Story().WaitControl().IsWanted());
+    EXPECT_THAT(SaveKeys(), SizeIs(2));
+    EXPECT_TRUE(Logged("[VEA] Saved "));
+    const std::vector<Entities::SaveFile> saves = Entities::SaveFile::SaveFiles();
+    ASSERT_THAT(saves, SizeIs(1));
+    EXPECT_EQ(saves[0].Title, "On the quay");
+    EXPECT_EQ(saves[0].Chapter, savedChapter);
+    EXPECT_THAT(saves[0].LumoXml, HasSubstr("&gt;north</paragraph>"));
+    // The transcript as it stood when the story was asked to save.
+    EXPECT_TRUE(saves[0].LumoXml.ends_with("<paragraph>&gt;save</paragraph>"));
+
+    Play("south");
+    ASSERT_NE(Current::Game::Location, savedLocation);
+    EXPECT_THAT(ScrollerText(), HasSubstr(">south"));
+
+    from = Said();
+    RestoreFrom("On the quay");
+    EXPECT_FALSE(RestoreDialog().IsShown());
+    EXPECT_FALSE(Story().WaitControl().IsWanted());
+    EXPECT_EQ(Current::Game::Location, savedLocation);
+    // The transcript is the saved one again, with what the restored story said after it.
+    const std::string& transcript = Current::Game::GameState().LumoXml();
+    EXPECT_TRUE(transcript.starts_with(saves[0].LumoXml));
+    EXPECT_THAT(transcript, Not(HasSubstr("&gt;south</paragraph>")));
+    // The story page shows the replayed game: no text of the game that went on after the save.
+    EXPECT_THAT(ScrollerText(), Not(HasSubstr(">south")));
+    EXPECT_FALSE(Logged("[VEA] Engine.RunAsync failed"));
+
+    // The restored game plays on.
+    Play("south");
+    EXPECT_NE(Current::Game::Location, savedLocation);
+}
+
+TEST_F(SaveRestoreTest, ASaveWhoseStateTheStoreRefusesFailsAndLeavesNoSavedGame) {
+    Helpers::HostPage::SetScriptRunner(std::make_shared<StatesRefused>(storage));
+    StartAtTheCommandLine();
+    const std::size_t from = Said();
+    SaveAs("Lost");
+    EXPECT_THAT(SaidSince(from), HasSubstr("Save failed."));
+    EXPECT_THAT(SaveKeys(), IsEmpty());
+    EXPECT_THAT(Entities::SaveFile::SaveFiles(), IsEmpty());
+    EXPECT_FALSE(Logged("[VEA] Saved "));
+    EXPECT_TRUE(Logged("[VEA] StorageHandler.WriteBinaryFile failed: "));
+    EXPECT_FALSE(Story().WaitControl().IsWanted());
+    EXPECT_FALSE(Logged("[VEA] Engine.RunAsync failed"));
+}
+
+TEST_F(SaveRestoreTest, AStateTheEngineRefusesLeavesTheBookAsItWas) {
+    StartAtTheCommandLine();
+    SaveAs("Quay");
+    Play("look");
+    // The state file now holds bytes that are no save container.
+    const Entities::SaveFile record = Entities::SaveFile::SaveFiles().at(0);
+    Storage::StorageHandler::WriteBinaryFile(record.BinaryStoryFilePath(),
+                                             std::vector<std::uint8_t>{'N', 'O', 'P', 'E'});
+    const std::string transcriptBefore = Current::Game::GameState().LumoXml();
+    const std::size_t sectionsBefore = Story().Document().Sections().size();
+    RestoreFrom("Quay");
+    EXPECT_THAT(SaidSince(transcriptBefore.size()), HasSubstr("Restore failed."));
+    EXPECT_TRUE(Current::Game::GameState().LumoXml().starts_with(transcriptBefore));
+    EXPECT_GT(Story().Document().Sections().size(), sectionsBefore);
+    EXPECT_THAT(ScrollerText(), HasSubstr(">look"));
+    EXPECT_TRUE(Logged("[VEA] Restore failed: "));
+}
+
+TEST_F(SaveRestoreTest, ARecordWithoutItsStateIsRefusedWithItsLine) {
+    StartAtTheCommandLine();
+    SaveAs("Quay");
+    Storage::StorageHandler::DeleteFile(Entities::SaveFile::SaveFiles().at(0).BinaryStoryFilePath());
+    const std::size_t from = Said();
+    RestoreFrom("Quay");
+    EXPECT_THAT(SaidSince(from), HasSubstr("Restore failed."));
+    EXPECT_TRUE(Logged("[VEA] Restore: no binary data found"));
+}
+
+TEST_F(SaveRestoreTest, CancelledDialogsRefuseAndTakeTheWaitDown) {
+    StartAtTheCommandLine();
+    std::size_t from = Said();
+    Type("save");
+    ASSERT_TRUE(SaveDialog().IsShown());
+    ClickOn(SaveDialog().BtnCancel());
+    ASSERT_TRUE(ReachLine());
+    EXPECT_THAT(SaidSince(from), HasSubstr("Save failed."));
+    EXPECT_FALSE(Story().WaitControl().IsWanted());
+
+    from = Said();
+    Type("restore");
+    ASSERT_TRUE(RestoreDialog().IsShown());
+    ClickOn(RestoreDialog().BtnCancel());
+    ASSERT_TRUE(ReachLine());
+    EXPECT_THAT(SaidSince(from), HasSubstr("Restore failed."));
+    EXPECT_FALSE(RestoreDialog().IsShown());
+    EXPECT_FALSE(Story().WaitControl().IsWanted());
+    EXPECT_THAT(SaveKeys(), IsEmpty());
+}
+
+TEST_F(SaveRestoreTest, WithoutLocalStorageNoDialogOpensAndTheStoryReportsTheFailure) {
+    storage->Available = false;
+    StartAtTheCommandLine();
+    for (const char* command : {"save", "restore"}) {
+        const std::size_t from = Said();
+        Play(command);
+        EXPECT_FALSE(SaveDialog().IsShown()) << command;
+        EXPECT_FALSE(RestoreDialog().IsShown()) << command;
+        EXPECT_THAT(SaidSince(from),
+                    HasSubstr(std::string(command) == "save" ? "Save failed." : "Restore failed."));
+    }
+    EXPECT_TRUE(Logged("[VEA] localStorage not available \u2014 save/load disabled"));
+}
+
+} // namespace
+} // namespace Morvanel::UI::Testing
