@@ -120,9 +120,11 @@ FontPicker::FontDef FontPicker::GetFontDef() const {
     FontDef font;
     const auto& fonts = Preferences::AvailableFontDefs();
     if (const auto* family = _cbFontFamily->SelectedItem()) {
-        const auto& record = fonts.at(static_cast<std::size_t>(std::stoul(family->Value)));
-        font.Source = record.Source;
-        font.FontFamily = record.FontFamily;
+        const std::size_t index = std::stoul(family->Value);
+        if (index < fonts.size()) {
+            font.Source = fonts[index].Source;
+            font.FontFamily = fonts[index].FontFamily;
+        }
     }
     if (const auto* size = _cbFontSize->SelectedItem())
         font.Size = Helpers::NumberText::ParseDecimal(size->Value).value_or(0);
