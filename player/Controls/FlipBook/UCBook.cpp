@@ -21,7 +21,10 @@ UCBook::UCBook()
     _rightPage->MouseLeftButtonDown +=
         [this](toolkit::MouseButtonEventArgs&) { DrawAbove(*_rightPage, *_leftPage); };
     _rightPage->PageTurned += [this](UCPage&) { SetCurrentSheetIndex(_currentSheetIndex + 1); };
-    _leftPage->PageTurned += [this](UCPage&) { SetCurrentSheetIndex(_currentSheetIndex - 1); };
+    // Sheet -1 would be taken as "beyond the last sheet": never turn back from the first one.
+    _leftPage->PageTurned += [this](UCPage&) {
+        if (_currentSheetIndex > 0) SetCurrentSheetIndex(_currentSheetIndex - 1);
+    };
     Loaded += [this] { RefreshSheetsContent(); };
     CurrentUCBook = this;
 }

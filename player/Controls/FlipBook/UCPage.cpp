@@ -62,8 +62,9 @@ UCPage::UCPage()
       _canvasReflection(std::make_shared<toolkit::Canvas>()), _interaction({}, Settings::PageGripSize),
       _animationTimer(std::make_shared<toolkit::DispatcherTimer>()),
       _hintTimer(std::make_shared<toolkit::DispatcherTimer>()) {
-    // Any brush takes the mouse: the page answers over its whole box, covered or not.
-    _layoutRoot->SetBackground(toolkit::SolidBrush(Transparent));
+    // No background: the page takes the mouse only where a face shows, so an empty side (the left
+    // one on the first sheet) can be neither peeled nor turned and lets the mouse through to what
+    // lies beneath (the survey form on the first sheet).
     _layoutRoot->SetName("LayoutRoot");
     _layoutRoot->Children().Add(_page2);
     _gridPage0->SetName("gridPage0");

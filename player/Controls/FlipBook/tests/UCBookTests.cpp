@@ -22,7 +22,10 @@ constexpr double H = 538;
 
 class NamedPage : public toolkit::Grid, public IPageIdentity {
 public:
-    explicit NamedPage(std::string id) : _id(std::move(id)) {}
+    // A book page takes the mouse over its whole box (its tint layer has a background).
+    explicit NamedPage(std::string id) : _id(std::move(id)) {
+        SetBackground(toolkit::SolidBrush({0, 255, 255, 255}));
+    }
     const std::string& PageIdentity() const override { return _id; }
 
 private:
@@ -188,6 +191,16 @@ TEST_F(UCBookTest, InputAndTurnRequestsAreIgnoredDuringAnAnimation) {
     app.MouseUp(RightCorner());
     app.Advance(300);
     EXPECT_EQ(book->CurrentSheetIndex(), 2) << "one turn only";
+}
+
+TEST_F(UCBookTest, TheEmptyLeftSideOfTheFirstSheetTakesNoMouse) {
+    Load(7);
+    app.MouseMove(LeftCorner());
+    EXPECT_EQ(book->LeftPage().Status(), PageStatus::None) << "nothing to peel";
+    app.Click(LeftCorner());
+    app.Advance(300);
+    EXPECT_EQ(book->CurrentSheetIndex(), 0) << "no turn from an empty side";
+    EXPECT_EQ(reports.back(), std::make_pair(-1, 1)) << "the book did not jump to its last sheet";
 }
 
 TEST_F(UCBookTest, OneAutomaticTurnAtATimeAcrossBothFlipPages) {
