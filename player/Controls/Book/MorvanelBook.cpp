@@ -251,14 +251,14 @@ void MorvanelBook::ContinueFlipTo() {
         _animatingToPageIndex = -1;
         return;
     }
-    auto& turning = n > Current::Game::RightPageIndex ? _flipBook->RightPage() : _flipBook->LeftPage();
     if (n > Current::Game::RightPageIndex)
         _flipBook->AnimateToNextPage(BookTurnMs);
     else
         _flipBook->AnimateToPreviousPage(BookTurnMs);
-    // A refused step (forward blocked, no sheet that way) drops the target: left pending, any later
-    // refresh, however caused, would start turning towards it out of the blue.
-    if (turning.Status() != FlipBook::PageStatus::TurnAnimation) _animatingToPageIndex = -1;
+    // The target waits only for a turn whose end refreshes the flip control. A refused step (forward
+    // blocked, no sheet that way, a drop running) drops it: left pending, any later refresh, however
+    // caused, would start turning towards it out of the blue.
+    if (!_flipBook->IsTurning()) _animatingToPageIndex = -1;
 }
 
 void MorvanelBook::FlipForward() {

@@ -93,6 +93,44 @@ TEST_F(BookFixture, ARefusedFlipToStepDoesNotLeaveItsTargetPending) {
     EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1) << "a later refresh starts no turn";
 }
 
+TEST_F(BookFixture, AFlipToDuringATurnGoesOnAfterItOrIsDropped) {
+    ShowBook();
+    Game::MaxPageIndex = 999999;
+    book->FlipForward();
+    book->FlipTo(std::string_view("MiscPageRight")); // page 7, on sheet 3: waits for the running turn
+    EXPECT_EQ(book->AnimatingToPageIndex(), 7);
+    app.Advance(150);
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 2);
+    app.Advance(150);
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 3);
+    EXPECT_EQ(book->AnimatingToPageIndex(), -1);
+
+    book->FlipForward(); // nothing further: sheet 3 is the last one
+    book->FlipBack();
+    book->FlipTo(std::string_view("Story")); // back to page 4 while the back turn runs: same way, waits
+    app.Advance(300);
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 2);
+    EXPECT_EQ(book->AnimatingToPageIndex(), -1);
+    book->FlipForward();
+    book->FlipTo(std::string_view("TOC")); // the other way while a forward turn runs: after it
+    app.Advance(150);
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 3);
+    app.Advance(600);
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1);
+    EXPECT_EQ(book->AnimatingToPageIndex(), -1);
+
+    // A step refused while only a drop runs (no refresh will follow) is dropped.
+    app.MouseMove({40, 560}); // the left page's bottom-left corner square
+    app.MouseMove({300, 400});
+    ASSERT_EQ(book->FlipBook().LeftPage().Status(), Controls::FlipBook::PageStatus::DropAnimation);
+    book->FlipTo(std::string_view("FrontPage"));
+    EXPECT_EQ(book->AnimatingToPageIndex(), -1);
+    app.Advance(300);
+    book->FlipBook().RefreshSheetsContent();
+    app.Advance(300);
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1) << "a later refresh starts no turn";
+}
+
 TEST_F(BookFixture, DoubleClickTurnsForwardOnRightPagesAndBackOnLeftPages) {
     ShowBook();
     book->FlipBook().SetCurrentSheetIndex(0);
