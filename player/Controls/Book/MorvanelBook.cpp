@@ -66,6 +66,9 @@ MorvanelBook::MorvanelBook()
       _saveGameDialog(std::make_shared<IODialog::Save>()),
       _restoreGameDialog(std::make_shared<IODialog::Restore>()),
       _confirmDeleteFile(MakeConfirm("ConfirmDeleteFileDialog", "Delete File?", "", "Yes", "No")),
+      _storyAid(std::make_shared<StoryAid>()),
+      _userSettingsDialog(std::make_shared<UserSettings::UserSettingsForm>()),
+      _demoGPEnter(std::make_shared<Demographic::Enter>()),
       _dispatch(*this, *_confirmQuit, *_confirmSaveBeforeRestart), _history(*this) {
     SetWidth(Settings::BookWidth);
     SetHeight(600);
@@ -83,12 +86,19 @@ MorvanelBook::MorvanelBook()
     _bookPagesGrid->SetWidth(2 * Settings::BookPageWidth);
     _bookPagesGrid->SetHeight(Settings::BookPageHeight);
     _bookPagesGrid->SetMargin({Settings::BookPageOffsetLeft, Settings::BookPageOffsetTop, 0, 0});
+    // The survey lies beneath the flip control, on the empty left side of the first sheet.
+    _demoGPEnter->SetName("DemoGPEnter");
+    _demoGPEnter->SetHeight(300);
+    _demoGPEnter->SetMargin({80, 60, 0, 10});
+    _demoGPEnter->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    _demoGPEnter->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    _bookPagesGrid->Children().Add(_demoGPEnter);
     _flipBook->SetName("FlipBook");
     _bookPagesGrid->Children().Add(_flipBook);
     _layoutRoot->Children().Add(_bookPagesGrid);
     for (const toolkit::ElementPtr& e : std::initializer_list<toolkit::ElementPtr>{
              _bookmarkToc, _bookmarkLoad, _bookmarkSave, _bookCover, _saveGameDialog, _restoreGameDialog,
-             _confirmQuit, _confirmSaveBeforeRestart, _confirmDeleteFile})
+             _confirmQuit, _confirmSaveBeforeRestart, _confirmDeleteFile, _userSettingsDialog})
         _layoutRoot->Children().Add(e);
     _bookCover->SetName("BookCover");
     _bookCover->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
@@ -98,6 +108,9 @@ MorvanelBook::MorvanelBook()
     Current::Game::SetMorvanelBook(this, this);
 
     _flipBook->OnPageTurned += [this](int left, int right) { OnPageTurned(left, right); };
+    _userSettingsDialog->SetName("UserSettingsDialog");
+    // A complete survey has unlocked the opening pages; the book turns to them.
+    _demoGPEnter->Submitted += [this](Demographic::Enter&) { FlipForward(); };
     _saveGameDialog->SetName("SaveGameDialog");
     _restoreGameDialog->SetName("RestoreGameDialog");
     _saveGameDialog->DeleteRequest +=
@@ -134,7 +147,8 @@ MorvanelBook::MorvanelBook()
     _toc->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
     auto toc = CreatePage("TOC", _toc);
     auto story = CreatePage("Story");
-    auto storyAid = CreatePage("StoryAid", std::make_shared<toolkit::Grid>());
+    _storyAid->SetName("StoryAid");
+    auto storyAid = CreatePage("StoryAid", _storyAid);
     auto miscLeft = CreatePage("MiscPageLeft", std::make_shared<toolkit::TextBlock>());
     auto miscRight = CreatePage("MiscPageRight", std::make_shared<toolkit::TextBlock>());
     _storyPage = story.get();
@@ -325,7 +339,7 @@ void MorvanelBook::ShowLoadError(const std::string& message) {
 }
 
 void MorvanelBook::SetStoryAidPageArt(const std::string& artId) {
-    if (Link.SetStoryAidPageArt) Link.SetStoryAidPageArt(artId);
+    _storyAid->SetPageArtID(artId);
 }
 
 void MorvanelBook::AddPageArtPage(const std::string& artId) {
@@ -341,7 +355,7 @@ void MorvanelBook::ShowManual() {
 }
 
 void MorvanelBook::ShowStoryAidHints() {
-    if (Link.ShowStoryAidHints) Link.ShowStoryAidHints();
+    _storyAid->ShowHints();
 }
 
 void MorvanelBook::AddToPage(MorvanelBookPage& page, toolkit::ElementPtr element) {
@@ -353,7 +367,7 @@ void MorvanelBook::Input(const std::string& line) {
 }
 
 void MorvanelBook::ShowSettings() {
-    if (Link.ShowSettings) Link.ShowSettings();
+    _userSettingsDialog->Show();
 }
 
 void MorvanelBook::ShowBookmarks() {

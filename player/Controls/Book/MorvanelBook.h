@@ -3,17 +3,20 @@
 #include "BookCover.h"
 #include "MorvanelBookPage.h"
 
+#include "Controls/Demographic/Enter.h"
 #include "Controls/FlipBook/IDataProvider.h"
 #include "Controls/FlipBook/UCBook.h"
 #include "Controls/History/BackPages.h"
 #include "Controls/History/HistoryBook.h"
 #include "Controls/IODialog/Restore.h"
 #include "Controls/IODialog/Save.h"
+#include "Controls/StoryAid/StoryAid.h"
 #include "Controls/TableOfContent/Bookmark.h"
 #include "Controls/TableOfContent/Confirm.h"
 #include "Controls/TableOfContent/ContentsDispatch.h"
 #include "Controls/TableOfContent/ContentsHost.h"
 #include "Controls/TableOfContent/TableOfContent.h"
+#include "Controls/UserSettings/UserSettingsForm.h"
 #include "Current/BookLink.h"
 
 #include <functional>
@@ -35,16 +38,13 @@ class MorvanelBook : public toolkit::UserControl,
                      public ContentsHost,
                      public DocSystem::HistoryBook {
 public:
-    // What the book asks of the parts it places but does not build (the story document, the story
-    // aids, the manual and the settings form); each may stay empty.
+    // What the book asks of the parts it places but does not build (the story document and the
+    // manual); each may stay empty.
     struct Links {
         std::function<void(const std::string&)> Input; // the document's Input: a line as if typed
         std::function<void()> PageTurned;              // after every refresh of the flip control
         std::function<void(const std::string&)> AddHints;
-        std::function<void(const std::string&)> SetStoryAidPageArt;
         std::function<void()> ShowManual;
-        std::function<void()> ShowStoryAidHints;
-        std::function<void()> ShowSettings;
     };
 
     MorvanelBook();
@@ -119,6 +119,11 @@ public:
     IODialog::Save& SaveGameDialog() { return *_saveGameDialog; }
     IODialog::Restore& RestoreGameDialog() { return *_restoreGameDialog; }
     Confirm& ConfirmDeleteFileDialog() { return *_confirmDeleteFile; }
+    // The story-aid page's control (page art, conversation topics, hints).
+    StoryAid& StoryAidControl() { return *_storyAid; }
+    UserSettings::UserSettingsForm& UserSettingsDialog() { return *_userSettingsDialog; }
+    // The survey form on the first sheet (collapsed unless LogEnabled).
+    Demographic::Enter& DemoGPEnter() { return *_demoGPEnter; }
     // The book's root grid: overlays that other parts add (dialogs, manual, wait) go on top of it.
     toolkit::Grid& LayoutRoot() { return *_layoutRoot; }
     const std::vector<std::shared_ptr<MorvanelBookPage>>& Pages() const { return _pages; }
@@ -149,6 +154,9 @@ private:
     std::shared_ptr<IODialog::Save> _saveGameDialog;
     std::shared_ptr<IODialog::Restore> _restoreGameDialog;
     std::shared_ptr<Confirm> _confirmDeleteFile;
+    std::shared_ptr<StoryAid> _storyAid;
+    std::shared_ptr<UserSettings::UserSettingsForm> _userSettingsDialog;
+    std::shared_ptr<Demographic::Enter> _demoGPEnter;
     std::optional<Entities::SaveFile> _saveFileToDelete;
     // After the confirmations and the flip control: both unsubscribe from them when destroyed.
     ContentsDispatch _dispatch;

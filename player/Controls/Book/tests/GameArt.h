@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace BookTests {
 
@@ -17,15 +18,19 @@ inline std::string ReadSourceFile(const std::string& path) {
     return text.str();
 }
 
-// The game's art table as the running package, and its contents bookmark drawing served to the
-// headless page: the book's pictures then have their sizes and surfaces. Undo with
-// Current::Application::Reset().
+// The game's data files (its art table among them) as the running package, and its contents
+// bookmark drawing served to the headless page: the book's pictures then have their sizes and
+// surfaces, the settings form its fonts. Undo with Current::Application::Reset().
 inline void UseGameArt(toolkit::headless::HeadlessApp& app) {
     using Morvanel::UI::Current::Application;
     using Morvanel::UI::Current::ResourcePackage;
-    Application::SetEntryPointAssembly(std::make_shared<const ResourcePackage>(
-        "Vellamore", std::vector<ResourcePackage::Resource>{
-                         {"Vellamore.GameFiles.Arts.xml", ReadSourceFile("game/GameFiles/Arts.xml")}}));
+    std::vector<ResourcePackage::Resource> files;
+    for (const char* name :
+         {"Arts.xml", "Fonts.xml", "Manual.xml", "Map.xml", "Settings.xml", "WordDefinition.xml"})
+        files.push_back({std::string("Vellamore.GameFiles.") + name,
+                         ReadSourceFile(std::string("game/GameFiles/") + name)});
+    Application::SetEntryPointAssembly(
+        std::make_shared<const ResourcePackage>("Vellamore", std::move(files)));
     app.Backend().AddFile("/resources/vellamore/images/bookmarktoc.xaml",
                           ReadSourceFile("game/Images/bookmarktoc.xaml"));
 }

@@ -262,6 +262,40 @@ TEST_F(BookFixture, TheThemesStylesDressTheCoverTheCreditsAndThePageViewers) {
     EXPECT_EQ(viewer.BorderThickness(), toolkit::Thickness(0)) << "the page's viewer has no border";
 }
 
+TEST_F(BookFixture, TheStoryAidPageTheSettingsFormAndTheHintsAreTheBooksOwn) {
+    ShowBook();
+    EXPECT_EQ(book->GetFirstPageWithPageID("StoryAid")->PageScrollViewer().Content().get(),
+              static_cast<toolkit::Element*>(&book->StoryAidControl()));
+    book->SetStoryAidPageArt("Theme_Harbour");
+    EXPECT_EQ(book->StoryAidControl().PageArtID(), "Theme_Harbour");
+    EXPECT_FALSE(app.IsShown("UserSettingsDialog"));
+    book->Dispatch().Dispatch(TableOfContentAction::Settings);
+    app.RunPending();
+    EXPECT_TRUE(app.IsShown("UserSettingsDialog"));
+    book->UserSettingsDialog().Hide();
+    Game::IsStoryRunning = true;
+    Game::MaxPageIndex = 999999;
+    book->Dispatch().Dispatch(TableOfContentAction::Hints);
+    app.RunPending();
+    EXPECT_EQ(Game::LeftPageIndex, book->GetFirstPageWithPageID("Story")->BookPageIndex);
+    EXPECT_TRUE(app.IsShown("HintControl"));
+    EXPECT_FALSE(app.IsShown("DemoGPEnter")) << "no survey in this game";
+}
+
+TEST_F(BookFixture, WithTheSurveyTheBookWaitsOnTheFirstSheetAndTheFormTakesTheMouse) {
+    Settings::LogEnabled = true;
+    ShowBook();
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 0);
+    EXPECT_EQ(Game::MaxPageIndex, -1);
+    ASSERT_TRUE(app.IsShown("DemoGPEnter"));
+    const auto r = app.BoundsOf("GndrMale");
+    const auto* hit = app.GetHost().HitTest({r.X + r.Width / 2, r.Y + r.Height / 2});
+    bool inForm = false;
+    for (const auto* e = hit; e; e = e->Parent())
+        inForm = inForm || e == &book->DemoGPEnter();
+    EXPECT_TRUE(inForm) << "the empty left half of the first sheet lets the mouse through";
+}
+
 struct CoverCase {
     const char* name;
     bool autoOpen;
@@ -437,7 +471,7 @@ TEST_P(QuitTest, QuitsThroughTheHostPageOrTheAddressOnlyWhenConfirmed) {
     ShowBook();
     ClickOn("BtnQuit");
     ASSERT_TRUE(book->ConfirmQuitDialog().IsShown());
-    EXPECT_EQ(app.TextOf("TxtMessage"), "Are you sure you want to quit?");
+    EXPECT_EQ(book->ConfirmQuitDialog().Message(), "Are you sure you want to quit?");
     auto& dialog = book->ConfirmQuitDialog();
     ClickOnElement(c.answerQuit ? static_cast<toolkit::Element&>(dialog.OKButton()) : dialog.CancelButton());
     EXPECT_FALSE(book->ConfirmQuitDialog().IsShown());
