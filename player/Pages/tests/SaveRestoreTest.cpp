@@ -1,6 +1,7 @@
 #include "PagesFixture.h"
 
 #include "Entities/SaveFile.h"
+#include "Pages/PersistingStream.h"
 #include "Storage/StorageHandler.h"
 #include "toolkit/core/TextBlock.h"
 
@@ -209,6 +210,53 @@ TEST_F(SaveRestoreTest, WithoutLocalStorageNoDialogOpensAndTheStoryReportsTheFai
                     HasSubstr(std::string(command) == "save" ? "Save failed." : "Restore failed."));
     }
     EXPECT_TRUE(Logged("[VEA] localStorage not available \u2014 save/load disabled"));
+}
+
+// The save stream on its own: what closing it leaves in the store.
+class PersistingStreamTest : public ::testing::Test {
+protected:
+    PersistingStreamTest() {
+        Current::Game::Reset();
+        Settings::ResetToDefaults();
+        Settings::SaveGameDirectory = "VellamoreSaveFiles";
+        Current::Game::GameFileName = "vea_v1_07e";
+        Entities::SaveFile::Reset();
+        Helpers::HostPage::SetScriptRunner(storage);
+        record.Title = "Quay";
+        record.Save();
+        console.Lines.clear();
+    }
+    ~PersistingStreamTest() override {
+        Helpers::HostPage::SetScriptRunner(nullptr);
+        Entities::SaveFile::Reset();
+        Current::Game::Reset();
+        Settings::ResetToDefaults();
+    }
+    std::shared_ptr<Storage::MemoryLocalStorage> storage = std::make_shared<Storage::MemoryLocalStorage>();
+    Helpers::ConsoleCapture console;
+    Entities::SaveFile record;
+};
+
+TEST_F(PersistingStreamTest, ClosingStoresTheWrittenBytesOnceUnderTheStatePath) {
+    Pages::PersistingStream stream(record);
+    EXPECT_EQ(stream.Path(), "VellamoreSaveFiles\\" + record.Filename + ".lvq");
+    const std::vector<std::uint8_t> bytes{'F', 'O', 'R', 'M', 0, 0, 0, 4, 'I', 'F', 'Z', 'S'};
+    stream.Write(bytes);
+    stream.Close();
+    stream.Close();
+    EXPECT_EQ(Storage::StorageHandler::ReadBinaryFile(stream.Path()), bytes);
+    EXPECT_EQ(console.Lines, (std::vector<std::string>{"[VEA] Saved 12 bytes to " + stream.Path()}));
+    EXPECT_EQ(Entities::SaveFile::SaveFiles().size(), 1u);
+}
+
+TEST_F(PersistingStreamTest, AnAbandonedSaveStoresNothingAndTakesItsNewRecordBack) {
+    Pages::PersistingStream stream(record);
+    stream.Write(std::vector<std::uint8_t>{'F', 'O'});
+    stream.Abandon();
+    stream.Close();
+    EXPECT_TRUE(stream.IsClosed());
+    EXPECT_TRUE(storage->Items.empty());
+    EXPECT_TRUE(console.Lines.empty());
 }
 
 } // namespace
