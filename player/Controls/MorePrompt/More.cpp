@@ -16,6 +16,9 @@ More::More(KeyPressSubscriber keyPress)
     _layoutRoot->Children().Add(_tbMore);
     SetContent(_layoutRoot);
     SetVisibility(toolkit::Visibility::Collapsed);
+    // The armed prompt holds the focus: the released key then travels up to the surface whose keys
+    // the keyboard hub follows. Nothing else may hold it then (the command line has left the page).
+    SetIsTabStop(true);
     Loaded += [this] {
         if (_tbMore->Text().empty()) _tbMore->SetText("<More>");
     };
@@ -38,8 +41,8 @@ void More::Show() {
 void More::Arm() {
     if (!_unsubscribe && _keyPress) _unsubscribe = _keyPress([this] { OnKeyPress(); });
     _isShown = true;
-    Focus();
     SetVisibility(toolkit::Visibility::Visible);
+    Focus();
 }
 
 void More::OnKeyPress() {

@@ -244,5 +244,43 @@ TEST_F(StoryTest, SaveTypedWhileAKeyIsWantedIsNotTakenForTheKeyAndGoesToTheNextL
     EXPECT_FALSE(Story().IsEnded());
 }
 
+TEST_F(StoryTest, ALongReplyPausesBehindMoreAndAReleasedKeyContinuesIt) {
+    Start();
+    ASSERT_TRUE(BeginGame());
+    ASSERT_TRUE(ReachLine());
+    for (const char* command : {"north", "talk to ansel", "ask ansel about key", "south", "east",
+                                "unlock door with key", "open door", "east", "up"}) {
+        Type(command);
+        ASSERT_TRUE(ReachLine()) << command;
+    }
+    Type("read logbook");
+    // The logbook fills more than the page: the feed waits behind "More", the command line is not back.
+    ASSERT_TRUE(TurnToStory());
+    auto& more = dynamic_cast<Controls::More&>(
+        *Story().Book().GetFirstPageWithPageID("Story")->CtrlMore().Children()[0]);
+    ASSERT_TRUE(Story().Document().Feeder().IsPaused());
+    ASSERT_TRUE(more.IsArmed());
+    EXPECT_FALSE(CommandLinePlaced());
+    // The reader turns back to the history with a double click and forward again; the prompt still
+    // takes the next key.
+    const auto doubleClick = [&](const toolkit::Element& page) {
+        const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(page);
+        app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+        app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+        Settle(1000);
+    };
+    const int storyNumber = Story().Book().GetFirstPageWithPageID("Story")->BookPageIndex;
+    doubleClick(*Story().Book().GetFirstPageWithPageID("Story"));
+    ASSERT_EQ(Current::Game::RightPageIndex, storyNumber - 1);
+    doubleClick(*Story().Book().Pages()[static_cast<std::size_t>(storyNumber - 2)]);
+    ASSERT_EQ(Current::Game::LeftPageIndex, storyNumber);
+    ASSERT_TRUE(more.IsArmed());
+    app.Key(32);
+    Settle();
+    EXPECT_FALSE(more.IsArmed());
+    ASSERT_TRUE(ReachLine());
+    EXPECT_THAT(StoryText(), HasSubstr(">read logbook"));
+}
+
 } // namespace
 } // namespace Morvanel::UI::Testing

@@ -48,6 +48,23 @@ TEST_F(MoreTest, PromptTextAndFont) {
     EXPECT_FALSE(app.IsShown("ctrlMore"));
 }
 
+TEST_F(MoreTest, ArmedPromptHoldsTheFocusSoKeysTravelThroughItsAncestors) {
+    // Nothing holds the focus once the command line has left the page: a key would go to the root
+    // only and never reach the surface (a page between) whose keys the keyboard hub follows.
+    auto& root = dynamic_cast<toolkit::Grid&>(*more->Parent());
+    root.Children().Remove(*more);
+    auto surface = std::make_shared<toolkit::Grid>();
+    surface->Children().Add(more);
+    root.Children().Add(surface);
+    int keysAtSurface = 0;
+    surface->KeyUp += [&](toolkit::KeyEventArgs&) { ++keysAtSurface; };
+    more->Show();
+    app.Advance(1000);
+    EXPECT_EQ(app.GetHost().FocusedElement(), more.get());
+    app.Key(32);
+    EXPECT_EQ(keysAtSurface, 1);
+}
+
 TEST_F(MoreTest, KeyWithinTheFirstSecondIsNotCounted) {
     more->Show();
     app.Advance(500);
