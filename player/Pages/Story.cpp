@@ -155,6 +155,8 @@ Story::Story(std::vector<std::uint8_t> storyImage, std::string storyFileName)
 
 Story::~Story() {
     _book->Link = {};
+    _book->StoryAidControl().TopicChosen.Unsubscribe(_topicChosenToken);
+    _book->StoryAidControl().InputFocus = nullptr;
     _book->SaveGameDialog().SaveRequest.Unsubscribe(_saveToken);
     _book->RestoreGameDialog().RestoreRequest.Unsubscribe(_restoreToken);
     _book->SaveGameDialog().ShowWait = nullptr;
@@ -171,7 +173,20 @@ void Story::LinkBook() {
     _book->Link.PageTurned = [&document] { document.SetIsInputEnable(document.IsInputVisible()); };
     _book->Link.AddHints = [&document](const std::string& hints) { document.AddHints(hints); };
     document.SetStoryPageLocator([this] { return StoryPageView(); });
+    // The story-aid page shows the topics when the prompt places the command line, sends a chosen
+    // topic back as the story's command, and takes the story's hints.
+    Controls::StoryAid& aid = _book->StoryAidControl();
+    document.TopicListRequest +=
+        [&aid](DocSystem::Document&, const DocSystem::Document::TopicListEventArgs& a) {
+            aid.ShowTopics(a.TopicList);
+        };
+    _topicChosenToken = aid.TopicChosen +=
+        [&document](Controls::StoryAid&, const Controls::Topic::TopicEventArgs& a) {
+            document.ChooseTopic(a.Topic);
+        };
+    aid.InputFocus = [&document] { document.InputFocus(); };
     DocSystem::Document::Links links;
+    links.AddHints = [&aid](const std::string& hints) { aid.AddHints(hints); };
     links.HistoryPages = [book = _book.get()](const DocSystem::SectionCollection& sections) {
         std::vector<DocSystem::HistorySection> history;
         history.reserve(sections.size());

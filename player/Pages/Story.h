@@ -4,6 +4,7 @@
 #include "Controls/Book/MorvanelBook.h"
 #include "Controls/Input/Input.h"
 #include "Controls/MorePrompt/Wait.h"
+#include "Controls/StoryAid/StoryAid.h"
 #include "DocSystem/Document.h"
 #include "Entities/SaveFile.h"
 #include "Pages/BookStoryPage.h"
@@ -128,6 +129,7 @@ private:
     toolkit::Event<Controls::IODialog::Restore&, const Controls::IODialog::Restore::RestoreEventArgs&>::Token
         _restoreToken = 0;
     Keyboard::KeyEvent::Token _keyPressToken = 0, _keyDownToken = 0, _keyUpToken = 0;
+    toolkit::Event<Controls::StoryAid&, const Controls::Topic::TopicEventArgs&>::Token _topicChosenToken = 0;
 };
 
 } // namespace Morvanel::UI::Pages

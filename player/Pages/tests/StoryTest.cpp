@@ -282,5 +282,31 @@ TEST_F(StoryTest, ALongReplyPausesBehindMoreAndAReleasedKeyContinuesIt) {
     EXPECT_THAT(StoryText(), HasSubstr(">read logbook"));
 }
 
+TEST_F(StoryTest, TopicsShowOnTheStoryAidPageAndAChosenOneIsTheNextCommand) {
+    Start();
+    ASSERT_TRUE(BeginGame());
+    ASSERT_TRUE(ReachLine());
+    Type("north");
+    ASSERT_TRUE(ReachLine());
+    Type("talk to ansel");
+    ASSERT_TRUE(ReachLine());
+    Controls::Topic& topics = Story().Book().StoryAidControl().TopicControl();
+    ASSERT_TRUE(topics.IsVisible());
+    const auto buttons = topics.Buttons();
+    ASSERT_FALSE(buttons.empty());
+    const std::string caption = buttons[0]->Text();
+    const std::size_t says = caption.find("says, ");
+    ASSERT_NE(says, std::string::npos) << caption;
+    const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(buttons[0]->ButtonText());
+    app.MouseMove({r.X + r.Width / 2, r.Y + r.Height / 2});
+    app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+    Settle();
+    ASSERT_TRUE(ReachLine());
+    // The story got the topic's command; the echo shows what the reader chose.
+    EXPECT_THAT(Current::Game::GameState().LumoXml(), HasSubstr("<paragraph>&gt;ask ansel about"));
+    EXPECT_THAT(StoryText(), HasSubstr(">" + caption.substr(says + 6)));
+    EXPECT_EQ(app.GetHost().FocusedElement(), Story().InputControl().TBInput().get());
+}
+
 } // namespace
 } // namespace Morvanel::UI::Testing
