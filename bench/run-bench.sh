@@ -23,7 +23,7 @@ EMPTY=$BUILD/native/bench/BenchEmpty.ulx
 # The engine for the page is built with exceptions on; the same flags here, optimised for speed.
 mkdir -p "$BUILD/wasm"
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-if [ ! -f "$BUILD/wasm/vm_bench.js" ] || [ -n "$(find "$ROOT/vm" "$ROOT/bench" -name '*.cpp' -newer "$BUILD/wasm/vm_bench.js" -o -name '*.h' -newer "$BUILD/wasm/vm_bench.js")" ]; then
+if [ ! -f "$BUILD/wasm/vm_bench.js" ] || [ -n "$(find "$ROOT/vm" "$ROOT/bench" \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) -newer "$BUILD/wasm/vm_bench.js")" ]; then
     em++ -std=c++20 -O3 -fexceptions -I"$ROOT/vm" "$ROOT"/vm/*.cpp "$ROOT/bench/VmBench.cpp" \
         -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0 -o "$BUILD/wasm/vm_bench.js" \
         >"$BUILD/wasm-build.log" 2>&1 || { tail -n 30 "$BUILD/wasm-build.log"; exit 1; }
@@ -46,10 +46,13 @@ cpu_of() {
 }
 
 # glulxe draws with curses: it runs in a detached terminal on a private tmux server, ending on a key.
+# It spins once its terminal is gone, so a time limit ends it on every path, and so does the exit trap.
+TMUX_SERVER="bench-$$"
+trap 'tmux -L "$TMUX_SERVER" kill-server 2>/dev/null || true' EXIT
 glulxe_cpu() {
-    local story=$1 server="bench-$$"
+    local story=$1 server=$TMUX_SERVER
     tmux -L "$server" new-session -d -s bench -x 200 -y 50 \
-        "/usr/bin/time -o '$BUILD/time.txt' -f '%U %S' '$GLULXE' '$story'; sleep 30"
+        "/usr/bin/time -o '$BUILD/time.txt' -f '%U %S' timeout --foreground -k 2 150 '$GLULXE' '$story'; sleep 30"
     for _ in $(seq 1 1200); do
         tmux -L "$server" capture-pane -p -t bench 2>/dev/null >"$BUILD/last.out" || true
         grep -q "Hit any key to exit" "$BUILD/last.out" && break

@@ -38,10 +38,12 @@ std::string Run(const std::string& command) {
 }
 
 // The interpreter draws with curses, so it runs in a detached terminal on a private tmux server, and
-// the screen is read once it says the story has ended.
+// the screen is read once it says the story has ended. It spins once its terminal is gone, so it runs
+// under a time limit that ends it on every path.
 std::string RunOnReference(const std::string& image) {
     const std::string tmux = std::string(VM_TMUX) + " -L vm-differential-" + std::to_string(getpid());
-    Run(tmux + " new-session -d -s story -x 200 -y 200 '" + VM_GLULXE + " " + image + "; sleep 60' 2>&1");
+    Run(tmux + " new-session -d -s story -x 200 -y 200 'timeout --foreground -k 2 40 " + VM_GLULXE + " " +
+        image + "; sleep 60' 2>&1");
     std::string screen;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
