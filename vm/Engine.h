@@ -162,6 +162,7 @@ private:
 
     // ---- loop and operands (EngineInterpreter.cpp) ----
     void RunLoop();
+    void RunCodeSlice();
     void ExecuteInstruction();
     Handler LookupHandler(std::uint32_t opcode) const;
     static const Handler* DispatchTable();
@@ -173,6 +174,11 @@ private:
     template <unsigned Width> void StoreResult(StoreDest dest, std::uint32_t value);
     template <std::uint8_t L, std::uint8_t S, OpcodeRule R, void (Engine::*Op)(std::uint32_t*)>
     static void Execute(Engine& e);
+    template <std::uint8_t L, std::uint8_t S, OpcodeRule R, void (Engine::*Op)(std::uint32_t*)>
+    static void ExecuteAtMemoryEnd(Engine& e);
+    template <std::uint8_t L, std::uint8_t S, OpcodeRule R, void (Engine::*Op)(std::uint32_t*), class Reader,
+              class Modes>
+    void ExecuteWith(Reader& data, Modes mode);
     void Branch(std::uint32_t offset);
 
     // ---- stack, frames and calls (EngineCalls.cpp) ----
@@ -237,7 +243,7 @@ private:
     bool HandleHeapMemoryRequest(std::uint32_t newEndMem);
 
     // ---- opcode handlers (operands as in the operand array; results written into it) ----
-#define VM_OPCODE(name) void Op_##name(std::uint32_t* args);
+#define VM_OPCODE(number, name, loads, stores, rule, hot) void Op_##name(std::uint32_t* args);
 #include "EngineOpcodeList.inc"
 #undef VM_OPCODE
     friend struct OpcodeTableBuilder;

@@ -41,7 +41,9 @@ std::int32_t Signed(std::uint32_t v) {
 // Operand data is read through one of two readers: straight from memory for an instruction that lies
 // wholly inside it (nearly every one), or with a bounds test per byte for one at the very end of memory.
 struct DirectReader {
+    const std::uint8_t* memory;
     const std::uint8_t* at;
+    std::uint32_t Position() const { return static_cast<std::uint32_t>(at - memory); }
     std::uint32_t U8() { return *at++; }
     std::uint32_t U16() {
         const std::uint32_t v = BigEndian::ReadInt16(at, 0);
@@ -58,6 +60,7 @@ struct DirectReader {
 struct CheckedReader {
     const UlxImage& image;
     std::uint32_t at;
+    std::uint32_t Position() const { return at; }
     std::uint32_t U8() { return image.ReadByte(at++); }
     std::uint32_t U16() {
         const std::uint32_t v = image.ReadInt16(at);
@@ -192,11 +195,28 @@ template <unsigned Width> VM_ALWAYS_INLINE void Engine::StoreResult(StoreDest de
     }
 }
 
+namespace {
+
+// The width of a rule's memory and local operands; its operands beyond the loaded and stored ones (a
+// delayed store's destination; catch's destination and branch); the mode bytes of all of them.
+template <OpcodeRule R>
+constexpr unsigned OperandWidth = R == OpcodeRule::Indirect8Bit    ? 1
+                                  : R == OpcodeRule::Indirect16Bit ? 2
+                                                                   : 4;
+template <OpcodeRule R>
+constexpr unsigned ExtraOperands = R == OpcodeRule::DelayedStore ? 1
+                                   : R == OpcodeRule::Catch      ? 2
+                                                                 : 0;
+template <std::uint8_t L, std::uint8_t S, OpcodeRule R>
+constexpr unsigned ModeBytes = (L + S + ExtraOperands<R> + 1) / 2;
+
+} // namespace
+
 template <std::uint8_t L, std::uint8_t S, OpcodeRule R, class Reader, class Modes>
 VM_ALWAYS_INLINE void Engine::DecodeOperands(std::uint32_t* args, StoreDest* dests, Reader& data,
                                              Modes mode) {
-    constexpr unsigned Width = R == OpcodeRule::Indirect8Bit ? 1 : R == OpcodeRule::Indirect16Bit ? 2 : 4;
-    constexpr unsigned Extra = R == OpcodeRule::DelayedStore ? 1 : R == OpcodeRule::Catch ? 2 : 0;
+    constexpr unsigned Width = OperandWidth<R>;
+    constexpr unsigned Extra = ExtraOperands<R>;
     for (unsigned i = 0; i < L; ++i)
         args[i] = LoadOperand<Width>(mode(i), data);
     for (unsigned i = 0; i < S; ++i)
@@ -209,42 +229,50 @@ VM_ALWAYS_INLINE void Engine::DecodeOperands(std::uint32_t* args, StoreDest* des
     if constexpr (Extra == 2) args[L + S + 2] = LoadOperand<4>(mode(L + S + 1), data);
 }
 
-template <std::uint8_t L, std::uint8_t S, OpcodeRule R, void (Engine::*Op)(std::uint32_t*)>
-void Engine::Execute(Engine& e) {
-    constexpr unsigned Width = R == OpcodeRule::Indirect8Bit ? 1 : R == OpcodeRule::Indirect16Bit ? 2 : 4;
-    constexpr unsigned Extra = R == OpcodeRule::DelayedStore ? 1 : R == OpcodeRule::Catch ? 2 : 0;
-    constexpr unsigned ModeBytes = (L + S + Extra + 1) / 2;
+// One instruction, its operands read through `data` after the mode bytes.
+template <std::uint8_t L, std::uint8_t S, OpcodeRule R, void (Engine::*Op)(std::uint32_t*), class Reader,
+          class Modes>
+VM_ALWAYS_INLINE void Engine::ExecuteWith(Reader& data, Modes mode) {
     std::uint32_t args[8];
     StoreDest dests[S > 0 ? S : 1];
-    if (std::uint64_t{e.pc} + MaxOperandBytes <= e.image.EndMem()) [[likely]] {
-        const std::uint8_t* memory = e.image.GetMemory().data();
-        const std::uint8_t* modes = memory + e.pc;
-        DirectReader data{modes + ModeBytes};
-        e.DecodeOperands<L, S, R>(args, dests, data, [modes](unsigned i) -> unsigned {
-            return (i & 1) ? modes[i / 2] >> 4 : modes[i / 2] & 0x0F;
-        });
-        e.pc = static_cast<std::uint32_t>(data.at - memory);
-    } else {
-        const std::uint32_t modes = e.pc;
-        CheckedReader data{e.image, e.pc + ModeBytes};
-        const UlxImage& image = e.image;
-        e.DecodeOperands<L, S, R>(args, dests, data, [modes, &image](unsigned i) -> unsigned {
-            const std::uint8_t b = image.ReadByte(modes + i / 2);
-            return (i & 1) ? b >> 4 : b & 0x0F;
-        });
-        e.pc = data.at;
-    }
-    (e.*Op)(args);
+    DecodeOperands<L, S, R>(args, dests, data, mode);
+    pc = data.Position();
+    (this->*Op)(args);
     if constexpr (S > 0) {
-        if (e.deferStore) {
+        if (deferStore) {
             // The result is known only when the host answers.
-            e.deferStore = false;
-            e.pending.dest = dests[0];
+            deferStore = false;
+            pending.dest = dests[0];
             return;
         }
         for (unsigned i = 0; i < S; ++i)
-            e.StoreResult<Width>(dests[i], args[L + i]);
+            StoreResult<OperandWidth<R>>(dests[i], args[L + i]);
     }
+}
+
+// The executor of one opcode: operands straight from memory, unless the instruction lies at its very end.
+template <std::uint8_t L, std::uint8_t S, OpcodeRule R, void (Engine::*Op)(std::uint32_t*)>
+VM_ALWAYS_INLINE void Engine::Execute(Engine& e) {
+    if (std::uint64_t{e.pc} + MaxOperandBytes > e.image.EndMem()) [[unlikely]]
+        return ExecuteAtMemoryEnd<L, S, R, Op>(e);
+    const std::uint8_t* memory = e.image.GetMemory().data();
+    const std::uint8_t* modes = memory + e.pc;
+    DirectReader data{memory, modes + ModeBytes<L, S, R>};
+    e.ExecuteWith<L, S, R, Op>(
+        data, [modes](unsigned i) -> unsigned { return (i & 1) ? modes[i / 2] >> 4 : modes[i / 2] & 0x0F; });
+}
+
+// An instruction that may run past the end of memory: every byte is read with a bounds test. Out of line,
+// being rare, so that every executor inlines only the direct reading.
+template <std::uint8_t L, std::uint8_t S, OpcodeRule R, void (Engine::*Op)(std::uint32_t*)>
+[[gnu::noinline]] void Engine::ExecuteAtMemoryEnd(Engine& e) {
+    const std::uint32_t modes = e.pc;
+    CheckedReader data{e.image, modes + ModeBytes<L, S, R>};
+    const UlxImage& image = e.image;
+    e.ExecuteWith<L, S, R, Op>(data, [modes, &image](unsigned i) -> unsigned {
+        const std::uint8_t b = image.ReadByte(modes + i / 2);
+        return (i & 1) ? b >> 4 : b & 0x0F;
+    });
 }
 
 // ---- the opcode table ----
@@ -259,94 +287,11 @@ struct OpcodeTableBuilder {
         return {{number, name, L, S, R}, &Engine::Execute<L, S, R, Op>};
     }
     static const std::vector<Entry>& Entries() {
-        using R = OpcodeRule;
         static const std::vector<Entry> entries{
-            Make<0, 0, R::None, &Engine::Op_nop>(0x00, "nop"),
-            Make<2, 1, R::None, &Engine::Op_add>(0x10, "add"),
-            Make<2, 1, R::None, &Engine::Op_sub>(0x11, "sub"),
-            Make<2, 1, R::None, &Engine::Op_mul>(0x12, "mul"),
-            Make<2, 1, R::None, &Engine::Op_div>(0x13, "div"),
-            Make<2, 1, R::None, &Engine::Op_mod>(0x14, "mod"),
-            Make<1, 1, R::None, &Engine::Op_neg>(0x15, "neg"),
-            Make<2, 1, R::None, &Engine::Op_bitand>(0x18, "bitand"),
-            Make<2, 1, R::None, &Engine::Op_bitor>(0x19, "bitor"),
-            Make<2, 1, R::None, &Engine::Op_bitxor>(0x1A, "bitxor"),
-            Make<1, 1, R::None, &Engine::Op_bitnot>(0x1B, "bitnot"),
-            Make<2, 1, R::None, &Engine::Op_shiftl>(0x1C, "shiftl"),
-            Make<2, 1, R::None, &Engine::Op_sshiftr>(0x1D, "sshiftr"),
-            Make<2, 1, R::None, &Engine::Op_ushiftr>(0x1E, "ushiftr"),
-            Make<1, 0, R::None, &Engine::Op_jump>(0x20, "jump"),
-            Make<2, 0, R::None, &Engine::Op_jz>(0x22, "jz"),
-            Make<2, 0, R::None, &Engine::Op_jnz>(0x23, "jnz"),
-            Make<3, 0, R::None, &Engine::Op_jeq>(0x24, "jeq"),
-            Make<3, 0, R::None, &Engine::Op_jne>(0x25, "jne"),
-            Make<3, 0, R::None, &Engine::Op_jlt>(0x26, "jlt"),
-            Make<3, 0, R::None, &Engine::Op_jge>(0x27, "jge"),
-            Make<3, 0, R::None, &Engine::Op_jgt>(0x28, "jgt"),
-            Make<3, 0, R::None, &Engine::Op_jle>(0x29, "jle"),
-            Make<3, 0, R::None, &Engine::Op_jltu>(0x2A, "jltu"),
-            Make<3, 0, R::None, &Engine::Op_jgeu>(0x2B, "jgeu"),
-            Make<3, 0, R::None, &Engine::Op_jgtu>(0x2C, "jgtu"),
-            Make<3, 0, R::None, &Engine::Op_jleu>(0x2D, "jleu"),
-            Make<2, 0, R::DelayedStore, &Engine::Op_call>(0x30, "call"),
-            Make<1, 0, R::None, &Engine::Op_return>(0x31, "return"),
-            Make<0, 0, R::Catch, &Engine::Op_catch>(0x32, "catch"),
-            Make<2, 0, R::None, &Engine::Op_throw>(0x33, "throw"),
-            Make<2, 0, R::None, &Engine::Op_tailcall>(0x34, "tailcall"),
-            Make<1, 1, R::None, &Engine::Op_copy>(0x40, "copy"),
-            Make<1, 1, R::Indirect16Bit, &Engine::Op_copys>(0x41, "copys"),
-            Make<1, 1, R::Indirect8Bit, &Engine::Op_copyb>(0x42, "copyb"),
-            Make<1, 1, R::None, &Engine::Op_sexs>(0x44, "sexs"),
-            Make<1, 1, R::None, &Engine::Op_sexb>(0x45, "sexb"),
-            Make<2, 1, R::None, &Engine::Op_aload>(0x48, "aload"),
-            Make<2, 1, R::None, &Engine::Op_aloads>(0x49, "aloads"),
-            Make<2, 1, R::None, &Engine::Op_aloadb>(0x4A, "aloadb"),
-            Make<2, 1, R::None, &Engine::Op_aloadbit>(0x4B, "aloadbit"),
-            Make<3, 0, R::None, &Engine::Op_astore>(0x4C, "astore"),
-            Make<3, 0, R::None, &Engine::Op_astores>(0x4D, "astores"),
-            Make<3, 0, R::None, &Engine::Op_astoreb>(0x4E, "astoreb"),
-            Make<3, 0, R::None, &Engine::Op_astorebit>(0x4F, "astorebit"),
-            Make<0, 1, R::None, &Engine::Op_stkcount>(0x50, "stkcount"),
-            Make<1, 1, R::None, &Engine::Op_stkpeek>(0x51, "stkpeek"),
-            Make<0, 0, R::None, &Engine::Op_stkswap>(0x52, "stkswap"),
-            Make<2, 0, R::None, &Engine::Op_stkroll>(0x53, "stkroll"),
-            Make<1, 0, R::None, &Engine::Op_stkcopy>(0x54, "stkcopy"),
-            Make<1, 0, R::None, &Engine::Op_streamchar>(0x70, "streamchar"),
-            Make<1, 0, R::None, &Engine::Op_streamnum>(0x71, "streamnum"),
-            Make<1, 0, R::None, &Engine::Op_streamstr>(0x72, "streamstr"),
-            Make<1, 0, R::None, &Engine::Op_streamunichar>(0x73, "streamunichar"),
-            Make<2, 1, R::None, &Engine::Op_gestalt>(0x100, "gestalt"),
-            Make<1, 0, R::None, &Engine::Op_debugtrap>(0x101, "debugtrap"),
-            Make<0, 1, R::None, &Engine::Op_getmemsize>(0x102, "getmemsize"),
-            Make<1, 1, R::None, &Engine::Op_setmemsize>(0x103, "setmemsize"),
-            Make<1, 0, R::None, &Engine::Op_jumpabs>(0x104, "jumpabs"),
-            Make<1, 1, R::None, &Engine::Op_random>(0x110, "random"),
-            Make<1, 0, R::None, &Engine::Op_setrandom>(0x111, "setrandom"),
-            Make<0, 0, R::None, &Engine::Op_quit>(0x120, "quit"),
-            Make<0, 1, R::None, &Engine::Op_verify>(0x121, "verify"),
-            Make<0, 0, R::None, &Engine::Op_restart>(0x122, "restart"),
-            Make<1, 0, R::DelayedStore, &Engine::Op_save>(0x123, "save"),
-            Make<1, 0, R::DelayedStore, &Engine::Op_restore>(0x124, "restore"),
-            Make<0, 0, R::DelayedStore, &Engine::Op_saveundo>(0x125, "saveundo"),
-            Make<0, 0, R::DelayedStore, &Engine::Op_restoreundo>(0x126, "restoreundo"),
-            Make<2, 0, R::None, &Engine::Op_protect>(0x127, "protect"),
-            Make<2, 1, R::None, &Engine::Op_glk>(0x130, "glk"),
-            Make<0, 1, R::None, &Engine::Op_getstringtbl>(0x140, "getstringtbl"),
-            Make<1, 0, R::None, &Engine::Op_setstringtbl>(0x141, "setstringtbl"),
-            Make<0, 2, R::None, &Engine::Op_getiosys>(0x148, "getiosys"),
-            Make<2, 0, R::None, &Engine::Op_setiosys>(0x149, "setiosys"),
-            Make<7, 1, R::None, &Engine::Op_linearsearch>(0x150, "linearsearch"),
-            Make<7, 1, R::None, &Engine::Op_binarysearch>(0x151, "binarysearch"),
-            Make<6, 1, R::None, &Engine::Op_linkedsearch>(0x152, "linkedsearch"),
-            Make<1, 0, R::DelayedStore, &Engine::Op_callf>(0x160, "callf"),
-            Make<2, 0, R::DelayedStore, &Engine::Op_callfi>(0x161, "callfi"),
-            Make<3, 0, R::DelayedStore, &Engine::Op_callfii>(0x162, "callfii"),
-            Make<4, 0, R::DelayedStore, &Engine::Op_callfiii>(0x163, "callfiii"),
-            Make<2, 0, R::None, &Engine::Op_mzero>(0x170, "mzero"),
-            Make<3, 0, R::None, &Engine::Op_mcopy>(0x171, "mcopy"),
-            Make<1, 1, R::None, &Engine::Op_malloc>(0x178, "malloc"),
-            Make<1, 0, R::None, &Engine::Op_mfree>(0x179, "mfree"),
-            Make<3, 1, R::None, &Engine::Op_lumocall>(LumoCallOpcode, "lumocall"),
+#define VM_OPCODE(number, name, loads, stores, rule, hot)                                                    \
+    Make<loads, stores, OpcodeRule::rule, &Engine::Op_##name>(number, #name),
+#include "EngineOpcodeList.inc"
+#undef VM_OPCODE
         };
         return entries;
     }
@@ -410,21 +355,40 @@ VM_ALWAYS_INLINE void Engine::ExecuteInstruction() {
         opcode = image.ReadInt32(pc) - 0xC0000000u;
         pc += 4;
     }
+#ifdef __EMSCRIPTEN__
+    // The common opcodes run inline here: WebAssembly pays dearly for the table's indirect call.
+    switch (opcode) {
+#define VM_OPCODE(number, name, loads, stores, rule, hot)                                                    \
+    case number:                                                                                             \
+        if (hot) return Execute<loads, stores, OpcodeRule::rule, &Engine::Op_##name>(*this);                 \
+        break;
+#include "EngineOpcodeList.inc"
+#undef VM_OPCODE
+    }
+#endif
     const Handler handler = LookupHandler(opcode);
     if (handler == nullptr) [[unlikely]]
         UnrecognizedOpcode(opcode);
     handler(*this);
 }
 
+// A bounded run of instructions: V8 puts a wasm function's optimised code in place only at its next call.
+[[gnu::noinline]] void Engine::RunCodeSlice() {
+    for (int count = 0; count < 4096; ++count) {
+        VELLAMORE_FUZZ_SPEND();
+        ExecuteInstruction();
+        if (execMode != ExecutionMode::Code || stopLoop) return;
+    }
+}
+
 void Engine::RunLoop() {
+    // Through a volatile pointer, or binaryen would inline the slice (called once) back into this loop.
+    void (Engine::*volatile codeSlice)() = &Engine::RunCodeSlice;
     while (!stopLoop) {
         VELLAMORE_FUZZ_SPEND();
         switch (execMode) {
         case ExecutionMode::Code:
-            do {
-                VELLAMORE_FUZZ_SPEND();
-                ExecuteInstruction();
-            } while (execMode == ExecutionMode::Code && !stopLoop);
+            (this->*codeSlice)();
             break;
         case ExecutionMode::CString:
             NextCStringChar();

@@ -153,6 +153,34 @@ TEST(Operands, NarrowCopiesTreatConstantsAndStackWhole) {
     EXPECT_EQ(run.Ram(8), 0x12340000u);
 }
 
+// The last instructions of memory are read byte by byte: whole ones run, one cut short by the end faults.
+TEST(Operands, InstructionsAtTheEndOfMemory) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> body; // the function's code, ending with the last byte of memory
+        const char* fault;
+    } cases[] = {
+        {"whole", {Op::add, 0x11, 0x0D, 2, 3, 0, Op::return_, 0x00}, ""},
+        {"operand cut short", {Op::copy, 0xD3, 0x12, 0x34}, "Memory access out of range at FEh"},
+        {"mode byte missing", {Op::add}, "Memory access out of range at 100h"},
+    };
+    for (const Case& c : cases) {
+        StoryBuilder story;
+        story.ramStart = 0x80;
+        story.endMem = 0;
+        story.Org(0x100 - 3 - static_cast<std::uint32_t>(c.body.size()));
+        Begin(story);
+        for (const std::uint32_t b : c.body)
+            story.Byte(b);
+        Harness run(story);
+        ASSERT_EQ(run.engine->Image().EndMem(), 0x100u) << c.name;
+        EXPECT_EQ(run.Fault(), c.fault) << c.name;
+        if (*c.fault == '\0') {
+            EXPECT_EQ(run.Ram(0), 5u) << c.name;
+        }
+    }
+}
+
 TEST(Operands, JumpsOutsideMemoryFaultWithoutCrashing) {
     for (const std::uint32_t target : {0xFFFFFFF0u, 0x00000FFFu, 0x7FFFFFFFu}) {
         StoryBuilder story;
