@@ -154,10 +154,11 @@ TEST_F(DocumentTest, TopicListIsShownWhenThePromptPlacesTheCommandLine) {
 }
 
 TEST_F(DocumentTest, WithoutAStoryPageSectionsWaitForTheFirstFeed) {
+    // The page outlives the document, whose feed unsubscribes from the page's "More" when destroyed.
+    Page late;
     Document alone{std::make_shared<FakeCommandLine>(), LayoutServices{}};
     alone.AddLumoXml("<StoryMode/><paragraph>Early.</paragraph>");
     EXPECT_EQ(alone.Feeder().Scroller(), nullptr);
-    Page late;
     alone.SetStoryPageLocator([&late] { return &late; });
     alone.AddLumoXml("<paragraph>Later.</paragraph>");
     ASSERT_NE(alone.Feeder().Scroller(), nullptr);

@@ -36,6 +36,8 @@ protected:
         document.SetStoryPageLocator([this] { return &page; });
         app.Show(page.root);
     }
+    // The surface lets the page go while the page's key event still exists.
+    ~StoryPageTest() override { app.GetHost().SetRoot(nullptr); }
 
     static std::string Lines(int from, int count) {
         std::string markup;
@@ -54,9 +56,10 @@ protected:
         app.RunPending();
     }
 
+    // Before the document, whose feed unsubscribes from the page's "More" when destroyed.
+    FakeStoryPage page;
     std::shared_ptr<FakeCommandLine> input = std::make_shared<FakeCommandLine>();
     Document document{input, LayoutServices{&art, nullptr, nullptr}};
-    FakeStoryPage page;
 };
 
 TEST_F(StoryPageTest, LongReplyPausesAtThePageHeightUntilAKeyAfterOneSecond) {
