@@ -66,7 +66,9 @@ MorvanelBook::MorvanelBook()
       _saveGameDialog(std::make_shared<IODialog::Save>()),
       _restoreGameDialog(std::make_shared<IODialog::Restore>()),
       _confirmDeleteFile(MakeConfirm("ConfirmDeleteFileDialog", "Delete File?", "", "Yes", "No")),
-      _storyAid(std::make_shared<StoryAid>()),
+      _wordDefBubble(std::make_shared<Controls::SpeechBubble::Bubble>()),
+      _manual(std::make_shared<Controls::Manual::ManualControl>()),
+      _notesDialog(std::make_shared<Controls::IODialog::Notes>()), _storyAid(std::make_shared<StoryAid>()),
       _userSettingsDialog(std::make_shared<UserSettings::UserSettingsForm>()),
       _demoGPEnter(std::make_shared<Demographic::Enter>()),
       _dispatch(*this, *_confirmQuit, *_confirmSaveBeforeRestart), _history(*this) {
@@ -96,9 +98,14 @@ MorvanelBook::MorvanelBook()
     _flipBook->SetName("FlipBook");
     _bookPagesGrid->Children().Add(_flipBook);
     _layoutRoot->Children().Add(_bookPagesGrid);
+    _wordDefBubble->SetName("WordDefBubble");
+    _manual->SetName("Manual");
+    _notesDialog->SetName("NotesDialog");
+    // The overlays, bottom to top.
     for (const toolkit::ElementPtr& e : std::initializer_list<toolkit::ElementPtr>{
-             _bookmarkToc, _bookmarkLoad, _bookmarkSave, _bookCover, _saveGameDialog, _restoreGameDialog,
-             _confirmQuit, _confirmSaveBeforeRestart, _confirmDeleteFile, _userSettingsDialog})
+             _wordDefBubble, _bookmarkToc, _bookmarkLoad, _bookmarkSave, _bookCover, _manual, _saveGameDialog,
+             _restoreGameDialog, _confirmQuit, _confirmSaveBeforeRestart, _confirmDeleteFile, _notesDialog,
+             _userSettingsDialog})
         _layoutRoot->Children().Add(e);
     _bookCover->SetName("BookCover");
     _bookCover->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
@@ -351,7 +358,8 @@ void MorvanelBook::AddHints(const std::string& hints) {
 }
 
 void MorvanelBook::ShowManual() {
-    if (Link.ShowManual) Link.ShowManual();
+    // A missing or broken manual goes back to the caller.
+    _manual->Show();
 }
 
 void MorvanelBook::ShowStoryAidHints() {

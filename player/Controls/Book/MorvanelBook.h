@@ -10,6 +10,9 @@
 #include "Controls/History/HistoryBook.h"
 #include "Controls/IODialog/Restore.h"
 #include "Controls/IODialog/Save.h"
+#include "Controls/Manual/ManualControl.h"
+#include "Controls/Notes/Notes.h"
+#include "Controls/SpeechBubble/Bubble.h"
 #include "Controls/StoryAid/StoryAid.h"
 #include "Controls/TableOfContent/Bookmark.h"
 #include "Controls/TableOfContent/Confirm.h"
@@ -38,13 +41,12 @@ class MorvanelBook : public toolkit::UserControl,
                      public ContentsHost,
                      public DocSystem::HistoryBook {
 public:
-    // What the book asks of the parts it places but does not build (the story document and the
-    // manual); each may stay empty.
+    // What the book asks of the story document, which it places but does not build; each may stay
+    // empty.
     struct Links {
         std::function<void(const std::string&)> Input; // the document's Input: a line as if typed
         std::function<void()> PageTurned;              // after every refresh of the flip control
         std::function<void(const std::string&)> AddHints;
-        std::function<void()> ShowManual;
     };
 
     MorvanelBook();
@@ -119,6 +121,10 @@ public:
     IODialog::Save& SaveGameDialog() { return *_saveGameDialog; }
     IODialog::Restore& RestoreGameDialog() { return *_restoreGameDialog; }
     Confirm& ConfirmDeleteFileDialog() { return *_confirmDeleteFile; }
+    // The glossary's definition bubble (positions relative to the book), the manual, the notes.
+    Controls::SpeechBubble::Bubble& WordDefBubble() { return *_wordDefBubble; }
+    Controls::Manual::ManualControl& Manual() { return *_manual; }
+    Controls::IODialog::Notes& NotesDialog() { return *_notesDialog; }
     // The story-aid page's control (page art, conversation topics, hints).
     StoryAid& StoryAidControl() { return *_storyAid; }
     UserSettings::UserSettingsForm& UserSettingsDialog() { return *_userSettingsDialog; }
@@ -154,6 +160,9 @@ private:
     std::shared_ptr<IODialog::Save> _saveGameDialog;
     std::shared_ptr<IODialog::Restore> _restoreGameDialog;
     std::shared_ptr<Confirm> _confirmDeleteFile;
+    std::shared_ptr<Controls::SpeechBubble::Bubble> _wordDefBubble;
+    std::shared_ptr<Controls::Manual::ManualControl> _manual;
+    std::shared_ptr<Controls::IODialog::Notes> _notesDialog;
     std::shared_ptr<StoryAid> _storyAid;
     std::shared_ptr<UserSettings::UserSettingsForm> _userSettingsDialog;
     std::shared_ptr<Demographic::Enter> _demoGPEnter;

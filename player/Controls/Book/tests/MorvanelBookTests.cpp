@@ -282,6 +282,17 @@ TEST_F(BookFixture, TheStoryAidPageTheSettingsFormAndTheHintsAreTheBooksOwn) {
     EXPECT_FALSE(app.IsShown("DemoGPEnter")) << "no survey in this game";
 }
 
+TEST_F(BookFixture, TheIntroductionOpensTheManualAndTheOverlaysStartCollapsed) {
+    Settings::TOCs = "Introduction";
+    ShowBook();
+    for (const char* name : {"WordDefBubble", "Manual", "NotesDialog"})
+        EXPECT_FALSE(app.IsShown(name)) << name;
+    ClickOn("BtnIntroduction");
+    app.RunPending();
+    EXPECT_TRUE(app.IsShown("Manual"));
+    EXPECT_EQ(app.TextOf("Title"), "How to Read Vellamore");
+}
+
 TEST_F(BookFixture, WithTheSurveyTheBookWaitsOnTheFirstSheetAndTheFormTakesTheMouse) {
     Settings::LogEnabled = true;
     ShowBook();
