@@ -85,6 +85,14 @@ protected:
         for (std::size_t i = 0; i < e.VisualChildCount(); ++i)
             if (const toolkit::Element* child = e.VisualChild(i)) Collect(*child, out);
     }
+    // The text of every history page.
+    std::string HistoryText() {
+        std::string out;
+        for (const auto& p : Story().Book().Pages())
+            if (p->PageID() == "BackPage" && p->PageScrollViewer().Content())
+                Collect(*p->PageScrollViewer().Content(), out);
+        return out;
+    }
     std::vector<std::string> SaveKeys() const {
         std::vector<std::string> keys;
         for (const auto& [key, value] : storage->Items)
@@ -126,8 +134,15 @@ TEST_F(SaveRestoreTest, AGameSavedAndRestoredThroughThePageComesBackWithItsBook)
     const std::string& transcript = Current::Game::GameState().LumoXml();
     EXPECT_TRUE(transcript.starts_with(saves[0].LumoXml));
     EXPECT_THAT(transcript, Not(HasSubstr("&gt;south</paragraph>")));
-    // The story page shows the replayed game: no text of the game that went on after the save.
+    // The story page shows the replayed game: no text of the game that went on after the save, and
+    // the restored story's reply; the history pages hold the replayed opening.
     EXPECT_THAT(ScrollerText(), Not(HasSubstr(">south")));
+    EXPECT_THAT(ScrollerText(), HasSubstr(savedLocation));
+    EXPECT_THAT(HistoryText(), HasSubstr("The island of"));
+    EXPECT_THAT(HistoryText(), Not(HasSubstr(">south")));
+    const toolkit::Element* scroller = Story().Document().Feeder().Scroller();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_NE(scroller->Parent(), nullptr) << "the scroller is still on the story page";
     EXPECT_FALSE(Logged("[VEA] Engine.RunAsync failed"));
 
     // The restored game plays on.
