@@ -717,6 +717,7 @@ void Engine::Op_linearsearch(std::uint32_t* a) {
         throw VMException("KeyIndirect option must be used when searching for a >4 byte key");
     const SearchKey key{image, a[0], a[1], (options & KeyIndirect) != 0};
     for (std::uint32_t i = 0; i < a[4]; ++i) {
+        VELLAMORE_FUZZ_SPEND(); // a zero struct size walks one place up to 2^32 times
         const std::uint32_t address = a[2] + i * a[3];
         if (key.Compare(address + a[5]) == 0) {
             a[7] = (options & ReturnIndex) ? i : address;
@@ -757,6 +758,7 @@ void Engine::Op_linkedsearch(std::uint32_t* a) {
     const SearchKey key{image, a[0], a[1], (options & KeyIndirect) != 0};
     std::uint32_t address = a[2];
     while (address != 0) {
+        VELLAMORE_FUZZ_SPEND(); // a list that links back into itself never ends
         if (key.Compare(address + a[3]) == 0) {
             a[6] = address;
             return;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs each engine fuzz target for a fixed time (default 25 s): story images with a bounded run, and save
 # containers restored into a running story. Builds its own clang build folder first.
-#   vm/fuzz/run-fuzz.sh [SECONDS]        env VELLAMORE_FUZZ_BUILD overrides the build folder
+#   vm/fuzz/run-fuzz.sh [SECONDS]        env VELLAMORE_FUZZ_BUILD overrides the build folder,
+#                                        VELLAMORE_FUZZ_SEED the random seed (default 1)
 # Exits non-zero when a target finds a crash; the input is then in <build>/fuzz/artifacts/. Copy it into
 # vm/fuzz/crashes/<image|restore>/ so every later run replays it first.
 set -euo pipefail
@@ -9,6 +10,8 @@ ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=${VELLAMORE_FUZZ_BUILD:-$ROOT/build-fuzz}
 SECONDS_EACH=${1:-25}
 JOBS=${VELLAMORE_FUZZ_JOBS:-4}
+# A fixed seed keeps the test command's runs alike; set another to explore further.
+SEED=${VELLAMORE_FUZZ_SEED:-1}
 
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DVELLAMORE_MODULES=vm -DVELLAMORE_FUZZ=ON \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -29,10 +32,10 @@ for target in image restore; do
     # Inputs that once crashed come first, as plain regression runs.
     if compgen -G "$crashes/*" >/dev/null; then
         echo "== $target: replaying $(ls "$crashes" | wc -l) kept crash inputs"
-        "$binary" "$crashes"/* || status=1
+        "$binary" -timeout=10 "$crashes"/* || status=1
     fi
     echo "== $target: fuzzing for $SECONDS_EACH s"
-    "$binary" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    "$binary" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -seed="$SEED" \
         -artifact_prefix="$WORK/artifacts/$target-" "$WORK/corpus/$target" "$WORK/seeds/$target" \
         2> "$WORK/$target.log" || { status=1; tail -n 40 "$WORK/$target.log"; }
     grep -E "stat::number_of_executed_units|stat::new_units_added" "$WORK/$target.log" | sed "s/^/   /" || true
