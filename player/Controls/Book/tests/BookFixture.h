@@ -2,6 +2,7 @@
 
 #include "Controls/Book/MorvanelBook.h"
 #include "Controls/Book/tests/GameArt.h"
+#include "Controls/Book/tests/TestHostPage.h"
 
 #include "Current/Font.h"
 #include "Current/Game.h"
@@ -20,24 +21,6 @@ namespace BookTests {
 
 using namespace Morvanel::UI;
 using Controls::MorvanelBook;
-
-// The host page as the book sees it: local storage from the headless backend, and a "resetStory"
-// that exists or not.
-class TestHostPage : public Helpers::ScriptRunner {
-public:
-    explicit TestHostPage(toolkit::headless::HeadlessBackend& backend) : _backend(backend) {}
-    std::optional<std::string> Run(std::string_view snippet, std::span<const std::string> args) override {
-        if (snippet.find("resetStory") == std::string_view::npos) return _backend.RunScript(snippet, args);
-        if (!HasResetStory) return "0";
-        ++ResetCalls;
-        return "1";
-    }
-    bool HasResetStory = true;
-    int ResetCalls = 0;
-
-private:
-    toolkit::headless::HeadlessBackend& _backend;
-};
 
 // The game's book settings, a book shown on a headless surface and the lines it types.
 class BookFixture : public ::testing::Test {
@@ -60,9 +43,7 @@ protected:
         Settings::UseRealPageNumbers = true;
         Settings::AutoOpenBookCover = false;
         Settings::TOCs = "Map|Hints|Transcript|Settings|Quit";
-        for (std::size_t role = 0; role < Current::Font::RoleCount; ++role)
-            Current::Font::Set(static_cast<Current::Font::FontType>(role),
-                               Current::Font::FontDefinition("Georgia", 16));
+        UseGameFonts();
         hostPage = std::make_shared<TestHostPage>(app.Backend());
         Helpers::HostPage::SetScriptRunner(hostPage);
         UseGameArt(app);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controls/Book/tests/GameArt.h"
+#include "Controls/Book/tests/TestHostPage.h"
 #include "Current/Font.h"
 #include "Current/Game.h"
 #include "Current/Settings.h"
@@ -20,22 +21,7 @@ namespace TocTests {
 
 using namespace Morvanel::UI;
 
-// The host page: local storage from the headless backend, and a "resetStory" that exists or not.
-class TestHostPage : public Helpers::ScriptRunner {
-public:
-    explicit TestHostPage(toolkit::headless::HeadlessBackend& backend) : _backend(backend) {}
-    std::optional<std::string> Run(std::string_view snippet, std::span<const std::string> args) override {
-        if (snippet.find("resetStory") == std::string_view::npos) return _backend.RunScript(snippet, args);
-        if (!HasResetStory) return "0";
-        ++ResetCalls;
-        return "1";
-    }
-    bool HasResetStory = true;
-    int ResetCalls = 0;
-
-private:
-    toolkit::headless::HeadlessBackend& _backend;
-};
+using BookTests::TestHostPage;
 
 // A headless surface with the game's page sizes and a clean running-game state.
 class TocFixture : public ::testing::Test {
@@ -46,11 +32,7 @@ protected:
         Storage::Settings::Unload();
         Settings::BookPageInnerContentWidth = 350;
         Settings::BookPageInnerContentHeight = 470;
-        // As at start-up, every text role has a font: a role without one has size 0, and a label
-        // of size 0 has no area to click.
-        for (std::size_t role = 0; role < Current::Font::RoleCount; ++role)
-            Current::Font::Set(static_cast<Current::Font::FontType>(role),
-                               Current::Font::FontDefinition("Georgia", 16));
+        BookTests::UseGameFonts();
         hostPage = std::make_shared<TestHostPage>(app.Backend());
         Helpers::HostPage::SetScriptRunner(hostPage);
         BookTests::UseGameArt(app);
