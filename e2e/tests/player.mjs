@@ -41,6 +41,77 @@ export async function openPlayer(browser, base) {
         }
       }
     }).observe(document, { childList: true, subtree: true });
+    // Whether an element is on view: displayed, not transparent, and its middle inside the clip of
+    // every clipped ancestor (a turning leaf clips the pages to the curl; a page behind the leaf is
+    // in the DOM but only its clipped corner shows).
+    const mapOf = (box) => {
+      // Where the box's local points land on screen: three probes give the affine map (transforms
+      // of the box and its ancestors included).
+      const at = (x, y) => {
+        const probe = document.createElement('div');
+        probe.style.cssText = `position:absolute;left:${x}px;top:${y}px;width:0;height:0;`;
+        box.appendChild(probe);
+        const r = probe.getBoundingClientRect();
+        probe.remove();
+        return [r.x, r.y];
+      };
+      const o = at(0, 0);
+      const ex = at(1000, 0);
+      const ey = at(0, 1000);
+      return new DOMMatrix([(ex[0] - o[0]) / 1000, (ex[1] - o[1]) / 1000, (ey[0] - o[0]) / 1000,
+        (ey[1] - o[1]) / 1000, o[0], o[1]]);
+    };
+    const figuresOf = (clip) => {
+      const numbers = (t) => (t.match(/-?[\d.]+(e-?\d+)?/g) || []).map(Number);
+      if (clip.startsWith('polygon(')) {
+        const n = numbers(clip.replace(/^polygon\((evenodd|nonzero)?,?/, ''));
+        return [n];
+      }
+      const path = /path\((?:evenodd,\s*)?"([^"]*)"/.exec(clip);
+      if (!path) return null;
+      return path[1].split(/[Mm]/).filter((f) => f.trim()).map((f) => numbers(f));
+    };
+    const inside = (figures, x, y) => {
+      let hits = 0;
+      for (const f of figures) {
+        for (let i = 0, j = f.length - 2; i < f.length; j = i, i += 2) {
+          const [xi, yi, xj, yj] = [f[i], f[i + 1], f[j], f[j + 1]];
+          if ((yi > y) !== (yj > y) && x < ((xj - xi) * (y - yi)) / (yj - yi) + xi) hits += 1;
+        }
+      }
+      return hits % 2 === 1;
+    };
+    const clipLets = (a, point) => {
+      const clip = getComputedStyle(a).clipPath;
+      const figures = clip && clip !== 'none' ? figuresOf(clip) : null;
+      if (!figures) return true;
+      const local = mapOf(a).inverse().transformPoint(point);
+      return inside(figures, local.x, local.y);
+    };
+    // A flip page draws the page beneath its leaf under its face and its turning leaf: that page shows
+    // only where neither covers it (the book's page pictures are opaque).
+    const covered = (slot, point) => {
+      for (const cover of slot.parentElement.children) {
+        if (cover === slot || !['gridPage0', 'rectangleVisible'].includes(cover.dataset.name)) continue;
+        if (!cover.checkVisibility()) continue;
+        const r = cover.getBoundingClientRect();
+        if (point.x < r.left || point.x > r.right || point.y < r.top || point.y > r.bottom) continue;
+        if (clipLets(cover, point) && [...cover.querySelectorAll('[data-name="BookPage1"],[data-name="BookPage2"]')]
+          .some((p) => p.checkVisibility())) return true;
+      }
+      return false;
+    };
+    window.onView = (el) => {
+      if (!el.checkVisibility({ checkOpacity: true, checkVisibilityCSS: true })) return false;
+      const r = el.getBoundingClientRect();
+      if (r.right <= 0 || r.bottom <= 0 || r.left >= innerWidth || r.top >= innerHeight) return false;
+      const mid = new DOMPoint(r.x + r.width / 2, r.y + r.height / 2);
+      for (let a = el.parentElement; a && a !== document.body; a = a.parentElement) {
+        if (!clipLets(a, mid)) return false;
+        if (a.dataset.name === 'page2' && covered(a, mid)) return false;
+      }
+      return true;
+    };
   });
   await page.goto(`${base}/`);
   return { page, consoleLines, errors, close: () => context.close() };
@@ -70,14 +141,12 @@ export function playerSession() {
 export function screenTexts(page) {
   return page.evaluate(() => {
     const out = [];
-    const shown = (el) => el.checkVisibility({ checkOpacity: true, checkVisibilityCSS: true });
     for (const el of document.querySelectorAll('.ui-surface *')) {
       const lines = [...el.children].filter((c) => c.classList.contains('ui-line'));
       const isBox = el.tagName === 'INPUT' || el.tagName === 'TEXTAREA';
       if (!lines.length && !isBox) continue;
-      if (!shown(el)) continue;
+      if (!window.onView(el)) continue;
       const r = el.getBoundingClientRect();
-      if (r.right <= 0 || r.bottom <= 0 || r.left >= innerWidth || r.top >= innerHeight) continue;
       const text = isBox ? el.value : lines.map((l) => l.textContent).join(' ').replace(/\s+/g, ' ').trim();
       const named = el.closest('[data-name]');
       out.push({ text, name: named ? named.dataset.name : '', x: r.x, y: r.y, w: r.width, h: r.height });
@@ -139,8 +208,7 @@ export function drawnTexts(page) {
 // The rectangle of the displayed element with that name (the last one when several are shown).
 export async function boxOf(page, name) {
   return page.evaluate((n) => {
-    const all = [...document.querySelectorAll(`[data-name="${n}"]`)].filter((e) =>
-      e.checkVisibility({ checkOpacity: true, checkVisibilityCSS: true }));
+    const all = [...document.querySelectorAll(`[data-name="${n}"]`)].filter((e) => window.onView(e));
     if (!all.length) return null;
     const r = all[all.length - 1].getBoundingClientRect();
     return { x: r.x, y: r.y, w: r.width, h: r.height };
@@ -164,10 +232,19 @@ export async function pageNumbers(page) {
   return footers.sort((a, b) => a.x - b.x).map((t) => Number(t.text));
 }
 
-export async function waitForPageNumbers(page, check, what, timeout = 10000) {
+// The numbers of the two pages that lie open, left and right (null for an empty side), read from the
+// faces of the flip pages: also for pages whose footer is hidden.
+export function openPages(page) {
+  return page.evaluate(() => ['leftPage', 'rightPage'].map((side) => {
+    const face = document.querySelector(`[data-name="${side}"] [data-name="page0"] [data-name="TimeChannel"]`);
+    return face && /^\d+$/.test(face.textContent) ? Number(face.textContent) : null;
+  }));
+}
+
+export async function waitForOpenPages(page, check, what, timeout = 10000) {
   const end = Date.now() + timeout;
   for (;;) {
-    const numbers = await pageNumbers(page);
+    const numbers = await openPages(page);
     if (check(numbers)) return numbers;
     if (Date.now() > end) assert.fail(`page numbers ${JSON.stringify(numbers)}: expected ${what}`);
     await page.waitForTimeout(100);
@@ -177,7 +254,7 @@ export async function waitForPageNumbers(page, check, what, timeout = 10000) {
 // The command line is up when its text box and its ">" lead are on screen.
 export function commandLineUp(page) {
   return page.evaluate(() => {
-    const shown = (e) => e && e.checkVisibility({ checkOpacity: true, checkVisibilityCSS: true });
+    const shown = (e) => e && window.onView(e);
     const lead = [...document.querySelectorAll('[data-name="_tbLeadText"]')].filter(shown).pop();
     const box = [...document.querySelectorAll('[data-name="_tbInput"]')].filter(shown).pop();
     return !!box && !!lead && lead.textContent.trim() === '>';
@@ -200,11 +277,14 @@ export async function reachCommandLine(page, { timeout = 60000 } = {}) {
   }
 }
 
-// Types one command on the command line and presses Enter.
+// Types one command on the command line and presses Enter. The reader clicks into the command line
+// only when it lacks the keyboard focus (two clicks on a page within 300 ms turn it).
 export async function typeCommand(page, command) {
   const box = await boxOf(page, '_tbInput');
   assert.ok(box, 'the command line is on screen');
-  await page.mouse.click(box.x + 5, box.y + box.h / 2);
+  const focused = await page.evaluate(() => document.activeElement?.dataset?.name === '_tbInput' &&
+    window.onView(document.activeElement));
+  if (!focused) await page.mouse.click(box.x + 5, box.y + box.h / 2);
   await page.keyboard.type(command, { delay: 15 });
   await page.keyboard.press('Enter');
 }

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Window test of the game: the real executable under Xvfb shows the book's cover (a screenshot that is
+# not blank and holds the cover's colours), a click on the cover opens the book, and what the page
+# wrote to local storage is there again after the executable is restarted.
+set -uo pipefail
+SHELL_BIN=$1
+ARTEFACTS=${2:-}
+HERE=$(cd "$(dirname "$0")" && pwd)
+WORK=$(mktemp -d)
+. "$HERE/window-lib.sh"
+trap cleanup EXIT
+colours() { python3 "$HERE/screen_colours.py" "$@"; }
+value() { sed -n "s/^$1=//p"; }
+keep() { [ -n "$ARTEFACTS" ] && mkdir -p "$ARTEFACTS" && cp "$1" "$ARTEFACTS/$2"; }
+
+start_display
+start_shell
+find_window
+wait_page_loaded 1
+
+# The cover: wait until the screenshot shows the leather of the closed book.
+cover=
+for _ in $(seq 120); do
+  screenshot "$WORK/cover.png"
+  census=$(colours "$WORK/cover.png")
+  leather=$(echo "$census" | value leather)
+  [ "$leather" -gt 40000 ] && cover=yes && break
+  sleep 0.5
+done
+keep "$WORK/cover.png" window-cover.png
+echo "cover: $(echo "$census" | tr '\n' ' ')"
+[ -n "$cover" ] || fail "no cover on screen (too few of its leather pixels)"
+[ "$(echo "$census" | value distinct)" -gt 50 ] || fail "the screenshot is blank"
+[ "$(echo "$census" | value gold)" -gt 500 ] || fail "the cover's gold is missing"
+
+# While the book is closed its left half is hidden in white and the cover's leather fills the right
+# half; open, both halves show the pages.
+LEFT_HALF="60 100 340 400"
+RIGHT_HALF="500 100 340 400"
+[ "$(colours "$WORK/cover.png" $LEFT_HALF | value white)" -gt 130000 ] || fail "the left half is not hidden by the cover"
+
+# A click on the cover picture; the cover is ready once the story has started, so a reader who clicks
+# too early clicks again.
+opened=
+for _ in $(seq 30); do
+  xdotool mousemove --window "$WINDOW" 620 300 click 1
+  sleep 1
+  screenshot "$WORK/open.png"
+  white=$(colours "$WORK/open.png" $LEFT_HALF | value white)
+  leather=$(colours "$WORK/open.png" $RIGHT_HALF | value leather)
+  [ "$white" -lt 10000 ] && [ "$leather" -lt 1000 ] && opened=yes && break
+done
+keep "$WORK/open.png" window-open-book.png
+[ -n "$opened" ] || fail "a click on the cover did not open the book ($white white pixels on the left, $leather leather on the right)"
+echo "the book opened on a click ($white white pixels on the left, $leather leather on the right)"
+close_window
+echo "closed: exit code 0"
+
+# What the page stored: the preference file with the page colour written at the first start.
+db=$(python3 "$HERE/local_storage.py" find "$WORK/data/vellamore") || fail "no local storage was written"
+stored=$(python3 "$HERE/local_storage.py" get "$db" VEA_VellamoreSettings) || fail "no preference file stored"
+echo "stored preferences: $stored"
+case "$stored" in *PageBgColor=*) ;; *) fail "the page colour was not stored" ;; esac
+
+# Second run: the stored page colour, turned green here, paints the pages once the book is open.
+python3 "$HERE/local_storage.py" set "$db" VEA_VellamoreSettings \
+  "$(echo "$stored" | sed 's/PageBgColor=[^#]*#/PageBgColor=\&23;FF20C020#/')" || fail "could not mark the stored colour"
+start_shell
+find_window
+wait_page_loaded 2
+green=0
+for _ in $(seq 60); do
+  xdotool mousemove --window "$WINDOW" 620 300 click 1
+  sleep 1
+  screenshot "$WORK/again.png"
+  green=$(colours "$WORK/again.png" | value green)
+  [ "$green" -gt 50000 ] && break
+done
+keep "$WORK/again.png" window-restarted.png
+[ "$green" -gt 50000 ] || fail "after the restart the pages do not show the stored colour ($green green pixels)"
+echo "after the restart the pages show the stored colour ($green green pixels)"
+close_window
+echo "window game test passed"
