@@ -100,7 +100,7 @@ Enter::Enter()
     genders->Children().Add(_gndrFemale);
     genders->Children().Add(_gndrMale);
     stack->Children().Add(genders);
-    stack->Children().Add(Label("Age:  ", {0, 2, 0, 0}));
+    stack->Children().Add(Label("Age:  ", {0, 0, 0, 2}));
     stack->Children().Add(Framed(_txtAge));
     stack->Children().Add(Label("School:"));
     stack->Children().Add(Framed(_txtSchool));
