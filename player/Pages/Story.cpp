@@ -398,12 +398,20 @@ void Story::AnswerStream(std::shared_ptr<VM::MemoryStream> stream) {
 void Story::RestoreUiState(const Entities::SaveFile& record) {
     try {
         if (!record.LumoXml.empty()) {
+            // Taking the history pages away and laying them out again shifts the sheets: the reader is
+            // brought back to the page on view before (the story page, as a rule).
+            const auto& pages = _book->Pages();
+            const int left = Game::LeftPageIndex;
+            const std::string onView = left >= 1 && left <= static_cast<int>(pages.size())
+                                           ? pages[left - 1]->PageID()
+                                           : std::string();
             Entities::GameState& state = Game::GameState();
             state.LumoXmlClear();
             state.LumoXmlAdd(record.LumoXml);
             state.ActivateGameState({[this] { _book->RemoveBackPages(); },
                                      [this] { _book->ClearStoryPage(); }, [this] { _document->ClearAll(); },
                                      [this](std::string_view markup) { _document->AddLumoXml(markup); }});
+            if (!onView.empty()) _book->GoTo(onView);
         }
         if (!record.Theme.empty()) Game::SetThemeID(record.Theme);
         if (!record.Chapter.empty()) Game::Chapter = record.Chapter;

@@ -79,6 +79,10 @@ DialogFrame::DialogFrame(const Layout& layout)
     FilesListScrollViewer->SetName("FilesListScrollViewer");
     FilesListScrollViewer->SetMargin({4, 4, 4, 4});
     if (const auto* style = ThemeStyle("ScrollViewerStyle1")) FilesListScrollViewer->SetStyle(*style);
+    // The theme's viewer style places a book page's viewer top-left; the list fills its row, with the
+    // rows as wide as the list.
+    FilesListScrollViewer->SetHorizontalAlignment(toolkit::HorizontalAlignment::Stretch);
+    FilesListScrollViewer->SetVerticalAlignment(toolkit::VerticalAlignment::Stretch);
     FilesList->SetName("FilesList");
     FilesListScrollViewer->SetContent(FilesList);
     if (layout.ListBordered) {

@@ -143,6 +143,8 @@ TEST_F(SaveRestoreTest, AGameSavedAndRestoredThroughThePageComesBackWithItsBook)
     const toolkit::Element* scroller = Story().Document().Feeder().Scroller();
     ASSERT_NE(scroller, nullptr);
     EXPECT_NE(scroller->Parent(), nullptr) << "the scroller is still on the story page";
+    // The reader still looks at the story spread, with the restored game on it.
+    EXPECT_EQ(Current::Game::LeftPageIndex, Story().Book().GetFirstPageWithPageID("Story")->BookPageIndex);
     EXPECT_FALSE(Logged("[VEA] Engine.RunAsync failed"));
 
     // The restored game plays on.

@@ -6,6 +6,7 @@
 #include "Entities/GameState.h"
 #include "Helpers/HostPage.h"
 #include "Storage/MemoryLocalStorage.h"
+#include "toolkit/core/Style.h"
 #include "toolkit/headless/HeadlessApp.h"
 
 #include <gmock/gmock.h>
@@ -133,8 +134,29 @@ TEST_F(SaveDialogTest, OpensWithItsTextsTheFreeSpaceAndTheListReadAgain) {
     EXPECT_THAT(RowTitles(dialog->Frame()), ElementsAre("Harbour", "Lamp room"));
     EXPECT_EQ(app.BoundsOf("LayoutRoot").Width, 640);
     EXPECT_EQ(app.BoundsOf("LayoutRoot").Height, 480);
+
     dialog->Hide();
     EXPECT_TRUE(Current::Game::IsInputFocusActive);
+}
+
+TEST_F(SaveDialogTest, WithTheThemesViewerStyleTheListStillFillsItsRowAndEachRowTheList) {
+    // The theme's viewer style places a book page's viewer top-left.
+    auto style = std::make_shared<toolkit::Style>();
+    style->Setters = [](toolkit::Element& e) {
+        e.SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+        e.SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    };
+    app.GetHost().Resources().Add("ScrollViewerStyle1", toolkit::StylePtr(style));
+    Stored("Harbour", "at the quay");
+    auto styled = std::make_shared<Save>();
+    app.Show(styled);
+    styled->Show();
+    app.RunPending();
+    const toolkit::Rect list =
+        toolkit::headless::HeadlessApp::SurfaceBounds(*styled->Frame().FilesListScrollViewer);
+    EXPECT_EQ(list.Width, 640 - 8);
+    EXPECT_GT(list.Height, 300);
+    EXPECT_GT(toolkit::headless::HeadlessApp::SurfaceBounds(*styled->Frame().Rows.at(0)).Width, 500);
 }
 
 TEST_F(SaveDialogTest, ABlankTitleIsRefusedSilently) {
