@@ -106,7 +106,7 @@ Story::Story(std::vector<std::uint8_t> storyImage, std::string storyFileName)
       _tbVersion(std::make_shared<toolkit::TextBlock>()), _input(std::make_shared<Controls::Input>()),
       _book(std::make_shared<Controls::MorvanelBook>()),
       _document(std::make_unique<DocSystem::Document>(
-          _input, DocSystem::LayoutServices{&_artSource, nullptr, _book.get()})),
+          _input, DocSystem::LayoutServices{&_artSource, &_book->WordDefBubble(), _book.get()})),
       _wait(std::make_shared<Controls::Wait>()) {
     _layoutRoot->SetName("LayoutRoot");
     _layoutRoot->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
@@ -187,6 +187,7 @@ void Story::LinkBook() {
     aid.InputFocus = [&document] { document.InputFocus(); };
     DocSystem::Document::Links links;
     links.AddHints = [&aid](const std::string& hints) { aid.AddHints(hints); };
+    links.AddNotes = [book = _book.get()](const std::string& note) { book->NotesDialog().AddNotes(note); };
     links.HistoryPages = [book = _book.get()](const DocSystem::SectionCollection& sections) {
         std::vector<DocSystem::HistorySection> history;
         history.reserve(sections.size());

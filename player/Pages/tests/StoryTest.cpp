@@ -308,5 +308,41 @@ TEST_F(StoryTest, TopicsShowOnTheStoryAidPageAndAChosenOneIsTheNextCommand) {
     EXPECT_EQ(app.GetHost().FocusedElement(), Story().InputControl().TBInput().get());
 }
 
+TEST_F(StoryTest, AGlossaryWordHeldShowsTheBookBubbleAndANoteGoesToTheNotes) {
+    Start();
+    ASSERT_TRUE(BeginGame());
+    ASSERT_TRUE(ReachLine());
+    // "The ferry" in the opening room is a glossary word: the reader presses along its line.
+    const toolkit::TextBlock* line = nullptr;
+    std::vector<const toolkit::Element*> stack{Story().Document().Feeder().HostStackPanel()};
+    while (!stack.empty() && !line) {
+        const toolkit::Element* e = stack.back();
+        stack.pop_back();
+        if (const auto* t = dynamic_cast<const toolkit::TextBlock*>(e);
+            t && t->Text().find(" ferry ") != std::string::npos)
+            line = t;
+        for (std::size_t i = 0; i < e->VisualChildCount(); ++i)
+            if (e->VisualChild(i)) stack.push_back(e->VisualChild(i));
+    }
+    ASSERT_NE(line, nullptr);
+    const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(*line);
+    auto& bubble = Story().Book().WordDefBubble();
+    bool shown = false;
+    for (double x = r.X; x < r.X + r.Width && !shown; x += 4) {
+        const toolkit::Point p{x, r.Y + r.Height / 2};
+        app.MouseMove(p);
+        app.MouseDown(p);
+        shown = bubble.IsVisible();
+        app.MouseUp(p);
+        EXPECT_FALSE(bubble.IsVisible());
+    }
+    EXPECT_TRUE(shown);
+
+    Type("look *the rope is coiled");
+    ASSERT_TRUE(ReachLine());
+    EXPECT_THAT(Story().Book().NotesDialog().Text(), HasSubstr("the rope is coiled"));
+    EXPECT_THAT(Current::Game::GameState().LumoXml(), HasSubstr("<paragraph>&gt;look </paragraph>"));
+}
+
 } // namespace
 } // namespace Morvanel::UI::Testing
