@@ -2,8 +2,6 @@
 
 #include "Controls/IODialog/File.h"
 
-#include "toolkit/core/Border.h"
-#include "toolkit/core/Button.h"
 #include "toolkit/core/Grid.h"
 #include "toolkit/core/ScrollViewer.h"
 #include "toolkit/core/StackPanel.h"
@@ -37,11 +35,6 @@ public:
     // handlers given.
     void Refresh(std::function<void(const Entities::SaveFile&)> fileClick,
                  std::function<void(const Entities::SaveFile&)> fileDeleteClick);
-    // A button of the dialogs' theme style.
-    static std::shared_ptr<toolkit::Button> DialogButton(const char* name, const char* caption);
-    // A border in the frame colour, 2 px.
-    static std::shared_ptr<toolkit::Border> FrameBorder();
-
     std::shared_ptr<toolkit::Grid> Root;
     std::shared_ptr<toolkit::Grid> LayoutRoot;
     std::shared_ptr<toolkit::TextBlock> DialogTitle;

@@ -1,6 +1,6 @@
 #include "Controls/IODialog/File.h"
 
-#include "Controls/IODialog/DialogFrame.h"
+#include "Controls/Dialog/DialogChrome.h"
 #include "Current/Font.h"
 
 #include "toolkit/core/Canvas.h"
@@ -68,8 +68,8 @@ toolkit::ElementPtr DeleteGlyph() {
 
 File::File(Entities::SaveFile saveFile)
     : _saveFile(std::move(saveFile)), _layoutRoot(std::make_shared<toolkit::Grid>()),
-      _mainButton(DialogFrame::DialogButton("FileButton", "")),
-      _deleteButton(DialogFrame::DialogButton("DeleteButton", "")),
+      _mainButton(DialogChrome::DialogButton("FileButton", "")),
+      _deleteButton(DialogChrome::DialogButton("DeleteButton", "")),
       _txtFilename(std::make_shared<toolkit::TextBlock>()),
       _txtDescription(std::make_shared<toolkit::TextBlock>()) {
     _layoutRoot->SetName("LayoutRoot");

@@ -1,5 +1,6 @@
 #include "Controls/IODialog/Restore.h"
 
+#include "Controls/Dialog/DialogChrome.h"
 #include "Current/Game.h"
 
 namespace Morvanel::UI::Controls::IODialog {
@@ -18,7 +19,7 @@ DialogFrame::Layout MakeLayout() {
 
 } // namespace
 
-Restore::Restore() : _btnCancel(DialogFrame::DialogButton("BtnCancel", "Cancel")), _frame(MakeLayout()) {
+Restore::Restore() : _btnCancel(DialogChrome::DialogButton("BtnCancel", "Cancel")), _frame(MakeLayout()) {
     _btnCancel->SetWidth(100);
     _btnCancel->SetHeight(25);
     _btnCancel->SetHorizontalAlignment(toolkit::HorizontalAlignment::Right);

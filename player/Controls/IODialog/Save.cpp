@@ -1,5 +1,6 @@
 #include "Controls/IODialog/Save.h"
 
+#include "Controls/Dialog/DialogChrome.h"
 #include "Current/Font.h"
 #include "Current/Game.h"
 #include "Entities/GameState.h"
@@ -42,7 +43,7 @@ std::shared_ptr<toolkit::StackPanel> Entry(const char* name, const char* labelNa
 
 std::shared_ptr<toolkit::Button> BarButton(const char* name, const char* caption, double width,
                                            double right) {
-    auto button = DialogFrame::DialogButton(name, caption);
+    auto button = DialogChrome::DialogButton(name, caption);
     if (width > 0) button->SetWidth(width);
     button->SetHeight(25);
     button->SetHorizontalAlignment(right >= 0 ? toolkit::HorizontalAlignment::Right
@@ -64,7 +65,7 @@ DialogFrame::Layout Save::MakeLayout(Save& dialog) {
     auto entries = std::make_shared<toolkit::Grid>();
     entries->Children().Add(titleEnter);
     entries->Children().Add(descriptionEnter);
-    auto entryRow = DialogFrame::FrameBorder();
+    auto entryRow = DialogChrome::FrameBorder();
     entryRow->SetName("SaveTitleContent");
     entryRow->SetChild(entries);
     toolkit::Grid::SetRow(*entryRow, 1);

@@ -1,6 +1,6 @@
 #include "Confirm.h"
 
-#include "Controls/Book/ThemeStyle.h"
+#include "Controls/Dialog/DialogChrome.h"
 #include "Current/Font.h"
 #include "Current/Game.h"
 #include "toolkit/core/Border.h"
@@ -10,24 +10,13 @@ namespace Morvanel::UI::Controls {
 
 namespace {
 
-constexpr toolkit::Color Veil = toolkit::Color::FromUInt(0x99EDD8C2);
-constexpr toolkit::Color PanelFill = toolkit::Color::FromUInt(0xFFEDD8C2);
-constexpr toolkit::Color TitleFill = toolkit::Color::FromUInt(0xFFDFC4A7);
-constexpr toolkit::Color Frame = toolkit::Color::FromUInt(0xFF8C7052);
-
-std::shared_ptr<toolkit::Button> DialogButton(const char* name, const char* caption,
-                                              toolkit::HorizontalAlignment alignment,
-                                              toolkit::Thickness margin) {
-    auto button = std::make_shared<toolkit::Button>();
-    button->SetName(name);
-    button->SetCaption(caption);
-    button->SetWidth(100);
-    button->SetHeight(25);
+std::shared_ptr<toolkit::Button> ConfirmButton(const char* name, const char* caption,
+                                               toolkit::HorizontalAlignment alignment,
+                                               toolkit::Thickness margin) {
+    auto button = DialogChrome::DialogButton(name, caption, 100, 25);
     button->SetHorizontalAlignment(alignment);
     button->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
     button->SetMargin(margin);
-    // The theme's dialog look, once the game's theme is in the host's resources.
-    ApplyThemeStyle(*button, "DialogButtonStyle");
     return button;
 }
 
@@ -35,35 +24,15 @@ std::shared_ptr<toolkit::Button> DialogButton(const char* name, const char* capt
 
 Confirm::Confirm()
     : _title(std::make_shared<toolkit::TextBlock>()), _message(std::make_shared<toolkit::TextBlock>()),
-      _ok(DialogButton("BtnOK", "OK", toolkit::HorizontalAlignment::Right, {0, 0, 16, 0})),
-      _cancel(DialogButton("BtnCancel", "Cancel", toolkit::HorizontalAlignment::Left, {16, 0, 0, 0})) {
-    auto veil = std::make_shared<toolkit::Grid>();
-    veil->SetBackground(toolkit::SolidBrush(Veil));
-
-    auto layoutRoot = std::make_shared<toolkit::Grid>();
-    layoutRoot->SetName("LayoutRoot");
-    layoutRoot->SetWidth(400);
-    layoutRoot->SetHeight(300);
-    layoutRoot->SetBackground(toolkit::SolidBrush(PanelFill));
-    layoutRoot->SetRowDefinitions(
+      _ok(ConfirmButton("BtnOK", "OK", toolkit::HorizontalAlignment::Right, {0, 0, 16, 0})),
+      _cancel(ConfirmButton("BtnCancel", "Cancel", toolkit::HorizontalAlignment::Left, {16, 0, 0, 0})) {
+    auto layoutRoot = DialogChrome::Panel(
+        400, 300,
         {toolkit::GridLength::Pixels(40), toolkit::GridLength::Stars(), toolkit::GridLength::Pixels(40)});
+    layoutRoot->Children().Add(
+        DialogChrome::TitleBar(_title, "Confirm?", toolkit::HorizontalAlignment::Center, {4, 0, 0, 0}));
 
-    auto titleBar = std::make_shared<toolkit::Grid>();
-    titleBar->SetName("TopTitleContent");
-    titleBar->SetBackground(toolkit::SolidBrush(TitleFill));
-    _title->SetName("DialogTitle");
-    _title->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
-    _title->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
-    _title->SetMargin({4, 0, 0, 0});
-    Current::Font::ApplyFont(Current::Font::FontType::Header, *_title);
-    _title->SetFontSize(24);
-    _title->SetText("Confirm?");
-    titleBar->Children().Add(_title);
-    layoutRoot->Children().Add(titleBar);
-
-    auto messageBorder = std::make_shared<toolkit::Border>();
-    messageBorder->SetBorderBrush(toolkit::SolidBrush(Frame));
-    messageBorder->SetBorderThickness(2);
+    auto messageBorder = DialogChrome::FrameBorder();
     toolkit::Grid::SetRow(*messageBorder, 1);
     auto messageGrid = std::make_shared<toolkit::Grid>();
     messageGrid->SetName("GridMessage");
@@ -86,13 +55,9 @@ Confirm::Confirm()
     buttonGrid->Children().Add(_cancel);
     layoutRoot->Children().Add(buttonGrid);
 
-    auto gridBorder = std::make_shared<toolkit::Border>();
-    gridBorder->SetName("GridBorder");
-    gridBorder->SetBorderBrush(toolkit::SolidBrush(Frame));
-    gridBorder->SetBorderThickness(2);
-    toolkit::Grid::SetRowSpan(*gridBorder, 3);
-    layoutRoot->Children().Add(gridBorder);
+    layoutRoot->Children().Add(DialogChrome::OuterFrame(3));
 
+    auto veil = DialogChrome::VeilGrid();
     veil->Children().Add(layoutRoot);
     SetContent(veil);
 

@@ -1,6 +1,6 @@
 #include "Controls/UserSettings/UserSettingsForm.h"
 
-#include "Controls/UserSettings/DialogChrome.h"
+#include "Controls/Dialog/DialogChrome.h"
 #include "Current/Game.h"
 #include "Current/StoryHandle.h"
 #include "Helpers/Color.h"

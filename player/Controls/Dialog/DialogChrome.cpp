@@ -1,4 +1,4 @@
-#include "Controls/UserSettings/DialogChrome.h"
+#include "Controls/Dialog/DialogChrome.h"
 
 #include "Controls/Book/ThemeStyle.h"
 #include "Current/Font.h"
@@ -23,13 +23,16 @@ std::shared_ptr<toolkit::Grid> DialogChrome::Panel(double width, double height,
 }
 
 std::shared_ptr<toolkit::Grid> DialogChrome::TitleBar(const std::shared_ptr<toolkit::TextBlock>& title,
-                                                      const std::string& text) {
+                                                      const std::string& text,
+                                                      toolkit::HorizontalAlignment alignment,
+                                                      toolkit::Thickness margin) {
     auto bar = std::make_shared<toolkit::Grid>();
     bar->SetName("TopTitleContent");
     bar->SetBackground(toolkit::SolidBrush(TitleFill));
     title->SetName("DialogTitle");
-    title->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
+    title->SetHorizontalAlignment(alignment);
     title->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
+    title->SetMargin(margin);
     Current::Font::ApplyFont(Current::Font::FontType::Header, *title);
     title->SetFontSize(24);
     title->SetText(text);
@@ -52,15 +55,20 @@ std::shared_ptr<toolkit::Border> DialogChrome::OuterFrame(int rowCount) {
     return frame;
 }
 
-std::shared_ptr<toolkit::Button> DialogChrome::DialogButton(const char* name, const char* caption,
-                                                            double width, double height) {
+std::shared_ptr<toolkit::Button> DialogChrome::DialogButton(const char* name, const char* caption) {
     auto button = std::make_shared<toolkit::Button>();
     button->SetName(name);
-    button->SetCaption(caption);
-    button->SetWidth(width);
-    button->SetHeight(height);
+    if (*caption) button->SetCaption(caption);
     // The theme's dialog look, once the game's theme is in the host's resources.
     ApplyThemeStyle(*button, "DialogButtonStyle");
+    return button;
+}
+
+std::shared_ptr<toolkit::Button> DialogChrome::DialogButton(const char* name, const char* caption,
+                                                            double width, double height) {
+    auto button = DialogButton(name, caption);
+    button->SetWidth(width);
+    button->SetHeight(height);
     return button;
 }
 

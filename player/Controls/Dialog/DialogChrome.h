@@ -24,12 +24,17 @@ struct DialogChrome {
     // The centred panel "LayoutRoot" of that size and rows.
     static std::shared_ptr<toolkit::Grid> Panel(double width, double height,
                                                 std::vector<toolkit::GridLength> rows);
-    // The title bar of row 0 holding `title` (named "DialogTitle", centred, Header font at 24).
-    static std::shared_ptr<toolkit::Grid> TitleBar(const std::shared_ptr<toolkit::TextBlock>& title,
-                                                   const std::string& text);
+    // The title bar of row 0 holding `title` (named "DialogTitle", vertically centred, Header font at 24).
+    static std::shared_ptr<toolkit::Grid>
+    TitleBar(const std::shared_ptr<toolkit::TextBlock>& title, const std::string& text,
+             toolkit::HorizontalAlignment alignment = toolkit::HorizontalAlignment::Center,
+             toolkit::Thickness margin = {});
+    // A border in the frame colour, 2 px.
     static std::shared_ptr<toolkit::Border> FrameBorder();
-    // The frame over every row of a panel.
+    // The frame over every row of a panel; it leaves the mouse to what lies under it.
     static std::shared_ptr<toolkit::Border> OuterFrame(int rowCount);
+    // A button in the theme's dialog style; an empty caption leaves the button's content unset.
+    static std::shared_ptr<toolkit::Button> DialogButton(const char* name, const char* caption);
     static std::shared_ptr<toolkit::Button> DialogButton(const char* name, const char* caption, double width,
                                                          double height);
 };
