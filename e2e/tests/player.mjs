@@ -304,9 +304,18 @@ export async function openBookAndStartGame(page) {
   await waitForProse(page, 'The island of Vellamore lies');
 }
 
-// Page Down until the story page with the command line is on view.
+// Whether the story page (the page with the command line) lies open as a face of the book, not just
+// glimpsed on a curling leaf.
+function storyPageOpen(page) {
+  return page.evaluate(() => [...document.querySelectorAll('[data-name="_tbInput"]')].some((e) =>
+    e.closest('[data-name="page0"]') && window.onView(e)));
+}
+
+// Page Down until the story page with the command line lies open.
 export async function turnToStoryPage(page) {
-  for (let i = 0; i < 12 && !(await boxOf(page, '_tbInput')); i++) {
+  for (let i = 0; i < 12 && !(await storyPageOpen(page)); i++) {
+    // A key pressed while a turn or jump is still settling is refused: a reader's keys come slower.
+    await page.waitForTimeout(300);
     await page.keyboard.press('PageDown');
     await page.waitForTimeout(400);
   }
