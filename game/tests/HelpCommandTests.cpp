@@ -1,0 +1,107 @@
+// The game as a reader meets it: the book opened, a new game started, and "help" typed on the
+// command line opens the manual over the right-hand page; the definition bubble wears the theme.
+#include "App.h"
+#include "Page.h"
+
+#include "Controls/Book/MorvanelBook.h"
+#include "Current/Application.h"
+#include "Current/Game.h"
+#include "Pages/Master.h"
+#include "Pages/Story.h"
+#include "toolkit/headless/HeadlessApp.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string_view>
+
+using Morvanel::UI::Current::Application;
+using Morvanel::UI::Current::Game;
+
+namespace {
+
+// A new run before the application object is made: it registers the game package.
+struct FreshRun : ::testing::Test {
+    FreshRun() {
+        Application::Reset();
+        Game::Reset();
+    }
+};
+
+class HelpCommand : public FreshRun {
+protected:
+    HelpCommand() {
+        game.OnStartup();
+        host.Advance(3000);
+    }
+    ~HelpCommand() override { Application::Reset(); }
+
+    void ClickOn(std::string_view name) {
+        const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(host.Find(name));
+        host.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+        host.Advance(500);
+    }
+    Morvanel::UI::Pages::Story& Story() {
+        return *host.Find<Vellamore::Page>("MainPage").StoryPage().MasterPage().StoryPage();
+    }
+    // Opens the cover, starts a new game and turns to the story spread, then passes any "More".
+    bool BeginGame() {
+        if (host.TextOf("LoadingText") != "Click To Begin...") {
+            ADD_FAILURE() << "the cover reads " << host.TextOf("LoadingText")
+                          << ::testing::PrintToString(host.Backend().Console());
+            return false;
+        }
+        ClickOn("LoadingText");
+        ClickOn("BtnStartNewGame");
+        const int story = Game::MorvanelBook()->GetFirstPageWithPageID("Story")->BookPageIndex;
+        for (int i = 0; i < 10 && Game::LeftPageIndex != story; ++i) {
+            host.Key(34);
+            host.Advance(500);
+        }
+        for (int i = 0; i < 30 && !Story().Document().IsInputAdded(); ++i) {
+            host.Key(32);
+            host.Advance(1200);
+        }
+        if (Game::LeftPageIndex != story || !Story().Document().IsInputAdded())
+            ADD_FAILURE() << "left page " << Game::LeftPageIndex << ", story page " << story
+                          << ", command line placed " << Story().Document().IsInputAdded();
+        return Game::LeftPageIndex == story && Story().Document().IsInputAdded();
+    }
+
+    toolkit::headless::HeadlessApp host{{900, 650}};
+    Vellamore::App game{host.GetHost(), [] {
+                            auto page = std::make_shared<Vellamore::Page>();
+                            page->SetName("MainPage");
+                            return page;
+                        }};
+};
+
+TEST_F(HelpCommand, TypedOnTheCommandLineOpensTheManual) {
+    ASSERT_TRUE(BeginGame());
+    EXPECT_FALSE(host.IsShown("Manual"));
+    host.TypeText("help");
+    host.Key(13);
+    host.Advance(3000);
+    EXPECT_TRUE(host.IsShown("Manual"));
+    EXPECT_EQ(host.TextOf("Title"), "How to Read Vellamore");
+    // Over the right-hand page of the book (in the book's own, unscaled coordinates).
+    auto& manual = Game::MorvanelBook()->Manual();
+    EXPECT_EQ(manual.Margin().Left, 381 + 31);
+    EXPECT_EQ(manual.Margin().Top, 33);
+    EXPECT_EQ(manual.ActualWidth(), 381);
+    // The command went to the game's hooks, not to the story.
+    EXPECT_NE(Game::LastCommand, "help");
+}
+
+TEST_F(HelpCommand, TheDefinitionBubbleWearsTheThemesSpeechBubbleLook) {
+    auto& bubble = Game::MorvanelBook()->WordDefBubble();
+    const auto* brush = host.GetHost().Resources().Find<toolkit::BrushPtr>("SpeechBubbleBrush");
+    ASSERT_NE(brush, nullptr);
+    EXPECT_EQ(bubble.BubbleRect().Fill(), *brush);
+    EXPECT_EQ(bubble.BubblePoint().Fill(), *brush);
+    EXPECT_EQ(bubble.BubbleRect().StrokeThickness(), 2);
+    EXPECT_EQ(bubble.BubblePoint().StrokeLineJoin(), toolkit::PenLineJoin::Round);
+    EXPECT_EQ(bubble.BubbleRect().RadiusX(), 16);
+}
+
+} // namespace
