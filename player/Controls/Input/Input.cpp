@@ -42,6 +42,8 @@ Input::Input()
         _isInitInputDone = true;
         _tbInput->KeyDown += [this](toolkit::KeyEventArgs& e) { OnKeyDown(e); };
     };
+    // Clicks in the line place the caret; two of them must not count as the page's double-click turn.
+    _tbInput->MouseLeftButtonUp += [](toolkit::MouseButtonEventArgs& args) { args.Handled = true; };
     _tbInput->LostFocus += [this] {
         if (_storyPage) SetFocus();
     };

@@ -171,6 +171,22 @@ TEST_F(InputTest, FocusComesBackAfterItsPageWasOutOfTheTreeForAMoment) {
     EXPECT_EQ(app.GetHost().FocusedElement(), input->TBInput().get());
 }
 
+TEST_F(InputTest, ClicksInTheLineDoNotReachThePageBelow) {
+    int pageReleases = 0;
+    panel->SetBackground(toolkit::SolidBrush(toolkit::Color::FromUInt(0xFFFFFFFF)));
+    panel->MouseLeftButtonUp += [&](toolkit::MouseButtonEventArgs& args) {
+        if (!args.Handled) ++pageReleases;
+    };
+    input->TBInput()->SetHeight(20); // the fixture's fonts have no size
+    app.RunPending();
+    const auto box = app.BoundsOf("_tbInput");
+    app.Click({box.X + 5, box.Y + box.Height / 2});
+    app.Click({box.X + 5, box.Y + box.Height / 2});
+    EXPECT_EQ(pageReleases, 0);
+    app.Click({box.X + 5, box.Y + box.Height + 20});
+    EXPECT_EQ(pageReleases, 1);
+}
+
 TEST_F(InputTest, DetachedLineDoesNotPullTheFocus) {
     auto other = std::make_shared<toolkit::TextBox>();
     panel->Children().Add(other);
