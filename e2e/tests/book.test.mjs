@@ -103,9 +103,7 @@ test('a long reply shows "<More>"', async () => {
   assert.equal(await commandLineUp(page), false, 'the command line waits behind the prompt');
 });
 
-// Open fault (noted for the story page's owner): the armed "<More>" takes the keyboard focus, and then
-// no key reaches it or the page keys.
-test('the next key after "<More>" goes on to the command line', { todo: 'the armed More hears no key' }, async () => {
+test('the next key after "<More>" goes on to the command line', async () => {
   const { page } = player;
   await page.waitForTimeout(1200);
   await page.keyboard.press('Space');

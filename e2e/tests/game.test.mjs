@@ -59,13 +59,17 @@ test('three commands are typed and answered', async () => {
   }
 });
 
-test('"help" is echoed and does not reach the story', async () => {
+test('"help" is echoed, opens the manual and does not reach the story', async () => {
   const { page } = player;
   await playTurn(page, 'help');
   const prose = await screenProse(page);
   const after = prose.slice(prose.lastIndexOf('>help'));
   assert.doesNotMatch(after, /not a verb|don't know/, 'the story never saw "help"');
   assert.match(after, /^>help ?> /, `the next prompt follows the echo at once: ${after}`);
+  // The manual lies over the right-hand page until the reader closes it.
+  await waitForText(page, 'How to Read Vellamore');
+  await clickText(page, '[CLOSE]');
+  await waitForNoText(page, '[CLOSE]');
 });
 
 test('"map" turns to the map pages', async () => {
