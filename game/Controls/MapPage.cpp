@@ -1,30 +1,14 @@
 #include "Controls/MapPage.h"
 
+#include "Controls/Art/ArtTable.h"
 #include "Current/Application.h"
-#include "Helpers/Text.h"
 
-#include <cstdlib>
 #include <stdexcept>
-#include <string_view>
 
 namespace Vellamore::Controls {
 
+using Morvanel::UI::Controls::ArtTable;
 using Morvanel::UI::Current::Application;
-using Morvanel::UI::Helpers::Text;
-
-namespace {
-
-// "l,t,r,b" (or one number for all four); what is missing stays 0.
-toolkit::Thickness ParseMargin(std::string_view text) {
-    double v[4] = {0, 0, 0, 0};
-    const auto parts = Text::Split(text, ',');
-    for (std::size_t i = 0; i < parts.size() && i < 4; ++i)
-        v[i] = std::strtod(std::string(Text::Trim(parts[i])).c_str(), nullptr);
-    if (parts.size() == 1) v[1] = v[2] = v[3] = v[0];
-    return toolkit::Thickness{v[0], v[1], v[2], v[3]};
-}
-
-} // namespace
 
 MapPage::MapPage(std::string artId)
     : artId_(std::move(artId)), layoutRoot_(std::make_shared<toolkit::Grid>()),
@@ -39,13 +23,12 @@ MapPage::MapPage(std::string artId)
 }
 
 void MapPage::ShowArt() {
-    const pugi::xml_document arts = Application::LoadResourceXml("GameFiles/Arts.xml");
-    const pugi::xml_node art = arts.child("Arts").find_child_by_attribute("Art", "ID", artId_.c_str());
+    const auto art = ArtTable::Read().Find(artId_);
     if (!art) throw std::runtime_error("Art not found: " + artId_);
-    mapArt_->SetSource(Application::GetImageBitmap(art.attribute("Path").as_string()));
-    if (const auto w = art.attribute("Width")) mapArt_->SetWidth(w.as_double());
-    if (const auto h = art.attribute("Height")) mapArt_->SetHeight(h.as_double());
-    mapArt_->SetMargin(ParseMargin(art.attribute("Margin").as_string()));
+    mapArt_->SetSource(Application::GetImageBitmap(art->Path()));
+    if (const auto w = art->Width()) mapArt_->SetWidth(*w);
+    if (const auto h = art->Height()) mapArt_->SetHeight(*h);
+    mapArt_->SetMargin(art->Margin().value_or(toolkit::Thickness{}));
 }
 
 } // namespace Vellamore::Controls

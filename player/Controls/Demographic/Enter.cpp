@@ -1,7 +1,7 @@
 #include "Controls/Demographic/Enter.h"
 
-#include "Controls/Book/ThemeStyle.h"
 #include "Controls/Demographic/User.h"
+#include "Controls/Dialog/DialogChrome.h"
 #include "Current/Game.h"
 #include "Current/Settings.h"
 #include "Helpers/NumberText.h"
@@ -73,7 +73,7 @@ Enter::Enter()
     : _gndrFemale(Choice("GndrFemale", "Female   ")), _gndrMale(Choice("GndrMale", "Male   ")),
       _txtAge(Field("TxtAge", 30)), _txtSchool(Field("TxtSchool", 150)), _txtCity(Field("TxtCity", 150)),
       _txtState(Field("TxtState", 150)), _txtMessage(std::make_shared<toolkit::TextBlock>()),
-      _btnSubmit(std::make_shared<toolkit::Button>()) {
+      _btnSubmit(DialogChrome::DialogButton("BtnSubmit", "Start Game")) {
     auto stack = std::make_shared<toolkit::StackPanel>();
     stack->SetOrientation(toolkit::Orientation::Vertical);
     stack->SetWidth(150);
@@ -109,12 +109,9 @@ Enter::Enter()
     stack->Children().Add(Label("State:"));
     stack->Children().Add(Framed(_txtState));
 
-    _btnSubmit->SetName("BtnSubmit");
-    _btnSubmit->SetCaption("Start Game");
     _btnSubmit->SetWidth(100);
     _btnSubmit->SetHorizontalAlignment(toolkit::HorizontalAlignment::Right);
     _btnSubmit->SetMargin({0, 10, 0, 10});
-    ApplyThemeStyle(*_btnSubmit, "DialogButtonStyle");
     _btnSubmit->Click += [this] { Submit(); };
     stack->Children().Add(_btnSubmit);
 
