@@ -70,6 +70,9 @@ EngineRequest Engine::Run() {
 }
 
 EngineRequest Engine::Resume() {
+    // The pending request's destination is recorded once its callback has returned.
+    if (inRequestCallback)
+        throw std::logic_error("Resume() may not be called from inside a request callback");
     if (state != RunState::Waiting) throw std::logic_error("The engine is not waiting for the host");
     state = RunState::Running;
     stopLoop = false;
@@ -93,17 +96,17 @@ EngineRequest Engine::Resume() {
             break;
         }
     } catch (const std::bad_alloc&) {
-        state = RunState::Failed;
+        EnterFailed();
         throw OutOfMemory();
     } catch (...) {
-        state = RunState::Failed;
+        EnterFailed();
         throw;
     }
     return Continue();
 }
 
 void Engine::Fail(std::exception_ptr error) {
-    state = RunState::Failed;
+    EnterFailed();
     std::rethrow_exception(error);
 }
 
@@ -116,10 +119,10 @@ EngineRequest Engine::Continue() {
     } catch (const std::bad_alloc&) {
         // A story that asks for more memory than the machine has (endless output, huge tables) ends
         // like any other fault of the story.
-        state = RunState::Failed;
+        EnterFailed();
         throw OutOfMemory();
     } catch (...) {
-        state = RunState::Failed;
+        EnterFailed();
         throw;
     }
     state = RunState::Ended;
@@ -138,6 +141,11 @@ void Engine::MakeRequest(EngineRequest kind) {
     pending.kind = kind;
     state = RunState::Waiting;
     stopLoop = true;
+    struct CallbackScope {
+        bool& flag;
+        explicit CallbackScope(bool& f) : flag(f) { flag = true; }
+        ~CallbackScope() { flag = false; }
+    } scope(inRequestCallback);
     switch (kind) {
     case EngineRequest::LineWanted:
         lineArgs = {};
@@ -157,6 +165,17 @@ void Engine::MakeRequest(EngineRequest kind) {
         break;
     case EngineRequest::Ended:
         break;
+    }
+}
+
+void Engine::EnterFailed() noexcept {
+    state = RunState::Failed;
+    // The reader sees how far the story got: the text printed before the fault is delivered. A host
+    // whose handler fails here still hears of the fault itself, which is rethrown after this.
+    if (!OutputReady || !outputBuffer.HasText()) return;
+    try {
+        DeliverOutput();
+    } catch (...) {
     }
 }
 

@@ -193,16 +193,25 @@ private:
         sp -= 4;
         return BigEndian::ReadInt32(stack.data(), sp);
     }
+    // The number of words on the current frame's value stack; a fault when the stack pointer lies
+    // below the frame's end.
+    std::uint32_t ValueStackCount() const;
     std::uint32_t StackWord(std::uint32_t position) const;
     [[noreturn]] static void StackOverflow();
     [[noreturn]] static void StackUnderflow();
     void PushCallStub(const CallStub& stub);
-    CallStub PopCallStub();
+    // The stub whose last word lies just below `position`; it stays on the stack.
+    CallStub StubBelow(std::uint32_t position) const;
+    // The length and locals position of the frame a stub at `stubAt` leads back to, checked.
+    void ReadCallerFrame(const CallStub& stub, std::uint32_t stubAt, std::uint32_t& length,
+                         std::uint32_t& locals) const;
     void EnterFunction(std::uint32_t address, std::span<const std::uint32_t> args);
     void PerformCall(std::uint32_t address, std::span<const std::uint32_t> args, std::uint32_t destType,
                      std::uint32_t destAddr, std::uint32_t stubPC, bool tailCall = false);
     void LeaveFunction(std::uint32_t result);
-    void ResumeFromCallStub(std::uint32_t result);
+    // Who resumes a stub: a function returning (return, throw) or a string ending.
+    enum class StubUse : std::uint8_t { FunctionReturn, StringEnd };
+    void ResumeFromCallStub(std::uint32_t result, StubUse use);
     void PerformDelayedStore(std::uint32_t destType, std::uint32_t destAddr, std::uint32_t value);
     std::span<const std::uint32_t> PopArguments(std::uint32_t count);
     // Start of the machine: empty stack, frame registers 0, Null output, mode Code, the decoding-table
@@ -214,8 +223,9 @@ private:
     void SendStringToOutput(std::u16string_view text);
     void SelectOutputSystem(std::uint32_t number, std::uint32_t rock);
     void CacheDecodingTable();
+    void BuildDecodingTree();
     void VerifyDecodingTable() const;
-    void DonePrinting() { ResumeFromCallStub(0); }
+    void DonePrinting();
     void NextCStringChar();
     void NextUniStringChar();
     void NextDigit();
@@ -233,6 +243,8 @@ private:
 
     // ---- host exchange (Engine.cpp) ----
     void DeliverOutput();
+    // The run has failed: the state says so and the text printed before the fault is delivered.
+    void EnterFailed() noexcept;
     EngineRequest Continue();
     void RequestLine(std::uint32_t bufAddr, std::uint32_t bufSize);
     void RequestKey();
@@ -269,7 +281,8 @@ private:
     std::uint32_t filterAddress = 0;
     std::uint32_t decodingTable = 0;
     std::unique_ptr<DecodingTree> nativeDecodingTable;
-    std::u16string scratch; // reused for text printed in one go
+    std::string decodingTableFault; // why the current table cannot be used, met at its first string
+    std::u16string scratch;         // reused for text printed in one go
     std::array<std::uint32_t, 1> filterArg{};
     std::vector<std::uint32_t> indirectArgs; // arguments of an indirect string reference, reused
 
@@ -293,8 +306,9 @@ private:
     std::vector<std::uint32_t> callArgs; // arguments popped by call/tailcall, reused
 
     PendingRequest pending;
-    bool deferStore = false; // the executing opcode stores its result when the host answers
-    bool stopLoop = false;   // the loop leaves after the current instruction (quit, end, host request)
+    bool deferStore = false;        // the executing opcode stores its result when the host answers
+    bool stopLoop = false;          // the loop leaves after the current instruction (quit, end, host request)
+    bool inRequestCallback = false; // a line, key, save or restore callback is running
     LineWantedEventArgs lineArgs;
     KeyWantedEventArgs keyArgs;
     SaveRestoreEventArgs saveRestoreArgs;

@@ -13,6 +13,13 @@ void Engine::StackUnderflow() {
     throw VMException("Stack underflow");
 }
 
+std::uint32_t Engine::ValueStackCount() const {
+    // A state whose stack pointer lies inside or below the frame is refused here, so no count wraps.
+    const std::uint64_t base = std::uint64_t{fp} + frameLen;
+    if (sp < base) throw VMException("Corrupt call frame");
+    return static_cast<std::uint32_t>((sp - base) / 4);
+}
+
 std::uint32_t Engine::StackWord(std::uint32_t position) const {
     if (std::uint64_t{position} + 4 > stackSize) throw VMException("Stack access out of range");
     return BigEndian::ReadInt32(stack.data(), position);
@@ -28,12 +35,22 @@ void Engine::PushCallStub(const CallStub& stub) {
     sp += 16;
 }
 
-CallStub Engine::PopCallStub() {
-    if (sp < 16) throw VMException("Stack underflow");
-    sp -= 16;
+CallStub Engine::StubBelow(std::uint32_t position) const {
+    if (position < 16) StackUnderflow();
     const std::uint8_t* s = stack.data();
-    return {BigEndian::ReadInt32(s, sp), BigEndian::ReadInt32(s, sp + 4), BigEndian::ReadInt32(s, sp + 8),
-            BigEndian::ReadInt32(s, sp + 12)};
+    const std::uint32_t at = position - 16;
+    return {BigEndian::ReadInt32(s, at), BigEndian::ReadInt32(s, at + 4), BigEndian::ReadInt32(s, at + 8),
+            BigEndian::ReadInt32(s, at + 12)};
+}
+
+void Engine::ReadCallerFrame(const CallStub& stub, std::uint32_t stubAt, std::uint32_t& length,
+                             std::uint32_t& locals) const {
+    length = StackWord(stub.FramePtr);
+    locals = StackWord(stub.FramePtr + 4);
+    // The frame must lie wholly below its stub, so that its locals and value stack stay in the array
+    // and the stack pointer never ends below the frame.
+    if (std::uint64_t{stub.FramePtr} + length > stubAt || locals > length)
+        throw VMException("Corrupt call frame");
 }
 
 void Engine::EnterFunction(std::uint32_t address, std::span<const std::uint32_t> args) {
@@ -96,10 +113,16 @@ void Engine::PerformCall(std::uint32_t address, std::span<const std::uint32_t> a
                          std::uint32_t destAddr, std::uint32_t stubPC, bool tailCall) {
     std::uint32_t result = 0;
     if (veneer.InterceptCall(*this, address, args, result)) {
-        if (tailCall)
+        if (tailCall) {
             LeaveFunction(result);
-        else
+        } else if (destType <= GLULX_STUB_STORE_STACK) {
             PerformDelayedStore(destType, destAddr, result);
+        } else {
+            // A resume stub (printing through a filter routine that is a veneer routine) goes on as if
+            // the story function had returned into it, so the printing goes on and the stack balances.
+            PushCallStub({destType, destAddr, stubPC, fp});
+            ResumeFromCallStub(result, StubUse::FunctionReturn);
+        }
         return;
     }
     if (tailCall)
@@ -128,19 +151,43 @@ void Engine::LeaveFunction(std::uint32_t result) {
         return;
     }
     sp = fp;
-    ResumeFromCallStub(result);
+    ResumeFromCallStub(result, StubUse::FunctionReturn);
 }
 
-void Engine::ResumeFromCallStub(std::uint32_t result) {
-    const CallStub stub = PopCallStub();
+void Engine::DonePrinting() {
+    // The string's stub lies on the current frame's value stack.
+    if (ValueStackCount() < 4) StackUnderflow();
+    ResumeFromCallStub(0, StubUse::StringEnd);
+}
+
+void Engine::ResumeFromCallStub(std::uint32_t result, StubUse use) {
+    // The stub and the frame it leads to are checked before anything changes, so a refused stub leaves
+    // the machine as it was.
+    const CallStub stub = StubBelow(sp);
+    const std::uint32_t below = sp - 16;
+    // Type 11 keeps the frame registers, which is right only for a string that ends in the frame that
+    // printed it; a function's return into it would leave the stack pointer below the frame. A string
+    // ends only into code or into the compressed string that printed it.
+    if (use == StubUse::FunctionReturn && stub.DestType == GLULX_STUB_RESUME_FUNC)
+        throw VMException("String-terminator call stub at end of function call");
+    if (use == StubUse::StringEnd && stub.DestType != GLULX_STUB_RESUME_FUNC &&
+        stub.DestType != GLULX_STUB_RESUME_HUFFSTR)
+        throw VMException("Function-terminator call stub at end of string");
+    if (stub.DestType == GLULX_STUB_RESUME_FUNC) {
+        if (stub.FramePtr != fp) throw VMException("Corrupt call frame");
+        sp = below;
+        pc = stub.PC;
+        execMode = ExecutionMode::Code;
+        return;
+    }
+    // The bit number is a shift count: only 0 to 7 name a bit of a byte.
+    if (stub.DestType == GLULX_STUB_RESUME_HUFFSTR && stub.DestAddr > 7)
+        throw VMException("Invalid bit number in compressed-string call stub");
+    std::uint32_t callerFrameLen = 0, callerLocalsPos = 0;
+    ReadCallerFrame(stub, below, callerFrameLen, callerLocalsPos);
+    sp = below;
     pc = stub.PC;
     execMode = ExecutionMode::Code;
-    if (stub.DestType == GLULX_STUB_RESUME_FUNC) return;
-    const std::uint32_t callerFrameLen = StackWord(stub.FramePtr);
-    const std::uint32_t callerLocalsPos = StackWord(stub.FramePtr + 4);
-    // A frame read back from the stack must lie below the stack pointer, so that locals stay in the array.
-    if (std::uint64_t{stub.FramePtr} + callerFrameLen > sp || callerLocalsPos > callerFrameLen)
-        throw VMException("Corrupt call frame");
     switch (stub.DestType) {
     case GLULX_STUB_STORE_MEM:
         image.WriteInt32(stub.DestAddr, result);
@@ -201,7 +248,7 @@ void Engine::PerformDelayedStore(std::uint32_t destType, std::uint32_t destAddr,
 
 std::span<const std::uint32_t> Engine::PopArguments(std::uint32_t count) {
     if (static_cast<std::int32_t>(count) < 0) throw VMException("Negative argument count");
-    if ((sp - fp - frameLen) / 4 < count) throw VMException("Stack underflow");
+    if (ValueStackCount() < count) StackUnderflow();
     callArgs.resize(count);
     for (std::uint32_t i = 0; i < count; ++i)
         callArgs[i] = Pop();
@@ -245,12 +292,13 @@ void Engine::Op_throw(std::uint32_t* a) {
     // A throw may not leave a nested call for a catch made outside it: the native caller would never
     // get its result.
     if (nestingLevel > 0 && token <= nestedFloor) throw VMException("Invalid catch token");
-    sp = token;
-    const CallStub stub = PopCallStub();
-    const std::uint32_t frameLength = StackWord(stub.FramePtr);
-    const std::uint32_t locals = StackWord(stub.FramePtr + 4);
-    if (std::uint64_t{stub.FramePtr} + frameLength > sp || locals > frameLength)
-        throw VMException("Corrupt call frame");
+    const CallStub stub = StubBelow(token);
+    // A throw returns into its stub as a function's return does, so it takes no string terminator.
+    if (stub.DestType == GLULX_STUB_RESUME_FUNC)
+        throw VMException("String-terminator call stub at end of function call");
+    std::uint32_t frameLength = 0, locals = 0;
+    ReadCallerFrame(stub, token - 16, frameLength, locals);
+    sp = token - 16;
     pc = stub.PC;
     fp = stub.FramePtr;
     frameLen = frameLength;

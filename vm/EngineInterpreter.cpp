@@ -602,17 +602,16 @@ void Engine::Op_mcopy(std::uint32_t* a) {
 // ---- stack ----
 
 void Engine::Op_stkcount(std::uint32_t* a) {
-    a[0] = (sp - fp - frameLen) / 4;
+    a[0] = ValueStackCount();
 }
 
 void Engine::Op_stkpeek(std::uint32_t* a) {
-    const std::uint32_t count = (sp - fp - frameLen) / 4;
-    if (a[0] >= count) throw VMException("Stack underflow");
+    if (a[0] >= ValueStackCount()) StackUnderflow();
     a[1] = BigEndian::ReadInt32(stack.data(), sp - 4 * (a[0] + 1));
 }
 
 void Engine::Op_stkswap(std::uint32_t*) {
-    if ((sp - fp - frameLen) / 4 < 2) throw VMException("Stack underflow");
+    if (ValueStackCount() < 2) StackUnderflow();
     const std::uint32_t top = BigEndian::ReadInt32(stack.data(), sp - 4);
     BigEndian::WriteInt32(stack.data(), sp - 4, BigEndian::ReadInt32(stack.data(), sp - 8));
     BigEndian::WriteInt32(stack.data(), sp - 8, top);
@@ -622,15 +621,16 @@ void Engine::Op_stkroll(std::uint32_t* a) {
     const std::int32_t count = Signed(a[0]);
     const std::int32_t places = Signed(a[1]);
     if (count == 0) return;
+    // The remainder is taken in 64 bits: INT_MIN % -1 overflows in 32.
     if (count < 0) {
         // Only a rotation by a multiple of the count, which changes nothing, is allowed.
-        if (places % count == 0) return;
+        if (std::int64_t{places} % count == 0) return;
         throw VMException("Negative stkroll count");
     }
-    std::int32_t d = places % count;
+    auto d = static_cast<std::int32_t>(std::int64_t{places} % count);
     if (d == 0) return;
     if (d < 0) d += count;
-    if ((sp - fp - frameLen) / 4 < static_cast<std::uint32_t>(count)) throw VMException("Stack underflow");
+    if (ValueStackCount() < static_cast<std::uint32_t>(count)) StackUnderflow();
     std::uint32_t values[64];
     std::vector<std::uint32_t> large;
     std::uint32_t* v = values;
@@ -650,7 +650,7 @@ void Engine::Op_stkroll(std::uint32_t* a) {
 
 void Engine::Op_stkcopy(std::uint32_t* a) {
     const std::uint32_t count = a[0];
-    if ((sp - fp - frameLen) / 4 < count) throw VMException("Stack underflow");
+    if (ValueStackCount() < count) StackUnderflow();
     if (std::uint64_t{sp} + 4ull * count > stackSize) StackOverflow();
     const std::uint32_t base = sp - 4 * count;
     std::memcpy(stack.data() + sp, stack.data() + base, 4ull * count);

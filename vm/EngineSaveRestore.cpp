@@ -38,6 +38,37 @@ std::vector<std::uint8_t> ProtectedBytes(const UlxImage& image, std::uint32_t st
             memory.begin() + static_cast<std::ptrdiff_t>(to)};
 }
 
+// Reads the frame at `frame` from saved stack words: it must lie wholly below `end` (the stub above it)
+// with its locals inside it.
+bool ReadFrame(std::span<const std::uint8_t> words, std::uint32_t frame, std::uint32_t end,
+               std::uint32_t& frameLen, std::uint32_t& localsPos) {
+    if (frame % 4 != 0 || std::uint64_t{frame} + 8 > end) return false;
+    frameLen = BigEndian::ReadInt32(words.data(), frame);
+    localsPos = BigEndian::ReadInt32(words.data(), frame + 4);
+    return std::uint64_t{frame} + frameLen <= end && localsPos >= 8 && localsPos <= frameLen;
+}
+
+// Every frame but the top-level one at 0 has its call stub right below it; each stub must be one a
+// function's return can resume, and lead to a valid frame further down. So every later return of the
+// restored story lands in a frame, never below one.
+void CheckCallChain(std::span<const std::uint8_t> words, std::uint32_t frame) {
+    while (frame != 0) {
+        if (frame < CallStubSize) Refuse("Stks block holds no valid frame");
+        const std::uint32_t at = frame - CallStubSize;
+        const std::uint32_t type = BigEndian::ReadInt32(words.data(), at);
+        const std::uint32_t destAddr = BigEndian::ReadInt32(words.data(), at + 4);
+        const bool resumable =
+            type <= Engine::GLULX_STUB_STORE_STACK ||
+            (type == Engine::GLULX_STUB_RESUME_HUFFSTR && destAddr <= 7) ||
+            (type >= Engine::GLULX_STUB_RESUME_NUMBER && type <= Engine::GLULX_STUB_RESUME_UNISTR);
+        if (!resumable) Refuse("Stks block holds a call stub no return can resume");
+        const std::uint32_t caller = BigEndian::ReadInt32(words.data(), at + 12);
+        std::uint32_t frameLen = 0, localsPos = 0;
+        if (!ReadFrame(words, caller, at, frameLen, localsPos)) Refuse("Stks block holds no valid frame");
+        frame = caller;
+    }
+}
+
 // A state read from a container and checked in full, before any part of the machine changes.
 struct RestoredState {
     std::vector<std::uint8_t> memory;
@@ -97,13 +128,11 @@ void Engine::LoadFromStream(MemoryStream& stream) {
     state.stub = {BigEndian::ReadInt32(words, top), BigEndian::ReadInt32(words, top + 4),
                   BigEndian::ReadInt32(words, top + 8), BigEndian::ReadInt32(words, top + 12)};
     // The stub's frame must lie wholly below the stub.
+    if (state.stub.DestType > GLULX_STUB_STORE_STACK) Refuse("Stks block's call stub is not a save's");
     const std::uint32_t frame = state.stub.FramePtr;
-    if (frame % 4 != 0 || std::uint64_t{frame} + 8 > top) Refuse("Stks block holds no valid frame");
-    state.frameLen = BigEndian::ReadInt32(words, frame);
-    state.localsPos = BigEndian::ReadInt32(words, frame + 4);
-    if (std::uint64_t{frame} + state.frameLen > top || state.localsPos < 8 ||
-        state.localsPos > state.frameLen)
+    if (!ReadFrame(*stks, frame, top, state.frameLen, state.localsPos))
         Refuse("Stks block holds no valid frame");
+    CheckCallChain(*stks, frame);
 
     const std::uint32_t ramStart = image.RamStart();
     const auto maxRam =
@@ -115,6 +144,10 @@ void Engine::LoadFromStream(MemoryStream& stream) {
         if (umem->size() < 4 || umem->size() - 4 != BigEndian::ReadInt32(umem->data(), 0))
             Refuse("UMem block does not hold its length");
         if (umem->size() - 4 > maxRam) Refuse("UMem block's length tag is too large");
+        // Shorter than the story's RAM, memory would end below the initial ENDMEM, where no later save
+        // or undo could be made.
+        if (umem->size() - 4 < image.GetOriginalRAM().size())
+            Refuse("UMem block must be no smaller than the story's RAM");
         ram.assign(umem->begin() + 4, umem->end());
     } else {
         Refuse("Missing CMem/UMem blocks");

@@ -339,6 +339,12 @@ StrLeaf LeafAt(const UlxImage& image, std::uint32_t node, std::uint8_t type) {
 
 void Engine::NextCompressedChar() {
     if (decodingTable == 0) throw VMException("No string decoding table is set");
+    if (!decodingTableFault.empty()) {
+        // A table in RAM may have been mended since; one in ROM fails again.
+        CacheDecodingTable();
+        if (!decodingTableFault.empty()) throw VMException(decodingTableFault);
+        if (nativeDecodingTable) return NextCompressedCharNative();
+    }
     std::uint32_t node = image.ReadInt32(decodingTable + GLULX_HUFF_ROOTNODE_OFFSET);
     for (;;) {
         const std::uint8_t type = image.ReadByte(node);
@@ -435,7 +441,18 @@ void Engine::Op_streamstr(std::uint32_t* a) {
 
 void Engine::CacheDecodingTable() {
     nativeDecodingTable.reset();
+    decodingTableFault.clear();
     if (decodingTable == 0) return;
+    // A table that cannot be used is refused at the first compressed string, not here: a story that
+    // never prints one runs.
+    try {
+        BuildDecodingTree();
+    } catch (const VMException& fault) {
+        decodingTableFault = fault.what();
+    }
+}
+
+void Engine::BuildDecodingTree() {
     const std::uint32_t length = image.ReadInt32(decodingTable + GLULX_HUFF_TABLESIZE_OFFSET);
     if (length == 0 || std::uint64_t{decodingTable} + length - 1 >= image.RamStart()) {
         VerifyDecodingTable();

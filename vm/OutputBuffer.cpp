@@ -181,6 +181,12 @@ void OutputBuffer::SetStyle(std::uint32_t style) {
     }
 }
 
+bool OutputBuffer::HasText() const {
+    for (const std::u16string& text : strings)
+        if (!text.empty()) return true;
+    return false;
+}
+
 OutputPackage OutputBuffer::Flush() {
     auto& main = strings[static_cast<std::uint32_t>(OutputChannel::Main) - 1];
     if (!main.empty()) {

@@ -35,6 +35,9 @@ public:
     void SetStyle(std::uint32_t style);
     void SetStyle(OutputStyle style) { SetStyle(static_cast<std::uint32_t>(style)); }
 
+    // True when some channel holds text not yet flushed.
+    bool HasText() const;
+
     // Ends the turn's output: closes Main's open styles and paragraph and hands over every non-empty buffer.
     OutputPackage Flush();
 

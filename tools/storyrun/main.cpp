@@ -6,7 +6,7 @@
 // character; at the end of the input the run stops. Without --save or --restore the story's save and
 // restore requests are refused. Every output package is printed as "[Channel]" lines followed by the
 // channel's text (UTF-8). A refused image or a fault of the story prints one line "fault: MESSAGE" and
-// exits with code 1.
+// exits with code 1; the text the story printed before its fault comes first.
 
 #include "Engine.h"
 
@@ -24,15 +24,23 @@ namespace {
 
 std::string Utf8(const std::u16string& text) {
     std::string out;
-    for (const char16_t ch : text) {
-        const auto c = static_cast<std::uint32_t>(ch);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<std::uint32_t>(text[i]);
+        // A surrogate pair carries a character above U+FFFF.
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
         if (c < 0x80) {
             out += static_cast<char>(c);
         } else if (c < 0x800) {
             out += static_cast<char>(0xC0 | (c >> 6));
             out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
+        } else if (c < 0x10000) {
             out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
             out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
             out += static_cast<char>(0x80 | (c & 0x3F));
         }

@@ -226,3 +226,66 @@ TEST(Calls, CallWithTooFewValuesOnTheStackFails) {
 }
 
 } // namespace
+
+namespace {
+
+// A story that forges a call stub S on the start function's value stack (its frame is 12 bytes long, so
+// S lies at 12), a frame of 8 bytes above it at 28 and a catch stub at 36 that leads into that frame;
+// throwing to the token 52 makes the forged frame current, and its `return` resumes S.
+std::vector<std::uint8_t> ForgedReturnStory(std::uint32_t stubType, std::uint32_t stubAddr) {
+    StoryBuilder story;
+    // Where S resumes: the stack opcodes, which read and write outside the stack if the stack pointer
+    // ever lies below the frame.
+    const std::uint32_t resumed = story.Here();
+    story.I(Op::stkcount, {Ram(0)});
+    story.I(Op::stkpeek, {C(5), Ram(4)});
+    story.I(Op::stkroll, {C(8), C(1)});
+    story.I(Op::stkcopy, {C(8)});
+    story.I(Op::copy, {C(1), Ram(8)});
+    story.I(Op::return_, {C(0)});
+    const std::uint32_t returnAt = story.Here();
+    story.I(Op::return_, {C(0)});
+    Begin(story);
+    for (const std::uint32_t word : {stubType, stubAddr, resumed, 0u, // S, into the start function
+                                     8u, 8u,                          // the forged frame
+                                     0u, 0u, returnAt, 28u})          // the catch stub into it
+        story.I(Op::copy, {C4(word), Sp()});
+    story.I(Op::throw_, {C(0), C(52)});
+    return story.Build();
+}
+
+TEST(Calls, ForgedCallStubsAreRefusedOrLeadIntoAValidFrame) {
+    struct Case {
+        const char* name;
+        std::uint32_t type, addr;
+        const char* fault;
+    } cases[] = {
+        {"type 11 resumed by a return", Engine::GLULX_STUB_RESUME_FUNC, 0,
+         "String-terminator call stub at end of function call"},
+        {"type 10 with bit number 200", Engine::GLULX_STUB_RESUME_HUFFSTR, 200,
+         "Invalid bit number in compressed-string call stub"},
+        // A stub that stores its result leads into the start function's frame, which it checks.
+        {"type 0 into the start function", Engine::GLULX_STUB_STORE_NULL, 0, "Stack underflow"},
+    };
+    for (const Case& c : cases) {
+        Harness run(ForgedReturnStory(c.type, c.addr));
+        EXPECT_EQ(run.Fault(), c.fault) << c.name;
+        // The machine stays as it was at the fault, with the stack pointer at or above its frame's end.
+        EXPECT_GE(run.engine->StackPointer(), run.engine->FramePointer()) << c.name;
+        EXPECT_EQ(run.Ram(8), 0u) << c.name;
+    }
+}
+
+TEST(Calls, ThrowToAForgedStringTerminatorIsRefused) {
+    StoryBuilder story;
+    const std::uint32_t returnAt = story.Here();
+    story.I(Op::return_, {C(0)});
+    Begin(story);
+    for (const std::uint32_t word : {Engine::GLULX_STUB_RESUME_FUNC, 0u, returnAt, 0u})
+        story.I(Op::copy, {C4(word), Sp()});
+    story.I(Op::throw_, {C(0), C(28)});
+    Harness run(story);
+    EXPECT_EQ(run.Fault(), "String-terminator call stub at end of function call");
+}
+
+} // namespace

@@ -143,7 +143,7 @@ TEST(Host, AFailedAnswerEndsTheRun) {
     EXPECT_EQ(run.deliveries, 1);
 }
 
-TEST(Host, AFaultDeliversNothingMore) {
+TEST(Host, AFaultDeliversTheTextPrintedBeforeIt) {
     StoryBuilder story;
     Begin(story);
     UseChannels(story);
@@ -151,7 +151,48 @@ TEST(Host, AFaultDeliversNothingMore) {
     story.I(Op::copy, {Sp(), Ram(0)});
     Harness run(story);
     EXPECT_EQ(run.Fault(), "Stack underflow");
+    EXPECT_EQ(run.deliveries, 1);
+    EXPECT_EQ(run.text, "<Paragraph>x</Paragraph>");
+    EXPECT_THROW(run.engine->Resume(), std::logic_error);
+}
+
+TEST(Host, AFaultWithNothingPrintedDeliversNothing) {
+    StoryBuilder story;
+    Begin(story);
+    story.I(Op::copy, {Sp(), Ram(0)});
+    Harness run(story);
+    EXPECT_EQ(run.Fault(), "Stack underflow");
     EXPECT_EQ(run.deliveries, 0);
+}
+
+TEST(Host, ResumeFromInsideARequestCallbackIsRefused) {
+    // The key goes to local 0 of a function called from the start function; a resume from inside the
+    // callback would store it before the destination is known.
+    StoryBuilder story;
+    const std::uint32_t f = story.Locals(1);
+    story.I(Op::lumocall, {C(7), C(0), C(0), Local(0)});
+    story.I(Op::copy, {Local(0), Ram(0)});
+    story.I(Op::return_, {C(0)});
+    Begin(story, 1);
+    story.I(Op::callf, {C4(f), Discard()});
+    story.I(Op::copy, {Local(0), Ram(4)});
+    story.I(Op::return_, {C(0)});
+    Harness run(story);
+    std::string refusal;
+    run.engine->KeyWantedAsync = [&](Engine& engine, KeyWantedEventArgs& args) {
+        args.Char = u'K';
+        try {
+            engine.Resume();
+        } catch (const std::logic_error& error) {
+            refusal = error.what();
+        }
+    };
+    ASSERT_EQ(run.Run(), EngineRequest::KeyWanted);
+    EXPECT_EQ(refusal, "Resume() may not be called from inside a request callback");
+    EXPECT_TRUE(run.engine->IsWaiting());
+    EXPECT_EQ(run.Resume(), EngineRequest::Ended);
+    EXPECT_EQ(run.Ram(0), static_cast<std::uint32_t>('K'));
+    EXPECT_EQ(run.Ram(4), 0u);
 }
 
 TEST(Host, ChannelsStylesAndFilterConsent) {
@@ -172,8 +213,10 @@ TEST(Host, ChannelsStylesAndFilterConsent) {
         for (const auto& [channel, text] : e.Package)
             package[channel] += Narrow(text);
     };
-    EXPECT_NE(run.Fault(), "");
-    EXPECT_TRUE(package.empty()) << "a fault delivers nothing";
+    EXPECT_EQ(run.Fault(), "Invalid output channel 18");
+    // The text before the fault is delivered, Main's paragraph closed.
+    EXPECT_EQ(package[OutputChannel::Location], "<");
+    EXPECT_EQ(package[OutputChannel::Main], "<Paragraph><Bold>&lt;&</Bold></Paragraph>");
 
     StoryBuilder ok;
     Begin(ok);

@@ -267,6 +267,12 @@ protected:
         }
         return changed;
     }
+    // The position of the call stub below the saved top frame (which is not the top-level one).
+    static std::uint32_t CallerStub(const Bytes& s) {
+        const std::uint32_t frame = BigEndian::ReadInt32(s.data(), static_cast<std::uint32_t>(s.size() - 4));
+        EXPECT_GE(frame, 16u);
+        return frame - 16;
+    }
     Bytes Stks(std::function<void(Bytes&)> change) const {
         Bytes stack = *valid.Find("Stks");
         change(stack);
@@ -336,6 +342,36 @@ TEST_F(RestoreRefusal, Messages) {
                             BigEndian::WriteInt32(s.data(), static_cast<std::uint32_t>(s.size() - 12), 0);
                         }))),
          "Stks block's call stub stores outside memory"},
+        {RefusalOf([this] {
+             Quetzal container = Without({"CMem"});
+             container.Set("UMem", Bytes{0, 0, 0, 4, 1, 2, 3, 4});
+             return container;
+         }()),
+         "UMem block must be no smaller than the story's RAM"},
+        {RefusalOf(With("Stks", Stks([](Bytes& s) {
+                            BigEndian::WriteInt32(s.data(), static_cast<std::uint32_t>(s.size() - 16), 11);
+                        }))),
+         "Stks block's call stub is not a save's"},
+        // Below the top frame lies the stub of its call; a return would resume it.
+        {RefusalOf(With("Stks", Stks([](Bytes& s) {
+                            BigEndian::WriteInt32(s.data(), CallerStub(s), Engine::GLULX_STUB_RESUME_FUNC);
+                        }))),
+         "Stks block holds a call stub no return can resume"},
+        {RefusalOf(With("Stks", Stks([](Bytes& s) {
+                            BigEndian::WriteInt32(s.data(), CallerStub(s), Engine::GLULX_STUB_RESUME_HUFFSTR);
+                            BigEndian::WriteInt32(s.data(), CallerStub(s) + 4, 8);
+                        }))),
+         "Stks block holds a call stub no return can resume"},
+        {RefusalOf(With("Stks", Stks([](Bytes& s) {
+                            BigEndian::WriteInt32(s.data(), CallerStub(s), Engine::LUMOVM_STUB_RESUME_NATIVE);
+                        }))),
+         "Stks block holds a call stub no return can resume"},
+        // The caller's frame reaching over its callee's stub.
+        {RefusalOf(With("Stks", Stks([](Bytes& s) {
+                            const std::uint32_t caller = BigEndian::ReadInt32(s.data(), CallerStub(s) + 12);
+                            BigEndian::WriteInt32(s.data(), caller, CallerStub(s) - caller + 4);
+                        }))),
+         "Stks block holds no valid frame"},
         {RefusalOf(With("CMem",
                         [this] {
                             Bytes delta = *valid.Find("CMem");

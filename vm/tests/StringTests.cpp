@@ -82,6 +82,31 @@ TEST(Strings, FilterGetsEveryCharacterAndCodeGoesOn) {
     EXPECT_EQ(run.Ram(0), 1u);
 }
 
+// The filter routine is answered natively (a registered veneer routine): printing goes on piece by piece
+// as if the story function had returned, and leaves nothing on the stack.
+TEST(Strings, AFilterThatIsAVeneerRoutineLeavesTheStackBalanced) {
+    StoryBuilder story;
+    const std::uint32_t routine = story.Locals(1);
+    story.I(Op::return_, {C(0)});
+    const std::uint32_t c = story.CString("cs");
+    const std::uint32_t u = story.UniString(U"us");
+    Begin(story);
+    story.I(Op::lumocall, {C(8), C(1), C4(routine), Ram(0)}); // Z__Region
+    story.I(Op::setiosys, {C(1), C4(routine)});
+    story.I(Op::streamnum, {C(12345)});
+    story.I(Op::streamstr, {C4(c)});
+    story.I(Op::streamstr, {C4(u)});
+    story.I(Op::streamchar, {C('!')});
+    story.I(Op::stkcount, {Ram(4)});
+    story.I(Op::copy, {C(1), Ram(8)});
+    story.I(Op::return_, {C(0)});
+    Harness run(story);
+    ASSERT_EQ(run.Fault(), "");
+    EXPECT_EQ(run.Ram(0), 1u);
+    EXPECT_EQ(run.Ram(4), 0u);
+    EXPECT_EQ(run.Ram(8), 1u);
+}
+
 TEST(Strings, StringFaults) {
     struct Case {
         const char* name;
@@ -287,7 +312,8 @@ TEST(CompressedStrings, ChangingATableInRamShowsAtTheNextPrint) {
     EXPECT_EQ(run.text, "axyQuvID427abFWbexyQuvID427ebFWb");
 }
 
-TEST(CompressedStrings, BadTablesAreRefused) {
+// A table that cannot be used is refused at the first compressed string: a story that prints none runs.
+TEST(CompressedStrings, BadTablesAreRefusedAtTheFirstCompressedString) {
     struct Case {
         const char* name;
         bool inRam;
@@ -298,6 +324,7 @@ TEST(CompressedStrings, BadTablesAreRefused) {
         {"unknown node type in ROM", false, {12}, "Unrecognized compressed string node type 12"},
         {"no branches", true, {1}, "String decoding table contains no branches"},
         {"leaf root in ROM", false, {2, 'a'}, "String decoding table contains no branches"},
+        {"end leaf root in ROM", false, {1}, "String decoding table contains no branches"},
         {"no end markers",
          true,
          {0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 'a'},
@@ -321,10 +348,20 @@ TEST(CompressedStrings, BadTablesAreRefused) {
         story.PutWord(at + 8, root);
         story.decodingTable = at;
         story.Org(0x100);
-        Begin(story);
-        story.I(Op::return_, {C(0)});
-        Harness run(story);
-        EXPECT_EQ(run.Fault(), c.message) << c.name;
+        const std::uint32_t compressed = story.Here();
+        story.Bytes({0xE1, 0});
+        for (const bool print : {false, true}) {
+            story.Org(0x110);
+            Begin(story);
+            UseChannels(story);
+            story.I(Op::streamchar, {C('k')});
+            if (print) story.I(Op::streamstr, {C4(compressed)});
+            story.I(Op::return_, {C(0)});
+            Harness run(story);
+            run.engine->SetOutputFilterEnabled(false);
+            EXPECT_EQ(run.Fault(), print ? c.message : "") << c.name;
+            EXPECT_EQ(run.text, "k") << c.name;
+        }
     }
 }
 
