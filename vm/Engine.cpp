@@ -454,10 +454,10 @@ void Engine::Op_restart(std::uint32_t*) {
 }
 
 void Engine::Op_protect(std::uint32_t* a) {
-    const std::uint32_t end = image.EndMem();
-    if (a[0] >= end) return;
+    if (a[0] >= image.EndMem()) return;
+    // The range may reach beyond the memory size: a restore keeps the part that exists then.
     const std::uint64_t low = std::max(a[0], image.RamStart());
-    const std::uint64_t high = std::min<std::uint64_t>(std::uint64_t{a[0]} + a[1], end);
+    const std::uint64_t high = std::min<std::uint64_t>(std::uint64_t{a[0]} + a[1], 0xFFFFFFFFu);
     if (high <= low) {
         protectionStart = 0;
         protectionLength = 0;

@@ -519,11 +519,12 @@ void Engine::Op_jumpabs(std::uint32_t* a) {
 void Engine::Op_copy(std::uint32_t* a) {
     a[1] = a[0];
 }
+// A constant or a popped word is cut to 16 or 8 bits as well, and the stack takes the cut value.
 void Engine::Op_copys(std::uint32_t* a) {
-    a[1] = a[0];
+    a[1] = a[0] & 0xFFFF;
 }
 void Engine::Op_copyb(std::uint32_t* a) {
-    a[1] = a[0];
+    a[1] = a[0] & 0xFF;
 }
 void Engine::Op_sexs(std::uint32_t* a) {
     a[1] = SignExtend16(a[0]);
@@ -731,7 +732,6 @@ void Engine::Op_linearsearch(std::uint32_t* a) {
 std::uint32_t Engine::BinarySearch(std::uint32_t keyValue, std::uint32_t keySize, std::uint32_t start,
                                    std::uint32_t structSize, std::uint32_t numStructs,
                                    std::uint32_t keyOffset, std::uint32_t options) const {
-    if (options & ReturnIndex) throw VMException("ReturnIndex option may not be used with binarysearch");
     if (keySize > 4 && (options & KeyIndirect) == 0)
         throw VMException("KeyIndirect option must be used when searching for a >4 byte key");
     const SearchKey key{image, keyValue, keySize, (options & KeyIndirect) != 0};
@@ -740,13 +740,13 @@ std::uint32_t Engine::BinarySearch(std::uint32_t keyValue, std::uint32_t keySize
         const std::uint32_t mid = low + (high - low) / 2;
         const std::uint32_t address = start + mid * structSize;
         const int c = key.Compare(address + keyOffset);
-        if (c == 0) return address;
+        if (c == 0) return (options & ReturnIndex) ? mid : address;
         if (c < 0)
             high = mid;
         else
             low = mid + 1;
     }
-    return 0;
+    return (options & ReturnIndex) ? 0xFFFFFFFFu : 0;
 }
 
 void Engine::Op_binarysearch(std::uint32_t* a) {

@@ -53,7 +53,7 @@ struct NumberText {
 // ---- where characters go ----
 
 void Engine::SendCharToOutput(std::uint32_t ch) {
-    if (outputSystem == IOSystem::Channels) outputBuffer.Write(static_cast<char16_t>(ch));
+    if (outputSystem == IOSystem::Channels) outputBuffer.WriteChar(ch);
 }
 
 void Engine::SendStringToOutput(std::u16string_view text) {
@@ -198,7 +198,7 @@ void AppendUniString(const UlxImage& image, std::uint32_t address, std::u16strin
     for (;; address += 4) {
         const std::uint32_t ch = image.ReadInt32(address);
         if (ch == 0) return;
-        out += static_cast<char16_t>(ch);
+        OutputBuffer::AppendChar(out, ch);
     }
 }
 
@@ -374,12 +374,13 @@ void Engine::NextCompressedCharNative() {
 // ---- streamstr ----
 
 void Engine::StreamString(std::uint32_t address) {
-    if (outputSystem == IOSystem::Null) return;
+    // Under Null the characters go nowhere, but the functions a compressed string refers to still run.
     const std::uint8_t type = image.ReadByte(address);
+    if (outputSystem == IOSystem::Null && type != 0xE1) return;
     std::uint32_t start = address + 1;
     std::uint8_t bit = 0;
     const StrLeaf* keptLeaf = nullptr;
-    if (outputSystem == IOSystem::Channels) {
+    if (outputSystem != IOSystem::Filter) {
         if (type == 0xE0) {
             outputBuffer.WriteLatin1(CStringAt(image, address + 1));
             return;

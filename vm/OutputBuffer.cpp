@@ -60,6 +60,26 @@ void OutputBuffer::Write(char16_t ch) {
         Current() += ch;
 }
 
+void OutputBuffer::AppendChar(std::u16string& out, std::uint32_t ch) {
+    if (ch >= 0xD800 && ch < 0xE000) ch = 0xFFFD;
+    if (ch < 0x10000) {
+        out += static_cast<char16_t>(ch);
+    } else if (ch < 0x110000) {
+        ch -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (ch >> 10));
+        out += static_cast<char16_t>(0xDC00 + (ch & 0x3FF));
+    } else {
+        out += u'\uFFFD';
+    }
+}
+
+void OutputBuffer::WriteChar(std::uint32_t ch) {
+    if (ch < 0xD800) return Write(static_cast<char16_t>(ch));
+    std::u16string units;
+    AppendChar(units, ch);
+    Write(units);
+}
+
 void OutputBuffer::Write(std::u16string_view text) {
     auto& out = Current();
     if (Filtering()) {

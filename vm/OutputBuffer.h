@@ -27,6 +27,10 @@ public:
     const OutputFilterTags& FilterTags() const { return filterTags; }
 
     void Write(char16_t ch);
+    // One character of any plane: above U+FFFF as a surrogate pair; a surrogate code point or a number
+    // beyond U+10FFFF, which name no character, as U+FFFD.
+    void WriteChar(std::uint32_t ch);
+    static void AppendChar(std::u16string& out, std::uint32_t ch);
     void Write(std::u16string_view text);
     // Latin-1 bytes, one character each (how C strings in story memory are stored).
     void WriteLatin1(std::string_view text);

@@ -325,8 +325,9 @@ TEST(Opcodes, Searches) {
          "KeyIndirect option must be used when searching for a >4 byte key"},
         {"binary finds", Op::binarysearch, 3, 4, 0, 0, 1, true, ""},
         {"binary misses", Op::binarysearch, 4, 4, 0, 0, 0, false, ""},
-        {"binary with index", Op::binarysearch, 3, 4, 0, 4, 0, false,
-         "ReturnIndex option may not be used with binarysearch"},
+        {"binary finds index", Op::binarysearch, 5, 4, 0, 4, 2, false, ""},
+        {"binary misses with index", Op::binarysearch, 4, 4, 0, 4, 0xFFFFFFFF, false, ""},
+        {"binary indirect with index", Op::binarysearch, 0, 4, 0, 1 | 4, 2, false, ""},
         {"binary long direct key", Op::binarysearch, 3, 8, 0, 0, 0, false,
          "KeyIndirect option must be used when searching for a >4 byte key"},
     };

@@ -135,22 +135,39 @@ TEST(Operands, ThreeOperandsUseTwoModeBytes) {
     EXPECT_EQ(run.Ram(0), 5u);
 }
 
-TEST(Operands, NarrowCopiesTreatConstantsAndStackWhole) {
-    StoryBuilder story;
-    Begin(story, 1);
-    story.I(Op::copy, {C4(0xFFFFFFFF), Ram(0x10)});
-    story.I(Op::copy, {C(0), Local(0)});
-    story.I(Op::copyb, {Ram(0x10), Local(0)}); // one byte 0xFF into the first byte of local 0
-    story.I(Op::copy, {Local(0), Ram(0)});
-    story.I(Op::copyb, {Mode(1, 0xFF), Sp()}); // 1-byte constant: sign-extended, pushed whole
-    story.I(Op::copy, {Sp(), Ram(4)});
-    story.I(Op::copys, {C(0x1234), Ram(8)}); // 16 bits written
-    story.I(Op::return_, {C(0)});
-    Harness run(story);
-    ASSERT_EQ(run.Fault(), "");
-    EXPECT_EQ(run.Ram(0), 0xFF000000u);
-    EXPECT_EQ(run.Ram(4), 0xFFFFFFFFu);
-    EXPECT_EQ(run.Ram(8), 0x12340000u);
+// copys and copyb move 16 and 8 bits: memory and locals are read and written at that width, and a
+// constant or a popped word is cut to it too; the stack takes the cut value as a whole word.
+TEST(Operands, NarrowCopiesCutEverySourceToTheirWidth) {
+    struct Case {
+        const char* name;
+        std::uint32_t opcode;
+        Operand source;
+        Operand destination;
+        std::uint32_t ram0; // the word at RAM 0 afterwards (the stack's top is copied there)
+    } cases[] = {
+        {"copys constant to stack", Op::copys, C4(0x80818283), Sp(), 0x8283},
+        {"copys stack to stack", Op::copys, Sp(), Sp(), 0x3344},
+        {"copys constant to memory", Op::copys, C(0x1234), Ram(0), 0x12340000},
+        {"copys memory to stack", Op::copys, Ram(0x10), Sp(), 0xFFFF},
+        {"copyb constant to stack", Op::copyb, Mode(1, 0xFF), Sp(), 0xFF},
+        {"copyb stack to stack", Op::copyb, Sp(), Sp(), 0x44},
+        {"copyb memory to local", Op::copyb, Ram(0x10), Local(0), 0xFF000000},
+        {"copyb stack to memory", Op::copyb, Sp(), Ram(0), 0x44000000},
+    };
+    for (const Case& c : cases) {
+        StoryBuilder story;
+        Begin(story, 1);
+        story.I(Op::copy, {C4(0xFFFFFFFF), Ram(0x10)});
+        story.I(Op::copy, {C(0), Local(0)});
+        story.I(Op::copy, {C4(0x11223344), Sp()});
+        story.I(c.opcode, {c.source, c.destination});
+        if (c.destination.mode == 8) story.I(Op::copy, {Sp(), Ram(0)});
+        if (c.destination.mode == 9) story.I(Op::copy, {Local(0), Ram(0)});
+        story.I(Op::return_, {C(0)});
+        Harness run(story);
+        ASSERT_EQ(run.Fault(), "") << c.name;
+        EXPECT_EQ(run.Ram(0), c.ram0) << c.name;
+    }
 }
 
 // The last instructions of memory are read byte by byte: whole ones run, one cut short by the end faults.

@@ -1,3 +1,4 @@
+#include "EngineHarness.h"
 #include "Quetzal.h"
 #include "StoryHost.h"
 
@@ -396,6 +397,46 @@ TEST_F(RestoreRefusal, UncompressedRamIsRead) {
     const Bytes before = memory;
     EXPECT_EQ(RefusalOf(container), "<restored>");
     EXPECT_EQ(host.engine.Image().GetMemory(), before);
+}
+
+} // namespace
+
+namespace {
+
+// A protected range reaching beyond the memory size when it is made keeps, at an undo, the part that
+// exists then: memory grown after the protect is protected too.
+TEST(SaveRestore, ProtectedRangeBeyondTheMemorySizeKeepsWhatExistsAtUndo) {
+    using namespace VmTest;
+    struct Case {
+        const char* name;
+        std::uint32_t protectLength; // from RAMSTART
+        std::uint32_t low, high;     // the words at 0x900 and 0x1800 after the undo
+    } cases[] = {
+        {"nothing protected", 0, 5, 5},
+        {"range beyond memory", 0x10000, 7, 7},
+        {"range inside the initial memory", 0x200, 7, 5},
+    };
+    for (const Case& c : cases) {
+        StoryBuilder story;
+        Begin(story, 1);
+        if (c.protectLength != 0) story.I(Op::protect, {C4(story.ramStart), C4(c.protectLength)});
+        story.I(Op::setmemsize, {C4(0x2000), Discard()});
+        story.I(Op::astore, {C4(0x900), C(0), C(5)});
+        story.I(Op::astore, {C4(0x1800), C(0), C(5)});
+        story.I(Op::saveundo, {Local(0)});
+        const int restored = story.NewLabel();
+        story.I(Op::jeq, {Local(0), C4(0xFFFFFFFF), story.To(restored)});
+        story.I(Op::astore, {C4(0x900), C(0), C(7)});
+        story.I(Op::astore, {C4(0x1800), C(0), C(7)});
+        story.I(Op::restoreundo, {Discard()});
+        story.I(Op::return_, {C(9)});
+        story.Bind(restored);
+        story.I(Op::return_, {C(0)});
+        Harness run(story);
+        ASSERT_EQ(run.Fault(), "") << c.name;
+        EXPECT_EQ(run.engine->Image().ReadInt32(0x900), c.low) << c.name;
+        EXPECT_EQ(run.engine->Image().ReadInt32(0x1800), c.high) << c.name;
+    }
 }
 
 } // namespace

@@ -53,13 +53,40 @@ TEST(Strings, CharactersAndNumbersUnderChannels) {
     story.I(Op::streamnum, {C(static_cast<std::uint32_t>(-5))});
     story.I(Op::streamchar, {C4(0x141)}); // low 8 bits: 'A'
     story.I(Op::streamnum, {C(0)});
-    story.I(Op::streamunichar, {C4(0x10042)}); // low 16 bits: 'B'
+    story.I(Op::streamunichar, {C('B')});
     story.I(Op::streamnum, {C4(0x80000000)});
     story.I(Op::return_, {C(0)});
     Harness run(story);
     run.engine->SetOutputFilterEnabled(false);
     ASSERT_EQ(run.Fault(), "");
     EXPECT_EQ(run.text, "-5A0B-2147483648");
+}
+
+// Characters above U+FFFF arrive whole, as surrogate pairs, from every way of printing one; numbers
+// that name no character arrive as U+FFFD.
+TEST(Strings, CharactersOfEveryPlaneArriveWhole) {
+    StoryBuilder story;
+    const std::uint32_t u = story.UniString(U"\U0001F600\U0001000A");
+    Begin(story);
+    UseChannels(story);
+    story.I(Op::streamunichar, {C4(0x1F600)});
+    story.I(Op::streamunichar, {C4(0x1000A)});
+    story.I(Op::streamstr, {C4(u)});
+    story.I(Op::streamunichar, {C4(0xD800)});
+    story.I(Op::streamunichar, {C4(0x110000)});
+    story.I(Op::streamunichar, {C4(0xFFFF)});
+    story.I(Op::return_, {C(0)});
+    for (const bool filter : {false, true}) {
+        Harness run(story.Build());
+        std::u16string main;
+        run.engine->OutputReady = [&](Engine&, const OutputReadyEventArgs& e) {
+            main += e.Package.at(OutputChannel::Main);
+        };
+        run.engine->SetOutputFilterEnabled(filter);
+        ASSERT_EQ(run.Fault(), "");
+        const std::u16string text = u"\U0001F600\U0001000A\U0001F600\U0001000A\uFFFD\uFFFD\uFFFF";
+        EXPECT_EQ(main, filter ? u"<Paragraph>" + text + u"</Paragraph>" : text) << filter;
+    }
 }
 
 TEST(Strings, FilterGetsEveryCharacterAndCodeGoesOn) {
@@ -302,6 +329,39 @@ TEST(CompressedStrings, EveryNodeTypeThroughChannelsAndFilter) {
             EXPECT_EQ(filter ? Recorded(run) : run.text, "axyQuvID427abFWb")
                 << "RAM " << inRam << " filter " << filter;
         }
+    }
+}
+
+TEST(CompressedStrings, FunctionsReferencedFromStringsRunUnderNull) {
+    // Printed with output system Null: nothing reaches the channels, but the functions the string
+    // refers to run (each records its arguments in RAM), and the string's characters go nowhere.
+    for (const bool inRam : {false, true}) {
+        StoryBuilder story;
+        story.endMem = 0x2000;
+        const std::uint32_t f = story.Locals(2);
+        story.I(Op::add, {Local(0), Local(4), Ram(0x10)});
+        story.I(Op::return_, {C(0)});
+        const std::uint32_t g = story.Locals(0);
+        story.I(Op::add, {Ram(0x14), C(1), Ram(0x14)});
+        story.I(Op::return_, {C(0)});
+        const std::uint32_t code = story.Here();
+        std::vector<Leaf> leaves = {{1}, {2, 'a'}, {10, f, "", {4, 2}}, {8, g}};
+        leaves.resize(16, Leaf{2, 'z'});
+        const Table table = WriteTable(story, inRam ? story.ramStart + 0x100 : 0x400, leaves);
+        story.Org(0x600);
+        const std::uint32_t s = WriteCompressed(story, {1, 2, 3, 1, 3, 0});
+        story.decodingTable = table.address;
+        story.Org(code);
+        Begin(story);
+        story.I(Op::streamstr, {C4(s)});
+        story.I(Op::copy, {C(1), Ram(0x18)});
+        story.I(Op::return_, {C(0)});
+        Harness run(story);
+        ASSERT_EQ(run.Fault(), "") << inRam;
+        EXPECT_EQ(run.Ram(0x10), 6u) << inRam;
+        EXPECT_EQ(run.Ram(0x14), 2u) << inRam;
+        EXPECT_EQ(run.Ram(0x18), 1u) << inRam;
+        EXPECT_EQ(run.text, "") << inRam;
     }
 }
 
