@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Tests of ./vellamore's own set-up logic, run on a scratch apt folder: the deb-src entry it adds (or the
+# reason it cannot), and the packages each command installs.
+#   tools/tests/vellamore-script-test.sh [PATH/TO/vellamore]
+set -uo pipefail
+SCRIPT=$(cd "$(dirname "${1:-$(dirname "$0")/../../vellamore}")" && pwd)/vellamore
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+check() { # description, then a command that must succeed
+  local what=$1
+  shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+# deb_src CASE: runs the script's setup_deb_src on $WORK/CASE/apt, with apt itself left out; its output
+# goes to $WORK/CASE/out and its exit code to $WORK/CASE/code.
+deb_src() {
+  local dir=$WORK/$1
+  mkdir -p "$dir/apt/sources.list.d"
+  (
+    export VELLAMORE_APT_DIR=$dir/apt
+    . "$SCRIPT"
+    apt_update() { echo "apt-get update"; }
+    need_root() { :; }
+    setup_deb_src
+  ) >"$dir/out" 2>&1
+  echo $? >"$dir/code"
+}
+code() { [ "$(cat "$WORK/$1/code")" = "$2" ]; }
+said() { grep -q -- "$2" "$WORK/$1/out"; }
+files() { [ "$(cd "$WORK/$1/apt/sources.list.d" && ls | tr '\n' ' ')" = "$2" ]; }
+
+# A deb822 .sources file: the same entry with "Types: deb-src".
+mkdir -p "$WORK/sources/apt/sources.list.d"
+printf 'Types: deb\nURIs: http://mirror.invalid/debian\nSuites: bookworm bookworm-updates\nComponents: main\n' \
+  >"$WORK/sources/apt/sources.list.d/debian.sources"
+deb_src sources
+check "debian.sources: adds vellamore-src.sources" code sources 0
+check "debian.sources: the entry is of type deb-src" \
+  grep -qx 'Types: deb-src' "$WORK/sources/apt/sources.list.d/vellamore-src.sources"
+check "debian.sources: the log names the file written" said sources "vellamore-src.sources)"
+check "debian.sources: apt's lists are updated" said sources "apt-get update"
+
+# A one-line sources.list: its deb lines as deb-src lines.
+printf 'deb http://mirror.invalid/debian bookworm main\n# deb http://mirror.invalid/debian sid main\n' \
+  >"$WORK/list.txt"
+mkdir -p "$WORK/list/apt" && cp "$WORK/list.txt" "$WORK/list/apt/sources.list"
+deb_src list
+check "sources.list: adds vellamore-src.list" code list 0
+check "sources.list: deb-src of the active line only" \
+  test "$(cat "$WORK/list/apt/sources.list.d/vellamore-src.list")" = "deb-src http://mirror.invalid/debian bookworm main"
+check "sources.list: the log names the file written" said list "vellamore-src.list)"
+
+# Already there: nothing is done.
+mkdir -p "$WORK/present/apt" && printf 'deb-src http://mirror.invalid/debian bookworm main\n' >"$WORK/present/apt/sources.list"
+deb_src present
+check "an existing deb-src entry: nothing added" code present 0
+check "an existing deb-src entry: no file" files present ""
+
+# Neither: the script says what is missing and how to mend it, and writes nothing.
+for case in none only-comments; do
+  mkdir -p "$WORK/$case/apt"
+done
+printf '# deb http://mirror.invalid/debian bookworm main\n' >"$WORK/only-comments/apt/sources.list"
+for case in none only-comments; do
+  deb_src "$case"
+  check "$case: fails" code "$case" 1
+  check "$case: names what is missing" said "$case" "there is neither"
+  check "$case: says how to mend it" said "$case" "Add a deb-src entry"
+  check "$case: writes no file" files "$case" ""
+  check "$case: no apt-get update" bash -c "! grep -q 'apt-get update' '$WORK/$case/out'"
+done
+
+[ "$failures" -eq 0 ] && echo "vellamore script test passed" || { echo "vellamore script test: $failures failed"; exit 1; }
