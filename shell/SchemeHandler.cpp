@@ -43,6 +43,17 @@ std::string SchemeHandler::RequestedPath(std::string_view path) {
     return decoded;
 }
 
+std::string_view SchemeHandler::AddressPath(std::string_view address) {
+    const std::size_t schemeEnd = address.find_first_of(":/?#");
+    if (schemeEnd != std::string_view::npos && address[schemeEnd] == ':')
+        address.remove_prefix(schemeEnd + 1);
+    if (address.starts_with("//")) {
+        const std::size_t authorityEnd = address.find_first_of("/?#", 2);
+        address.remove_prefix(authorityEnd == std::string_view::npos ? address.size() : authorityEnd);
+    }
+    return address.substr(0, address.find_first_of("?#"));
+}
+
 SchemeResponse SchemeHandler::Respond(std::string_view path) const {
     const std::string requested = RequestedPath(path);
     const std::array candidates{"/" + requested, "/" + requested + ".html", "/" + requested + "/index.html",

@@ -27,6 +27,11 @@ public:
     // the leading "/" dropped, "" becoming "index.html".
     static std::string RequestedPath(std::string_view path);
 
+    // The path of a whole request address, split as RFC 3986 parses it: after the scheme and the
+    // authority ("//" up to the first "/", "?" or "#"), up to the query or fragment. A "/" inside the
+    // query or fragment is no part of it ("vellamore://app?x=/a.html" has the path "").
+    static std::string_view AddressPath(std::string_view address);
+
 private:
     EmbeddedFileTable table;
 };

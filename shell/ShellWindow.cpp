@@ -38,16 +38,10 @@ void ShowMissingRuntimeDialog() {
     gtk_widget_destroy(dialog);
 }
 
-// The path part of "vellamore://app/path?query": everything from the first "/" after the host.
-std::string_view RequestPath(std::string_view uri) {
-    const std::size_t scheme = uri.find("://");
-    const std::size_t start = scheme == std::string_view::npos ? 0 : uri.find('/', scheme + 3);
-    return start == std::string_view::npos ? std::string_view("/") : uri.substr(start);
-}
-
 void AnswerRequest(WebKitURISchemeRequest* request, gpointer data) {
     const auto* handler = static_cast<const SchemeHandler*>(data);
-    SchemeResponse answer = handler->Respond(RequestPath(webkit_uri_scheme_request_get_uri(request)));
+    SchemeResponse answer =
+        handler->Respond(SchemeHandler::AddressPath(webkit_uri_scheme_request_get_uri(request)));
     auto* body = new std::vector<std::uint8_t>(std::move(answer.Body));
     GBytes* bytes = g_bytes_new_with_free_func(
         body->data(), body->size(), [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); },

@@ -103,17 +103,18 @@ TEST(BrotliStream, DecodesThroughBuffersSmallerThanTheFile) {
         contents);
 }
 
-// The generated table of the built page: whatever it holds, every key sits where its hash says.
+// The generated table of the built page: it holds the page's start, and every key sits where its hash
+// says.
 TEST(BundledFiles, EveryKeyOfTheGeneratedTableIsAtItsHashPosition) {
     const shell::EmbeddedFileTable table = shell::BundledFiles();
+    ASSERT_FALSE(table.Entries().empty());
+    for (const char* key : {"/index.html", "/_framework/boot.json", "/_framework/loader.js"})
+        EXPECT_TRUE(table.Lookup(key)) << key;
     for (std::size_t i = 0; i < table.Entries().size(); ++i) {
         const std::string_view key = table.Entries()[i].Key;
         EXPECT_EQ(shell::TablePosition(table.HashKey(), table.Pairs(), table.Entries().size(), key), i)
             << key;
         EXPECT_TRUE(table.Lookup(key)) << key;
-    }
-    if (!table.Entries().empty()) {
-        EXPECT_TRUE(table.Lookup("/index.html"));
     }
 }
 

@@ -39,6 +39,35 @@ TEST(SchemeHandler, RequestedPathRules) {
         EXPECT_EQ(shell::SchemeHandler::RequestedPath(c.Request), c.Path) << c.Request;
 }
 
+// The web view hands over whole addresses; only their path names the file, never a "/" in the query.
+TEST(SchemeHandler, AddressPathIsThePathOfTheParsedAddress) {
+    struct Case {
+        const char* Address;
+        const char* Path;
+    };
+    for (const Case& c :
+         {Case{"vellamore://app/", "/"}, Case{"vellamore://app", ""},
+          Case{"vellamore://app/libs/ui-runtime.js?date=2026-12-15T10:00:00.000Z", "/libs/ui-runtime.js"},
+          Case{"vellamore://app?x=/other.html", ""}, Case{"vellamore://app#/other.html", ""},
+          Case{"vellamore://app/?x=/other.html", "/"}, Case{"vellamore://app/a%20b.js#x/y", "/a%20b.js"},
+          Case{"vellamore://app/_framework/boot.json", "/_framework/boot.json"},
+          Case{"vellamore:/index.html", "/index.html"}, Case{"/docs?x=/y", "/docs"}})
+        EXPECT_EQ(shell::SchemeHandler::AddressPath(c.Address), std::string_view(c.Path)) << c.Address;
+}
+
+TEST(SchemeHandler, AddressWithASlashInItsQueryIsAnsweredWithTheHostPage) {
+    std::vector<tools::BundleFile> files = SiteFiles();
+    files.push_back({"/other.html", ToBytes("another page")});
+    const tools::InMemoryTable owned(files);
+    const shell::SchemeHandler handler(owned.Table());
+    for (const char* address :
+         {"vellamore://app?x=/other.html", "vellamore://app/?x=/other.html", "vellamore://app#/other.html"})
+        EXPECT_EQ(Text(handler.Respond(shell::SchemeHandler::AddressPath(address)).Body), HostPage)
+            << address;
+    EXPECT_EQ(Text(handler.Respond(shell::SchemeHandler::AddressPath("vellamore://app/other.html")).Body),
+              "another page");
+}
+
 TEST(SchemeHandler, ServesFilesAndFallsBackToTheHostPage) {
     const tools::InMemoryTable owned(SiteFiles());
     const shell::SchemeHandler handler(owned.Table());

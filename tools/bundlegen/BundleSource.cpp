@@ -36,11 +36,22 @@ std::string Escaped(const std::string& key) {
     return text;
 }
 
+// The files without which the page cannot start.
+constexpr const char* RequiredKeys[] = {"/index.html", "/_framework/boot.json"};
+
+void CheckPageFiles(const std::filesystem::path& folder, const std::vector<BundleFile>& files) {
+    if (files.empty()) throw std::runtime_error("the page folder " + folder.string() + " holds no files");
+    for (const char* key : RequiredKeys)
+        if (std::none_of(files.begin(), files.end(), [&](const BundleFile& file) { return file.Key == key; }))
+            throw std::runtime_error("the page folder " + folder.string() + " lacks " + (key + 1));
+}
+
 } // namespace
 
 std::vector<BundleFile> ReadPageFolder(const std::filesystem::path& folder) {
     std::vector<BundleFile> files;
-    if (!std::filesystem::exists(folder)) return files;
+    if (!std::filesystem::is_directory(folder))
+        throw std::runtime_error("the page folder " + folder.string() + " does not exist");
     for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
         if (!item.is_regular_file()) continue;
         std::ifstream in(item.path(), std::ios::binary);
@@ -51,6 +62,7 @@ std::vector<BundleFile> ReadPageFolder(const std::filesystem::path& folder) {
     }
     std::sort(files.begin(), files.end(),
               [](const BundleFile& a, const BundleFile& b) { return a.Key < b.Key; });
+    CheckPageFiles(folder, files);
     return files;
 }
 
@@ -66,6 +78,7 @@ std::vector<std::uint8_t> CompressBrotli(const std::vector<std::uint8_t>& conten
 }
 
 void WriteBundleSource(const std::vector<BundleFile>& files, std::ostream& out, std::ostream* progress) {
+    if (files.empty()) throw std::runtime_error("no files to embed");
     std::vector<std::string> keys;
     for (const BundleFile& file : files)
         keys.push_back(file.Key);
@@ -86,10 +99,6 @@ void WriteBundleSource(const std::vector<BundleFile>& files, std::ostream& out, 
         out << "constexpr char Data" << position << "[] =";
         WriteLiteral(out, stream);
         out << ";\n\n";
-    }
-    if (hash.Order.empty()) {
-        out << "} // namespace\n\nEmbeddedFileTable BundledFiles() { return {}; }\n\n} // namespace shell\n";
-        return;
     }
     out << "constexpr DisplacementPair Pairs[] = {";
     for (const shell::DisplacementPair& pair : hash.Pairs)

@@ -34,8 +34,30 @@ TEST_F(PageFolder, ReadsEveryFileWithItsUrlPathAsKey) {
               "<!DOCTYPE html>\r\n<html></html>\r\n");
 }
 
-TEST_F(PageFolder, MissingFolderGivesNoFiles) {
-    EXPECT_TRUE(tools::ReadPageFolder(folder / "absent").empty());
+// A table made from any of these would answer every request of the window with an error.
+TEST_F(PageFolder, MissingEmptyOrIncompleteFolderFailsNamingWhatIsMissing) {
+    fs::create_directories(folder / "empty");
+    fs::create_directories(folder / "no-boot");
+    std::ofstream(folder / "no-boot" / "index.html") << "<!DOCTYPE html>";
+    fs::create_directories(folder / "no-host-page" / "_framework");
+    std::ofstream(folder / "no-host-page" / "_framework" / "boot.json") << "{}";
+    fs::create_directories(folder / "only-folders" / "_framework");
+    struct Case {
+        fs::path Folder;
+        std::string Message;
+    };
+    for (const Case& c : {Case{folder / "absent", "does not exist"}, Case{folder / "empty", "holds no files"},
+                          Case{folder / "only-folders", "holds no files"},
+                          Case{folder / "no-boot", "lacks _framework/boot.json"},
+                          Case{folder / "no-host-page", "lacks index.html"}}) {
+        try {
+            tools::ReadPageFolder(c.Folder);
+            ADD_FAILURE() << c.Folder << " was read";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.Folder.string()), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.Message), std::string::npos) << error.what();
+        }
+    }
 }
 
 TEST_F(PageFolder, GeneratedSourceListsEntriesInHashOrderWithTheTableFunction) {
@@ -47,11 +69,10 @@ TEST_F(PageFolder, GeneratedSourceListsEntriesInHashOrderWithTheTableFunction) {
     EXPECT_NE(text.find("constexpr DisplacementPair Pairs[]"), std::string::npos);
 }
 
-TEST(BundleSource, EmptyFolderGivesAnEmptyTableDefinition) {
+TEST(BundleSource, NoFilesGiveNoTable) {
     std::ostringstream source;
-    tools::WriteBundleSource({}, source);
-    EXPECT_NE(source.str().find("EmbeddedFileTable BundledFiles() { return {}; }"), std::string::npos);
-    EXPECT_EQ(source.str().find("Pairs[]"), std::string::npos);
+    EXPECT_THROW(tools::WriteBundleSource({}, source), std::runtime_error);
+    EXPECT_EQ(source.str().find("BundledFiles()"), std::string::npos);
 }
 
 TEST(BundleSource, CompressedStreamsDecodeToTheOriginalBytes) {
