@@ -1,12 +1,17 @@
 #include "Current/UserSettings.h"
 
 #include "Current/Application.h"
+#include "Current/Game.h"
+#include "Current/StoryHandle.h"
 #include "Helpers/Color.h"
+#include "Helpers/Console.h"
 #include "Helpers/NumberText.h"
 #include "Helpers/Text.h"
 #include "Helpers/Xml.h"
 #include "Storage/Settings.h"
 
+#include <exception>
+#include <set>
 #include <stdexcept>
 
 namespace Morvanel::UI {
@@ -19,6 +24,8 @@ using Helpers::Text;
 struct RunState {
     toolkit::BrushPtr PageBackgroundBrush;
     std::vector<UserSettings::AvailFontDef> AvailableFontDefs;
+    // The damaged preferences already logged this run.
+    std::set<std::string, std::less<>> Damaged;
 };
 
 RunState& State() {
@@ -26,8 +33,43 @@ RunState& State() {
     return state;
 }
 
-UserSettings::FontDef Read(std::string_view key) {
-    return UserSettings::FontDef(Storage::Settings::Get(key));
+bool IsColorText(std::string_view text) {
+    try {
+        Helpers::Color::Parse(text);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// A font preference as the player writes it: source, family, a number for the size and, when there,
+// a colour text.
+bool IsWellFormed(std::string_view text) {
+    const std::vector<std::string_view> fields = Text::Split(text, '|');
+    if (fields.size() < 3 || !Helpers::NumberText::ParseDecimal(fields[2])) return false;
+    return fields.size() < 4 || IsColorText(fields[3]);
+}
+
+// The running game's hooks, or plain ones before a game has given its own.
+std::shared_ptr<StoryHandle> Hooks() {
+    if (Current::Game::StoryHandle) return Current::Game::StoryHandle;
+    return std::make_shared<StoryHandle>();
+}
+
+// A damaged stored value is written to the console once per run; the caller then uses the game's
+// default, which the settings form stores in its place the next time it saves.
+void LogDamaged(std::string_view key, std::string_view stored) {
+    if (!State().Damaged.insert(std::string(key)).second) return;
+    Helpers::Console::WriteLine("[VEA] Preference " + std::string(key) +
+                                " cannot be read, the game's default is used: " + std::string(stored));
+}
+
+// Each preference is read on its own, so one that is damaged leaves the others as they are.
+UserSettings::FontDef Read(std::string_view key, UserSettings::FontDef (StoryHandle::*fallback)()) {
+    const std::string stored = Storage::Settings::Get(key);
+    if (stored.empty() || IsWellFormed(stored)) return UserSettings::FontDef(stored);
+    LogDamaged(key, stored);
+    return ((*Hooks()).*fallback)();
 }
 void Write(std::string_view key, const UserSettings::FontDef& font) {
     Storage::Settings::Set(key, font.GetSettingsFormat());
@@ -66,22 +108,22 @@ std::string UserSettings::FontDef::GetSettingsFormat() const {
 }
 
 UserSettings::FontDef UserSettings::FontHeadline() {
-    return Read("FontHeadline");
+    return Read("FontHeadline", &StoryHandle::UserSettingsDefaultFontHeadline);
 }
 UserSettings::FontDef UserSettings::FontText() {
-    return Read("FontText");
+    return Read("FontText", &StoryHandle::UserSettingsDefaultFontText);
 }
 UserSettings::FontDef UserSettings::FontInput() {
-    return Read("FontInput");
+    return Read("FontInput", &StoryHandle::UserSettingsDefaultFontInput);
 }
 UserSettings::FontDef UserSettings::FontHeader() {
-    return Read("FontHeader");
+    return Read("FontHeader", &StoryHandle::UserSettingsDefaultFontHeader);
 }
 UserSettings::FontDef UserSettings::FontFooter() {
-    return Read("FontFooter");
+    return Read("FontFooter", &StoryHandle::UserSettingsDefaultFontFooter);
 }
 UserSettings::FontDef UserSettings::FontConversation() {
-    return Read("FontConversation");
+    return Read("FontConversation", &StoryHandle::UserSettingsDefaultFontConversation);
 }
 void UserSettings::SetFontHeadline(const FontDef& font) {
     Write("FontHeadline", font);
@@ -103,7 +145,10 @@ void UserSettings::SetFontConversation(const FontDef& font) {
 }
 
 std::string UserSettings::PageBackgroundColor() {
-    return Storage::Settings::Get("PageBgColor");
+    const std::string stored = Storage::Settings::Get("PageBgColor");
+    if (IsColorText(stored)) return stored;
+    LogDamaged("PageBgColor", stored);
+    return Hooks()->UserSettingsDefaultPageBackgroundColor();
 }
 void UserSettings::SetPageBackgroundColor(std::string_view color) {
     Storage::Settings::Set("PageBgColor", color);

@@ -36,7 +36,9 @@ public:
         std::string FontFamily;
     };
 
-    // Each read parses the stored text anew; an absent key gives an empty FontDef.
+    // Each read parses the stored text anew; an absent key gives an empty FontDef. A stored text that
+    // does not parse (no number for the size, a colour that is no colour text) is logged once and
+    // read as the running game's default for the role.
     static FontDef FontHeadline();
     static FontDef FontText();
     static FontDef FontInput();
@@ -50,6 +52,8 @@ public:
     static void SetFontFooter(const FontDef& font);
     static void SetFontConversation(const FontDef& font);
 
+    // Empty when never stored; a stored text that is no colour text is logged once and read as the
+    // game's default.
     static std::string PageBackgroundColor();
     static void SetPageBackgroundColor(std::string_view color);
     // The brush of PageBackgroundColor, made on first use and kept for the run.
@@ -63,7 +67,7 @@ public:
     static void InitAvailableFontDefs();
     static const std::vector<AvailFontDef>& AvailableFontDefs();
 
-    // Forgets the kept brush and font list (a new run, for tests).
+    // Forgets the kept brush, the font list and the damaged preferences logged (a new run, for tests).
     static void Reset();
 };
 

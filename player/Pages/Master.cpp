@@ -145,7 +145,12 @@ Page::~Page() {
 void Page::LoadStory(std::vector<std::uint8_t> storyImage, std::string storyFileName,
                      std::shared_ptr<UI::StoryHandle> handle) {
     Current::Game::StoryHandle = handle ? std::move(handle) : std::make_shared<UI::StoryHandle>();
-    Current::Game::StoryHandle->UserSettingsInit();
+    try {
+        Current::Game::StoryHandle->UserSettingsInit();
+    } catch (const std::exception& e) {
+        // The story page is built all the same: a text role that was not filled shows its defaults.
+        Helpers::Console::WriteLine(std::string("[VEA] UserSettingsInit failed: ") + e.what());
+    }
     _master->LoadStory(std::move(storyImage), std::move(storyFileName));
 }
 

@@ -23,6 +23,14 @@ auto FindKey(std::vector<std::pair<std::string, std::string>>& pairs, std::strin
     return std::find_if(pairs.begin(), pairs.end(), [key](const auto& pair) { return pair.first == key; });
 }
 
+// Replaces the value in place, or adds the pair at the end.
+void Put(std::vector<std::pair<std::string, std::string>>& pairs, std::string_view key, std::string value) {
+    if (auto it = FindKey(pairs, key); it != pairs.end())
+        it->second = std::move(value);
+    else
+        pairs.emplace_back(std::string(key), std::move(value));
+}
+
 } // namespace
 
 Settings::Store& Settings::TheStore() {
@@ -30,42 +38,47 @@ Settings::Store& Settings::TheStore() {
     return store;
 }
 
-Settings::Store& Settings::Loaded() {
+Settings::Store& Settings::Loaded(Retry retry) {
     Store& store = TheStore();
-    if (store.Loaded) return store;
-    store.Loaded = true;
+    if (store.Loaded || (store.ReadFailed && retry == Retry::No)) return store;
+    const std::optional<std::string> text = StorageHandler::TryReadTextFile(FileName);
+    store.ReadFailed = !text;
+    if (!text) return store;
+    // What was set while the file could not be read goes over the pairs it holds.
+    PairList changed = std::move(store.Pairs);
     store.Pairs.clear();
-    const std::string text = StorageHandler::ReadTextFile(FileName);
-    for (const std::string_view piece : Text::Split(text, '#')) {
+    store.Loaded = true;
+    for (const std::string_view piece : Text::Split(*text, '#')) {
         const std::vector<std::string_view> parts = Text::Split(piece, '=');
         if (parts.size() != 2) continue;
         const std::string_view key = Text::Trim(parts[0]);
         if (key.empty()) continue;
         // A damaged file may repeat a key: the pair keeps its first place and its last value.
-        if (auto it = FindKey(store.Pairs, key); it != store.Pairs.end())
-            it->second = std::string(parts[1]);
-        else
-            store.Pairs.emplace_back(std::string(key), std::string(parts[1]));
+        Put(store.Pairs, key, std::string(parts[1]));
     }
+    for (auto& [key, value] : changed)
+        Put(store.Pairs, key, std::move(value));
+    if (!changed.empty()) Write(store);
     return store;
 }
 
+void Settings::Write(const Store& store) {
+    std::string text;
+    for (const auto& [k, v] : store.Pairs)
+        text += k + "=" + v + "#";
+    StorageHandler::WriteTextFile(FileName, text);
+}
+
 std::string Settings::Get(std::string_view key) {
-    Store& store = Loaded();
+    Store& store = Loaded(Retry::No);
     const auto it = FindKey(store.Pairs, key);
     return it == store.Pairs.end() ? std::string() : Unescape(it->second);
 }
 
 void Settings::Set(std::string_view key, std::string_view value) {
-    Store& store = Loaded();
-    if (auto it = FindKey(store.Pairs, key); it != store.Pairs.end())
-        it->second = Escape(value);
-    else
-        store.Pairs.emplace_back(std::string(key), Escape(value));
-    std::string text;
-    for (const auto& [k, v] : store.Pairs)
-        text += k + "=" + v + "#";
-    StorageHandler::WriteTextFile(FileName, text);
+    Store& store = Loaded(Retry::Yes);
+    Put(store.Pairs, key, Escape(value));
+    if (store.Loaded) Write(store);
 }
 
 void Settings::Unload() {

@@ -10,7 +10,8 @@ namespace Morvanel::UI::Storage {
 // The preference store: key/value pairs in the one file "VellamoreSettings", written as
 // key + "=" + value + "#" per pair. Loaded on first use, rewritten whole on every Set.
 // Inside values "#" is stored as "&23;" and "=" as "&3D;" (without the latter a value holding
-// "=" would not read back at the next start).
+// "=" would not read back at the next start). A file that cannot be read is not taken for an empty
+// one: changes then stay in memory, and are written over the file's pairs once it can be read.
 class Settings {
 public:
     static constexpr std::string_view FileName = "VellamoreSettings";
@@ -23,12 +24,17 @@ public:
     static void Unload();
 
 private:
+    using PairList = std::vector<std::pair<std::string, std::string>>;
     struct Store {
-        bool Loaded = false;
-        std::vector<std::pair<std::string, std::string>> Pairs; // stored (escaped) values, file order
+        bool Loaded = false;     // the file has been read
+        bool ReadFailed = false; // the last try to read it failed
+        PairList Pairs;          // stored (escaped) values, file order; only this run's changes until read
     };
     static Store& TheStore();
-    static Store& Loaded();
+    // Reads the file unless it has been read (or, with `retry` No, the last try failed).
+    enum class Retry { No, Yes };
+    static Store& Loaded(Retry retry);
+    static void Write(const Store& store);
 };
 
 } // namespace Morvanel::UI::Storage

@@ -58,11 +58,15 @@ bool StorageHandler::WriteTextFile(std::string_view path, std::string_view text)
 }
 
 std::string StorageHandler::ReadTextFile(std::string_view path) {
+    return TryReadTextFile(path).value_or(std::string());
+}
+
+std::optional<std::string> StorageHandler::TryReadTextFile(std::string_view path) {
     try {
         return GetItem(KeyOf(path)).value_or(std::string());
     } catch (const std::exception& e) {
         LogFailure("ReadTextFile", e);
-        return {};
+        return std::nullopt;
     }
 }
 

@@ -16,8 +16,11 @@ class StorageHandler {
 public:
     // True when the text was stored (a full or forbidden storage keeps the earlier item).
     static bool WriteTextFile(std::string_view path, std::string_view text);
-    // Empty text for an absent item (or one holding the text "null").
+    // Empty text for an absent item (or one holding the text "null"), and for a failed read.
     static std::string ReadTextFile(std::string_view path);
+    // As ReadTextFile, but none when the storage could not be read: a caller that rewrites the file
+    // must not take an unreadable file for an empty one.
+    static std::optional<std::string> TryReadTextFile(std::string_view path);
     static void DeleteFile(std::string_view path);
 
     // True when the bytes were stored.

@@ -1,5 +1,7 @@
 #include "Current/UserSettings.h"
 
+#include "Current/StoryHandle.h"
+
 #include "Current/tests/PackageFixture.h"
 #include "Current/tests/PlatformBackend.h"
 #include "Helpers/tests/MessageBoxCapture.h"
@@ -79,6 +81,35 @@ TEST_F(UserSettingsTest, PreferencesUnderTheirKeys) {
     EXPECT_EQ(Storage::Settings::Get("PageBgColor"), "#80FFFFFF");
     EXPECT_EQ(UserSettings::FontText().FontFamily, "Verdana");
     EXPECT_EQ(UserSettings::FontHeadline().FontFamily, "");
+}
+
+// One damaged stored value does not stop the others: it is logged once and read as the game's
+// default, and the registry is filled without an error.
+TEST_F(UserSettingsTest, ADamagedPreferenceReadsAsTheGameDefault) {
+    Storage::Settings::Set("FontHeadline", "|Verdana|19|#FF112233|0|0");
+    Storage::Settings::Set("FontText", "|Georgia|13|#FF33|0|0");
+    Storage::Settings::Set("FontInput", "|Georgia|big|#FF000000|0|0");
+    Storage::Settings::Set("PageBgColor", "#XX000000");
+    console.Lines.clear();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(UserSettings::FontHeadline().FontFamily, "Verdana");
+        EXPECT_EQ(UserSettings::FontText().GetSettingsFormat(),
+                  StoryHandle().UserSettingsDefaultFontText().GetSettingsFormat());
+        EXPECT_EQ(UserSettings::FontInput().Size, 14);
+        EXPECT_EQ(UserSettings::PageBackgroundColor(), "#00000000");
+    }
+    EXPECT_EQ(console.Lines, (std::vector<std::string>{
+                                 "[VEA] Preference FontText cannot be read, the game's default is used: "
+                                 "|Georgia|13|#FF33|0|0",
+                                 "[VEA] Preference FontInput cannot be read, the game's default is used: "
+                                 "|Georgia|big|#FF000000|0|0",
+                                 "[VEA] Preference PageBgColor cannot be read, the game's default is used: "
+                                 "#XX000000"}));
+    EXPECT_NO_THROW(StoryHandle().UserSettingsInit());
+    EXPECT_EQ(Font::Headline().FontFamilyName, "Verdana");
+    EXPECT_EQ(UserSettings::PageBackgroundBrush()->SolidColor, (toolkit::Color{0, 0, 0, 0}));
+    // Nothing is replaced before the settings are stored again.
+    EXPECT_EQ(Storage::Settings::Get("FontText"), "|Georgia|13|#FF33|0|0");
 }
 
 TEST_F(UserSettingsTest, PageBrushIsMadeOnceForTheRun) {

@@ -1,5 +1,6 @@
 #include "PagesFixture.h"
 
+#include "Helpers/Color.h"
 #include "toolkit/core/TextBlock.h"
 
 #include <gmock/gmock.h>
@@ -79,6 +80,40 @@ TEST_F(StoryTest, OpeningReachesItsPlacesAndEndsAtTheCommandLine) {
     EXPECT_TRUE(Logged("[VEA] SpotArt.Init OK"));
     EXPECT_FALSE(Logged("[VEA] Engine.RunAsync failed"));
 }
+
+// A damaged colour in the stored preferences: the player still starts, a new game plays, and the
+// settings form opens with the game's default in the damaged value's place.
+class DamagedPreferenceTest : public StoryTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DamagedPreferenceTest, FallsBackToTheGameDefault) {
+    const std::string key = GetParam();
+    Storage::Settings::Set("FontHeadline", "|Verdana|19|#FF112233|0|0");
+    Storage::Settings::Set(key, key == "FontText" ? "|Georgia|13|#GG333333|0|0" : "not a colour");
+    Storage::Settings::Unload();
+    Start();
+    ASSERT_TRUE(BeginGame());
+    ASSERT_TRUE(ReachLine());
+    Type("look");
+    ASSERT_TRUE(ReachLine());
+    EXPECT_EQ(std::count_if(console.Lines.begin(), console.Lines.end(),
+                            [&](const std::string& l) {
+                                return l.starts_with("[VEA] Preference " + key + " cannot be read");
+                            }),
+              1);
+    // The other preferences are read as stored.
+    EXPECT_EQ(Current::Font::Headline().FontFamilyName, "Verdana");
+    auto& form = Story().Book().UserSettingsDialog();
+    form.Show();
+    EXPECT_TRUE(form.IsShown());
+    if (key == "FontText") {
+        EXPECT_EQ(form.Row(1).GetFontDef().Color, "#FF333333");
+        EXPECT_EQ(form.Row(0).GetFontDef().FontFamily, "Verdana");
+    } else {
+        EXPECT_EQ(Helpers::Color::ToText(form.PageColorButton().SelectedColor()), "#00000000");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DamagedPreferenceTest, ::testing::Values("FontText", "PageBgColor"));
 
 TEST_F(StoryTest, ThreeTurnsShowEchoReplyPromptAndTheCommandLineAgain) {
     Start();

@@ -9,6 +9,22 @@ namespace {
 
 using ::testing::IsEmpty;
 
+// The page's storage, whose reads fail while `Failing` is set (a storage the browser refuses for a
+// moment).
+class ReadsFailing final : public Helpers::ScriptRunner {
+public:
+    explicit ReadsFailing(std::shared_ptr<MemoryLocalStorage> inner) : _inner(std::move(inner)) {}
+    std::optional<std::string> Run(std::string_view snippet, std::span<const std::string> args) override {
+        if (Failing && snippet == "localStorage.getItem($0)")
+            throw Helpers::ScriptError("SecurityError: The operation is insecure.");
+        return _inner->Run(snippet, args);
+    }
+    bool Failing = true;
+
+private:
+    std::shared_ptr<MemoryLocalStorage> _inner;
+};
+
 class PreferenceStoreTest : public StorageFixture {
 protected:
     std::optional<std::string> File() const { return storage->Item("VEA_VellamoreSettings"); }
@@ -19,6 +35,23 @@ TEST_F(PreferenceStoreTest, FirstSetOnAnEmptyStoreWritesOnePair) {
     Settings::Set("RestartGame", "1");
     EXPECT_EQ(File(), "RestartGame=1#");
     EXPECT_EQ(Settings::Get("RestartGame"), "1");
+}
+
+// An unreadable file is not an empty one: nothing written replaces the pairs it holds; what was set
+// meanwhile is kept for the run and goes over them once the file can be read.
+TEST_F(PreferenceStoreTest, AFailedReadNeverLeadsToOverwritingTheFile) {
+    StoreFile("FontText=|Georgia|13|&23;FF333333|0|0#Demographic=F|30|Oslo|Viken|Uni#");
+    const auto reads = std::make_shared<ReadsFailing>(storage);
+    Helpers::HostPage::SetScriptRunner(reads);
+    EXPECT_EQ(Settings::Get("FontText"), "");
+    Settings::Set("RestartGame", "1");
+    EXPECT_EQ(Settings::Get("RestartGame"), "1");
+    EXPECT_EQ(File(), "FontText=|Georgia|13|&23;FF333333|0|0#Demographic=F|30|Oslo|Viken|Uni#");
+    reads->Failing = false;
+    Settings::Set("PageBgColor", "#FFFFFFFF");
+    EXPECT_EQ(File(), "FontText=|Georgia|13|&23;FF333333|0|0#Demographic=F|30|Oslo|Viken|Uni#RestartGame=1#"
+                      "PageBgColor=&23;FFFFFFFF#");
+    EXPECT_EQ(Settings::Get("Demographic"), "F|30|Oslo|Viken|Uni");
 }
 
 TEST_F(PreferenceStoreTest, SetReplacesInPlaceAndAppendsNewKeys) {
