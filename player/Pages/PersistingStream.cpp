@@ -15,6 +15,7 @@ void PersistingStream::Close() {
         return;
     }
     _record.SaveState(Bytes());
+    _stored = true;
     Helpers::Console::WriteLine("[VEA] Saved " + std::to_string(Length()) + " bytes to " + _path);
 }
 

@@ -20,11 +20,14 @@ public:
     // The engine failed to write its state: closing stores nothing.
     void Abandon() { _abandoned = true; }
     void Close() override;
+    // The state and its record are in the store: the save happened.
+    bool IsStored() const { return _stored; }
 
 private:
     Entities::SaveFile _record;
     std::string _path;
     bool _abandoned = false;
+    bool _stored = false;
 };
 
 } // namespace Morvanel::UI::Pages

@@ -348,7 +348,7 @@ void Story::OnDialogAnswered(DialogWait dialog, std::optional<Entities::SaveFile
 }
 
 void Story::CompleteSave() {
-    std::shared_ptr<VM::MemoryStream> stream;
+    std::shared_ptr<PersistingStream> stream;
     if (_saveFile) {
         try {
             // The record is stored now; its state when the engine closes the stream.
@@ -361,9 +361,15 @@ void Story::CompleteSave() {
     AnswerSave(std::move(stream));
 }
 
-void Story::AnswerSave(std::shared_ptr<VM::MemoryStream> stream) {
-    AnswerStream(std::move(stream));
-    Queue([this] { _book->SaveCompleted(); });
+void Story::AnswerSave(std::shared_ptr<PersistingStream> stream) {
+    AnswerStream(stream);
+    // Queued after the engine's run, which closes (and so stores) the stream: only a save that was
+    // really stored lets a restart that waited for it go on.
+    Queue([this, stream] {
+        _book->SaveCompleted(stream && stream->IsStored()
+                                 ? Controls::ContentsDispatch::SaveResult::Stored
+                                 : Controls::ContentsDispatch::SaveResult::NotStored);
+    });
 }
 
 void Story::CompleteRestore() {

@@ -9,6 +9,7 @@
 #include "Entities/SaveFile.h"
 #include "Pages/BookStoryPage.h"
 #include "Pages/Keyboard.h"
+#include "Pages/PersistingStream.h"
 
 #include "Engine.h"
 
@@ -62,9 +63,9 @@ private:
     void OnLineWanted(VM::LineWantedEventArgs& args);
     void OnKeyWanted(VM::KeyWantedEventArgs& args);
     void OnSaveRequested(VM::SaveRestoreEventArgs& args);
-    // Answers the pending save (no stream refuses it) and, once the engine goes on, tells the book:
-    // a restart that waited for this save continues.
-    void AnswerSave(std::shared_ptr<VM::MemoryStream> stream);
+    // Answers the pending save (no stream refuses it) and, once the engine goes on, tells the book
+    // whether it was stored: only then does a restart that waited for this save continue.
+    void AnswerSave(std::shared_ptr<PersistingStream> stream);
     void OnLoadRequested(VM::SaveRestoreEventArgs& args);
     enum class DialogWait { None, Save, Restore };
     // Opens the save or restore dialog for the engine's request, or refuses it without local storage.

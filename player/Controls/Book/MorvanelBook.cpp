@@ -116,6 +116,10 @@ MorvanelBook::MorvanelBook()
 
     _flipBook->OnPageTurned += [this](int left, int right) { OnPageTurned(left, right); };
     _userSettingsDialog->SetName("UserSettingsDialog");
+    // The form's restart goes through the book's, so a running game is offered to be saved first.
+    _userSettingsDialog->Restart = [this](std::function<void()> storePreferences) {
+        _dispatch.RestartForSettings(std::move(storePreferences));
+    };
     // A complete survey has unlocked the opening pages; the book turns to them.
     _demoGPEnter->Submitted += [this](Demographic::Enter&) { FlipForward(); };
     _saveGameDialog->SetName("SaveGameDialog");

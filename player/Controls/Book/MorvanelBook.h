@@ -77,9 +77,9 @@ public:
     void RestartGame() { _dispatch.RestartGame(); }
     // The story could not be loaded: its error stands on the cover.
     void ShowLoadError(const std::string& message);
-    // The story's save has been answered (saved, cancelled or refused): a restart that waited for it
-    // goes on.
-    void SaveCompleted() { _dispatch.SaveCompleted(); }
+    // The story's save has been answered (stored, or cancelled or refused): a restart that waited for
+    // it goes on only after a stored save.
+    void SaveCompleted(ContentsDispatch::SaveResult result) { _dispatch.SaveCompleted(result); }
     bool IsRestartWaitingForSave() const { return _dispatch.IsRestartWaitingForSave(); }
 
     // BookLink (GoTo, ShowManual and ShowStoryAidHints serve ContentsHost too)

@@ -9,6 +9,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Morvanel::UI::Controls {
 
@@ -44,7 +45,7 @@ ContentsDispatch::ContentsDispatch(ContentsHost& host, Confirm& confirmQuit,
     _saveToken = _confirmSaveBeforeRestart.ConfirmAnswer +=
         [this](Confirm&, const Confirm::ConfirmAnswerEventArgs& answer) {
             if (!answer.IsAnswerOK) {
-                RestartGame();
+                if (const std::function<void()> reset = std::exchange(_reset, {})) reset();
                 return;
             }
             // The story's save runs first; SaveCompleted carries the restart out after it.
@@ -98,20 +99,46 @@ void ContentsDispatch::Dispatch(TableOfContentAction action) {
 }
 
 void ContentsDispatch::RestartGameInit() {
+    AskThenReset([this] { RestartGame(); });
+}
+
+void ContentsDispatch::RestartForSettings(std::function<void()> storePreferences) {
+    const auto reset = [this, storePreferences = std::move(storePreferences)] {
+        _restartAfterSave = false;
+        storePreferences();
+        // Without a host page that reloads the player the stored choices wait for the next start.
+        if (!CallResetStory()) Game::GameMode = GameModes::Story;
+    };
+    if (!Game::IsStoryRunning) {
+        reset();
+        return;
+    }
+    AskThenReset(reset);
+}
+
+void ContentsDispatch::AskThenReset(std::function<void()> reset) {
     Game::GameMode = GameModes::Restart;
     if (Game::IsStoryChanged) {
+        _reset = std::move(reset);
         _confirmSaveBeforeRestart.Show();
         return;
     }
-    RestartGame();
+    _reset = {};
+    reset();
 }
 
-void ContentsDispatch::SaveCompleted() {
+void ContentsDispatch::SaveCompleted(SaveResult result) {
     if (!_restartAfterSave) return;
     _restartAfterSave = false;
+    const std::function<void()> reset = std::exchange(_reset, {});
+    // A save cancelled or not stored keeps the game: the reader is back at its command line.
+    if (result != SaveResult::Stored) {
+        Game::GameMode = GameModes::Story;
+        return;
+    }
     // The story page gave the game back meanwhile (the mode is Story again): no restart out of the blue.
-    if (Game::GameMode != GameModes::Restart) return;
-    RestartGame();
+    if (Game::GameMode != GameModes::Restart || !reset) return;
+    reset();
 }
 
 void ContentsDispatch::RestartGame() {

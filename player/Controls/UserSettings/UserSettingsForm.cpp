@@ -188,10 +188,22 @@ void UserSettingsForm::ClearSettings() {
 }
 
 void UserSettingsForm::SaveAndRestart() {
-    for (std::size_t i = 0; i < RowCount; ++i)
-        kRows[i].Store(_rows[i]->GetFontDef());
-    Preferences::SetPageBackgroundColor(Helpers::Color::ToText(_cpbBgColor->SelectedColor()));
     Hide();
+    // The choices as they are now: the rows may be changed again before a save asked for first ends.
+    std::array<FontDef, RowCount> fonts;
+    for (std::size_t i = 0; i < RowCount; ++i)
+        fonts[i] = _rows[i]->GetFontDef();
+    const std::string pageColor = Helpers::Color::ToText(_cpbBgColor->SelectedColor());
+    auto store = [fonts, pageColor] {
+        for (std::size_t i = 0; i < RowCount; ++i)
+            kRows[i].Store(fonts[i]);
+        Preferences::SetPageBackgroundColor(pageColor);
+    };
+    if (Restart) {
+        Restart(std::move(store));
+        return;
+    }
+    store();
     // The reload applies the stored choices; a page without "resetStory" keeps the running player.
     try {
         Helpers::HostPage::Run("window.resetStory()");

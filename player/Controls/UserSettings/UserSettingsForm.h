@@ -11,6 +11,7 @@
 #include "toolkit/core/TextBlock.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace Morvanel::UI::Controls::UserSettings {
@@ -32,6 +33,11 @@ public:
     void Show();
     void Hide();
     bool IsShown() const { return IsVisible(); }
+
+    // Carries out "Save Settings and Restart" once the form is hidden: given the step that stores the
+    // choices, it runs it when the restart goes ahead (a running game may be saved first, or the
+    // restart given up). Unset, the choices are stored and the host page reset at once.
+    std::function<void(std::function<void()> storePreferences)> Restart;
 
     // A choice changed: the preview is to be redrawn (the form's own preview update listens).
     static inline toolkit::Event<toolkit::Element&> UpdatePreview;

@@ -44,6 +44,22 @@ inline std::vector<std::uint8_t> StoryImage() {
     return {bytes.begin(), bytes.end()};
 }
 
+// The host page's "resetStory", which would reload the player, counted; every other snippet goes to
+// the page's storage.
+class ResettingPage final : public Helpers::ScriptRunner {
+public:
+    explicit ResettingPage(std::shared_ptr<Helpers::ScriptRunner> inner) : _inner(std::move(inner)) {}
+    std::optional<std::string> Run(std::string_view snippet, std::span<const std::string> args) override {
+        if (snippet.find("resetStory") == std::string_view::npos) return _inner->Run(snippet, args);
+        ++Resets;
+        return "1";
+    }
+    int Resets = 0;
+
+private:
+    std::shared_ptr<Helpers::ScriptRunner> _inner;
+};
+
 // A fresh run of the player on a headless host with the game's data files as its package.
 class PagesFixture : public ::testing::Test {
 protected:

@@ -20,10 +20,11 @@ class StatesRefused final : public Helpers::ScriptRunner {
 public:
     explicit StatesRefused(std::shared_ptr<Storage::MemoryLocalStorage> inner) : _inner(std::move(inner)) {}
     std::optional<std::string> Run(std::string_view snippet, std::span<const std::string> args) override {
-        if (snippet == "localStorage.setItem($0, $1)" && args[0].ends_with(".lvq"))
+        if (Refusing && snippet == "localStorage.setItem($0, $1)" && args[0].ends_with(".lvq"))
             throw Helpers::ScriptError("QuotaExceededError: The quota has been exceeded.");
         return _inner->Run(snippet, args);
     }
+    bool Refusing = true;
 
 private:
     std::shared_ptr<Storage::MemoryLocalStorage> _inner;
@@ -228,6 +229,59 @@ TEST_F(SaveRestoreTest, WithoutLocalStorageNoDialogOpensAndTheStoryReportsTheFai
     }
     EXPECT_TRUE(Logged("[VEA] localStorage not available \u2014 save/load disabled"));
 }
+
+// "Start a New Game" after playing, "Save Game?" answered Yes: only a save that was stored restarts;
+// a cancelled or failed one keeps the game, whose earlier saves are left as they were.
+enum class SaveAnswer { Cancel, SaveRefused, Save };
+
+class RestartAfterSaveTest : public SaveRestoreTest, public ::testing::WithParamInterface<SaveAnswer> {};
+
+TEST_P(RestartAfterSaveTest, RestartsOnlyAfterAStoredSave) {
+    const SaveAnswer answer = GetParam();
+    const auto states = std::make_shared<StatesRefused>(storage);
+    states->Refusing = false;
+    const auto hostPage = std::make_shared<ResettingPage>(states);
+    Helpers::HostPage::SetScriptRunner(hostPage);
+    StartAtTheCommandLine();
+    SaveAs("Earlier");
+    const std::vector<std::pair<std::string, std::string>> earlier = storage->Items;
+    Play("north");
+    ClickOn("BookmarkTOC");
+    ClickOn("BtnStartNewGame");
+    ASSERT_TRUE(Story().Book().ConfirmSaveBeforeRestartDialog().IsShown());
+    ClickOn(Story().Book().ConfirmSaveBeforeRestartDialog().OKButton());
+    ASSERT_TRUE(SaveDialog().IsShown());
+    const std::size_t from = Said();
+    if (answer == SaveAnswer::Cancel) {
+        ClickOn(SaveDialog().BtnCancel());
+    } else {
+        states->Refusing = answer == SaveAnswer::SaveRefused;
+        ClickOn(SaveDialog().TbTitle());
+        app.TypeText("Before the restart");
+        ClickOn(SaveDialog().BtnSave());
+    }
+    Settle();
+    if (answer == SaveAnswer::Save) {
+        EXPECT_EQ(hostPage->Resets, 1);
+        EXPECT_TRUE(Settings::IsRestartingGame());
+        EXPECT_THAT(Entities::SaveFile::SaveFiles(), SizeIs(2));
+        return;
+    }
+    EXPECT_EQ(hostPage->Resets, 0);
+    EXPECT_FALSE(Settings::IsRestartingGame());
+    EXPECT_EQ(Current::Game::GameMode, UI::GameModes::Story);
+    EXPECT_THAT(SaidSince(from), HasSubstr("Save failed."));
+    EXPECT_EQ(storage->Items, earlier) << "the earlier save is intact";
+    // The reader is back at the running game's command line.
+    ASSERT_TRUE(TurnToStory());
+    ASSERT_TRUE(ReachLine());
+    Play("south");
+    EXPECT_THAT(ScrollerText(), HasSubstr(">south"));
+    EXPECT_EQ(hostPage->Resets, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RestartAfterSaveTest,
+                         ::testing::Values(SaveAnswer::Cancel, SaveAnswer::SaveRefused, SaveAnswer::Save));
 
 // The save stream on its own: what closing it leaves in the store.
 class PersistingStreamTest : public ::testing::Test {

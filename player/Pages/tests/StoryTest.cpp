@@ -190,7 +190,9 @@ TEST_F(StoryTest, SaveTypedWhileNoLineIsWantedGoesToTheNextLineRequest) {
     ASSERT_TRUE(ReachLine());
 }
 
-TEST_F(StoryTest, ARestartWaitingForItsSaveGoesOnOnceTheSaveIsAnswered) {
+TEST_F(StoryTest, ACancelledSaveBeforeARestartGivesTheRunningGameBack) {
+    const auto hostPage = std::make_shared<ResettingPage>(storage);
+    Helpers::HostPage::SetScriptRunner(hostPage);
     Start();
     ASSERT_TRUE(BeginGame());
     ASSERT_TRUE(ReachLine());
@@ -206,13 +208,13 @@ TEST_F(StoryTest, ARestartWaitingForItsSaveGoesOnOnceTheSaveIsAnswered) {
     app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
     Settle();
     EXPECT_FALSE(Story().Book().ConfirmSaveBeforeRestartDialog().IsShown());
-    // The book typed "save"; the reader cancels the save dialog, the story's save is answered
-    // (refused), and the restart that waited for it goes on: nothing reloads the player here, so
-    // the story is handed back.
+    // The book typed "save"; the reader cancels the save dialog: the story's save is refused, and
+    // the game the reader wanted to keep goes on instead of being restarted.
     ASSERT_TRUE(Story().Book().SaveGameDialog().IsShown());
     ClickOn(Story().Book().SaveGameDialog().BtnCancel());
     EXPECT_THAT(Current::Game::GameState().LumoXml(), HasSubstr("&gt;save</paragraph>"));
     EXPECT_FALSE(Story().Book().IsRestartWaitingForSave());
+    EXPECT_EQ(hostPage->Resets, 0);
     EXPECT_EQ(Current::Game::GameMode, UI::GameModes::Story);
     EXPECT_FALSE(Settings::IsRestartingGame());
     ASSERT_TRUE(TurnToStory());
@@ -220,6 +222,7 @@ TEST_F(StoryTest, ARestartWaitingForItsSaveGoesOnOnceTheSaveIsAnswered) {
     Type("north");
     ASSERT_TRUE(ReachLine());
     EXPECT_THAT(StoryText(), HasSubstr(">north"));
+    EXPECT_EQ(hostPage->Resets, 0);
 }
 
 TEST_F(StoryTest, PageKeysTurnTheBookAndTheHubIsFollowedOnceAfterManyLoads) {

@@ -443,16 +443,45 @@ TEST_F(RestartTest, NoResetsTheHostPageWithTheRestartFlagStored) {
     EXPECT_TRUE(typed.empty());
 }
 
-TEST_F(RestartTest, YesSavesFirstAndRestartsWhenTheSaveHasFinished) {
+TEST_F(RestartTest, YesSavesFirstAndRestartsWhenTheSaveWasStored) {
     StartRunningStory();
     book->ConfirmSaveBeforeRestartDialog().ConfirmAnswer.Raise(book->ConfirmSaveBeforeRestartDialog(),
                                                                {true});
     EXPECT_EQ(typed, (std::vector<std::string>{"save"}));
     EXPECT_EQ(hostPage->ResetCalls, 0);
     EXPECT_EQ(Game::GameMode, GameModes::Restart);
-    book->SaveCompleted();
+    book->SaveCompleted(Controls::ContentsDispatch::SaveResult::Stored);
     EXPECT_EQ(hostPage->ResetCalls, 1);
     EXPECT_TRUE(Settings::IsRestartingGame());
+}
+
+TEST_F(RestartTest, YesThenASaveNotStoredKeepsTheGame) {
+    StartRunningStory();
+    book->ConfirmSaveBeforeRestartDialog().ConfirmAnswer.Raise(book->ConfirmSaveBeforeRestartDialog(),
+                                                               {true});
+    book->SaveCompleted(Controls::ContentsDispatch::SaveResult::NotStored);
+    EXPECT_EQ(hostPage->ResetCalls, 0);
+    EXPECT_FALSE(Settings::IsRestartingGame());
+    EXPECT_EQ(Game::GameMode, GameModes::Story);
+}
+
+// "Save Settings and Restart" with a game the reader has played: nothing is stored and nothing
+// reloads until "Save Game?" is answered.
+TEST_F(RestartTest, SettingsOkWithAPlayedGameAsksSaveGameFirst) {
+    ShowBook();
+    Game::IsStoryRunning = true;
+    Game::IsStoryChanged = true;
+    book->ShowSettings();
+    app.RunPending();
+    ClickOnElement(book->UserSettingsDialog().OKButton());
+    EXPECT_FALSE(book->UserSettingsDialog().IsShown());
+    ASSERT_TRUE(book->ConfirmSaveBeforeRestartDialog().IsShown());
+    EXPECT_EQ(hostPage->ResetCalls, 0);
+    EXPECT_TRUE(Storage::Settings::Get("PageBgColor").empty());
+    ClickOnElement(book->ConfirmSaveBeforeRestartDialog().CancelButton());
+    EXPECT_EQ(hostPage->ResetCalls, 1);
+    EXPECT_FALSE(Storage::Settings::Get("PageBgColor").empty());
+    EXPECT_FALSE(Settings::IsRestartingGame()) << "the cover waits for the reader";
 }
 
 TEST_F(RestartTest, WithoutAWorkingResetTheStoryGoesOn) {

@@ -4,6 +4,7 @@
 #include "TocFixture.h"
 #include "toolkit/core/Grid.h"
 
+#include <optional>
 #include <vector>
 
 namespace TocTests {
@@ -158,7 +159,7 @@ TEST_F(ContentsDispatchTest, NoToSaveFirstStoresTheFlagAndResetsTheHostPage) {
     EXPECT_TRUE(book.calls.empty());
 }
 
-TEST_F(ContentsDispatchTest, YesToSaveFirstSavesAndThenRestarts) {
+TEST_F(ContentsDispatchTest, YesToSaveFirstRestartsOnlyOnceTheSaveIsStored) {
     PlayALine();
     dispatch.RestartGameInit();
     Answer(*confirmSave, true);
@@ -166,12 +167,27 @@ TEST_F(ContentsDispatchTest, YesToSaveFirstSavesAndThenRestarts) {
     EXPECT_EQ(hostPage->ResetCalls, 0) << "the save comes first";
     EXPECT_TRUE(dispatch.IsRestartWaitingForSave());
     EXPECT_EQ(Current::Game::GameMode, GameModes::Restart);
-    dispatch.SaveCompleted();
+    dispatch.SaveCompleted(ContentsDispatch::SaveResult::Stored);
     EXPECT_EQ(hostPage->ResetCalls, 1);
     EXPECT_TRUE(Settings::IsRestartingGame());
     EXPECT_FALSE(dispatch.IsRestartWaitingForSave());
-    dispatch.SaveCompleted();
+    dispatch.SaveCompleted(ContentsDispatch::SaveResult::Stored);
     EXPECT_EQ(hostPage->ResetCalls, 1) << "one save, one restart";
+}
+
+// The reader cancelled the save dialog, or the store refused the save: the game they wanted to keep
+// goes on, and a later save restarts nothing.
+TEST_F(ContentsDispatchTest, ASaveNotStoredGivesTheRunningGameBack) {
+    PlayALine();
+    dispatch.RestartGameInit();
+    Answer(*confirmSave, true);
+    dispatch.SaveCompleted(ContentsDispatch::SaveResult::NotStored);
+    EXPECT_EQ(hostPage->ResetCalls, 0);
+    EXPECT_FALSE(Settings::IsRestartingGame());
+    EXPECT_EQ(Current::Game::GameMode, GameModes::Story);
+    EXPECT_FALSE(dispatch.IsRestartWaitingForSave());
+    dispatch.SaveCompleted(ContentsDispatch::SaveResult::Stored);
+    EXPECT_EQ(hostPage->ResetCalls, 0);
 }
 
 TEST_F(ContentsDispatchTest, WithoutAResetFunctionTheStoryGoesOn) {
@@ -180,7 +196,7 @@ TEST_F(ContentsDispatchTest, WithoutAResetFunctionTheStoryGoesOn) {
         PlayALine();
         dispatch.RestartGameInit();
         Answer(*confirmSave, saveFirst);
-        if (saveFirst) dispatch.SaveCompleted();
+        if (saveFirst) dispatch.SaveCompleted(ContentsDispatch::SaveResult::Stored);
         EXPECT_EQ(Current::Game::GameMode, GameModes::Story) << "save first: " << saveFirst;
         EXPECT_FALSE(Settings::IsRestartingGame()) << "save first: " << saveFirst;
         EXPECT_FALSE(dispatch.IsRestartWaitingForSave());
@@ -193,11 +209,55 @@ TEST_F(ContentsDispatchTest, ASaveEndingAfterTheStoryTookTheGameBackRestartsNoth
     Answer(*confirmSave, true);
     // The story page gave the line back to the reader before the save was answered.
     Current::Game::GameMode = GameModes::Story;
-    dispatch.SaveCompleted();
+    dispatch.SaveCompleted(ContentsDispatch::SaveResult::Stored);
     EXPECT_EQ(hostPage->ResetCalls, 0);
     EXPECT_FALSE(dispatch.IsRestartWaitingForSave());
-    dispatch.SaveCompleted();
+    dispatch.SaveCompleted(ContentsDispatch::SaveResult::Stored);
     EXPECT_EQ(hostPage->ResetCalls, 0);
+}
+
+// The settings form's restart: the preferences are stored only when the reset goes ahead, and a
+// running game the reader has played is offered to be saved first, as for a restart.
+TEST_F(ContentsDispatchTest, SettingsRestartAsksForARunningGameFirst) {
+    struct Case {
+        const char* name;
+        bool running, played;
+        std::optional<bool> saveFirst; // the answer to "Save Game?", none when it is not asked
+        std::optional<ContentsDispatch::SaveResult> save;
+        bool stored;
+    };
+    using Result = ContentsDispatch::SaveResult;
+    const Case cases[] = {
+        {"no story running", false, false, std::nullopt, std::nullopt, true},
+        {"running, nothing played", true, false, std::nullopt, std::nullopt, true},
+        {"played, not saved", true, true, false, std::nullopt, true},
+        {"played, saved", true, true, true, Result::Stored, true},
+        {"played, save not stored", true, true, true, Result::NotStored, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hostPage->ResetCalls = 0;
+        Current::Game::IsStoryRunning = c.running;
+        Current::Game::IsStoryChanged = c.played;
+        Current::Game::GameMode = GameModes::Story;
+        int stores = 0;
+        dispatch.RestartForSettings([&] {
+            ++stores;
+            EXPECT_EQ(hostPage->ResetCalls, 0) << "stored before the reset";
+        });
+        EXPECT_EQ(confirmSave->IsShown(), c.saveFirst.has_value());
+        if (c.saveFirst) Answer(*confirmSave, *c.saveFirst);
+        if (c.save) {
+            EXPECT_EQ(stores, 0) << "the save comes first";
+            dispatch.SaveCompleted(*c.save);
+        }
+        EXPECT_EQ(stores, c.stored ? 1 : 0);
+        EXPECT_EQ(hostPage->ResetCalls, c.stored ? 1 : 0);
+        EXPECT_FALSE(Settings::IsRestartingGame()) << "the cover waits for the reader after a settings reset";
+        if (!c.stored) {
+            EXPECT_EQ(Current::Game::GameMode, GameModes::Story);
+        }
+    }
 }
 
 TEST_F(ContentsDispatchTest, QuitAnswers) {
