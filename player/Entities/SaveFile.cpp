@@ -9,6 +9,7 @@
 #include <array>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 namespace Morvanel::UI::Entities {
 
@@ -131,49 +132,47 @@ std::vector<SaveFile> SaveFile::SaveFiles() {
     const std::string pattern = "*" + Current::Game::GameFileName + std::string(RecordExtension);
     for (const std::string& name : StorageHandler::GetFileNames(Dir(), pattern)) {
         const std::string text = StorageHandler::ReadTextFile(Dir() + "\\" + name);
-        if (!text.empty()) records.push_back(Deserialize(text));
+        if (text.empty()) continue;
+        SaveFile record = Deserialize(text);
+        // The key decides which files are this record's: a damaged text may name no file, or another.
+        record._damaged = Helpers::Text::Split(text, '|').size() < 4;
+        record.Filename = name.substr(0, name.size() - RecordExtension.size());
+        if (!StorageHandler::ReadBinaryFile(record.BinaryStoryFilePath())) record._damaged = true;
+        records.push_back(std::move(record));
     }
     return records;
 }
 
-std::string SaveFile::FindFilename() const {
+std::string SaveFile::ShownTitle() const {
+    if (!Title.empty() || !_damaged) return Title;
+    return "Damaged saved game";
+}
+
+std::optional<std::string> SaveFile::FindFilename() const {
     for (const SaveFile& listed : SaveFiles())
         if (listed.Title == Title && !listed.Filename.empty()) return listed.Filename;
-    return NewGuid() + Current::Game::GameFileName;
+    return std::nullopt;
 }
 
 std::string SaveFile::Save() {
     if (!IsStorageAvailable()) return {};
-    if (Filename.empty()) Filename = FindFilename();
-    const std::string path = RecordFilePath();
-    std::string earlier = StorageHandler::ReadTextFile(path);
-    if (!StorageHandler::WriteTextFile(path, Serialize(*this)))
-        throw std::runtime_error("the saved game's record could not be stored");
-    _pendingSave = true;
-    _replacedRecord = earlier.empty() ? std::nullopt : std::optional<std::string>(std::move(earlier));
+    _replaces = Filename.empty() ? FindFilename() : std::optional<std::string>(Filename);
+    Filename = NewGuid() + Current::Game::GameFileName;
     return BinaryStoryFilePath();
 }
 
 void SaveFile::SaveState(std::span<const std::uint8_t> state) {
-    if (StorageHandler::WriteBinaryFile(BinaryStoryFilePath(), state)) {
-        _pendingSave = false;
-        _replacedRecord.reset();
-        return;
+    if (!StorageHandler::WriteBinaryFile(BinaryStoryFilePath(), state))
+        throw std::runtime_error("the saved game's state could not be stored");
+    if (!StorageHandler::WriteTextFile(RecordFilePath(), Serialize(*this))) {
+        StorageHandler::DeleteFile(BinaryStoryFilePath());
+        throw std::runtime_error("the saved game's record could not be stored");
     }
-    Revert();
-    throw std::runtime_error("the saved game's state could not be stored");
-}
-
-void SaveFile::Revert() {
-    if (!_pendingSave) return;
-    _pendingSave = false;
-    // The earlier state file was not replaced (the store keeps an item it could not overwrite), so
-    // the earlier record matches it again.
-    if (_replacedRecord)
-        StorageHandler::WriteTextFile(RecordFilePath(), *_replacedRecord);
-    else
-        StorageHandler::DeleteFile(RecordFilePath());
-    _replacedRecord.reset();
+    if (const std::optional<std::string> replaced = std::exchange(_replaces, std::nullopt)) {
+        SaveFile earlier;
+        earlier.Filename = *replaced;
+        earlier.Delete();
+    }
 }
 
 void SaveFile::Delete() const {

@@ -30,24 +30,24 @@ public:
     std::string Theme;
     std::string Hints;
 
-    // Writes the record file and returns the path of the machine-state file for the caller to write;
-    // "" (nothing written) when the store is unavailable. A record without a file name takes the one
-    // of the listed save with the same title, else a new one. Throws std::runtime_error when the
-    // store does not take the record: a save that could not be listed must not go on.
+    // Chooses the file name of this save and returns the path of its machine-state file; nothing is
+    // written yet, so a save whose state never comes leaves the saves as they were. "" when the store
+    // is unavailable. Every save gets a new file name; a listed save with the same title (or the one
+    // this record was listed as) is replaced once this one is stored whole.
     std::string Save();
-    // Stores the machine state of the save made by Save(). When the store does not take it, the
-    // record is put back as it was before Save() (removed when the save was new), so no listed
-    // record is left without its state, and std::runtime_error is thrown.
+    // Stores the machine state of the save made by Save(), then its record, then removes the save it
+    // replaces: a listed record always has its state beside it. When the store refuses the state or
+    // the record, nothing of this save is left and the earlier saves are untouched; std::runtime_error
+    // is thrown.
     void SaveState(std::span<const std::uint8_t> state);
-    // The save made by Save() did not happen (the engine could not write its state): the record is
-    // put back as it was before.
-    void Revert();
     // Removes the record file, then the machine-state file.
     void Delete() const;
     std::string BinaryStoryFilePath() const;
     std::string RecordFilePath() const;
 
-    // The saved games of the running story, in the store's order; every call reads them again.
+    // The saved games of the running story, in the store's order; every call reads them again. Each
+    // is named by the key it was listed under, so any listed record can be deleted; one whose text
+    // the format cannot explain, or whose state is missing, is marked damaged.
     static std::vector<SaveFile> SaveFiles();
     static std::string Serialize(const SaveFile& record);
     static SaveFile Deserialize(std::string_view text);
@@ -58,6 +58,11 @@ public:
     // The page's local storage has a fixed size: nothing to ask for.
     static void IncreaseStorageSpace() {}
 
+    // Listed, but it cannot be restored: its text is not a record, or its state is missing.
+    bool IsDamaged() const { return _damaged; }
+    // The title the lists and questions show: a damaged record without one is named as such.
+    std::string ShownTitle() const;
+
     static constexpr std::int64_t StorageSize = 5242880;
     static constexpr std::string_view RecordExtension = ".lvt";
     static constexpr std::string_view StateExtension = ".lvq";
@@ -67,12 +72,12 @@ public:
 
 private:
     static const std::string& Dir();
-    std::string FindFilename() const;
+    // The file name of the listed save with this title, if any.
+    std::optional<std::string> FindFilename() const;
 
-    // What Save() replaced, so that a save that does not complete can be undone: the earlier record
-    // text (none when the save was new).
-    bool _pendingSave = false;
-    std::optional<std::string> _replacedRecord;
+    // The file name of the save that this one replaces once it is stored whole; none for a new title.
+    std::optional<std::string> _replaces;
+    bool _damaged = false;
 };
 
 } // namespace Morvanel::UI::Entities

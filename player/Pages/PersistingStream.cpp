@@ -10,10 +10,7 @@ PersistingStream::PersistingStream(Entities::SaveFile record)
 void PersistingStream::Close() {
     if (IsClosed()) return;
     VM::MemoryStream::Close();
-    if (_abandoned) {
-        _record.Revert();
-        return;
-    }
+    if (_abandoned) return;
     _record.SaveState(Bytes());
     _stored = true;
     Helpers::Console::WriteLine("[VEA] Saved " + std::to_string(Length()) + " bytes to " + _path);

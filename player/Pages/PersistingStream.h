@@ -8,10 +8,10 @@
 
 namespace Morvanel::UI::Pages {
 
-// The stream a save is written into. Its record was written before the engine started; closing the
-// stream stores the finished bytes as that saved game's state. A save the engine could not complete
-// (Abandon) leaves the saves as they were before it; bytes the store refuses do too, and closing
-// then throws, so that the engine reports the failed save to the story.
+// The stream a save is written into. Closing it stores the finished bytes as the saved game's state
+// and then its record, in one go. A save the engine could not complete (Abandon) stores nothing;
+// bytes the store refuses leave the saves as they were too, and closing then throws, so that the
+// engine reports the failed save to the story.
 class PersistingStream final : public VM::MemoryStream {
 public:
     explicit PersistingStream(Entities::SaveFile record);

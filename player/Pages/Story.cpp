@@ -351,7 +351,7 @@ void Story::CompleteSave() {
     std::shared_ptr<PersistingStream> stream;
     if (_saveFile) {
         try {
-            // The record is stored now; its state when the engine closes the stream.
+            // The state and then the record are stored when the engine closes the stream.
             if (!_saveFile->Save().empty()) stream = std::make_shared<PersistingStream>(*_saveFile);
         } catch (const std::exception& e) {
             Helpers::Console::WriteLine(std::string("[VEA] Save failed: ") + e.what());

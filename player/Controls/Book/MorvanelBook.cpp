@@ -329,7 +329,7 @@ void MorvanelBook::ClearStoryPage() {
 
 void MorvanelBook::OnDeleteRequest(const IODialog::FileEventArgs& e) {
     _saveFileToDelete = e.SaveFile;
-    _confirmDeleteFile->SetMessage("Are you sure you want to delete " + e.SaveFile.Title + "?");
+    _confirmDeleteFile->SetMessage("Are you sure you want to delete " + e.SaveFile.ShownTitle() + "?");
     _confirmDeleteFile->Show();
 }
 

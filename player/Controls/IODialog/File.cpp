@@ -79,11 +79,14 @@ File::File(Entities::SaveFile saveFile)
     Current::Font::ApplyFont(Current::Font::FontType::Main, *_txtFilename);
     _txtFilename->SetFontBold(true);
     _txtFilename->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
-    _txtFilename->SetText(_saveFile.Title);
+    _txtFilename->SetText(_saveFile.ShownTitle());
     _txtDescription->SetName("TxtDescription");
     Current::Font::ApplyFont(Current::Font::FontType::Main, *_txtDescription);
     _txtDescription->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
-    _txtDescription->SetText(_saveFile.Description);
+    // A damaged saved game says so, and what is left to do with it.
+    _txtDescription->SetText(_saveFile.IsDamaged()
+                                 ? std::string("Damaged: it cannot be restored, only deleted.")
+                                 : _saveFile.Description);
     auto lines = std::make_shared<toolkit::StackPanel>();
     lines->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
     lines->SetVerticalAlignment(toolkit::VerticalAlignment::Center);

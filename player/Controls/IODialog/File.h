@@ -24,6 +24,7 @@ public:
     const Entities::SaveFile& Record() const { return _saveFile; }
     toolkit::Button& MainButton() { return *_mainButton; }
     toolkit::Button& DeleteButton() { return *_deleteButton; }
+    const toolkit::TextBlock& TxtFilename() const { return *_txtFilename; }
 
     // The main button was clicked.
     toolkit::Event<File&, const FileEventArgs&> FileClick;

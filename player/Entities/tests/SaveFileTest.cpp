@@ -90,24 +90,33 @@ TEST_F(SaveFileTest, ANewSaveIsNamedByAGuidAndTheStoryFileNameUnderTheSaveDirect
     EXPECT_TRUE(std::regex_match(record.Filename, guid)) << record.Filename;
     EXPECT_EQ(statePath, "VellamoreSaveFiles\\" + record.Filename + ".lvq");
     EXPECT_EQ(record.BinaryStoryFilePath(), statePath);
-    EXPECT_THAT(Keys(), ElementsAre("VEA_VellamoreSaveFiles\\" + record.Filename + ".lvt"));
-    EXPECT_EQ(*storage->Item(Keys()[0]), SaveFile::Serialize(record));
+    EXPECT_THAT(Keys(), IsEmpty()) << "nothing is written before the state has come";
+    record.SaveState(std::vector<std::uint8_t>{'F', 'O', 'R', 'M'});
+    // The state first, the record last: a listed record always has its state.
+    EXPECT_THAT(Keys(), ElementsAre("VEA_VellamoreSaveFiles\\" + record.Filename + ".lvq",
+                                    "VEA_VellamoreSaveFiles\\" + record.Filename + ".lvt"));
+    EXPECT_EQ(*storage->Item(Keys()[1]), SaveFile::Serialize(record));
 
     SaveFile other = Record("Lighthouse");
     other.Save();
     EXPECT_NE(other.Filename, record.Filename);
 }
 
-TEST_F(SaveFileTest, SavingUnderAnExistingTitleTakesOverThatSaveAndOnlyTheExactTitle) {
+TEST_F(SaveFileTest, SavingUnderAnExistingTitleReplacesThatSaveAndOnlyTheExactTitle) {
     const SaveFile first = Saved(Record("Harbour", "first"));
-    const SaveFile second = Saved(Record("Harbour", "second"), {'N', 'E', 'W'});
-    EXPECT_EQ(second.Filename, first.Filename);
+    SaveFile second = Record("Harbour", "second");
+    second.Save();
+    EXPECT_THAT(SaveFile::SaveFiles(), SizeIs(1)) << "the first save stays until the second is stored";
+    second.SaveState(std::vector<std::uint8_t>{'N', 'E', 'W'});
     EXPECT_THAT(Keys(), SizeIs(2));
     const std::vector<SaveFile> listed = SaveFile::SaveFiles();
     ASSERT_THAT(listed, SizeIs(1));
     EXPECT_EQ(listed[0].Description, "second");
-    EXPECT_EQ(Storage::StorageHandler::ReadBinaryFile(first.BinaryStoryFilePath()),
+    EXPECT_EQ(listed[0].Filename, second.Filename);
+    EXPECT_EQ(Storage::StorageHandler::ReadBinaryFile(listed[0].BinaryStoryFilePath()),
               (std::vector<std::uint8_t>{'N', 'E', 'W'}));
+    EXPECT_FALSE(storage->Item("VEA_" + first.RecordFilePath()));
+    EXPECT_FALSE(storage->Item("VEA_" + first.BinaryStoryFilePath()));
 
     for (const char* title : {"harbour", "Harbour ", "Harbor"})
         Saved(Record(title));
@@ -130,24 +139,40 @@ TEST_F(SaveFileTest, ListingKeepsOnlyThisStorysRecordsInStoreOrderAndReadsNested
     EXPECT_THAT(titles, ElementsAre("First", "Nested"));
 }
 
-TEST_F(SaveFileTest, DeleteRemovesRecordThenStateAndNothingWithoutAFileName) {
+TEST_F(SaveFileTest, DeleteRemovesRecordThenState) {
     const SaveFile kept = Saved(Record("Kept"));
     const SaveFile gone = Saved(Record("Gone"));
     EXPECT_THAT(Keys(), SizeIs(4));
+    storage->Snippets.clear();
     gone.Delete();
-    EXPECT_THAT(Keys(), ElementsAre("VEA_VellamoreSaveFiles\\" + kept.Filename + ".lvt",
-                                    "VEA_VellamoreSaveFiles\\" + kept.Filename + ".lvq"));
-    const auto removals = std::count(storage->Snippets.begin(), storage->Snippets.end(),
-                                     std::string("localStorage.removeItem($0)"));
-    EXPECT_EQ(removals, 2);
+    EXPECT_THAT(Keys(), ElementsAre("VEA_VellamoreSaveFiles\\" + kept.Filename + ".lvq",
+                                    "VEA_VellamoreSaveFiles\\" + kept.Filename + ".lvt"));
+    EXPECT_THAT(storage->Snippets, ElementsAre("localStorage.removeItem($0)", "localStorage.removeItem($0)"));
+}
 
-    // A listed record whose text could not be read has no file name: deleting it removes nothing.
+// A record whose text the format cannot explain, or whose state is missing, is listed as damaged
+// under the key it was found by, so that deleting it removes its own files and no other.
+TEST_F(SaveFileTest, DamagedRecordsAreListedByTheirKeyAndCanBeDeleted) {
+    const SaveFile kept = Saved(Record("Kept"));
     storage->Items.emplace_back("VEA_VellamoreSaveFiles\\brokenvea_v1_07e.lvt", "broken");
+    storage->Items.emplace_back("VEA_VellamoreSaveFiles\\brokenvea_v1_07e.lvq", "AAAA");
+    // A record without its state, whose text names the kept save's files.
+    storage->Items.emplace_back("VEA_VellamoreSaveFiles\\stalevea_v1_07e.lvt",
+                                kept.Filename + "|Stale|d|01/02/2025 03:04:05");
     const std::vector<SaveFile> listed = SaveFile::SaveFiles();
-    ASSERT_THAT(listed, SizeIs(2));
-    EXPECT_EQ(listed[1].Title, "");
+    ASSERT_THAT(listed, SizeIs(3));
+    EXPECT_FALSE(listed[0].IsDamaged());
+    EXPECT_EQ(listed[0].ShownTitle(), "Kept");
+    EXPECT_TRUE(listed[1].IsDamaged());
+    EXPECT_EQ(listed[1].Filename, "brokenvea_v1_07e");
+    EXPECT_EQ(listed[1].ShownTitle(), "Damaged saved game");
+    EXPECT_TRUE(listed[2].IsDamaged());
+    EXPECT_EQ(listed[2].Filename, "stalevea_v1_07e");
+    EXPECT_EQ(listed[2].ShownTitle(), "Stale");
     listed[1].Delete();
-    EXPECT_THAT(Keys(), SizeIs(3));
+    listed[2].Delete();
+    EXPECT_THAT(Keys(), ElementsAre("VEA_VellamoreSaveFiles\\" + kept.Filename + ".lvq",
+                                    "VEA_VellamoreSaveFiles\\" + kept.Filename + ".lvt"));
 }
 
 TEST_F(SaveFileTest, UnavailableStorageIsProbedAndLoggedOnceAndDisablesEverything) {
@@ -173,59 +198,45 @@ TEST_F(SaveFileTest, AvailableStorageIsLoggedOnce) {
     EXPECT_EQ(SaveFile::TotalSpace(), 5242880);
 }
 
-// A save either lands whole (record and state) or leaves the saves as they were before it.
-TEST_F(SaveFileTest, ARecordTheStoreRefusesStopsTheSaveBeforeAnyStateIsWritten) {
-    storage->QuotaCharacters = 100;
+// A save either lands whole (state and record) or leaves the saves as they were before it.
+TEST_F(SaveFileTest, ARecordTheStoreRefusesTakesItsStateBackAndLeavesNoSave) {
     SaveFile record = Record("Harbour", std::string(200, 'd'));
-    EXPECT_THROW(record.Save(), std::runtime_error);
+    record.Save();
+    storage->QuotaCharacters = 150;
+    EXPECT_THROW(record.SaveState(std::vector<std::uint8_t>(4, 1)), std::runtime_error);
     EXPECT_THAT(Keys(), IsEmpty());
     EXPECT_THAT(SaveFile::SaveFiles(), IsEmpty());
 }
 
-TEST_F(SaveFileTest, ANewSaveWhoseStateTheStoreRefusesLeavesNoRecordBehind) {
+TEST_F(SaveFileTest, ANewSaveWhoseStateTheStoreRefusesLeavesNothingBehind) {
     SaveFile record = Record("Harbour");
     record.Save();
-    storage->QuotaCharacters = storage->Items[0].first.size() + storage->Items[0].second.size() + 10;
+    storage->QuotaCharacters = 100;
     EXPECT_THROW(record.SaveState(std::vector<std::uint8_t>(100, 1)), std::runtime_error);
     EXPECT_THAT(Keys(), IsEmpty());
     EXPECT_THAT(SaveFile::SaveFiles(), IsEmpty());
 }
 
-TEST_F(SaveFileTest, AnOverwriteWhoseStateTheStoreRefusesKeepsTheEarlierSaveWhole) {
-    const SaveFile first = Saved(Record("Harbour", "first"), {1, 2, 3});
-    const std::string firstRecord = *storage->Item("VEA_" + first.RecordFilePath());
-    SaveFile second = Record("Harbour", "second");
-    second.Save();
-    std::size_t used = 0;
-    for (const auto& [key, value] : storage->Items)
-        used += key.size() + value.size();
-    storage->QuotaCharacters = used + 8;
-    EXPECT_THROW(second.SaveState(std::vector<std::uint8_t>(300, 9)), std::runtime_error);
-    EXPECT_EQ(*storage->Item("VEA_" + first.RecordFilePath()), firstRecord);
-    EXPECT_EQ(Storage::StorageHandler::ReadBinaryFile(first.BinaryStoryFilePath()),
-              (std::vector<std::uint8_t>{1, 2, 3}));
-    const std::vector<SaveFile> listed = SaveFile::SaveFiles();
-    ASSERT_THAT(listed, SizeIs(1));
-    EXPECT_EQ(listed[0].Description, "first");
-}
-
-TEST_F(SaveFileTest, RevertUndoesASaveWhoseStateWasNeverWritten) {
-    const SaveFile first = Saved(Record("Harbour", "first"), {1, 2, 3});
-    const std::vector<std::string> before = Keys();
-    SaveFile overwrite = Record("Harbour", "second");
-    overwrite.Save();
-    overwrite.Revert();
-    EXPECT_EQ(Keys(), before);
-    EXPECT_EQ(SaveFile::SaveFiles().at(0).Description, "first");
-
-    SaveFile fresh = Record("Storm");
-    fresh.Save();
-    fresh.Revert();
-    EXPECT_EQ(Keys(), before);
-    // After a whole save there is nothing to undo.
-    SaveFile done = Saved(Record("Lamp"));
-    done.Revert();
-    EXPECT_THAT(SaveFile::SaveFiles(), SizeIs(2));
+TEST_F(SaveFileTest, AnOverwriteTheStoreRefusesKeepsTheEarlierSaveWhole) {
+    for (const std::size_t room : {std::size_t{8}, std::size_t{500}}) {
+        SCOPED_TRACE(room == 8 ? "state refused" : "record refused");
+        storage->Items.clear();
+        storage->QuotaCharacters.reset();
+        const SaveFile first = Saved(Record("Harbour", "first"), {1, 2, 3});
+        const auto before = storage->Items;
+        SaveFile second = Record("Harbour", std::string(600, 's'));
+        second.Save();
+        std::size_t used = 0;
+        for (const auto& [key, value] : storage->Items)
+            used += key.size() + value.size();
+        storage->QuotaCharacters = used + room;
+        EXPECT_THROW(second.SaveState(std::vector<std::uint8_t>(300, 9)), std::runtime_error);
+        EXPECT_EQ(storage->Items, before);
+        const std::vector<SaveFile> listed = SaveFile::SaveFiles();
+        ASSERT_THAT(listed, SizeIs(1));
+        EXPECT_EQ(listed[0].Description, "first");
+        EXPECT_FALSE(listed[0].IsDamaged());
+    }
 }
 
 } // namespace

@@ -320,7 +320,7 @@ TEST_F(PersistingStreamTest, ClosingStoresTheWrittenBytesOnceUnderTheStatePath) 
     EXPECT_EQ(Entities::SaveFile::SaveFiles().size(), 1u);
 }
 
-TEST_F(PersistingStreamTest, AnAbandonedSaveStoresNothingAndTakesItsNewRecordBack) {
+TEST_F(PersistingStreamTest, AnAbandonedSaveStoresNothing) {
     Pages::PersistingStream stream(record);
     stream.Write(std::vector<std::uint8_t>{'F', 'O'});
     stream.Abandon();

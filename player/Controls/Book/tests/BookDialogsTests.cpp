@@ -1,6 +1,7 @@
 #include "BookFixture.h"
 
 #include "Entities/SaveFile.h"
+#include "Storage/StorageHandler.h"
 
 #include <gmock/gmock.h>
 
@@ -82,6 +83,28 @@ TEST_F(BookDialogsTest, YesDeletesTheSavedGameAndRefreshesBothDialogs) {
     EXPECT_EQ(Entities::SaveFile::SaveFiles().size(), 1u);
     // The dialog is still in use: the command line keeps away from the keyboard.
     EXPECT_FALSE(Current::Game::IsInputFocusActive);
+}
+
+// A record the format cannot explain is listed as damaged, named in the question, and deleted with
+// its own files.
+TEST_F(BookDialogsTest, ADamagedRecordIsShownAsSuchAndCanBeDeleted) {
+    Entities::SaveFile broken;
+    broken.Filename = "brokenvea_v1_07e";
+    Storage::StorageHandler::WriteTextFile(broken.RecordFilePath(), "broken");
+    book->RestoreGameDialog().Show();
+    app.RunPending();
+    Controls::IODialog::File* damaged = nullptr;
+    for (const auto& row : book->RestoreGameDialog().Frame().Rows)
+        if (row->Record().IsDamaged()) damaged = row.get();
+    ASSERT_NE(damaged, nullptr);
+    EXPECT_EQ(damaged->TxtFilename().Text(), "Damaged saved game");
+    ClickOnElement(damaged->DeleteButton());
+    ASSERT_TRUE(book->ConfirmDeleteFileDialog().IsShown());
+    EXPECT_EQ(book->ConfirmDeleteFileDialog().Message(),
+              "Are you sure you want to delete Damaged saved game?");
+    ClickOnElement(book->ConfirmDeleteFileDialog().OKButton());
+    EXPECT_THAT(Titles(book->RestoreGameDialog().Frame()), UnorderedElementsAre("Harbour", "Storm"));
+    EXPECT_EQ(Storage::StorageHandler::ReadTextFile(broken.RecordFilePath()), "");
 }
 
 TEST_F(BookDialogsTest, NoChangesNothing) {

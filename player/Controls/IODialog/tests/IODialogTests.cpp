@@ -9,6 +9,8 @@
 #include "toolkit/core/Style.h"
 #include "toolkit/headless/HeadlessApp.h"
 
+#include "Storage/StorageHandler.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -234,11 +236,13 @@ TEST_F(SaveDialogTest, ARowClickTakesItsTitleAndDescriptionSoSaveOverwritesThatG
     Entities::SaveFile record = *requests[0];
     record.Save();
     record.SaveState(std::vector<std::uint8_t>{9});
-    EXPECT_EQ(record.Filename, harbour.Filename);
+    EXPECT_FALSE(Storage::StorageHandler::ReadBinaryFile(harbour.BinaryStoryFilePath()))
+        << "the save it replaces is gone";
 
+    // The replacing save has keys of its own, which the store lists after the others.
     Open();
-    EXPECT_THAT(RowTitles(dialog->Frame()), ElementsAre("Harbour", "Lamp room"));
-    EXPECT_EQ(dialog->Frame().Rows[0]->Record().Description, "after the storm");
+    EXPECT_THAT(RowTitles(dialog->Frame()), ElementsAre("Lamp room", "Harbour"));
+    EXPECT_EQ(dialog->Frame().Rows[1]->Record().Description, "after the storm");
 }
 
 TEST_F(SaveDialogTest, IncreaseStorageSpaceOnlyEmptiesTheEntriesAndRereadsTheList) {
