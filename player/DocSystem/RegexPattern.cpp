@@ -2,8 +2,6 @@
 
 #include <pcre2.h>
 
-#include <vector>
-
 namespace Morvanel::UI::DocSystem {
 
 namespace {
@@ -58,6 +56,25 @@ std::string RegexPattern::ReplaceAll(std::string_view subject, std::string_view 
         output.assign(length, '\0');
     }
     throw RegexError("replacement output did not fit");
+}
+
+std::vector<RegexPattern::Match> RegexPattern::Matches(std::string_view subject) const {
+    auto* code = static_cast<pcre2_code*>(_code.get());
+    std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> match(
+        pcre2_match_data_create_from_pattern(code, nullptr), &pcre2_match_data_free);
+    std::vector<Match> found;
+    PCRE2_SIZE start = 0;
+    while (start <= subject.size()) {
+        const int result = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
+                                       start, 0, match.get(), nullptr);
+        if (result == PCRE2_ERROR_NOMATCH) break;
+        if (result < 0) throw RegexError(ErrorText(result));
+        const PCRE2_SIZE* range = pcre2_get_ovector_pointer(match.get());
+        found.push_back({range[0], range[1] - range[0]});
+        // An empty match moves on by one byte, or the search would stand still.
+        start = range[1] > range[0] ? range[1] : range[1] + 1;
+    }
+    return found;
 }
 
 } // namespace Morvanel::UI::DocSystem

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Morvanel::UI::DocSystem {
 
@@ -24,6 +25,14 @@ public:
 
     // Every match replaced; in `replacement` "$0" is the whole match and "$n" group n.
     std::string ReplaceAll(std::string_view subject, std::string_view replacement) const;
+
+    // Where the whole match lies: `Offset` and `Length` in bytes of the subject.
+    struct Match {
+        std::size_t Offset = 0;
+        std::size_t Length = 0;
+    };
+    // Every non-overlapping match, left to right.
+    std::vector<Match> Matches(std::string_view subject) const;
 
 private:
     struct CodeDeleter {
