@@ -32,6 +32,8 @@ public:
     static inline int LeftPageIndex = 0;
     static inline int RightPageIndex = 0;
     static inline int MaxPageIndex = -1;
+    // Once the book has opened (or the survey is done) it may turn from its front page to the contents.
+    static constexpr int OpeningMaxPageIndex = 3;
     static bool CanPageFlipForward() { return RightPageIndex < MaxPageIndex; }
 
     static inline std::string Location;

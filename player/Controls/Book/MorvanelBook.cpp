@@ -12,7 +12,6 @@ namespace Morvanel::UI::Controls {
 namespace {
 
 constexpr int BookTurnMs = 100;
-constexpr int OpeningMaxPageIndex = 3;
 
 std::shared_ptr<Art> Picture(const std::string& artId) {
     auto art = std::make_shared<Art>();
@@ -244,7 +243,7 @@ void MorvanelBook::OnLoaded() {
     Current::Game::RightPageIndex = 0;
     _flipBook->SetCurrentSheetIndex(0);
     if (!Settings::LogEnabled) {
-        Current::Game::MaxPageIndex = OpeningMaxPageIndex;
+        Current::Game::MaxPageIndex = Current::Game::OpeningMaxPageIndex;
         FlipForward();
     }
 }

@@ -19,9 +19,6 @@ namespace {
 
 using Current::User;
 
-// Unlocks the contents page: the book may turn forward from its front page to it.
-constexpr int OpeningMaxPageIndex = 3;
-
 toolkit::Font Verdana(double size) {
     return toolkit::Font{"Verdana", size, false, false};
 }
@@ -166,7 +163,7 @@ void Enter::Submit() {
     User::Save();
     _txtMessage->SetText("");
     Current::Game::IsInputFocusActive = true;
-    Current::Game::MaxPageIndex = OpeningMaxPageIndex;
+    Current::Game::MaxPageIndex = Current::Game::OpeningMaxPageIndex;
     if (!Submitted.Empty()) Submitted.Raise(*this);
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 using Kinds = PageTurnEffect::Kinds;
 
-constexpr toolkit::Color Transparent{0, 255, 255, 255};
+using toolkit::Colors::Transparent;
 constexpr double AnimationIntervalMs = 10;
 constexpr double HintIntervalMs = 100;
 
