@@ -9,7 +9,7 @@ endfunction()
 
 # vellamore_tests(NAME name SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
 function(vellamore_tests)
-  if(EMSCRIPTEN)
+  if(EMSCRIPTEN OR NOT VELLAMORE_TESTS)
     return()
   endif()
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})

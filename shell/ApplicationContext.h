@@ -16,31 +16,26 @@ struct Version {
     std::string Text() const;
 };
 
-// The one window; fields left out take the desktop toolkit's defaults.
+// The one window. Every field takes effect on the GTK window or its web view (shell/WindowSetup.h);
+// what GTK and WebKitGTK have no switch for is not described. Defaults are GTK's own.
 struct WindowDescription {
-    std::string Label = "main";
-    std::string StartPage = "index.html";
+    std::string Label = "main"; // the window's role, as window managers and session tools see it
     std::string Title;
-    double Width = 800.0;
+    double Width = 800.0; // the default size in logical pixels: the window opens at it
     double Height = 600.0;
     bool Centered = false;
     bool Visible = true;
-    bool Focused = true;
+    bool Focused = true; // takes the focus when it is first shown
     bool Resizable = true;
     bool Maximizable = true;
     bool Minimizable = true;
     bool Closable = true;
     bool Decorations = true;
-    bool FileDropEnabled = true;
     bool Fullscreen = false;
     bool Maximized = false;
-    bool Transparent = false;
     bool AlwaysOnTop = false;
-    bool Incognito = false;
-    bool ZoomHotkeys = false;
-    bool SecureOrigin = false;
+    bool Incognito = false; // an ephemeral web view: nothing, local storage included, is kept
     std::optional<std::string> UserAgent;
-    std::vector<std::string> ExtraBrowserArguments;
 };
 
 struct ApplicationConfig {

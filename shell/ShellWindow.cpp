@@ -1,6 +1,9 @@
 #include "ShellWindow.h"
 
+#include "ConsoleBridge.h"
+#include "LinkPolicy.h"
 #include "SchemeHandler.h"
+#include "WindowSetup.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -40,8 +43,11 @@ void ShowMissingRuntimeDialog() {
 
 void AnswerRequest(WebKitURISchemeRequest* request, gpointer data) {
     const auto* handler = static_cast<const SchemeHandler*>(data);
-    SchemeResponse answer =
-        handler->Respond(SchemeHandler::AddressPath(webkit_uri_scheme_request_get_uri(request)));
+    const gint64 started = g_get_monotonic_time();
+    const char* address = webkit_uri_scheme_request_get_uri(request);
+    SchemeResponse answer = handler->Respond(SchemeHandler::AddressPath(address));
+    g_debug("served %s: %zu bytes in %.1f ms", address, answer.Body.size(),
+            static_cast<double>(g_get_monotonic_time() - started) / 1000.0);
     auto* body = new std::vector<std::uint8_t>(std::move(answer.Body));
     GBytes* bytes = g_bytes_new_with_free_func(
         body->data(), body->size(), [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); },
@@ -64,28 +70,75 @@ GdkPixbuf* IconPixbuf(const IconImage& icon) {
     return pixbuf;
 }
 
-// Local storage (saved games, preferences) lives here and survives restarts.
-WebKitWebContext* PersistentContext() {
-    const std::string data = std::string(g_get_user_data_dir()) + "/vellamore";
-    const std::string cache = std::string(g_get_user_cache_dir()) + "/vellamore";
-    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
-    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
-    g_object_unref(manager);
-    return context;
-}
-
 // Visible with G_MESSAGES_DEBUG=vellamore; the window test waits for it.
 void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+    if (event == WEBKIT_LOAD_COMMITTED) g_debug("page committed");
     if (event != WEBKIT_LOAD_FINISHED) return;
     const char* title = webkit_web_view_get_title(view);
     g_debug("page loaded: title \"%s\"", title ? title : "");
 }
 
+void OnBrowserLaunched(GObject*, GAsyncResult* result, gpointer data) {
+    char* address = static_cast<char*>(data);
+    GError* error = nullptr;
+    if (!g_app_info_launch_default_for_uri_finish(result, &error)) {
+        std::fprintf(stderr, "cannot open %s in the browser: %s\n", address, error->message);
+        g_error_free(error);
+    }
+    g_free(address);
+}
+
+// Web addresses open in the desktop's browser (GIO's default handler for the address); the one web view
+// only ever shows the private origin. Returns whether the view may load the address itself.
+bool Route(const char* address, NavigationKind kind) {
+    switch (DecideNavigation(address ? address : "", kind)) {
+    case LinkAction::Load:
+        return true;
+    case LinkAction::OpenInBrowser:
+        g_debug("opening %s in the browser", address);
+        g_app_info_launch_default_for_uri_async(address, nullptr, nullptr, OnBrowserLaunched,
+                                                g_strdup(address));
+        return false;
+    case LinkAction::Refuse:
+        std::fprintf(stderr, "refused to open %s\n", address ? address : "(no address)");
+        return false;
+    }
+    return false;
+}
+
+const char* AddressOf(WebKitNavigationAction* action) {
+    return webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+}
+
+// Navigations of the view and links with a target of their own ("_blank").
+gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                        gpointer) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const NavigationKind kind = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION
+                                    ? NavigationKind::NewWindow
+                                    : NavigationKind::InView;
+    if (Route(AddressOf(action), kind))
+        webkit_policy_decision_use(decision);
+    else
+        webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+// window.open asks for a new view directly; none is ever made.
+GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
+    Route(AddressOf(action), NavigationKind::NewWindow);
+    return nullptr;
+}
+
 } // namespace
 
 int RunWindow(ApplicationContext context) {
-    if (!gtk_init_check(nullptr, nullptr)) return SetupFailed("the display cannot be opened");
+    if (!gtk_init_check(nullptr, nullptr))
+        return SetupFailed(
+            "no display to open the window on (the window needs a graphical session: DISPLAY or "
+            "WAYLAND_DISPLAY)");
     if (context.Config.Windows.empty()) return SetupFailed("no window is described");
     const WindowDescription& description = context.Config.Windows.front();
     if (!WebRuntimeInstalled()) {
@@ -94,23 +147,23 @@ int RunWindow(ApplicationContext context) {
     }
 
     const auto handler = std::make_unique<SchemeHandler>(context.Files);
-    WebKitWebContext* web = PersistentContext();
+    WebKitWebContext* web = CreateWebContext(description);
     webkit_web_context_register_uri_scheme(web, SchemeName, AnswerRequest, handler.get(), nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(web);
     webkit_security_manager_register_uri_scheme_as_secure(security, SchemeName);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, SchemeName);
 
-    GtkWidget* view = webkit_web_view_new_with_context(web);
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    ForwardPageConsole(content);
+    GtkWidget* view = GTK_WIDGET(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web, "user-content-manager", content, nullptr));
+    g_object_unref(content);
     if (!view) {
         ShowMissingRuntimeDialog();
         return SetupFailed("the web view cannot be created");
     }
-    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(window), description.Title.c_str());
-    gtk_window_set_default_size(GTK_WINDOW(window), static_cast<int>(description.Width),
-                                static_cast<int>(description.Height));
-    gtk_window_set_resizable(GTK_WINDOW(window), description.Resizable);
-    gtk_window_set_decorated(GTK_WINDOW(window), description.Decorations);
+    ApplyWebViewSettings(WEBKIT_WEB_VIEW(view), description);
+    GtkWidget* window = CreateShellWindow(description);
     GdkPixbuf* icon = IconPixbuf(context.DefaultIcon);
     gtk_window_set_icon(GTK_WINDOW(window), icon);
     g_object_unref(icon);
@@ -119,10 +172,12 @@ int RunWindow(ApplicationContext context) {
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     // The page's "quitStory" closes the window through window.close().
     g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
+    g_signal_connect(view, "create", G_CALLBACK(OnCreate), nullptr);
 
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), nullptr);
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), RootAddress);
-    gtk_widget_show_all(window);
+    ShowShellWindow(window, description);
     gtk_main();
     g_object_unref(web);
     return 0;

@@ -6,10 +6,6 @@
 
 namespace shell {
 
-// The private origin the page is served from; it never changes, so local storage stays with it.
-inline constexpr const char* SchemeName = "vellamore";
-inline constexpr const char* RootAddress = "vellamore://app/";
-
 // Creates the window from the context's description and runs the event loop until it is closed.
 // Returns the process exit code: 0 after the window closed, 101 when the window or web view failed.
 int RunWindow(ApplicationContext context);

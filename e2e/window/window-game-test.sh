@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Window test of the game: the real executable under Xvfb shows the book's cover (a screenshot that is
-# not blank and holds the cover's colours), a click on the cover opens the book, and what the page
-# wrote to local storage is there again after the executable is restarted.
+# not blank and holds the cover's colours) and its console lines on standard error, a click on the cover
+# opens the book, and what the page wrote to local storage is there again after the executable is
+# restarted.
 set -uo pipefail
 SHELL_BIN=$1
 ARTEFACTS=${2:-}
@@ -30,6 +31,10 @@ done
 keep "$WORK/cover.png" window-cover.png
 echo "cover: $(echo "$census" | tr '\n' ' ')"
 [ -n "$cover" ] || fail "no cover on screen (too few of its leather pixels)"
+# What the page writes to its console reaches the shell's standard error.
+grep -qF "console.log: [VEA] Page_Loaded: LoadStory complete." "$WORK/shell.log" ||
+  fail "the page's start-up line is not on the shell's standard error"
+echo "the page's console lines are on the shell's standard error"
 [ "$(echo "$census" | value distinct)" -gt 50 ] || fail "the screenshot is blank"
 [ "$(echo "$census" | value gold)" -gt 500 ] || fail "the cover's gold is missing"
 

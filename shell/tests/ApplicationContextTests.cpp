@@ -16,16 +16,14 @@ TEST(ApplicationContext, DescribesTheOneVellamoreWindow) {
     ASSERT_EQ(context.Config.Windows.size(), 1u);
     const shell::WindowDescription& window = context.Config.Windows[0];
     EXPECT_EQ(window.Label, "main");
-    EXPECT_EQ(window.StartPage, "index.html");
     EXPECT_EQ(window.Title, "Vellamore");
     EXPECT_EQ(window.Width, 900.0);
     EXPECT_EQ(window.Height, 650.0);
     EXPECT_TRUE(window.Resizable && window.Maximizable && window.Minimizable && window.Closable);
     EXPECT_TRUE(window.Decorations && window.Visible && window.Focused);
-    EXPECT_FALSE(window.Fullscreen || window.Maximized || window.Transparent || window.AlwaysOnTop);
-    EXPECT_FALSE(window.Centered || window.Incognito || window.ZoomHotkeys || window.SecureOrigin);
+    EXPECT_FALSE(window.Fullscreen || window.Maximized || window.AlwaysOnTop);
+    EXPECT_FALSE(window.Centered || window.Incognito);
     EXPECT_FALSE(window.UserAgent);
-    EXPECT_TRUE(window.ExtraBrowserArguments.empty());
     EXPECT_EQ(context.Package.Name, "Vellamore");
     EXPECT_EQ(context.Package.PackageVersion.Text(), "1.8.0");
     EXPECT_EQ(context.Package.Authors, "");

@@ -1,0 +1,62 @@
+#include "WindowSetup.h"
+
+#include <string>
+
+namespace shell {
+namespace {
+
+// What the window manager may offer; set only when the description takes something away, so a
+// window that allows everything keeps the window manager's defaults.
+void ApplyFunctions(GtkWidget* window, const WindowDescription& description) {
+    if (description.Maximizable && description.Minimizable && description.Closable) return;
+    int functions = GDK_FUNC_MOVE;
+    if (description.Resizable) functions |= GDK_FUNC_RESIZE;
+    if (description.Minimizable) functions |= GDK_FUNC_MINIMIZE;
+    if (description.Maximizable) functions |= GDK_FUNC_MAXIMIZE;
+    if (description.Closable) functions |= GDK_FUNC_CLOSE;
+    gtk_widget_realize(window);
+    gdk_window_set_functions(gtk_widget_get_window(window), static_cast<GdkWMFunction>(functions));
+}
+
+} // namespace
+
+GtkWidget* CreateShellWindow(const WindowDescription& description) {
+    GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWindow* window = GTK_WINDOW(widget);
+    gtk_window_set_role(window, description.Label.c_str());
+    gtk_window_set_title(window, description.Title.c_str());
+    gtk_window_set_default_size(window, static_cast<int>(description.Width),
+                                static_cast<int>(description.Height));
+    if (description.Centered) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+    gtk_window_set_focus_on_map(window, description.Focused);
+    gtk_window_set_resizable(window, description.Resizable);
+    gtk_window_set_deletable(window, description.Closable);
+    gtk_window_set_decorated(window, description.Decorations);
+    gtk_window_set_keep_above(window, description.AlwaysOnTop);
+    if (description.Maximized) gtk_window_maximize(window);
+    if (description.Fullscreen) gtk_window_fullscreen(window);
+    ApplyFunctions(widget, description);
+    return widget;
+}
+
+void ShowShellWindow(GtkWidget* window, const WindowDescription& description) {
+    if (description.Visible) gtk_widget_show_all(window);
+}
+
+WebKitWebContext* CreateWebContext(const WindowDescription& description) {
+    if (description.Incognito) return webkit_web_context_new_ephemeral();
+    const std::string data = std::string(g_get_user_data_dir()) + "/vellamore";
+    const std::string cache = std::string(g_get_user_cache_dir()) + "/vellamore";
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+    g_object_unref(manager);
+    return context;
+}
+
+void ApplyWebViewSettings(WebKitWebView* view, const WindowDescription& description) {
+    if (description.UserAgent)
+        webkit_settings_set_user_agent(webkit_web_view_get_settings(view), description.UserAgent->c_str());
+}
+
+} // namespace shell

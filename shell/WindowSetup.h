@@ -1,0 +1,24 @@
+#pragma once
+// Turns the window description into the GTK window, the web view's context and its settings. Kept apart
+// from the event loop so that each value's effect can be checked on a real window.
+#include "ApplicationContext.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+namespace shell {
+
+// A top-level window with every value of the description applied, realised but not yet shown.
+GtkWidget* CreateShellWindow(const WindowDescription& description);
+
+// Shows the window unless the description keeps it hidden.
+void ShowShellWindow(GtkWidget* window, const WindowDescription& description);
+
+// The web view's context: local storage (saved games, preferences) persists under the user's data
+// directory, or nothing is kept for an incognito window.
+WebKitWebContext* CreateWebContext(const WindowDescription& description);
+
+// The web view's own settings from the description (its user agent).
+void ApplyWebViewSettings(WebKitWebView* view, const WindowDescription& description);
+
+} // namespace shell

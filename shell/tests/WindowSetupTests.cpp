@@ -1,0 +1,190 @@
+// Each value of the window description, applied to a real window (needs a display: run under Xvfb by
+// e2e/window/on-display.sh). Without a window manager GTK writes the window's initial state and the
+// functions it allows as properties of the X window, where these tests read them.
+#include "ApplicationContext.h"
+#include "WindowSetup.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+// Xlib's macros (None, Bool, ...) clash with GoogleTest's names, so Xlib comes after it.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
+namespace {
+
+// Owns one window made from a description, shown and flushed to the X server.
+class ShownWindow {
+public:
+    explicit ShownWindow(const shell::WindowDescription& description)
+        : widget(shell::CreateShellWindow(description)) {
+        shell::ShowShellWindow(widget, description);
+        gtk_widget_realize(widget);
+        gdk_display_sync(gdk_display_get_default());
+        while (gtk_events_pending())
+            gtk_main_iteration();
+    }
+    ~ShownWindow() { gtk_widget_destroy(widget); }
+    ShownWindow(const ShownWindow&) = delete;
+    ShownWindow& operator=(const ShownWindow&) = delete;
+
+    GtkWindow* Window() const { return GTK_WINDOW(widget); }
+    GtkWidget* Widget() const { return widget; }
+
+    std::pair<int, int> DefaultSize() const {
+        int width = 0, height = 0;
+        gtk_window_get_default_size(Window(), &width, &height);
+        return {width, height};
+    }
+    GtkWindowPosition Position() const {
+        GtkWindowPosition position = GTK_WIN_POS_NONE;
+        g_object_get(Window(), "window-position", &position, nullptr);
+        return position;
+    }
+
+    // The values of an X window property of 32-bit items.
+    std::vector<unsigned long> Property(const char* name) const {
+        Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        std::vector<unsigned long> values;
+        if (XGetWindowProperty(display, GDK_WINDOW_XID(gtk_widget_get_window(widget)),
+                               XInternAtom(display, name, False), 0, 64, False, AnyPropertyType, &type,
+                               &format, &count, &after, &data) == Success &&
+            data && format == 32) {
+            const auto* items = reinterpret_cast<const unsigned long*>(data);
+            values.assign(items, items + count);
+        }
+        if (data) XFree(data);
+        return values;
+    }
+
+    std::set<std::string> States() const {
+        Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+        std::set<std::string> names;
+        for (unsigned long atom : Property("_NET_WM_STATE")) {
+            char* name = XGetAtomName(display, atom);
+            names.insert(name);
+            XFree(name);
+        }
+        return names;
+    }
+
+    // The functions bits of the Motif hints (none set: the window manager's defaults).
+    unsigned long Functions() const {
+        const std::vector<unsigned long> hints = Property("_MOTIF_WM_HINTS");
+        constexpr unsigned long FunctionsFlag = 1;
+        return hints.size() >= 2 && (hints[0] & FunctionsFlag) ? hints[1] : 0;
+    }
+
+private:
+    GtkWidget* widget;
+};
+
+constexpr unsigned long MwmResize = 2, MwmMove = 4, MwmMinimize = 8, MwmMaximize = 16, MwmClose = 32;
+
+class WindowSetup : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display"; }
+    shell::WindowDescription Shipped() const {
+        return shell::BuildApplicationContext().Config.Windows.front();
+    }
+};
+
+TEST_F(WindowSetup, TheShippedDescriptionGivesAPlainResizableWindow) {
+    const ShownWindow shown(Shipped());
+    EXPECT_STREQ(gtk_window_get_title(shown.Window()), "Vellamore");
+    EXPECT_STREQ(gtk_window_get_role(shown.Window()), "main");
+    EXPECT_EQ(shown.DefaultSize(), std::make_pair(900, 650));
+    EXPECT_TRUE(gtk_widget_get_visible(shown.Widget()));
+    EXPECT_TRUE(gtk_window_get_resizable(shown.Window()));
+    EXPECT_TRUE(gtk_window_get_decorated(shown.Window()));
+    EXPECT_TRUE(gtk_window_get_deletable(shown.Window()));
+    EXPECT_TRUE(gtk_window_get_focus_on_map(shown.Window()));
+    EXPECT_EQ(shown.Position(), GTK_WIN_POS_NONE);
+    EXPECT_TRUE(shown.States().empty());
+    EXPECT_EQ(shown.Functions(), 0u) << "the window manager's defaults are left alone";
+}
+
+TEST_F(WindowSetup, EachChangedValueTakesEffect) {
+    shell::WindowDescription description = Shipped();
+    description.Label = "second";
+    description.Title = "Another";
+    description.Width = 640.0;
+    description.Height = 480.0;
+    description.Centered = true;
+    description.Focused = false;
+    description.Resizable = false;
+    description.Decorations = false;
+    description.Maximized = true;
+    description.Fullscreen = true;
+    description.AlwaysOnTop = true;
+    const ShownWindow shown(description);
+    EXPECT_STREQ(gtk_window_get_role(shown.Window()), "second");
+    EXPECT_STREQ(gtk_window_get_title(shown.Window()), "Another");
+    EXPECT_EQ(shown.DefaultSize(), std::make_pair(640, 480));
+    EXPECT_EQ(shown.Position(), GTK_WIN_POS_CENTER);
+    EXPECT_FALSE(gtk_window_get_focus_on_map(shown.Window()));
+    EXPECT_FALSE(gtk_window_get_resizable(shown.Window()));
+    EXPECT_FALSE(gtk_window_get_decorated(shown.Window()));
+    EXPECT_EQ(shown.States(),
+              (std::set<std::string>{"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                     "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_ABOVE"}));
+}
+
+TEST_F(WindowSetup, FunctionsTakenAwayAreOfferedNoLonger) {
+    struct Case {
+        bool Maximizable, Minimizable, Closable, Resizable;
+        unsigned long Functions;
+    };
+    for (const Case& c : {Case{false, true, true, true, MwmMove | MwmResize | MwmMinimize | MwmClose},
+                          Case{true, false, true, true, MwmMove | MwmResize | MwmMaximize | MwmClose},
+                          Case{true, true, false, true, MwmMove | MwmResize | MwmMinimize | MwmMaximize},
+                          Case{false, false, false, false, MwmMove}}) {
+        shell::WindowDescription description = Shipped();
+        description.Maximizable = c.Maximizable;
+        description.Minimizable = c.Minimizable;
+        description.Closable = c.Closable;
+        description.Resizable = c.Resizable;
+        const ShownWindow shown(description);
+        EXPECT_EQ(shown.Functions(), c.Functions) << c.Maximizable << c.Minimizable << c.Closable;
+        EXPECT_EQ(gtk_window_get_deletable(shown.Window()), c.Closable);
+    }
+}
+
+TEST_F(WindowSetup, AHiddenWindowIsNotShown) {
+    shell::WindowDescription description = Shipped();
+    description.Visible = false;
+    const ShownWindow shown(description);
+    EXPECT_FALSE(gtk_widget_get_visible(shown.Widget()));
+}
+
+TEST_F(WindowSetup, WebViewKeepsStorageUnlessIncognitoAndTakesTheUserAgent) {
+    shell::WindowDescription description = Shipped();
+    WebKitWebContext* kept = shell::CreateWebContext(description);
+    EXPECT_FALSE(webkit_web_context_is_ephemeral(kept));
+    description.Incognito = true;
+    WebKitWebContext* ephemeral = shell::CreateWebContext(description);
+    EXPECT_TRUE(webkit_web_context_is_ephemeral(ephemeral));
+
+    GtkWidget* view = webkit_web_view_new_with_context(kept);
+    g_object_ref_sink(view);
+    const std::string standard =
+        webkit_settings_get_user_agent(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)));
+    shell::ApplyWebViewSettings(WEBKIT_WEB_VIEW(view), Shipped());
+    EXPECT_EQ(webkit_settings_get_user_agent(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view))), standard);
+    description.UserAgent = "VellamoreTest/1.0";
+    shell::ApplyWebViewSettings(WEBKIT_WEB_VIEW(view), description);
+    EXPECT_STREQ(webkit_settings_get_user_agent(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view))),
+                 "VellamoreTest/1.0");
+    g_object_unref(view);
+    g_object_unref(ephemeral);
+    g_object_unref(kept);
+}
+
+} // namespace
