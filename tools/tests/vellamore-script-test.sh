@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Tests of ./vellamore's own set-up logic, run on a scratch apt folder: the deb-src entry it adds (or the
-# reason it cannot), and the packages each command installs.
+# Tests of ./vellamore's own set-up logic, on scratch folders and with apt left out: the deb-src entry it
+# adds (or the reason it cannot), and the packages each command installs.
 #   tools/tests/vellamore-script-test.sh [PATH/TO/vellamore]
 set -uo pipefail
 SCRIPT=$(cd "$(dirname "${1:-$(dirname "$0")/../../vellamore}")" && pwd)/vellamore
@@ -71,5 +71,28 @@ for case in none only-comments; do
   check "$case: writes no file" files "$case" ""
   check "$case: no apt-get update" bash -c "! grep -q 'apt-get update' '$WORK/$case/out'"
 done
+
+# What each command installs on a machine that has none of the packages (apt-get only records).
+installs() { # play|test -> the packages given to apt-get install, one a line
+  (
+    . "$SCRIPT"
+    dpkg-query() { return 1; }
+    apt-get() { [ "$1" = install ] && shift 3 && printf '%s\n' "$@" >"$WORK/installed-$MODE"; return 0; }
+    need_root() { :; }
+    MODE=$1 setup_packages "$1"
+  ) >/dev/null 2>&1
+}
+MODE=play installs play
+MODE=test installs test
+has() { grep -qx -- "$2" "$WORK/installed-$1"; }
+for package in libwebkit2gtk-4.1-dev libgtk-3-dev emscripten inform6-compiler librsvg2-bin libbrotli-dev; do
+  check "play installs $package" has play "$package"
+done
+for package in chromium xvfb openbox xdotool clang-14 googletest libgtest-dev libbenchmark-dev glulxe tmux \
+  libpugixml-dev libpcre2-dev; do
+  check "play does not install the test-only $package" bash -c "! grep -qx -- '$package' '$WORK/installed-play'"
+  check "test installs $package" has test "$package"
+done
+check "test installs everything play does" bash -c "[ -z \"\$(comm -23 <(sort '$WORK/installed-play') <(sort '$WORK/installed-test'))\" ]"
 
 [ "$failures" -eq 0 ] && echo "vellamore script test passed" || { echo "vellamore script test: $failures failed"; exit 1; }
