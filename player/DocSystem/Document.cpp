@@ -6,31 +6,6 @@
 
 namespace Morvanel::UI::DocSystem {
 
-namespace {
-
-std::string EscapeMarkup(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
-} // namespace
-
 Document::Document(std::shared_ptr<CommandLine> input, LayoutServices services)
     : _input(std::move(input)), _services(services) {
     _inputToken = _input->InputEntered +=
@@ -54,7 +29,7 @@ Document::~Document() {
 }
 
 std::string Document::Echo(std::string_view transcriptText) {
-    return "<TextBlock><Italic>&gt;" + EscapeMarkup(transcriptText) + "</Italic></TextBlock>";
+    return "<TextBlock><Italic>&gt;" + LumoXml::Escape(transcriptText) + "</Italic></TextBlock>";
 }
 
 LumoXmlElementCollection& Document::AddLumoXml(std::string_view markup) {

@@ -44,7 +44,8 @@ const std::map<std::string, Op, std::less<>>& SimpleTags() {
     return tags;
 }
 
-std::string DecodeTextEscapes(std::string_view text) {
+// Inside an escaped topic tag: its brackets come back, its "&amp;" stays for the attribute reader.
+std::string DecodeBrackets(std::string_view text) {
     return TextEdit::ReplaceAll(TextEdit::ReplaceAll(text, "&lt;", "<"), "&gt;", ">");
 }
 
@@ -54,9 +55,20 @@ class BatchParser {
 public:
     explicit BatchParser(std::deque<LumoXmlElement>& elements) : _elements(elements) {}
 
+    // What stands before the first "<" of a batch: text, as after any tag.
+    void Lead(std::string_view text) {
+        if (!text.empty()) TextPart(LumoXml::Unescape(text));
+    }
+
+    // The stretch after one "<": a tag up to the first ">", then its text part, which keeps any
+    // further ">". A "<" that no ">" closes before the next "<" is no tag but text.
     void Piece(std::string_view piece) {
-        const auto fields = TextEdit::Split(piece, '>');
-        std::string tag(TextEdit::Trim(fields[0]));
+        const auto close = piece.find('>');
+        if (close == std::string_view::npos) {
+            TextPart("<" + LumoXml::Unescape(piece));
+            return;
+        }
+        std::string tag(TextEdit::Trim(piece.substr(0, close)));
         while (tag.find(" /") != std::string::npos)
             tag = TextEdit::ReplaceAll(tag, " /", "/");
         const auto space = tag.find(' ');
@@ -64,7 +76,7 @@ public:
         const auto name = tagView.substr(0, space);
         const auto attributes = space == std::string::npos ? std::string_view{} : tagView.substr(space + 1);
         Tag(TextEdit::ToLowerAscii(name), attributes);
-        if (fields.size() > 1) TextPart(DecodeTextEscapes(fields[1]));
+        TextPart(LumoXml::Unescape(piece.substr(close + 1)));
     }
 
 private:
@@ -161,7 +173,7 @@ LumoXmlElementCollection::LumoXmlElementCollection(std::string_view markup, doub
 
 LumoXmlElementCollection::LumoXmlElementCollection(std::string_view markup,
                                                    LumoXmlElementCollection& previous)
-    : PageWidth(previous.PageWidth), MaxWidth(previous.MaxWidth), ContentMode(previous.ContentMode),
+    : PageWidth(previous.PageWidth), MaxWidth(previous.PageWidth), ContentMode(previous.ContentMode),
       IsWordDefMode(previous.IsWordDefMode), WordDefID(previous.WordDefID) {
     _elements = std::move(previous._elements);
     previous._elements.clear();
@@ -175,10 +187,15 @@ LumoXmlElement LumoXmlElementCollection::TakeFront() {
 }
 
 void LumoXmlElementCollection::Parse(std::string_view markup) {
-    const std::string corrected = TextEdit::ReplaceAll(CorrectTags(markup, LumoXml::Tags), "&amp;", "&");
+    // References are read once, in the text parts and by the attribute reader, never over the whole
+    // markup first: "&amp;lt;" stays the text "&lt;", and "&amp;" in an attribute value reads as "&".
+    // Escaped topic tags are restored by the story page on the story's filtered channels only
+    // (CorrectTags), so an echoed command that looks like one stays text.
     BatchParser parser(_elements);
-    for (const auto piece : TextEdit::Split(corrected, '<'))
-        parser.Piece(piece);
+    const auto pieces = TextEdit::Split(markup, '<');
+    parser.Lead(pieces.front());
+    for (std::size_t i = 1; i < pieces.size(); ++i)
+        parser.Piece(pieces[i]);
 }
 
 std::string LumoXmlElementCollection::CorrectTags(std::string_view markup,
@@ -205,7 +222,7 @@ std::string LumoXmlElementCollection::CorrectTag(std::string_view markup, std::s
         if (close == std::string_view::npos) break;
         const auto end = close + 4;
         result.append(markup.substr(done, found - done));
-        result.append(DecodeTextEscapes(markup.substr(found, end - found)));
+        result.append(DecodeBrackets(markup.substr(found, end - found)));
         done = end;
     }
     result.append(markup.substr(done));

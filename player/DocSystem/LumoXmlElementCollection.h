@@ -16,7 +16,7 @@ namespace Morvanel::UI::DocSystem {
 
 // One parsed batch of story markup: the elements that layout consumes from the front, plus the state
 // layout reads and changes while consuming them. Page width, content mode and the glossary run carry
-// over to the next batch; the text format and pending art start fresh with every batch.
+// over to the next batch; the line width, the text format and pending art start fresh with every batch.
 class LumoXmlElementCollection {
 public:
     // First batch. `pageWidth` is the text line width: the page's inner-inner content width plus the
@@ -26,6 +26,8 @@ public:
     LumoXmlElementCollection(std::string_view markup, LumoXmlElementCollection& previous);
 
     double PageWidth = 0;
+    // The width of the line being laid out; layout sets it from the section's own state for every
+    // text, so it never carries over to the next batch.
     double MaxWidth = 0;
     DocSystem::ContentMode ContentMode = DocSystem::ContentMode::None;
     bool IsWordDefMode = false;

@@ -1,5 +1,7 @@
 #include "ScreenUpdate.h"
 
+#include "LumoXml.h"
+#include "LumoXmlElementCollection.h"
 #include "RegexPattern.h"
 #include "TextEdit.h"
 
@@ -55,8 +57,15 @@ std::string WrapInParagraph(std::string_view text) {
            std::string(ScreenUpdate::ParagraphEnd);
 }
 
+// The engine's filter escapes the story's own brackets on these channels; a topic list the story
+// writes there comes back as tags. Nothing else does: the parser reads no escaped tag.
+std::string RestoreTopicTags(std::string_view text) {
+    return LumoXmlElementCollection::CorrectTags(text, LumoXml::Tags);
+}
+
 void Prologue(const std::string& text, const ScreenUpdateContext& context, ActionList& actions) {
-    std::string p = text.starts_with(ScreenUpdate::ParagraphPartialBegin) ? text : WrapInParagraph(text);
+    std::string p = RestoreTopicTags(text);
+    if (!p.starts_with(ScreenUpdate::ParagraphPartialBegin)) p = WrapInParagraph(p);
     p = actions.SpotArt(p);
     p = std::string(ScreenUpdate::PrologueMode) + p +
         std::string(context.CreateNewPages ? ScreenUpdate::StoryMode : ScreenUpdate::PrologueContents);
@@ -68,7 +77,8 @@ void Main(const std::string& text, const ScreenUpdateContext& context, ActionLis
     std::string log;
     for (const auto piece : TextEdit::Split(text, '~')) {
         if (piece.empty()) continue;
-        std::string s = actions.WordDefs(ScreenUpdate::RewriteHeadline(actions.SpotArt(piece)));
+        std::string s =
+            actions.WordDefs(ScreenUpdate::RewriteHeadline(actions.SpotArt(RestoreTopicTags(piece))));
         log += s;
         actions.Shown(std::move(s));
     }
@@ -112,8 +122,9 @@ std::vector<ScreenAction> ScreenUpdate::UpdateScreen(const StoryPackage& package
     }
     if (const auto* prompt = Output(package, VM::OutputChannel::Prompt); prompt && storyMode) {
         actions.ProfileLine("Elapsed Time: ", context.SinceCommand);
-        actions.Add(Kinds::Document, std::string(PromptStart) + TextEdit::ReplaceAll(*prompt, ">", "&gt;") +
-                                         std::string(PromptEnd));
+        // The prompt channel is plain text: nothing in it may read as a tag or a reference.
+        actions.Add(Kinds::Document,
+                    std::string(PromptStart) + LumoXml::Escape(*prompt) + std::string(PromptEnd));
     }
     actions.Add(Kinds::StoryReady);
     return actions.Take();

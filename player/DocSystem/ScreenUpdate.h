@@ -60,7 +60,7 @@ public:
     static std::vector<ScreenAction> UpdateScreen(const StoryPackage& package,
                                                   const ScreenUpdateContext& context);
 
-    // A paragraph opening with bold text directly followed by a line break becomes a header.
+    // A paragraph whose first line is one bold run (the filter's room name) becomes a header.
     static std::string RewriteHeadline(std::string_view markup);
     // "&#169;" as the character, and up to two blanks at the start of each line removed.
     static std::string CleanCredits(std::string_view credits);
@@ -76,7 +76,10 @@ public:
         "<StoryMode/><FullPageBreak/><ColumnScroll/><AddImagePage/>";
     static constexpr std::string_view PromptStart = "<prompt>";
     static constexpr std::string_view PromptEnd = "</prompt>";
-    static constexpr std::string_view LocationNameSearch = "(<Paragraph><Bold>)(.*?)(</Bold><LineBreak/>)";
+    // The name is the paragraph's opening bold run, on the paragraph's first line: the middle group
+    // crosses no bold end, line break or paragraph tag.
+    static constexpr std::string_view LocationNameSearch =
+        "(<Paragraph><Bold>)((?:(?!</Bold>|<LineBreak/>|</?Paragraph>).)*)(</Bold><LineBreak/>)";
     static constexpr std::string_view LocationNameReplacement = "<Header>$2</Header><Paragraph>";
 };
 

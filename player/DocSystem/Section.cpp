@@ -45,6 +45,7 @@ LumoXmlElementCollection& Section::Process(LumoXmlElementCollection& collection,
             }
             if (element.Data.empty()) break;
             {
+                collection.MaxWidth = LineWidth(collection, format, columns);
                 std::string rest = _proxy->AddText(element.Data, format, collection.MaxWidth, columns);
                 _contentMode = collection.ContentMode;
                 if (!rest.empty()) {
@@ -77,12 +78,10 @@ LumoXmlElementCollection& Section::Process(LumoXmlElementCollection& collection,
         case OpCode::TextBlockEnd:
             return collection;
         case OpCode::HeaderBegin:
-            collection.MaxWidth -= Settings::HeadlineOffset;
             HeadlineFormat(format);
             break;
         case OpCode::HeaderEnd:
             NormalFormat(format);
-            collection.MaxWidth += Settings::HeadlineOffset;
             return collection;
         case OpCode::PromptBegin:
             _type = SectionType::Prompt;
@@ -162,11 +161,9 @@ void Section::DoArt(LumoXmlElementCollection& collection) {
     const DocSystem::ArtRegister art = *collection.ArtRegister;
     collection.ArtRegister.reset();
     const double textWidth = collection.PageWidth - art.Width;
-    collection.MaxWidth = textWidth;
 
     const SectionTextBlockProxy::StackPanels columns = _proxy->AddArt(art, textWidth);
     if (!columns.StackPanelScroll) {
-        collection.MaxWidth = collection.PageWidth;
         _type = SectionType::ArtOnly;
         _blockHeight = art.Height;
         return;
@@ -177,13 +174,15 @@ void Section::DoArt(LumoXmlElementCollection& collection) {
         auto inner = std::make_unique<Section>(_services);
         inner->Process(collection, &columns);
         if (!inner->IsEmpty()) total += inner->Height();
-        // A picture met among the lines beside this one lays itself out at the full width; the
-        // lines that follow still stand beside this picture.
-        if (inner->_blockHeight) collection.MaxWidth = textWidth;
         _inner.push_back(std::move(inner));
     }
     _blockHeight = std::max(total, art.Height);
-    collection.MaxWidth = collection.PageWidth;
+}
+
+double Section::LineWidth(const LumoXmlElementCollection& collection, const TextFormat& format,
+                          const SectionTextBlockProxy::StackPanels* columns) {
+    const double width = columns ? columns->TextWidth : collection.PageWidth;
+    return format.Format == TextFormat::Formats::Headline ? width - Settings::HeadlineOffset : width;
 }
 
 void Section::NormalFormat(TextFormat& format) {

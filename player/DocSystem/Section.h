@@ -46,6 +46,11 @@ public:
 private:
     void DoArt(LumoXmlElementCollection& collection);
     void RegArt(LumoXmlElementCollection& collection, const std::string& artId) const;
+    // The width a line may take now, from the section's own state alone (never by steps, which
+    // would carry from batch to batch): the page's, or the text column's beside a picture, less the
+    // headline offset in a header.
+    static double LineWidth(const LumoXmlElementCollection& collection, const TextFormat& format,
+                            const SectionTextBlockProxy::StackPanels* columns);
     static void NormalFormat(TextFormat& format);
     static void HeadlineFormat(TextFormat& format);
 

@@ -13,6 +13,7 @@ std::string SectionTextBlockProxy::AddText(std::string_view text, const TextForm
 
 SectionTextBlockProxy::StackPanels SectionTextBlockProxy::AddArt(const ArtRegister& art, double textWidth) {
     StackPanels columns;
+    columns.TextWidth = textWidth;
     columns.StackPanelScroll = _txtBlkScroll->AddArt(art, textWidth);
     columns.StackPanel = _txtBlk->AddArt(art, textWidth);
     return columns;

@@ -17,6 +17,7 @@ public:
     struct StackPanels {
         std::shared_ptr<toolkit::StackPanel> StackPanel;
         std::shared_ptr<toolkit::StackPanel> StackPanelScroll;
+        double TextWidth = 0; // the columns' width: the page's less the picture's
     };
 
     explicit SectionTextBlockProxy(const LayoutServices& services);

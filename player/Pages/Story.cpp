@@ -2,6 +2,7 @@
 
 #include "Current/Game.h"
 #include "Current/Settings.h"
+#include "DocSystem/LumoXml.h"
 #include "DocSystem/ScreenUpdate.h"
 #include "DocSystem/SpotArt.h"
 #include "DocSystem/WordDef.h"
@@ -69,21 +70,6 @@ std::u16string Utf16(std::string_view text) {
         }
     }
     return out;
-}
-
-std::string EscapeCommand(std::string_view command) {
-    std::string escaped;
-    for (const char c : command) {
-        if (c == '&')
-            escaped += "&amp;";
-        else if (c == '<')
-            escaped += "&lt;";
-        else if (c == '>')
-            escaped += "&gt;";
-        else
-            escaped += c;
-    }
-    return escaped;
 }
 
 // The commands the book types on the reader's behalf; they are meant for a line request only.
@@ -466,7 +452,7 @@ void Story::CompleteLine(const std::string& command) {
         _wait->Show();
         Game::IsScrollLimitEnabled = true;
         Game::GameState().LumoXmlAdd(std::string(DocSystem::ScreenUpdate::ParagraphBegin) + "&gt;" +
-                                     EscapeCommand(command) +
+                                     DocSystem::LumoXml::Escape(command) +
                                      std::string(DocSystem::ScreenUpdate::ParagraphEnd));
     });
     if (_lineArgs) _lineArgs->Line = Utf16(command);

@@ -116,13 +116,22 @@ protected:
 
     // Lays out one batch as the document does, keeping every section it would keep.
     std::vector<std::shared_ptr<Section>> Layout(std::string_view markup) {
-        LumoXmlElementCollection collection(markup, 340);
+        return LayoutBatches({std::string(markup)});
+    }
+
+    // Lays out batches one after the other, each parsed with the state the one before left.
+    std::vector<std::shared_ptr<Section>> LayoutBatches(const std::vector<std::string>& batches) {
+        std::unique_ptr<LumoXmlElementCollection> collection;
         std::vector<std::shared_ptr<Section>> sections;
-        while (!collection.Empty()) {
-            auto section = std::make_shared<Section>(LayoutServices{&art, nullptr, nullptr});
-            section->Process(collection);
-            if (section->Type() == SectionType::Content && section->IsEmpty()) continue;
-            sections.push_back(section);
+        for (const std::string& markup : batches) {
+            collection = collection ? std::make_unique<LumoXmlElementCollection>(markup, *collection)
+                                    : std::make_unique<LumoXmlElementCollection>(markup, 340);
+            while (!collection->Empty()) {
+                auto section = std::make_shared<Section>(LayoutServices{&art, nullptr, nullptr});
+                section->Process(*collection);
+                if (section->Type() == SectionType::Content && section->IsEmpty()) continue;
+                sections.push_back(section);
+            }
         }
         return sections;
     }

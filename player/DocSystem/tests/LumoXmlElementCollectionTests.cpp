@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"modes", "<PrologueMode/><storymode>", "PrologueMode Text() StoryMode Text()"},
         Case{"ignored_layout_tags", "<ColumnFlip/><ColumnScroll><AddImagePage/>",
              "ColumnFlip Text() ColumnScroll Text() AddImagePage Text()"},
-        Case{"line_break", "a<LineBreak/>b", "LineBreak Text(b)"},
+        Case{"line_break", "a<LineBreak/>b", "Text(a) LineBreak Text(b)"},
         Case{"text_block", "<TextBlock><Italic>&gt;look</Italic></TextBlock>",
              "TextBlockBegin Text() ItalicOn Text(>look) ItalicOff Text() TextBlockEnd Text()"},
         Case{"empty_paragraph_stays", "<paragraph></paragraph>", "ParagraphBegin Text() ParagraphEnd Text()"},
@@ -89,19 +89,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Text, TagTable,
-    testing::Values(
-        Case{"text_before_first_tag_not_shown", "hidden<bold>shown", "BoldOn Text(shown)"},
-        Case{"text_before_first_tag_after_gt", "a>b<bold>", "Text(b) BoldOn Text()"},
-        Case{"stray_gt_drops_rest", "<bold>a>b", "BoldOn Text(a)"},
-        Case{"lt_without_gt_name_still_counts", "x<bold", "BoldOn"},
-        Case{"end_tag_follows_the_content_flag", "</paragraph>x</TextBlock>y",
-             "Text(x) TextBlockEnd Text(y)"},
-        Case{"lt_without_gt_loses_stretch", "<bold>a<lost text<italic>b", "BoldOn Text(a) ItalicOn Text(b)"},
-        Case{"escapes", "<paragraph>&lt;a&gt; &amp; b", "ParagraphBegin Text(<a> & b)"},
-        Case{"amp_then_lt_shows_lt", "<paragraph>&amp;lt;", "ParagraphBegin Text(<)"},
-        Case{"other_entities_stay", "<paragraph>&#169; &quot;", "ParagraphBegin Text(&#169; &quot;)"},
-        Case{"only_space_separates_attributes", "<art\tID=\"x\"/>", "Text()"},
-        Case{"surrounding_white_space_trimmed", "< bold >x", "BoldOn Text(x)"}, Case{"empty_text", "", ""}),
+    testing::Values(Case{"text_before_first_tag_shown", "shown<bold>too", "Text(shown) BoldOn Text(too)"},
+                    Case{"text_before_first_tag_keeps_gt", "a>b<bold>", "Text(a>b) BoldOn Text()"},
+                    Case{"stray_gt_keeps_rest", "<bold>a>b>c", "BoldOn Text(a>b>c)"},
+                    Case{"lt_without_gt_is_text", "x<bold", "Text(x) Text(<bold)"},
+                    Case{"end_tag_follows_the_content_flag", "</paragraph>x</TextBlock>y",
+                         "Text(x) TextBlockEnd Text(y)"},
+                    Case{"lt_without_gt_keeps_stretch", "<bold>a<kept text<italic>b",
+                         "BoldOn Text(a) Text(<kept text) ItalicOn Text(b)"},
+                    Case{"escapes", "<paragraph>&lt;a&gt; &amp; b", "ParagraphBegin Text(<a> & b)"},
+                    Case{"amp_then_lt_shows_amp_lt", "<paragraph>&amp;lt;", "ParagraphBegin Text(&lt;)"},
+                    Case{"each_reference_read_once", "<paragraph>&amp;amp;&amp;gt;&lt;&amp;",
+                         "ParagraphBegin Text(&amp;&gt;<&)"},
+                    Case{"lone_ampersand_stays", "<paragraph>a & b &c", "ParagraphBegin Text(a & b &c)"},
+                    Case{"other_entities_stay", "<paragraph>&#169; &quot;",
+                         "ParagraphBegin Text(&#169; &quot;)"},
+                    Case{"only_space_separates_attributes", "<art\tID=\"x\"/>", "Text()"},
+                    Case{"surrounding_white_space_trimmed", "< bold >x", "BoldOn Text(x)"},
+                    Case{"empty_text", "", ""}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,9 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Case{"plain", "<TopicList Character=\"c\"><Topic ID=\"ask\">Ask</Topic></TopicList>",
              "Text() Text() TopicList(c)[ask=Ask] Text()"},
-        Case{"escaped",
+        // The story page restores escaped topic tags of the story's own channels (ScreenUpdate); in
+        // the parser every escaped bracket is text, as in an echoed command.
+        Case{"escaped_is_text",
              "&lt;TopicList Character=\"c\"&gt;&lt;Topic ID=\"ask\"&gt;Ask&lt;/Topic&gt;&lt;/TopicList&gt;",
-             "Text() Text() TopicList(c)[ask=Ask] Text()"},
+             "Text(<TopicList Character=\"c\"><Topic ID=\"ask\">Ask</Topic></TopicList>)"},
         Case{
             "text_between_topics_before_list",
             "<TopicList Character=\"c\">Say:<Topic ID=\"a\">A</Topic>or<Topic ID=\"b\">B</Topic></TopicList>",
@@ -138,12 +145,25 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Attributes, TagTable,
     testing::Values(Case{"entities_in_values_decoded", "<art ID=\"a&lt;b\"/>", "Art(a<b) Text()"},
+                    Case{"ampersand_in_value", "<art ID=\"a&amp;b\"/>", "Art(a&b) Text()"},
                     Case{"single_quotes", "<art ID='x'/>", "Art(x) Text()"},
                     Case{"unquoted_value_reads_empty", "<art ID=x/>y", "Art Text(y)"},
                     Case{"repeated_name_reads_empty", "<art ID=\"a\" ID=\"b\"/>y", "Art Text(y)"},
                     Case{"other_attributes_ignored", "<worddef Kind=\"x\" ID=\"7\">w",
                          "WordDefOn(7) Text(w)"}),
     CaseName);
+
+// Escaped plain text comes out of the parser exactly as it went in, whatever markup it looks like.
+TEST(LumoXmlElementCollection, EscapedTextReadsBackExactly) {
+    for (const std::string_view text :
+         {"say &lt;b&gt; & <i>", "x<pagebreak", "x<art ID=\"Centre\"", "a<b", "a>b>c", "&amp;", "&&;<<>>",
+          "<TopicList Character=\"c\">", "&lt;Topic ID=\"a\"&gt;", "</paragraph>", "  <", ">"}) {
+        EXPECT_EQ(Parse("<paragraph>" + LumoXml::Escape(text) + "</paragraph>"),
+                  "ParagraphBegin Text(" + std::string(text) + ") ParagraphEnd Text()")
+            << text;
+        EXPECT_EQ(LumoXml::Unescape(LumoXml::Escape(text)), text);
+    }
+}
 
 TEST(LumoXmlElementCollection, FirstBatchState) {
     const LumoXmlElementCollection first("<bold>x", PageWidth);
@@ -166,7 +186,7 @@ TEST(LumoXmlElementCollection, HandsStateToNextBatchButNotTheFormat) {
 
     const LumoXmlElementCollection second("<bold>x", first);
     EXPECT_EQ(second.PageWidth, 340);
-    EXPECT_EQ(second.MaxWidth, 305);
+    EXPECT_EQ(second.MaxWidth, 340); // a line width left by the batch before does not carry
     EXPECT_EQ(second.ContentMode, ContentMode::Prologue);
     EXPECT_TRUE(second.IsWordDefMode);
     EXPECT_EQ(second.WordDefID, "4");

@@ -1,4 +1,5 @@
 #include "DocSystem/Glossary.h"
+#include "DocSystem/LumoXmlElementCollection.h"
 #include "DocSystem/ScreenUpdate.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +53,35 @@ TEST(ScreenUpdate, PromptOnlyPackage) {
               (Actions{Wait, {Kinds::Document, "<prompt>&gt;</prompt>"}, Ready}));
 }
 
-TEST(ScreenUpdate, PromptEscapesOnlyGreaterThan) {
-    EXPECT_EQ(Update({{StoryChannel::Prompt, "<&>"}})[1].Text, "<prompt><&&gt;</prompt>");
+// The prompt channel is plain text: whatever markup it looks like, the prompt section shows it as it
+// came, and nothing else is added to the document.
+TEST(ScreenUpdate, PromptIsPlainText) {
+    EXPECT_EQ(Update({{StoryChannel::Prompt, "<&>"}})[1].Text, "<prompt>&lt;&amp;&gt;</prompt>");
+    for (const std::string_view prompt :
+         {"x<pagebreak", "x<art ID=\"Centre\"", "a<b", "&amp; &lt;", "<header", "What now?>", "a>b<c>d"}) {
+        const auto actions = Update({{StoryChannel::Prompt, std::string(prompt)}});
+        ASSERT_EQ(actions.size(), 3u) << prompt;
+        const LumoXmlElementCollection parsed(actions[1].Text, 340);
+        std::vector<std::pair<LumoXml::OpCode, std::string>> elements;
+        for (const auto& element : parsed.Elements())
+            elements.emplace_back(element.OpCode, element.Data);
+        using Op = LumoXml::OpCode;
+        EXPECT_EQ(
+            elements,
+            (std::vector<std::pair<Op, std::string>>{
+                {Op::PromptBegin, ""}, {Op::Text, std::string(prompt)}, {Op::PromptEnd, ""}, {Op::Text, ""}}))
+            << prompt;
+    }
+}
+
+// A topic list the story writes on a filtered channel arrives escaped and is handed on as tags.
+TEST(ScreenUpdate, EscapedTopicTagsOfTheStoryAreRestored) {
+    const auto actions =
+        Update({{StoryChannel::Main,
+                 "&lt;TopicList Character=\"c\"&gt;&lt;Topic ID=\"ask\"&gt;Ask &amp; go&lt;/Topic&gt;"
+                 "&lt;/TopicList&gt;"}});
+    EXPECT_EQ(actions[2].Text,
+              "<TopicList Character=\"c\"><Topic ID=\"ask\">Ask &amp; go</Topic></TopicList>");
 }
 
 TEST(ScreenUpdate, PromptDroppedOutsideStoryMode) {
@@ -198,23 +226,31 @@ TEST_P(Headline, Rewrite) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Headline,
-    testing::Values(HeadlineCase{"room_name", "<Paragraph><Bold>Hall</Bold><LineBreak/>Dark.</Paragraph>",
-                                 "<Header>Hall</Header><Paragraph>Dark.</Paragraph>"},
-                    HeadlineCase{
-                        "runs_to_first_bold_end_before_line_break",
-                        "<Paragraph><Bold>A</Bold> b</Paragraph><Paragraph><Bold>C</Bold><LineBreak/>d",
-                        "<Header>A</Bold> b</Paragraph><Paragraph><Bold>C</Header><Paragraph>d"},
-                    HeadlineCase{"shortest_run_each_time",
-                                 "<Paragraph><Bold>A</Bold><LineBreak/><Paragraph><Bold>B</Bold><LineBreak/>",
-                                 "<Header>A</Header><Paragraph><Header>B</Header><Paragraph>"},
-                    HeadlineCase{"no_bold_end_before_line_break", "<Paragraph><Bold>A</Bold> b<LineBreak/>",
-                                 "<Paragraph><Bold>A</Bold> b<LineBreak/>"},
-                    HeadlineCase{"dot_stops_at_line_feed", "<Paragraph><Bold>A\nB</Bold><LineBreak/>",
-                                 "<Paragraph><Bold>A\nB</Bold><LineBreak/>"},
-                    HeadlineCase{"dot_takes_carriage_return", "<Paragraph><Bold>A\rB</Bold><LineBreak/>",
-                                 "<Header>A\rB</Header><Paragraph>"},
-                    HeadlineCase{"with_case", "<paragraph><bold>A</bold><linebreak/>",
-                                 "<paragraph><bold>A</bold><linebreak/>"}),
+    testing::Values(
+        HeadlineCase{"room_name", "<Paragraph><Bold>Hall</Bold><LineBreak/>Dark.</Paragraph>",
+                     "<Header>Hall</Header><Paragraph>Dark.</Paragraph>"},
+        // A headline ends at its line: a paragraph that opens with a bold date is no room name.
+        HeadlineCase{"bold_opening_of_another_paragraph_stays",
+                     "<Paragraph><Bold>A</Bold> b</Paragraph><Paragraph><Bold>C</Bold><LineBreak/>d",
+                     "<Paragraph><Bold>A</Bold> b</Paragraph><Header>C</Header><Paragraph>d"},
+        HeadlineCase{"not_across_a_line_break", "<Paragraph><Bold>A<LineBreak/>b</Bold><LineBreak/>",
+                     "<Paragraph><Bold>A<LineBreak/>b</Bold><LineBreak/>"},
+        HeadlineCase{"only_the_opening_bold_run", "<Paragraph><Bold>A</Bold> b <Bold>c</Bold><LineBreak/>",
+                     "<Paragraph><Bold>A</Bold> b <Bold>c</Bold><LineBreak/>"},
+        HeadlineCase{"formatting_inside_the_name",
+                     "<Paragraph><Bold>The <Italic>Lamp</Italic> Room</Bold><LineBreak/>x",
+                     "<Header>The <Italic>Lamp</Italic> Room</Header><Paragraph>x"},
+        HeadlineCase{"shortest_run_each_time",
+                     "<Paragraph><Bold>A</Bold><LineBreak/><Paragraph><Bold>B</Bold><LineBreak/>",
+                     "<Header>A</Header><Paragraph><Header>B</Header><Paragraph>"},
+        HeadlineCase{"no_bold_end_before_line_break", "<Paragraph><Bold>A</Bold> b<LineBreak/>",
+                     "<Paragraph><Bold>A</Bold> b<LineBreak/>"},
+        HeadlineCase{"dot_stops_at_line_feed", "<Paragraph><Bold>A\nB</Bold><LineBreak/>",
+                     "<Paragraph><Bold>A\nB</Bold><LineBreak/>"},
+        HeadlineCase{"dot_takes_carriage_return", "<Paragraph><Bold>A\rB</Bold><LineBreak/>",
+                     "<Header>A\rB</Header><Paragraph>"},
+        HeadlineCase{"with_case", "<paragraph><bold>A</bold><linebreak/>",
+                     "<paragraph><bold>A</bold><linebreak/>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScreenUpdate, CleanCredits) {

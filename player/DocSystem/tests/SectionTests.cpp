@@ -118,6 +118,39 @@ TEST_F(SectionTest, HeadlineIsNarrowerAndCentredWithARightMargin) {
               toolkit::HorizontalAlignment::Stretch);
 }
 
+// The line width comes from the section's own state each time: whatever a header, a picture or an
+// unclosed tag did before, the same text afterwards breaks into the same lines as on a fresh page.
+TEST_F(SectionTest, LineWidthNeverDriftsAfterHeadersAndPictures) {
+    const std::string text = "<TextBlock>" + Words(40, "lantern") + "</TextBlock>";
+    const auto fresh = Texts(Layout(text));
+    const std::vector<std::vector<std::string>> before = {
+        {"<Header>Hall <Art ID=\"Centre\"/>Two</Header>"},
+        {"<Header>Hall <Art ID=\"Left\"/>" + Words(20, "beacon") + "</Header>"},
+        {"<Header>Unclosed"},
+        {"<TextBlock><Art ID=\"Left\"/>beside</TextBlock><Header>x</Header>"},
+        {"<Header>a</Header>", "<Header>b</Header>", "<Header>c", "<Header>d"},
+        {"<Art ID=\"Centre\"/><Header>a</Header>", "<Header>b<Art ID=\"Right\"/></Header>"},
+    };
+    for (const auto& batches : before) {
+        std::vector<std::string> all = batches;
+        all.push_back(text);
+        const auto sections = LayoutBatches(all);
+        std::vector<std::string> last;
+        for (std::size_t i = sections.size() - fresh.size(); i < sections.size(); ++i)
+            last.push_back(sections[i]->Text());
+        EXPECT_EQ(last, fresh) << batches.front();
+    }
+    // Inside a header beside a picture the line is the column's width less the offset.
+    for (const auto& section : Layout("<Header><Art ID=\"Left\"/>" + Words(30, "tide") + "</Header>")) {
+        if (!section->HostGrid()->ColumnDefinitions().empty()) {
+            const auto& column =
+                dynamic_cast<const toolkit::StackPanel&>(*section->HostGrid()->Children()[0]);
+            for (const auto& line : column.Children())
+                EXPECT_LE(dynamic_cast<const toolkit::TextBlock&>(*line).TextWidth(), 240 - 35);
+        }
+    }
+}
+
 TEST_F(SectionTest, BoldOpenedTwiceAndClosedOnceStaysBold) {
     const auto sections = Layout("<TextBlock><bold><bold>a</bold> b</TextBlock>");
     ASSERT_EQ(sections.size(), 1u);
