@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 
 namespace Morvanel::UI::DocSystem {
 
@@ -29,6 +30,25 @@ std::vector<pugi::xml_node> Descendants(const pugi::xml_node& node, const char* 
         if (std::string_view(child.name()) == name) found.push_back(child);
         auto below = Descendants(child, name);
         found.insert(found.end(), below.begin(), below.end());
+    }
+    return found;
+}
+
+// The tag's name: what follows "<" up to the first space or ">" (surrounding blanks trimmed).
+std::string_view TagName(std::string_view tag) {
+    const std::string_view inner = TextEdit::Trim(tag.substr(1, tag.size() - 2));
+    return inner.substr(0, inner.find(' '));
+}
+
+// The stretches of "&name;" and "&#digits;" references in a text node.
+std::vector<std::pair<std::size_t, std::size_t>> References(std::string_view text) {
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    for (std::size_t amp = text.find('&'); amp != std::string_view::npos; amp = text.find('&', amp + 1)) {
+        std::size_t end = amp + 1;
+        while (end < text.size() && end - amp < 12 &&
+               (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '#'))
+            ++end;
+        if (end < text.size() && text[end] == ';' && end > amp + 1) found.emplace_back(amp, end + 1);
     }
     return found;
 }
@@ -81,10 +101,77 @@ std::string Glossary::GetDescription(std::string_view id) const {
     return found == _descriptions.end() ? std::string{} : found->second;
 }
 
-std::string Glossary::ParseTextForWordDefs(std::string_view text) const {
-    std::string result(text);
-    for (const auto& word : _words)
-        result = word.Pattern.ReplaceAll(result, "<WordDef ID=\"" + word.ID + "\">$0</WordDef>");
+std::string Glossary::ParseTextForWordDefs(std::string_view markup) const {
+    std::string result;
+    result.reserve(markup.size());
+    std::string text; // the text node being collected
+    int insideWordDef = 0;
+    const auto flush = [&] {
+        result += insideWordDef > 0 ? text : TagText(text);
+        text.clear();
+    };
+    std::size_t i = 0;
+    while (i < markup.size()) {
+        const std::size_t open = markup.find('<', i);
+        text.append(markup.substr(i, open - i));
+        if (open == std::string_view::npos) break;
+        // As the parser reads it: a tag runs to the first ">", unless another "<" comes first; then
+        // the "<" is text.
+        const std::size_t close = markup.find('>', open);
+        const std::size_t next = markup.find('<', open + 1);
+        if (close == std::string_view::npos || close > next) {
+            text += '<';
+            i = open + 1;
+            continue;
+        }
+        flush();
+        const std::string_view tag = markup.substr(open, close + 1 - open);
+        const std::string name = TextEdit::ToLowerAscii(TagName(tag));
+        // Text already inside a glossary tag is not tagged again.
+        if (name == "worddef") ++insideWordDef;
+        if (name == "/worddef" && insideWordDef > 0) --insideWordDef;
+        result += tag;
+        i = close + 1;
+    }
+    flush();
+    return result;
+}
+
+std::string Glossary::TagText(std::string_view text) const {
+    if (text.empty() || _words.empty()) return std::string(text);
+    // Stretches already taken, in text order: a character reference, then the matches of longer words
+    // first, so a short word inside a tagged phrase (or inside "&amp;") is never tagged.
+    std::vector<std::pair<std::size_t, std::size_t>> taken = References(text);
+    struct Tagged {
+        std::size_t Offset, Length;
+        const WD* Word;
+    };
+    std::vector<Tagged> tagged;
+    const auto isFree = [&taken](std::size_t begin, std::size_t end) {
+        return std::none_of(taken.begin(), taken.end(),
+                            [&](const auto& t) { return begin < t.second && t.first < end; });
+    };
+    for (const WD& word : _words) {
+        for (const RegexPattern::Match& match : word.Pattern.Matches(text)) {
+            const std::size_t end = match.Offset + match.Length;
+            if (!isFree(match.Offset, end)) continue;
+            taken.emplace_back(match.Offset, end);
+            tagged.push_back({match.Offset, match.Length, &word});
+        }
+    }
+    if (tagged.empty()) return std::string(text);
+    std::sort(tagged.begin(), tagged.end(),
+              [](const Tagged& a, const Tagged& b) { return a.Offset < b.Offset; });
+    std::string result;
+    std::size_t done = 0;
+    for (const Tagged& t : tagged) {
+        result.append(text.substr(done, t.Offset - done));
+        result += "<WordDef ID=\"" + t.Word->ID + "\">";
+        result.append(text.substr(t.Offset, t.Length));
+        result += "</WordDef>";
+        done = t.Offset + t.Length;
+    }
+    result.append(text.substr(done));
     return result;
 }
 

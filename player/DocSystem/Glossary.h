@@ -36,8 +36,10 @@ public:
     const std::vector<WD>& WordDefs() const { return _words; }
     std::string GetDescription(std::string_view id) const;
 
-    // Wraps every glossary word of the text in a WordDef tag; longer words and phrases first.
-    std::string ParseTextForWordDefs(std::string_view text) const;
+    // Wraps every glossary word in the text nodes of the markup in a WordDef tag; tags and their
+    // attributes, and text already inside a WordDef tag, stay as they are. Longer words and phrases
+    // are taken first, and a word inside one that is taken is not tagged again.
+    std::string ParseTextForWordDefs(std::string_view markup) const;
 
     static std::string Key(std::string_view word);
     // The matching pattern for one word: whole word, optional trailing punctuation and quotes,
@@ -46,6 +48,8 @@ public:
 
 private:
     void SortLongestFirst();
+    // One text node tagged.
+    std::string TagText(std::string_view text) const;
 
     std::vector<WD> _words;
     std::map<std::string, std::string, std::less<>> _descriptions;

@@ -192,7 +192,6 @@ void SectionTextBlock::CreateFormat() {
     case TextFormat::Formats::None:
         break;
     }
-    if (_isWordDefMode && _run) _wordDefRuns.push_back(_run);
     _run = std::make_shared<toolkit::Run>();
     if (_currentTextFormat.IsBold()) _run->SetBold(true);
     if (_currentTextFormat.IsItalic()) _run->SetItalic(true);
@@ -206,6 +205,8 @@ void SectionTextBlock::CreateFormat() {
 
 void SectionTextBlock::DoWordDef(std::string_view word) {
     if (!_isWordDefMode || word.empty() || word == " ") return;
+    // The run is coloured with its words, on whichever line a glossary run stands or ends.
+    if (_wordDefRuns.empty() || _wordDefRuns.back() != _run) _wordDefRuns.push_back(_run);
     const double w = _txtBlk->TextWidth();
     const double h = _txtBlk->TextHeight();
     _wordDefs.push_back({_wordDefID,

@@ -16,6 +16,8 @@ constexpr std::string_view Fixture = R"(<?xml version="1.0" encoding="utf-8"?>
   </Group>
   <WordDef><Words><More><Word>Brass Lamp</Word></More></Words><Description>Old.</Description></WordDef>
   <WordDef><Words><Word>caf</Word></Words><Description>Short.</Description></WordDef>
+  <WordDef><Words><Word>keeper</Word><Word>new</Word></Words><Description>Keeps.</Description></WordDef>
+  <WordDef><Words><Word>lighthouse keeper</Word></Words><Description>Keeps the light.</Description></WordDef>
 </WordDefs>)";
 
 const Glossary& Loaded() {
@@ -64,8 +66,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"not_before_hyphen", "a sea-bird", "a sea-bird"},
         Case{"tag_names_untouched", "<bold>bold</bold>", R"(<bold><WordDef ID="1">bold</WordDef></bold>)"},
         Case{"not_after_lt", "<sea", "<sea"},
-        Case{"phrase_first_then_inner_word", "a brass lamp",
-             R"(a <WordDef ID="3">brass <WordDef ID="0">lamp</WordDef></WordDef>)"},
+        // A phrase is taken whole; the shorter word inside it is not tagged again.
+        Case{"phrase_whole_without_inner_word", "a brass lamp", R"(a <WordDef ID="3">brass lamp</WordDef>)"},
+        Case{"inner_word_alone_elsewhere", "the lighthouse keeper, a keeper",
+             R"(the <WordDef ID="6">lighthouse keeper,</WordDef> a <WordDef ID="5">keeper</WordDef>)"},
+        // Only text nodes are tagged: a word in an attribute leaves the element whole.
+        Case{
+            "not_in_attributes", R"(<Span FontFamily="Courier New">new lamp</Span>)",
+            R"(<Span FontFamily="Courier New"><WordDef ID="5">new</WordDef> <WordDef ID="0">lamp</WordDef></Span>)"},
+        Case{"not_in_art_tags", R"(<Art ID="lamp" /><Paragraph>lamp)",
+             R"(<Art ID="lamp" /><Paragraph><WordDef ID="0">lamp</WordDef>)"},
+        Case{"text_already_tagged_stays", R"(<WordDef ID="9">the lamp</WordDef> sea)",
+             R"(<WordDef ID="9">the lamp</WordDef> <WordDef ID="2">sea</WordDef>)"},
+        Case{"lt_without_gt_is_text", "a<sea lamp", R"(a<sea <WordDef ID="0">lamp</WordDef>)"},
         Case{"unicode_word_boundary", "a café", "a café"},
         Case{"invalid_utf8_left_alone", "sea \xff sea",
              "<WordDef ID=\"2\">sea</WordDef> \xff <WordDef ID=\"2\">sea</WordDef>"}),
@@ -73,10 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Glossary, WordsAreKeysSortedLongestFirst) {
     const auto& words = Loaded().WordDefs();
-    ASSERT_EQ(words.size(), 6u);
-    EXPECT_EQ(words[0].Word, "brass lamp");
-    EXPECT_EQ(words[0].ID, "3");
-    EXPECT_EQ(words[1].Word, "lantern");
+    ASSERT_EQ(words.size(), 9u);
+    EXPECT_EQ(words[0].Word, "lighthouse keeper");
+    EXPECT_EQ(words[1].Word, "brass lamp");
+    EXPECT_EQ(words[1].ID, "3");
+    EXPECT_EQ(words[2].Word, "lantern");
     for (std::size_t i = 1; i < words.size(); ++i)
         EXPECT_GE(words[i - 1].Word.size(), words[i].Word.size());
 }
@@ -84,7 +98,7 @@ TEST(Glossary, WordsAreKeysSortedLongestFirst) {
 TEST(Glossary, Descriptions) {
     EXPECT_EQ(Loaded().GetDescription("0"), "A light.");
     EXPECT_EQ(Loaded().GetDescription("2"), "Salt water.");
-    EXPECT_EQ(Loaded().GetDescription("5"), "");
+    EXPECT_EQ(Loaded().GetDescription("7"), "");
     EXPECT_EQ(Glossary::Key("  Old Man "), "old man");
 }
 

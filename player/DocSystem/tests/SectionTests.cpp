@@ -267,6 +267,33 @@ TEST_F(SectionTest, GlossaryWordsGetHotSpotsAndColouring) {
     EXPECT_EQ(run->Foreground(), nullptr); // it had no colour of its own
 }
 
+// A glossary phrase broken across lines is coloured on every line it stands on, and each line's hot
+// spots are the words drawn there.
+TEST_F(SectionTest, AGlossaryPhraseAcrossLinesIsColouredOnEveryLine) {
+    const std::string phrase = Words(12, "keeper");
+    const auto sections = Layout("<TextBlock>" + Words(30, "x") + " <WordDef ID=\"4\">" + phrase +
+                                 "</WordDef> end</TextBlock>");
+    std::string coloured;
+    for (const auto& section : sections) {
+        section->ShowWordDefs();
+        const SectionTextBlock& copy = section->Proxy().BookCopy();
+        for (const auto& run : copy.TextBlockElement()->Inlines()) {
+            const bool red =
+                run->Foreground() && run->Foreground()->SolidColor == SectionTextBlock::WordDefColor;
+            if (red) coloured += run->Text();
+            const bool inPhrase = std::find(copy.WordDefRuns().begin(), copy.WordDefRuns().end(), run) !=
+                                  copy.WordDefRuns().end();
+            EXPECT_EQ(red, inPhrase) << run->Text();
+        }
+        for (const auto& spot : copy.WordDefs())
+            EXPECT_LE(spot.PointEnd.X, copy.TextBlockElement()->TextWidth());
+        section->HideWordDefs();
+        for (const auto& run : copy.TextBlockElement()->Inlines())
+            EXPECT_EQ(run->Foreground(), nullptr);
+    }
+    EXPECT_EQ(coloured, phrase);
+}
+
 class RecordingBubble final : public DefinitionBubble {
 public:
     void Show(const std::string& id, double x, double y) override {
