@@ -1,5 +1,6 @@
 // Saving the machine state into the save container, restoring it, and restarting the story.
 #include "Engine.h"
+#include "FuzzBudget.h"
 #include "Quetzal.h"
 
 #include <algorithm>
@@ -82,6 +83,7 @@ struct RestoredState {
 } // namespace
 
 void Engine::SaveToStream(MemoryStream& stream, std::uint32_t destType, std::uint32_t destAddr) {
+    VELLAMORE_FUZZ_SPEND_MEMORY_COPY();
     const std::vector<std::uint8_t>& originalRam = image.GetOriginalRAM();
     const std::uint32_t ramStart = image.RamStart();
     const std::uint32_t endMem = image.EndMem();
@@ -108,6 +110,7 @@ void Engine::SaveToStream(MemoryStream& stream, std::uint32_t destType, std::uin
 }
 
 void Engine::LoadFromStream(MemoryStream& stream) {
+    VELLAMORE_FUZZ_SPEND_MEMORY_COPY();
     std::vector<std::uint8_t> file(stream.Length() > stream.Position() ? stream.Length() - stream.Position()
                                                                        : 0);
     file.resize(stream.Read(file));
@@ -235,6 +238,7 @@ void Engine::LoadFromStream(MemoryStream& stream) {
 }
 
 void Engine::Restart() {
+    VELLAMORE_FUZZ_SPEND_MEMORY_COPY();
     const std::vector<std::uint8_t> kept = ProtectedBytes(image, protectionStart, protectionLength);
     image.Revert();
     heap.reset();

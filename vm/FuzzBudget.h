@@ -12,14 +12,18 @@ namespace Morvanel::VM::FuzzBudget {
 // Instructions left before the run is ended; the fuzz target sets it before each run.
 inline thread_local std::uint64_t Remaining = 0;
 
-inline void Spend() {
-    if (Remaining == 0) throw VMException("Fuzz budget used up");
-    --Remaining;
+inline void Spend(std::uint64_t instructions = 1) {
+    if (Remaining < instructions) throw VMException("Fuzz budget used up");
+    Remaining -= instructions;
 }
 
 } // namespace Morvanel::VM::FuzzBudget
 
 #define VELLAMORE_FUZZ_SPEND() ::Morvanel::VM::FuzzBudget::Spend()
+// An operation that copies the whole memory (restart, save, restore) costs as much as this many
+// instructions, so a story that loops on one still ends in time.
+#define VELLAMORE_FUZZ_SPEND_MEMORY_COPY() ::Morvanel::VM::FuzzBudget::Spend(1000)
 #else
 #define VELLAMORE_FUZZ_SPEND() ((void)0)
+#define VELLAMORE_FUZZ_SPEND_MEMORY_COPY() ((void)0)
 #endif

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace Morvanel::VM;
 using namespace VmTest;
 
@@ -65,15 +67,17 @@ TEST(Opcodes, UnaryOperations) {
 }
 
 TEST(Opcodes, DivisionFaults) {
-    for (const auto& [opcode, a, b] :
-         {std::tuple{Op::div, 1u, 0u}, std::tuple{Op::mod, 1u, 0u},
-          std::tuple{Op::div, 0x80000000u, 0xFFFFFFFFu}, std::tuple{Op::mod, 0x80000000u, 0xFFFFFFFFu}}) {
+    for (const auto& [opcode, a, b, message] :
+         {std::tuple{Op::div, 1u, 0u, "Division by zero"}, std::tuple{Op::mod, 1u, 0u, "Division by zero"},
+          std::tuple{Op::div, 0x80000000u, 0xFFFFFFFFu, "Division overflow"},
+          std::tuple{Op::mod, 0x80000000u, 0xFFFFFFFFu, "Division overflow"}}) {
         StoryBuilder story;
         Begin(story);
         story.I(opcode, {C4(a), C4(b), Ram(0)});
         story.I(Op::return_, {C(0)});
         Harness run(story);
-        EXPECT_NE(run.Fault(), "");
+        EXPECT_EQ(run.Fault(), message) << std::hex << opcode << " " << a << " " << b;
+        EXPECT_EQ(run.Ram(0), 0u);
     }
 }
 
@@ -204,9 +208,12 @@ TEST(Opcodes, MzeroAndMemoryFaults) {
     EXPECT_EQ(run.Ram(0x40), 0x01000000u);
     EXPECT_EQ(run.RamByte(0x44), 5);
 
-    for (const auto& [opcode, count, from, to] :
-         {std::tuple{Op::mcopy, 0x10u, 0xFFFFFFF8u, 0x900u}, std::tuple{Op::mcopy, 0x10u, 0x900u, 0x40u},
-          std::tuple{Op::mzero, 0x2000u, 0x900u, 0u}}) {
+    for (const auto& [opcode, count, from, to, message] :
+         {std::tuple{Op::mcopy, 0x10u, 0xFFFFFFF8u, 0x900u, "Memory access out of range at FFFFFFF8h"},
+          std::tuple{Op::mcopy, 0x10u, 0x900u, 0x40u, "Writing into ROM"},
+          std::tuple{Op::mcopy, 0x10u, 0x900u, 0xFF8u, "Memory access out of range at FF8h"},
+          std::tuple{Op::mzero, 0x2000u, 0x900u, 0u, "Memory access out of range at 900h"},
+          std::tuple{Op::mzero, 0x10u, 0x7F8u, 0u, "Writing into ROM"}}) {
         StoryBuilder bad;
         Begin(bad);
         if (opcode == Op::mcopy)
@@ -215,7 +222,7 @@ TEST(Opcodes, MzeroAndMemoryFaults) {
             bad.I(opcode, {C4(count), C4(from)});
         bad.I(Op::return_, {C(0)});
         Harness failing(bad);
-        EXPECT_NE(failing.Fault(), "");
+        EXPECT_EQ(failing.Fault(), message) << std::hex << opcode << " " << count << " " << from << " " << to;
     }
 }
 
@@ -407,6 +414,73 @@ TEST(Opcodes, RandomNumbers) {
     EXPECT_TRUE(negative <= 0 && negative >= -2);
 }
 
+// Draws `count` results of random `range` and counts each result r at RAM 0x400 + 4 * (r - low).
+std::vector<std::uint32_t> Histogram(std::uint32_t range, std::uint32_t low, std::uint32_t buckets,
+                                     std::uint32_t count) {
+    StoryBuilder story;
+    story.endMem = 0x2000;
+    Begin(story, 2);
+    const std::uint32_t table = story.ramStart + 0x400;
+    const int loop = story.NewLabel();
+    story.I(Op::setrandom, {C(7)});
+    story.Bind(loop);
+    story.I(Op::random, {C4(range), Local(0)});
+    story.I(Op::sub, {Local(0), C4(low), Local(0)});
+    story.I(Op::aload, {C4(table), Local(0), Sp()});
+    story.I(Op::add, {Sp(), C(1), Sp()});
+    story.I(Op::astore, {C4(table), Local(0), Sp()});
+    story.I(Op::add, {Local(4), C(1), Local(4)});
+    story.I(Op::jlt, {Local(4), C4(count), story.To(loop)});
+    story.I(Op::return_, {C(0)});
+    Harness run(story);
+    EXPECT_EQ(run.Fault(), "");
+    std::vector<std::uint32_t> counts;
+    for (std::uint32_t i = 0; i < buckets; ++i)
+        counts.push_back(run.Ram(0x400 + 4 * i));
+    return counts;
+}
+
+// Every result of a range comes up about as often as the others; a generator stuck on one value, or
+// one that favours a part of the range, fails.
+TEST(Opcodes, RandomNumbersCoverTheirRangeEvenly) {
+    struct Case {
+        std::uint32_t range, low, buckets;
+    } cases[] = {{10, 0, 10}, {static_cast<std::uint32_t>(-3), static_cast<std::uint32_t>(-2), 3}, {2, 0, 2}};
+    for (const Case& c : cases) {
+        const std::uint32_t draws = 600 * c.buckets;
+        const std::vector<std::uint32_t> counts = Histogram(c.range, c.low, c.buckets, draws);
+        std::uint32_t total = 0;
+        for (std::uint32_t i = 0; i < c.buckets; ++i) {
+            total += counts[i];
+            EXPECT_GT(counts[i], 450u) << "range " << static_cast<std::int32_t>(c.range) << " value " << i;
+            EXPECT_LT(counts[i], 750u) << "range " << static_cast<std::int32_t>(c.range) << " value " << i;
+        }
+        EXPECT_EQ(total, draws) << "every result lies in the range";
+    }
+}
+
+TEST(Opcodes, RandomWordsDifferAndSeedsGiveTheirOwnSequences) {
+    StoryBuilder story;
+    Begin(story);
+    for (const std::uint32_t seed : {7u, 8u}) {
+        story.I(Op::setrandom, {C(seed)});
+        for (std::uint32_t i = 0; i < 8; ++i)
+            story.I(Op::random, {C(0), Ram(0x40 * (seed - 7) + 4 * i)});
+    }
+    story.I(Op::return_, {C(0)});
+    Harness run(story);
+    ASSERT_EQ(run.Fault(), "");
+    std::set<std::uint32_t> words;
+    std::uint32_t ored = 0;
+    for (std::uint32_t i = 0; i < 16; ++i) {
+        const std::uint32_t word = run.Ram((i / 8) * 0x40 + 4 * (i % 8));
+        words.insert(word);
+        ored |= word;
+    }
+    EXPECT_EQ(words.size(), 16u) << "16 draws of 32 bits, from two seeds, all differ";
+    EXPECT_EQ(ored >> 28, 0xFu) << "the high bits come up too";
+}
+
 TEST(Opcodes, GestaltAnswers) {
     struct Case {
         std::uint32_t selector, argument, expected;
@@ -485,11 +559,107 @@ TEST(Opcodes, MemorySizeChanges) {
     EXPECT_EQ(run.Ram(24), 0u); // quit ended the run
 }
 
+// The table as the story format defines it: number, name, loaded and stored operands, rule.
 TEST(Opcodes, OpcodeTableHasEveryOpcodeOnce) {
+    using R = OpcodeRule;
+    const OpcodeAttribute expected[] = {
+        {0x00, "nop", 0, 0, R::None},
+        {0x10, "add", 2, 1, R::None},
+        {0x11, "sub", 2, 1, R::None},
+        {0x12, "mul", 2, 1, R::None},
+        {0x13, "div", 2, 1, R::None},
+        {0x14, "mod", 2, 1, R::None},
+        {0x15, "neg", 1, 1, R::None},
+        {0x18, "bitand", 2, 1, R::None},
+        {0x19, "bitor", 2, 1, R::None},
+        {0x1A, "bitxor", 2, 1, R::None},
+        {0x1B, "bitnot", 1, 1, R::None},
+        {0x1C, "shiftl", 2, 1, R::None},
+        {0x1D, "sshiftr", 2, 1, R::None},
+        {0x1E, "ushiftr", 2, 1, R::None},
+        {0x20, "jump", 1, 0, R::None},
+        {0x22, "jz", 2, 0, R::None},
+        {0x23, "jnz", 2, 0, R::None},
+        {0x24, "jeq", 3, 0, R::None},
+        {0x25, "jne", 3, 0, R::None},
+        {0x26, "jlt", 3, 0, R::None},
+        {0x27, "jge", 3, 0, R::None},
+        {0x28, "jgt", 3, 0, R::None},
+        {0x29, "jle", 3, 0, R::None},
+        {0x2A, "jltu", 3, 0, R::None},
+        {0x2B, "jgeu", 3, 0, R::None},
+        {0x2C, "jgtu", 3, 0, R::None},
+        {0x2D, "jleu", 3, 0, R::None},
+        {0x30, "call", 2, 0, R::DelayedStore},
+        {0x31, "return", 1, 0, R::None},
+        {0x32, "catch", 0, 0, R::Catch},
+        {0x33, "throw", 2, 0, R::None},
+        {0x34, "tailcall", 2, 0, R::None},
+        {0x40, "copy", 1, 1, R::None},
+        {0x41, "copys", 1, 1, R::Indirect16Bit},
+        {0x42, "copyb", 1, 1, R::Indirect8Bit},
+        {0x44, "sexs", 1, 1, R::None},
+        {0x45, "sexb", 1, 1, R::None},
+        {0x48, "aload", 2, 1, R::None},
+        {0x49, "aloads", 2, 1, R::None},
+        {0x4A, "aloadb", 2, 1, R::None},
+        {0x4B, "aloadbit", 2, 1, R::None},
+        {0x4C, "astore", 3, 0, R::None},
+        {0x4D, "astores", 3, 0, R::None},
+        {0x4E, "astoreb", 3, 0, R::None},
+        {0x4F, "astorebit", 3, 0, R::None},
+        {0x50, "stkcount", 0, 1, R::None},
+        {0x51, "stkpeek", 1, 1, R::None},
+        {0x52, "stkswap", 0, 0, R::None},
+        {0x53, "stkroll", 2, 0, R::None},
+        {0x54, "stkcopy", 1, 0, R::None},
+        {0x70, "streamchar", 1, 0, R::None},
+        {0x71, "streamnum", 1, 0, R::None},
+        {0x72, "streamstr", 1, 0, R::None},
+        {0x73, "streamunichar", 1, 0, R::None},
+        {0x100, "gestalt", 2, 1, R::None},
+        {0x101, "debugtrap", 1, 0, R::None},
+        {0x102, "getmemsize", 0, 1, R::None},
+        {0x103, "setmemsize", 1, 1, R::None},
+        {0x104, "jumpabs", 1, 0, R::None},
+        {0x110, "random", 1, 1, R::None},
+        {0x111, "setrandom", 1, 0, R::None},
+        {0x120, "quit", 0, 0, R::None},
+        {0x121, "verify", 0, 1, R::None},
+        {0x122, "restart", 0, 0, R::None},
+        {0x123, "save", 1, 0, R::DelayedStore},
+        {0x124, "restore", 1, 0, R::DelayedStore},
+        {0x125, "saveundo", 0, 0, R::DelayedStore},
+        {0x126, "restoreundo", 0, 0, R::DelayedStore},
+        {0x127, "protect", 2, 0, R::None},
+        {0x130, "glk", 2, 1, R::None},
+        {0x140, "getstringtbl", 0, 1, R::None},
+        {0x141, "setstringtbl", 1, 0, R::None},
+        {0x148, "getiosys", 0, 2, R::None},
+        {0x149, "setiosys", 2, 0, R::None},
+        {0x150, "linearsearch", 7, 1, R::None},
+        {0x151, "binarysearch", 7, 1, R::None},
+        {0x152, "linkedsearch", 6, 1, R::None},
+        {0x160, "callf", 1, 0, R::DelayedStore},
+        {0x161, "callfi", 2, 0, R::DelayedStore},
+        {0x162, "callfii", 3, 0, R::DelayedStore},
+        {0x163, "callfiii", 4, 0, R::DelayedStore},
+        {0x170, "mzero", 2, 0, R::None},
+        {0x171, "mcopy", 3, 0, R::None},
+        {0x178, "malloc", 1, 1, R::None},
+        {0x179, "mfree", 1, 0, R::None},
+        {0x1000, "lumocall", 3, 1, R::None},
+    };
     const auto& table = Engine::OpcodeTable();
-    EXPECT_EQ(table.size(), 86u);
-    for (std::size_t i = 1; i < table.size(); ++i)
-        EXPECT_LT(table[i - 1].Number, table[i].Number);
+    ASSERT_EQ(table.size(), std::size(expected));
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const OpcodeAttribute& e = expected[i];
+        EXPECT_EQ(table[i].Number, e.Number) << e.Name;
+        EXPECT_STREQ(table[i].Name, e.Name);
+        EXPECT_EQ(table[i].LoadArgs, e.LoadArgs) << e.Name;
+        EXPECT_EQ(table[i].StoreArgs, e.StoreArgs) << e.Name;
+        EXPECT_EQ(table[i].Rule, e.Rule) << e.Name;
+    }
 }
 
 } // namespace

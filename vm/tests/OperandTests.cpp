@@ -199,12 +199,16 @@ TEST(Operands, InstructionsAtTheEndOfMemory) {
 }
 
 TEST(Operands, JumpsOutsideMemoryFaultWithoutCrashing) {
-    for (const std::uint32_t target : {0xFFFFFFF0u, 0x00000FFFu, 0x7FFFFFFFu}) {
+    // 0xFFF is the last byte of memory, a nop (0): the next opcode lies beyond the end.
+    for (const auto& [target, message] :
+         {std::pair{0xFFFFFFF0u, "Memory access out of range at FFFFFFF0h"},
+          std::pair{0x00000FFFu, "Memory access out of range at 1000h"},
+          std::pair{0x7FFFFFFFu, "Memory access out of range at 7FFFFFFFh"}}) {
         StoryBuilder story;
         Begin(story);
         story.I(Op::jumpabs, {C4(target)});
         Harness run(story);
-        EXPECT_NE(run.Fault(), "") << std::hex << target;
+        EXPECT_EQ(run.Fault(), message) << std::hex << target;
     }
 }
 

@@ -220,6 +220,9 @@ public:
 
     // One instruction; `encoding` forces a 1-, 2- or 4-byte opcode number (0: the shortest).
     void I(std::uint32_t opcode, std::initializer_list<Operand> operands = {}, int encoding = 0) {
+        I(opcode, std::vector<Operand>(operands), encoding);
+    }
+    void I(std::uint32_t opcode, const std::vector<Operand>& list, int encoding = 0) {
         if (encoding == 0) encoding = opcode < 0x80 ? 1 : opcode < 0x4000 ? 2 : 4;
         if (encoding == 1)
             Byte(opcode);
@@ -227,7 +230,6 @@ public:
             Short(0x8000 | opcode);
         else
             Word(0xC0000000u | opcode);
-        std::vector<Operand> list(operands);
         for (std::size_t i = 0; i < list.size(); i += 2) {
             const std::uint32_t low = list[i].mode;
             const std::uint32_t high = i + 1 < list.size() ? list[i + 1].mode : 0;
@@ -271,6 +273,7 @@ public:
     Operand To(int label) { return {3, 0, label}; }
     int NewLabel() { return nextLabel++; }
     void Bind(int label) { labels[label] = at; }
+    bool IsBound(int label) const { return labels.count(label) != 0; }
 
     // Pads the file up to `extStart` (at least RAMSTART) and writes the header and checksum.
     std::vector<std::uint8_t> Build() {

@@ -54,7 +54,10 @@ TEST(UlxImage, AcceptsTheSupportedVersions) {
 TEST(UlxImage, HeaderThatCannotBeHonouredIsRefused) {
     std::vector<std::uint8_t> image = MinimalImage();
     BigEndian::WriteInt32(image.data(), 16, 0x100); // ENDMEM below the file length
-    EXPECT_NE(LoadError(image), "");
+    EXPECT_EQ(LoadError(image), ".ulx file header does not fit its memory size");
+    std::vector<std::uint8_t> ramBeyond = MinimalImage();
+    BigEndian::WriteInt32(ramBeyond.data(), 8, 0x2000); // RAMSTART beyond ENDMEM
+    EXPECT_EQ(LoadError(ramBeyond), ".ulx file has an invalid RAMSTART");
 }
 
 TEST(UlxImage, MemoryBeyondTheFileIsZero) {
