@@ -16,7 +16,10 @@ Document::Document(std::shared_ptr<CommandLine> input, LayoutServices services)
         AddInput();
         AddInputHandler();
     };
-    _storyPage.FedAll += [this](StoryPage&) { PlaceRequestedLine(); };
+    _storyPage.FedAll += [this](StoryPage&) {
+        PlaceRequestedLine();
+        PlaceRequestedKey();
+    };
     _storyPage.TopicListWant += [this](StoryPage&, const StoryPage::TopicListWantEventArgs& args) {
         if (!args.TopicList) return;
         _topics = *args.TopicList;
@@ -63,6 +66,7 @@ void Document::Input(const std::string& text, const std::string& transcriptText)
 
     Current::Game::IsStoryChanged = true;
     _lineRequested = false;
+    _keyRequested = false;
 
     if (note && command.empty()) {
         _input->ClearText();
@@ -114,6 +118,18 @@ void Document::PlaceRequestedLine() {
     _lineRequested = false;
     RemoveInput();
     AddInput();
+    AddInputHandler();
+}
+
+void Document::AddInputKeyWhenFed() {
+    _keyRequested = true;
+    PlaceRequestedKey();
+}
+
+void Document::PlaceRequestedKey() {
+    if (!_keyRequested || _storyPage.IsPaused()) return;
+    _keyRequested = false;
+    AddInputSingleChar();
     AddInputHandler();
 }
 

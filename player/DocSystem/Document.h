@@ -61,6 +61,10 @@ public:
     // A key request: the command line goes behind the text in single-key mode (with AddInputHandler).
     void AddInputSingleChar();
     void AddInputHandler();
+    // A key request as the story page makes it: the single-key command line is placed once every
+    // section has been fed (at once, or after "More"), so no key answers the story's question while
+    // the reader is still paging through the text before it.
+    void AddInputKeyWhenFed();
     // A line request: when no prompt has placed the command line by the time every section has been
     // fed (at once, or after "More"), it is placed in line mode all the same.
     void AddInputIfMissing();
@@ -94,6 +98,7 @@ private:
     void RemoveInput();
     void AddInput();
     void PlaceRequestedLine();
+    void PlaceRequestedKey();
 
     std::shared_ptr<CommandLine> _input;
     LayoutServices _services;
@@ -105,6 +110,7 @@ private:
     bool _addInput = false;
     InputTypes _inputType = InputTypes::Normal;
     bool _lineRequested = false;
+    bool _keyRequested = false;
     bool _topicListWanted = false;
     std::optional<LumoXmlElementTopicList> _topics;
     toolkit::Event<CommandLine&, const InputEventArgs&>::Token _inputToken = 0;

@@ -291,8 +291,7 @@ void Story::LineRequestStep() {
 void Story::OnKeyWanted(VM::KeyWantedEventArgs& args) {
     Queue([this] {
         _wait->Hide();
-        _document->AddInputSingleChar();
-        _document->AddInputHandler();
+        _document->AddInputKeyWhenFed();
     });
     _keyArgs = &args;
     _inputWait = InputWait::Key;
@@ -434,10 +433,7 @@ void Story::OnInputEntered(const std::string& text) {
     if (IsSaveOrRestore(text) && _inputWait != InputWait::Line && !_ended) {
         // Not an answer to a key, and not lost: it goes to the story at its next line request.
         _deferredCommand = text;
-        if (_inputWait == InputWait::Key) {
-            _document->AddInputSingleChar();
-            _document->AddInputHandler();
-        }
+        if (_inputWait == InputWait::Key) _document->AddInputKeyWhenFed();
         return;
     }
     const InputWait waiting = _inputWait;
@@ -469,7 +465,6 @@ void Story::CompleteKey(const std::string& text) {
 }
 
 void Story::UpdateScreen(const VM::OutputPackage& package) {
-    using Kinds = DocSystem::ScreenAction::Kinds;
     DocSystem::StoryPackage text;
     for (const auto& [channel, value] : package)
         text[channel] = Utf8(value);
@@ -486,50 +481,71 @@ void Story::UpdateScreen(const VM::OutputPackage& package) {
     context.SinceCommand =
         std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - _commandStartTime);
 
-    for (const DocSystem::ScreenAction& action : DocSystem::ScreenUpdate::UpdateScreen(text, context)) {
-        switch (action.Kind) {
-        case Kinds::QueueWaitHide:
-            Queue([this] { _wait->Hide(); });
-            break;
-        case Kinds::StoryTitle:
-            Game::StoryTitle = action.Text;
-            break;
-        case Kinds::Location:
-            Game::Location = action.Text;
-            break;
-        case Kinds::Chapter:
-            Game::Chapter = action.Text;
-            break;
-        case Kinds::SetLocationAndChapter:
-            _book->SetLocationAndChapter();
-            break;
-        case Kinds::CreditsText:
-            _book->SetCreditsText(action.Text);
-            break;
-        case Kinds::GameModeStory:
-            Game::GameMode = UI::GameModes::Story;
-            break;
-        case Kinds::Time:
-            _book->SetTime(action.Text);
-            break;
-        case Kinds::Hints:
-            Game::SetHints(action.Text);
-            break;
-        case Kinds::ThemeID:
-            Game::SetThemeID(action.Text);
-            break;
-        case Kinds::Transcript:
-            Game::GameState().LumoXmlAdd(action.Text);
-            break;
-        case Kinds::Document:
-            _document->AddLumoXml(action.Text);
-            break;
-        case Kinds::LogCommand:
-            break; // the survey record keeps nothing
-        case Kinds::StoryReady:
-            Game::SetIsStoryReady(true);
-            break;
+    std::vector<DocSystem::ScreenAction> actions;
+    try {
+        actions = DocSystem::ScreenUpdate::UpdateScreen(text, context);
+    } catch (const std::exception& e) {
+        // Nothing of the package can be shown; a line request still brings the command line back.
+        Helpers::Console::WriteLine(std::string("[VEA] UpdateScreen failed: ") + e.what());
+        return;
+    }
+    // Each step on its own: one that fails (hint text that is not well-formed, markup the parser
+    // refuses) is logged, and the rest of the turn is still shown.
+    for (const DocSystem::ScreenAction& action : actions) {
+        try {
+            ShowScreenAction(action);
+        } catch (const std::exception& e) {
+            Helpers::Console::WriteLine("[VEA] UpdateScreen step " +
+                                        std::to_string(static_cast<int>(action.Kind)) +
+                                        " failed: " + e.what());
         }
+    }
+}
+
+void Story::ShowScreenAction(const DocSystem::ScreenAction& action) {
+    using Kinds = DocSystem::ScreenAction::Kinds;
+    switch (action.Kind) {
+    case Kinds::QueueWaitHide:
+        Queue([this] { _wait->Hide(); });
+        break;
+    case Kinds::StoryTitle:
+        Game::StoryTitle = action.Text;
+        break;
+    case Kinds::Location:
+        Game::Location = action.Text;
+        break;
+    case Kinds::Chapter:
+        Game::Chapter = action.Text;
+        break;
+    case Kinds::SetLocationAndChapter:
+        _book->SetLocationAndChapter();
+        break;
+    case Kinds::CreditsText:
+        _book->SetCreditsText(action.Text);
+        break;
+    case Kinds::GameModeStory:
+        Game::GameMode = UI::GameModes::Story;
+        break;
+    case Kinds::Time:
+        _book->SetTime(action.Text);
+        break;
+    case Kinds::Hints:
+        Game::SetHints(action.Text);
+        break;
+    case Kinds::ThemeID:
+        Game::SetThemeID(action.Text);
+        break;
+    case Kinds::Transcript:
+        Game::GameState().LumoXmlAdd(action.Text);
+        break;
+    case Kinds::Document:
+        _document->AddLumoXml(action.Text);
+        break;
+    case Kinds::LogCommand:
+        break; // the survey record keeps nothing
+    case Kinds::StoryReady:
+        Game::SetIsStoryReady(true);
+        break;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Controls/MorePrompt/Wait.h"
 #include "Controls/StoryAid/StoryAid.h"
 #include "DocSystem/Document.h"
+#include "DocSystem/ScreenUpdate.h"
 #include "Entities/SaveFile.h"
 #include "Pages/BookStoryPage.h"
 #include "Pages/Keyboard.h"
@@ -85,6 +86,7 @@ private:
     void CompleteKey(const std::string& text);
     void LineRequestStep();
     void UpdateScreen(const VM::OutputPackage& package);
+    void ShowScreenAction(const DocSystem::ScreenAction& action);
 
     void OnKeyDown(toolkit::KeyEventArgs& e);
     void OnKeyUp(toolkit::KeyEventArgs& e);

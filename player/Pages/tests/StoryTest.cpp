@@ -229,6 +229,53 @@ TEST_F(StoryTest, ACancelledSaveBeforeARestartGivesTheRunningGameBack) {
     EXPECT_EQ(hostPage->Resets, 0);
 }
 
+// One step of a package that fails (hint text the hints page cannot read) is logged; the rest of the
+// turn is shown: the opening's text, the cover's "Click To Begin..." and the command line.
+TEST_F(StoryTest, AFailingStepOfAPackageLeavesTheRestOfTheTurnShown) {
+    page = std::make_shared<Page>();
+    app.Show(page);
+    page->LoadStory(StoryImage(), "vea_v1_07e");
+    Controls::StoryAid& aid = Story().Book().StoryAidControl();
+    Story().Book().Link.AddHints = [&aid](const std::string& hints) {
+        aid.AddHints(hints.substr(0, hints.size() / 2));
+    };
+    Settle();
+    EXPECT_TRUE(Logged("[VEA] UpdateScreen step "));
+    ASSERT_TRUE(BeginGame());
+    ASSERT_TRUE(ReachLine());
+    EXPECT_THAT(HistoryText(), HasSubstr("The island of"));
+    Type("look");
+    ASSERT_TRUE(ReachLine());
+    EXPECT_THAT(StoryText(), HasSubstr(">look"));
+}
+
+// A key request whose text waits behind "<More>": the single-key command line comes only once the
+// reader has paged through it, so the keys that page on never answer the story's question.
+TEST_F(StoryTest, AKeyRequestBehindMoreWaitsForTheFeed) {
+    Start();
+    ASSERT_TRUE(BeginGame());
+    ASSERT_TRUE(ReachLine());
+    // A page so short that the question's text does not fit below the echo.
+    Settings::BookPageInnerContentHeight = 10;
+    Type("quit");
+    ASSERT_EQ(Story().PendingRequest(), VM::EngineRequest::KeyWanted);
+    ASSERT_TRUE(Story().Document().Feeder().IsPaused());
+    EXPECT_FALSE(CommandLinePlaced()) << "the command line stands in the middle of the text";
+    for (int i = 0; i < 10 && !CommandLinePlaced(); ++i) {
+        EXPECT_TRUE(Story().Document().Feeder().IsPaused()) << "the command line came before the text";
+        app.Key(32);
+        Settle(1200);
+        ASSERT_EQ(Story().PendingRequest(), VM::EngineRequest::KeyWanted)
+            << "a paging key answered the story";
+    }
+    ASSERT_TRUE(CommandLinePlaced());
+    EXPECT_TRUE(Story().InputControl().IsSingleCharMode());
+    app.Key(78);
+    Settle();
+    EXPECT_FALSE(Story().IsEnded());
+    EXPECT_EQ(Story().PendingRequest(), VM::EngineRequest::LineWanted);
+}
+
 TEST_F(StoryTest, PageKeysTurnTheBookAndTheHubIsFollowedOnceAfterManyLoads) {
     Start();
     int presses = 0;
