@@ -57,7 +57,11 @@ std::optional<double> NumberText::ParseDecimal(std::string_view text) {
 
 std::optional<int> NumberText::ParseWholeNumber(std::string_view text) {
     text = Text::Trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    // One sign at most: "+-5" is no number.
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return std::nullopt;
+    }
     if (text.empty() || text.front() == '+') return std::nullopt;
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

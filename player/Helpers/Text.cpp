@@ -5,7 +5,20 @@
 namespace Morvanel::UI::Helpers {
 
 namespace {
-constexpr std::string_view kBlanks = " \t\r\n";
+// White space in UTF-8: the ASCII controls and space, and the Unicode blanks a reader can type or paste
+// (next line, no-break spaces, the spaces of U+2000 to U+200B, line and paragraph separators, the
+// ideographic space and the byte-order mark).
+constexpr std::string_view kBlanks[] = {" ",      "\t",     "\n",     "\v",     "\f",     "\r",     "\u0085",
+                                        "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004",
+                                        "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A", "\u200B",
+                                        "\u2028", "\u2029", "\u202F", "\u205F", "\u3000", "\uFEFF"};
+
+// The length of the blank that `text` starts (or, with `atEnd`, ends) with; 0 when there is none.
+std::size_t BlankAt(std::string_view text, bool atEnd) {
+    for (const std::string_view blank : kBlanks)
+        if (atEnd ? text.ends_with(blank) : text.starts_with(blank)) return blank.size();
+    return 0;
+}
 
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -13,9 +26,11 @@ char Lower(char c) {
 } // namespace
 
 std::string_view Text::Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    while (const std::size_t blank = BlankAt(text, false))
+        text.remove_prefix(blank);
+    while (const std::size_t blank = BlankAt(text, true))
+        text.remove_suffix(blank);
+    return text;
 }
 
 std::vector<std::string_view> Text::Split(std::string_view text, char separator) {

@@ -9,7 +9,8 @@ namespace Morvanel::UI::Helpers {
 // The few text operations the player's stored forms are built from.
 class Text {
 public:
-    // Without blanks (spaces, tabs, line ends) at either end.
+    // Without white space at either end: spaces, tabs, line ends and the Unicode blanks (no-break
+    // spaces and the like), so a text of blanks alone is empty.
     static std::string_view Trim(std::string_view text);
     // Every piece between separators, empty pieces kept: "a||b" gives "a", "", "b"; "" gives "".
     static std::vector<std::string_view> Split(std::string_view text, char separator);

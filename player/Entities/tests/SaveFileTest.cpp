@@ -33,15 +33,18 @@ TEST_F(SaveFileTest, RecordTextHoldsTheElevenFieldsInOrderWithTenSeparators) {
     EXPECT_EQ(back.SaveTime, record.SaveTime);
 }
 
-TEST_F(SaveFileTest, BarsInsideFieldsAreEscapedAndTheEscapeReadsBackAsABar) {
-    SaveFile record = Record("a|b", "line one\nline | two");
-    record.Chapter = "literal &#124; text";
+TEST_F(SaveFileTest, BarsAndTheirEscapeInsideFieldsReadBackAsTyped) {
+    SaveFile record = Record("a|b &#124; c", "line one\nline | two");
+    record.Chapter = "literal &#124; text &#38; &amp;";
     const std::string text = SaveFile::Serialize(record);
     EXPECT_EQ(std::count(text.begin(), text.end(), '|'), 10);
     const SaveFile back = SaveFile::Deserialize(text);
-    EXPECT_EQ(back.Title, "a|b");
+    EXPECT_EQ(back.Title, "a|b &#124; c");
     EXPECT_EQ(back.Description, "line one\nline | two");
-    EXPECT_EQ(back.Chapter, "literal | text");
+    EXPECT_EQ(back.Chapter, "literal &#124; text &#38; &amp;");
+    EXPECT_EQ(back.LumoXml, record.LumoXml);
+    // A record written before the escape was escaped reads as it always did.
+    EXPECT_EQ(SaveFile::Deserialize("f|a&#124;b|d|01/02/2025 03:04:05").Title, "a|b");
 }
 
 TEST_F(SaveFileTest, ShortOrOddRecordTextsReadAsTheFormatSays) {

@@ -27,6 +27,8 @@ TEST(NumberTextTest, ParsesWholeNumbers) {
         {"1.5", std::nullopt},
         {"", std::nullopt},
         {"++1", std::nullopt},
+        {"+-5", std::nullopt},
+        {"-+5", std::nullopt},
         {"99999999999", std::nullopt},
         {"x", std::nullopt},
     };

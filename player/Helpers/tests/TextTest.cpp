@@ -21,6 +21,10 @@ TEST(TextTest, ReplaceAllDoesNotRescanReplacements) {
 TEST(TextTest, TrimAndCase) {
     EXPECT_EQ(Text::Trim(" \t key \r\n"), "key");
     EXPECT_EQ(Text::Trim("   "), "");
+    // The blanks a reader can type or paste count too; other characters beyond ASCII stay.
+    EXPECT_EQ(Text::Trim("\u00A0\u2007\u202F\u3000\uFEFF"), "");
+    EXPECT_EQ(Text::Trim("\u00A0 Quay\u2003\u00A0"), "Quay");
+    EXPECT_EQ(Text::Trim("\u00E9t\u00E9"), "\u00E9t\u00E9");
     EXPECT_TRUE(Text::EqualsIgnoreCase("TrUe", "true"));
     EXPECT_FALSE(Text::EqualsIgnoreCase("true", "true "));
 }

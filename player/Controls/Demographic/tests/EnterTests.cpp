@@ -109,7 +109,10 @@ TEST_F(EnterTest, IncompleteOrUnreadableSubmissionsAreRefused) {
         {"age with a fraction", {.Female = true, .Age = "30.5"}},
         {"age beyond 32 bits", {.Female = true, .Age = "2147483648"}},
         {"sign alone", {.Female = true, .Age = "-"}},
+        {"two signs", {.Female = true, .Age = "+-5"}},
         {"city of blanks", {.Female = true, .City = "   "}},
+        {"city of no-break spaces", {.Female = true, .City = "\u00A0\u00A0"}},
+        {"school of Unicode blanks", {.Female = true, .School = "\u2003\u3000\u200B"}},
         {"empty school", {.Female = true, .School = ""}},
         {"empty state", {.Female = true, .State = ""}},
     };

@@ -162,13 +162,16 @@ TEST_F(SaveDialogTest, WithTheThemesViewerStyleTheListStillFillsItsRowAndEachRow
 }
 
 TEST_F(SaveDialogTest, ABlankTitleIsRefusedSilently) {
-    Open();
-    TypeInto(dialog->TbTitle(), "   ");
-    Click(dialog->BtnSave());
-    EXPECT_THAT(requests, IsEmpty());
-    EXPECT_TRUE(dialog->IsShown());
-    EXPECT_EQ(dialog->TbTitle().Text(), "   ");
-    EXPECT_EQ(waitShown, 0);
+    // Spaces, and the no-break and other Unicode spaces a reader can type or paste.
+    for (const char* blank : {"   ", "\u00A0\u00A0", "\u2002\u3000 \u202F"}) {
+        Open();
+        TypeInto(dialog->TbTitle(), blank);
+        Click(dialog->BtnSave());
+        EXPECT_THAT(requests, IsEmpty()) << blank;
+        EXPECT_TRUE(dialog->IsShown());
+        EXPECT_EQ(dialog->TbTitle().Text(), blank);
+        EXPECT_EQ(waitShown, 0);
+    }
 }
 
 TEST_F(SaveDialogTest, SaveHidesShowsTheWaitAndRequestsARecordOfTheRunningGame) {
