@@ -6,6 +6,13 @@
 
     var framework = "_framework/";
 
+    // Start-up marks (ms since the navigation began) on the debug console: the desktop shell prints them
+    // with G_MESSAGES_DEBUG=vellamore, and the window's cold-start benchmark reads them.
+    function mark(step) {
+        console.debug("[start] " + step + ": " + performance.now().toFixed(1) + " ms");
+    }
+    mark("loader running");
+
     function base64(bytes) {
         var text = "";
         for (var i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
@@ -31,8 +38,10 @@
 
     function fetchChecked(name, integrity) {
         return fetchBytes(framework + name).then(function (buffer) {
+            mark(name + " fetched");
             return integrityOf(buffer).then(function (actual) {
                 if (actual !== integrity) throw new IntegrityError(name);
+                mark(name + " checked");
                 return buffer;
             });
         });
@@ -51,6 +60,8 @@
         });
     }
 
+    // The module compiles while its bytes are checked, the fonts load and the script runs: compiling runs
+    // nothing, and only a module whose bytes passed the check is instantiated.
     function start(boot) {
         var runtime = boot.resources.runtime;
         var names = Object.keys(runtime);
@@ -58,21 +69,38 @@
         var module = names.filter(function (n) { return /\.wasm$/.test(n); })[0];
         // The UI framework's runtime links its style sheet and loads its fonts; text is measured only after.
         var ui = window.UiRuntime;
-        return Promise.all(names.map(function (name) { return fetchChecked(name, runtime[name]); }))
-            .then(function (buffers) {
-                var files = {};
-                names.forEach(function (name, i) { files[name] = buffers[i]; });
-                return Promise.resolve(ui && ui.ready).then(function () { return runScript(files[script]); })
-                    .then(function () {
-                        var factory = window[boot.entryFactory];
-                        if (typeof factory !== "function") throw new Error("The application script defines no " + boot.entryFactory);
-                        return factory({ wasmBinary: new Uint8Array(files[module]), arguments: [] });
-                    });
+        var scriptRun = fetchChecked(script, runtime[script]).then(runScript).then(function () { mark("script run"); });
+        var compiled = fetchBytes(framework + module).then(function (buffer) {
+            mark(module + " fetched");
+            var compiling = WebAssembly.compile(buffer);
+            compiling.catch(function () {}); // a module that fails its check is never used, compiled or not
+            return integrityOf(buffer).then(function (actual) {
+                if (actual !== runtime[module]) throw new IntegrityError(module);
+                mark(module + " checked");
+                return compiling;
             });
+        }).then(function (wasm) { mark(module + " compiled"); return wasm; });
+        var fonts = Promise.resolve(ui && ui.ready).then(function () { mark("fonts ready"); });
+        return Promise.all([scriptRun, compiled, fonts]).then(function (ready) {
+            var wasm = ready[1];
+            var factory = window[boot.entryFactory];
+            if (typeof factory !== "function") throw new Error("The application script defines no " + boot.entryFactory);
+            return factory({
+                arguments: [],
+                instantiateWasm: function (imports, receive) {
+                    WebAssembly.instantiate(wasm, imports).then(function (instance) { receive(instance, wasm); },
+                        function (error) { console.error("The application module could not be instantiated: " + error); });
+                    return {};
+                },
+            });
+        }).then(function (app) { mark("application started"); return app; });
     }
 
     fetchBytes(framework + "boot.json")
-        .then(function (buffer) { return JSON.parse(new TextDecoder().decode(buffer)); })
+        .then(function (buffer) {
+            mark("boot.json fetched");
+            return JSON.parse(new TextDecoder().decode(buffer));
+        })
         .then(start)
         .catch(function (error) { console.error(error && error.message ? error.message : String(error)); });
 })();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <gtk/gtk.h>
 #include <memory>
+#include <string>
 #include <webkit2/webkit2.h>
 
 #ifndef VELLAMORE_WEB_PROCESS
@@ -41,13 +42,7 @@ void ShowMissingRuntimeDialog() {
     gtk_widget_destroy(dialog);
 }
 
-void AnswerRequest(WebKitURISchemeRequest* request, gpointer data) {
-    const auto* handler = static_cast<const SchemeHandler*>(data);
-    const gint64 started = g_get_monotonic_time();
-    const char* address = webkit_uri_scheme_request_get_uri(request);
-    SchemeResponse answer = handler->Respond(SchemeHandler::AddressPath(address));
-    g_debug("served %s: %zu bytes in %.1f ms", address, answer.Body.size(),
-            static_cast<double>(g_get_monotonic_time() - started) / 1000.0);
+void FinishRequest(WebKitURISchemeRequest* request, SchemeResponse answer) {
     auto* body = new std::vector<std::uint8_t>(std::move(answer.Body));
     GBytes* bytes = g_bytes_new_with_free_func(
         body->data(), body->size(), [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); },
@@ -60,6 +55,37 @@ void AnswerRequest(WebKitURISchemeRequest* request, gpointer data) {
     g_object_unref(response);
     g_object_unref(stream);
     g_bytes_unref(bytes);
+}
+
+// A request on its way: its file is looked up and decoded on a worker thread (the table is read-only),
+// so the page's many requests at start-up decode side by side and the main loop stays free.
+struct PendingRequest {
+    std::shared_ptr<const SchemeHandler> Handler;
+    std::string Address;
+    SchemeResponse Answer;
+};
+
+void DecodeOnWorker(GTask* task, gpointer, gpointer data, GCancellable*) {
+    auto* pending = static_cast<PendingRequest*>(data);
+    const gint64 started = g_get_monotonic_time();
+    pending->Answer = pending->Handler->Respond(SchemeHandler::AddressPath(pending->Address));
+    g_debug("served %s: %zu bytes in %.1f ms", pending->Address.c_str(), pending->Answer.Body.size(),
+            static_cast<double>(g_get_monotonic_time() - started) / 1000.0);
+    g_task_return_boolean(task, TRUE);
+}
+
+void OnDecoded(GObject* request, GAsyncResult* result, gpointer) {
+    auto* pending = static_cast<PendingRequest*>(g_task_get_task_data(G_TASK(result)));
+    FinishRequest(WEBKIT_URI_SCHEME_REQUEST(request), std::move(pending->Answer));
+}
+
+void AnswerRequest(WebKitURISchemeRequest* request, gpointer data) {
+    const auto& handler = *static_cast<const std::shared_ptr<const SchemeHandler>*>(data);
+    GTask* task = g_task_new(request, nullptr, OnDecoded, nullptr);
+    g_task_set_task_data(task, new PendingRequest{handler, webkit_uri_scheme_request_get_uri(request), {}},
+                         [](gpointer p) { delete static_cast<PendingRequest*>(p); });
+    g_task_run_in_thread(task, DecodeOnWorker);
+    g_object_unref(task);
 }
 
 GdkPixbuf* IconPixbuf(const IconImage& icon) {
@@ -146,9 +172,12 @@ int RunWindow(ApplicationContext context) {
         return SetupFailed("the web view runtime is not installed");
     }
 
-    const auto handler = std::make_unique<SchemeHandler>(context.Files);
     WebKitWebContext* web = CreateWebContext(description);
-    webkit_web_context_register_uri_scheme(web, SchemeName, AnswerRequest, handler.get(), nullptr);
+    // Shared with the requests still decoding when the window goes.
+    webkit_web_context_register_uri_scheme(
+        web, SchemeName, AnswerRequest,
+        new std::shared_ptr<const SchemeHandler>(std::make_shared<const SchemeHandler>(context.Files)),
+        [](gpointer p) { delete static_cast<std::shared_ptr<const SchemeHandler>*>(p); });
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(web);
     webkit_security_manager_register_uri_scheme_as_secure(security, SchemeName);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, SchemeName);
