@@ -713,20 +713,22 @@ struct SearchKey {
 };
 
 void Engine::Op_linearsearch(std::uint32_t* a) {
-    const std::uint32_t options = a[6];
-    if (a[1] > 4 && (options & KeyIndirect) == 0)
+    const std::uint32_t keyValue = a[0], keySize = a[1], start = a[2], structSize = a[3], numStructs = a[4],
+                        keyOffset = a[5], options = a[6];
+    std::uint32_t& result = a[7];
+    if (keySize > 4 && (options & KeyIndirect) == 0)
         throw VMException("KeyIndirect option must be used when searching for a >4 byte key");
-    const SearchKey key{image, a[0], a[1], (options & KeyIndirect) != 0};
-    for (std::uint32_t i = 0; i < a[4]; ++i) {
+    const SearchKey key{image, keyValue, keySize, (options & KeyIndirect) != 0};
+    for (std::uint32_t i = 0; i < numStructs; ++i) {
         VELLAMORE_FUZZ_SPEND(); // a zero struct size walks one place up to 2^32 times
-        const std::uint32_t address = a[2] + i * a[3];
-        if (key.Compare(address + a[5]) == 0) {
-            a[7] = (options & ReturnIndex) ? i : address;
+        const std::uint32_t address = start + i * structSize;
+        if (key.Compare(address + keyOffset) == 0) {
+            result = (options & ReturnIndex) ? i : address;
             return;
         }
-        if ((options & ZeroKeyTerminates) && key.IsZero(address + a[5])) break;
+        if ((options & ZeroKeyTerminates) && key.IsZero(address + keyOffset)) break;
     }
-    a[7] = (options & ReturnIndex) ? 0xFFFFFFFFu : 0;
+    result = (options & ReturnIndex) ? 0xFFFFFFFFu : 0;
 }
 
 std::uint32_t Engine::BinarySearch(std::uint32_t keyValue, std::uint32_t keySize, std::uint32_t start,
@@ -750,23 +752,26 @@ std::uint32_t Engine::BinarySearch(std::uint32_t keyValue, std::uint32_t keySize
 }
 
 void Engine::Op_binarysearch(std::uint32_t* a) {
-    a[7] = BinarySearch(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+    const std::uint32_t keyValue = a[0], keySize = a[1], start = a[2], structSize = a[3], numStructs = a[4],
+                        keyOffset = a[5], options = a[6];
+    std::uint32_t& result = a[7];
+    result = BinarySearch(keyValue, keySize, start, structSize, numStructs, keyOffset, options);
 }
 
 void Engine::Op_linkedsearch(std::uint32_t* a) {
-    const std::uint32_t options = a[5];
-    const SearchKey key{image, a[0], a[1], (options & KeyIndirect) != 0};
-    std::uint32_t address = a[2];
-    while (address != 0) {
+    const std::uint32_t keyValue = a[0], keySize = a[1], first = a[2], keyOffset = a[3], nextOffset = a[4],
+                        options = a[5];
+    std::uint32_t& result = a[6];
+    const SearchKey key{image, keyValue, keySize, (options & KeyIndirect) != 0};
+    for (std::uint32_t address = first; address != 0; address = image.ReadInt32(address + nextOffset)) {
         VELLAMORE_FUZZ_SPEND(); // a list that links back into itself never ends
-        if (key.Compare(address + a[3]) == 0) {
-            a[6] = address;
+        if (key.Compare(address + keyOffset) == 0) {
+            result = address;
             return;
         }
-        if ((options & ZeroKeyTerminates) && key.IsZero(address + a[3])) break;
-        address = image.ReadInt32(address + a[4]);
+        if ((options & ZeroKeyTerminates) && key.IsZero(address + keyOffset)) break;
     }
-    a[6] = 0;
+    result = 0;
 }
 
 // ---- random numbers ----
