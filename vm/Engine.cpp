@@ -52,20 +52,28 @@ Engine::~Engine() = default;
 
 // ---- running ----
 
+// Every error of a step of the run fails the run. A story that asks for more memory than the machine
+// has (endless output, huge tables) ends like any other fault of the story.
+template <class Step> void Engine::FailingTheRun(Step&& step) {
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        EnterFailed();
+        throw OutOfMemory();
+    } catch (...) {
+        EnterFailed();
+        throw;
+    }
+}
+
 EngineRequest Engine::Run() {
     if (state != RunState::Constructed) throw std::logic_error("The engine has already run");
     state = RunState::Running;
     running = true;
-    try {
+    FailingTheRun([this] {
         StartMachine();
         CacheDecodingTable();
-    } catch (const std::bad_alloc&) {
-        state = RunState::Failed;
-        throw OutOfMemory();
-    } catch (...) {
-        state = RunState::Failed;
-        throw;
-    }
+    });
     return Continue();
 }
 
@@ -78,7 +86,7 @@ EngineRequest Engine::Resume() {
     stopLoop = false;
     const EngineRequest kind = pending.kind;
     pending.kind = EngineRequest::Ended;
-    try {
+    FailingTheRun([this, kind] {
         switch (kind) {
         case EngineRequest::LineWanted:
             CompleteLine();
@@ -95,13 +103,7 @@ EngineRequest Engine::Resume() {
         case EngineRequest::Ended:
             break;
         }
-    } catch (const std::bad_alloc&) {
-        EnterFailed();
-        throw OutOfMemory();
-    } catch (...) {
-        EnterFailed();
-        throw;
-    }
+    });
     return Continue();
 }
 
@@ -111,22 +113,14 @@ void Engine::Fail(std::exception_ptr error) {
 }
 
 EngineRequest Engine::Continue() {
-    try {
+    FailingTheRun([this] {
         RunLoop();
-        if (state == RunState::Waiting) return pending.kind;
+        if (state == RunState::Waiting) return;
         if (running) throw VMException("Native return outside a nested call");
         DeliverOutput();
-    } catch (const std::bad_alloc&) {
-        // A story that asks for more memory than the machine has (endless output, huge tables) ends
-        // like any other fault of the story.
-        EnterFailed();
-        throw OutOfMemory();
-    } catch (...) {
-        EnterFailed();
-        throw;
-    }
-    state = RunState::Ended;
-    return EngineRequest::Ended;
+        state = RunState::Ended;
+    });
+    return state == RunState::Waiting ? pending.kind : EngineRequest::Ended;
 }
 
 void Engine::StartMachine() {

@@ -245,6 +245,8 @@ private:
     void DeliverOutput();
     // The run has failed: the state says so and the text printed before the fault is delivered.
     void EnterFailed() noexcept;
+    // Runs a step of the run; any error it throws fails the run (std::bad_alloc as "Out of memory").
+    template <class Step> void FailingTheRun(Step&& step);
     EngineRequest Continue();
     void RequestLine(std::uint32_t bufAddr, std::uint32_t bufSize);
     void RequestKey();
