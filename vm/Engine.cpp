@@ -3,7 +3,6 @@
 #include "Engine.h"
 #include "DecodingTree.h"
 
-#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -459,13 +458,6 @@ void Engine::Op_protect(std::uint32_t* a) {
         protectionStart = static_cast<std::uint32_t>(low - image.RamStart());
         protectionLength = static_cast<std::uint32_t>(high - low);
     }
-}
-
-void Engine::Random::SeedUnpredictably() {
-    std::random_device device;
-    for (std::uint32_t& word : s)
-        word = device();
-    if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
 }
 
 } // namespace Morvanel::VM

@@ -3,6 +3,7 @@
 #include "EngineEventArgs.h"
 #include "HeapAllocator.h"
 #include "OutputBuffer.h"
+#include "RandomGenerator.h"
 #include "UlxImage.h"
 #include "VMException.h"
 #include "Veneer.h"
@@ -291,12 +292,7 @@ private:
     std::unique_ptr<HeapAllocator> heap;
     std::uint32_t maxHeapSize = 0;
 
-    struct Random {
-        std::uint32_t s[4];
-        void Seed(std::uint32_t seed);
-        void SeedUnpredictably();
-        std::uint32_t Next();
-    } randomGenerator;
+    RandomGenerator randomGenerator;
 
     std::deque<std::vector<std::uint8_t>> undoBuffers;
     std::uint32_t protectionStart = 0, protectionLength = 0;

@@ -776,32 +776,6 @@ void Engine::Op_linkedsearch(std::uint32_t* a) {
 
 // ---- random numbers ----
 
-void Engine::Random::Seed(std::uint32_t seed) {
-    // SplitMix32-style spreading of the seed over the four words of the state.
-    std::uint32_t z = seed;
-    for (std::uint32_t& word : s) {
-        z += 0x9E3779B9u;
-        std::uint32_t x = z;
-        x = (x ^ (x >> 16)) * 0x85EBCA6Bu;
-        x = (x ^ (x >> 13)) * 0xC2B2AE35u;
-        word = x ^ (x >> 16);
-    }
-    if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
-}
-
-std::uint32_t Engine::Random::Next() {
-    // xoshiro128**
-    const std::uint32_t result = ((s[1] * 5) << 7 | (s[1] * 5) >> 25) * 9;
-    const std::uint32_t t = s[1] << 9;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = (s[3] << 11) | (s[3] >> 21);
-    return result;
-}
-
 void Engine::Op_random(std::uint32_t* a) {
     const std::int32_t range = Signed(a[0]);
     if (range == 0) {
