@@ -68,7 +68,7 @@ template <class Step> void Engine::FailingTheRun(Step&& step) {
 EngineRequest Engine::Run() {
     if (state != RunState::Constructed) throw std::logic_error("The engine has already run");
     state = RunState::Running;
-    running = true;
+    storyEnded = false;
     FailingTheRun([this] {
         StartMachine();
         CacheDecodingTable();
@@ -115,7 +115,7 @@ EngineRequest Engine::Continue() {
     FailingTheRun([this] {
         RunLoop();
         if (state == RunState::Waiting) return;
-        if (running) throw VMException("Native return outside a nested call");
+        if (!storyEnded) throw VMException("Native return outside a nested call");
         DeliverOutput();
         state = RunState::Ended;
     });
@@ -300,7 +300,7 @@ void Engine::Op_glk(std::uint32_t* a) {
 void Engine::Op_debugtrap(std::uint32_t*) {}
 
 void Engine::Op_quit(std::uint32_t*) {
-    running = false;
+    storyEnded = true;
     stopLoop = true;
 }
 

@@ -271,7 +271,7 @@ private:
     std::uint32_t pc = 0;
     ExecutionMode execMode = ExecutionMode::Code;
     std::uint8_t printingDigit = 0;
-    bool running = false;
+    bool storyEnded = false; // the story quit or its start function returned
     RunState state = RunState::Constructed;
     int nestingLevel = 0;
     std::uint32_t nestedResult = 0;

@@ -146,7 +146,7 @@ void Engine::PerformCall(std::uint32_t address, std::span<const std::uint32_t> a
 
 void Engine::LeaveFunction(std::uint32_t result) {
     if (fp == 0) {
-        running = false;
+        storyEnded = true;
         stopLoop = true;
         return;
     }
@@ -320,7 +320,7 @@ std::uint32_t Engine::NestedCall(std::uint32_t address, std::span<const std::uin
         nestedFloor = savedFloor;
         execMode = savedMode;
         printingDigit = savedDigit;
-        stopLoop = savedStop || !running;
+        stopLoop = savedStop || storyEnded;
     };
     PerformCall(address, args, LUMOVM_STUB_RESUME_NATIVE, 0, pc);
     nestedFloor = fp; // the stub of this call lies just below the new frame
