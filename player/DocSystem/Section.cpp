@@ -1,6 +1,7 @@
 #include "Section.h"
 
 #include "Current/Settings.h"
+#include "TextEdit.h"
 
 #include <algorithm>
 
@@ -67,17 +68,20 @@ LumoXmlElementCollection& Section::Process(LumoXmlElementCollection& collection,
             format.SetIsItalic(false);
             break;
         case OpCode::ParagraphBegin:
+            if (EndsLineFirst(element, collection)) return collection;
             NormalFormat(format);
             if (Settings::UseIndents && format.Align == TextFormat::AlignType::Left)
                 collection.PutBack({OpCode::Text, "    ", {}});
             break;
         case OpCode::TextBlockBegin:
+            if (EndsLineFirst(element, collection)) return collection;
             NormalFormat(format);
             break;
         case OpCode::ParagraphEnd:
         case OpCode::TextBlockEnd:
             return collection;
         case OpCode::HeaderBegin:
+            if (EndsLineFirst(element, collection)) return collection;
             HeadlineFormat(format);
             break;
         case OpCode::HeaderEnd:
@@ -116,7 +120,9 @@ LumoXmlElementCollection& Section::Process(LumoXmlElementCollection& collection,
                     _proxy->ClearLine();
                     collection.PutBack({OpCode::Text, blank, {}});
                 }
-                DoArt(collection);
+                // Among the lines beside another picture the new one waits for that block to end: an
+                // inner section's own visuals have no place in the book, so its text would be lost.
+                if (!columns) DoArt(collection);
                 return collection;
             }
             break;
@@ -170,13 +176,19 @@ void Section::DoArt(LumoXmlElementCollection& collection) {
     }
 
     double total = 0;
-    while (!collection.Empty() && total < art.Height) {
+    while (!collection.Empty() && total < art.Height && !collection.ArtRegister) {
         auto inner = std::make_unique<Section>(_services);
         inner->Process(collection, &columns);
         if (!inner->IsEmpty()) total += inner->Height();
         _inner.push_back(std::move(inner));
     }
     _blockHeight = std::max(total, art.Height);
+}
+
+bool Section::EndsLineFirst(LumoXmlElement& element, LumoXmlElementCollection& collection) {
+    if (TextEdit::Trim(_proxy->Text()).empty()) return false;
+    collection.PutBack(std::move(element));
+    return true;
 }
 
 double Section::LineWidth(const LumoXmlElementCollection& collection, const TextFormat& format,

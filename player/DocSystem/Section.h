@@ -46,6 +46,10 @@ public:
 private:
     void DoArt(LumoXmlElementCollection& collection);
     void RegArt(LumoXmlElementCollection& collection, const std::string& artId) const;
+    // A paragraph, text block or header starts on a line of its own: its font role is the whole
+    // line's, and words already measured in another font would overflow the line and leave their
+    // glossary hot spots off the drawn words. True when the line holds text and the element went back.
+    bool EndsLineFirst(LumoXmlElement& element, LumoXmlElementCollection& collection);
     // The width a line may take now, from the section's own state alone (never by steps, which
     // would carry from batch to batch): the page's, or the text column's beside a picture, less the
     // headline offset in a header.

@@ -177,7 +177,10 @@ std::shared_ptr<toolkit::StackPanel> SectionTextBlock::AddArt(const ArtRegister&
 void SectionTextBlock::ClearLine() {
     for (const toolkit::RunPtr& run : _txtBlk->Inlines())
         run->SetText({});
-    _hostGrid->Children().Remove(*_txtBlk);
+    // A line beside art stands in its text column, any other in the host grid.
+    auto& parent = _stackPanel && _stackPanel->Children().Contains(*_txtBlk) ? _stackPanel->Children()
+                                                                             : _hostGrid->Children();
+    if (parent.Contains(*_txtBlk)) parent.Remove(*_txtBlk);
 }
 
 void SectionTextBlock::CreateFormat() {

@@ -294,6 +294,61 @@ TEST_F(SectionTest, AGlossaryPhraseAcrossLinesIsColouredOnEveryLine) {
     EXPECT_EQ(coloured, phrase);
 }
 
+// A paragraph, text block or header that begins inside a line starts a line of its own: its font
+// would otherwise re-measure the words already on the line, which then overflow it and stand off
+// their hot spots.
+TEST_F(SectionTest, AFontRoleBeginsOnALineOfItsOwn) {
+    struct Case {
+        std::string markup;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"lead <WordDef ID=\"2\">lamp</WordDef><paragraph>more</paragraph>", {"lead lamp", "    more"}},
+        {"<TextBlock>lead <WordDef ID=\"2\">lamp</WordDef><Header>Hall</Header>", {"lead lamp", "Hall"}},
+        {"<Header>Hall <WordDef ID=\"2\">lamp</WordDef><TextBlock>more", {"Hall lamp", "more"}},
+        {"lead <WordDef ID=\"2\">lamp</WordDef><TextBlock>" + Words(40, "w"), {"lead lamp"}},
+    };
+    for (const Case& c : cases) {
+        const auto sections = Layout(c.markup);
+        ASSERT_GE(sections.size(), c.lines.size()) << c.markup;
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(sections[i]->Text(), c.lines[i]) << c.markup;
+        const SectionTextBlock& copy = sections[0]->Proxy().BookCopy();
+        const toolkit::TextBlock& line = *copy.TextBlockElement();
+        ASSERT_EQ(copy.WordDefs().size(), 1u) << c.markup;
+        // The hot spot starts where "lamp" is drawn: after the line's other words in its own font.
+        const toolkit::Font& font = line.Layout().Lines[0].Spans[0].SpanFont;
+        const double before =
+            app.GetHost().Metrics().Advance(font, line.Text().substr(0, line.Text().find("lamp")));
+        EXPECT_EQ(copy.WordDefs()[0].PointBegin.X, before) << c.markup;
+        for (const auto& section : sections)
+            EXPECT_LE(section->Proxy().BookCopy().TextBlockElement()->TextWidth(), 340) << c.markup;
+    }
+}
+
+// What a section shows: the text of every text block of its book-page visuals, in tree order.
+void VisibleText(const toolkit::Element& element, std::string& text) {
+    if (const auto* block = dynamic_cast<const toolkit::TextBlock*>(&element)) text += block->Text();
+    for (std::size_t i = 0; i < element.VisualChildCount(); ++i)
+        if (const toolkit::Element* child = element.VisualChild(i)) VisibleText(*child, text);
+}
+
+// A picture among the lines beside another waits for that block to end and then has its own block:
+// no text is laid out into visuals that stand nowhere.
+TEST_F(SectionTest, APictureBesideAnotherStartsABlockOfItsOwn) {
+    for (const std::string second : {"Left", "Right", "Centre", "Wide"}) {
+        const std::string words = Words(20, "tide");
+        const auto sections = Layout("<TextBlock><Art ID=\"Left\"/>a<LineBreak/>  <Art ID=\"" + second +
+                                     "\"/>" + words + "</TextBlock>");
+        std::string shown;
+        for (const auto& section : sections)
+            VisibleText(*section->HostGrid(), shown);
+        EXPECT_EQ(shown, "a  " + words) << second;
+        ASSERT_GE(sections.size(), 2u) << second;
+        EXPECT_EQ(sections[0]->Height(), 60) << second;
+    }
+}
+
 class RecordingBubble final : public DefinitionBubble {
 public:
     void Show(const std::string& id, double x, double y) override {
