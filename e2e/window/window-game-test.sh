@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Window test of the game: the real executable under Xvfb shows the book's cover (a screenshot that is
 # not blank and holds the cover's colours) and its console lines on standard error, a click on the cover
-# opens the book, and what the page wrote to local storage is there again after the executable is
-# restarted.
+# opens the book, an art link of the story opens in the desktop's browser (a recording script here), and
+# what the page wrote to local storage is there again after the executable is restarted.
 set -uo pipefail
 SHELL_BIN=$1
 ARTEFACTS=${2:-}
@@ -15,6 +15,7 @@ value() { sed -n "s/^$1=//p"; }
 keep() { [ -n "$ARTEFACTS" ] && mkdir -p "$ARTEFACTS" && cp "$1" "$ARTEFACTS/$2"; }
 
 start_display
+record_browser
 start_shell
 find_window
 wait_page_loaded 1
@@ -58,6 +59,33 @@ done
 keep "$WORK/open.png" window-open-book.png
 [ -n "$opened" ] || fail "a click on the cover did not open the book ($white white pixels on the left, $leather leather on the right)"
 echo "the book opened on a click ($white white pixels on the left, $leather leather on the right)"
+
+# An art link: "credits" on the story page shows the edition's link; a click hands its address to the
+# desktop's handler (a recording script) and opens no window. The contents page's "Start a New Game",
+# the opening's "<More>" prompts passed with the space bar, then one page on to the story page.
+xdotool mousemove --window "$WINDOW" 666 235 click 1
+sleep 4
+for _ in 1 2 3 4 5 6; do xdotool key space; sleep 0.7; done
+xdotool key Next
+sleep 1.5
+xdotool mousemove --window "$WINDOW" 80 216 click 1
+sleep 0.5
+xdotool type --delay 40 credits
+xdotool key Return
+for _ in $(seq 10); do
+  sleep 1.5
+  xdotool mousemove --window "$WINDOW" 124 264 click 1
+  sleep 1
+  [ -s "$WORK/opened" ] && break
+  xdotool key space # a "<More>" prompt still in the way
+done
+screenshot "$WORK/link.png"
+keep "$WORK/link.png" window-art-link.png
+[ "$(cat "$WORK/opened")" = "https://example.org/vellamore/" ] ||
+  fail "the art link's address did not reach the desktop's handler (it got: $(tr '\n' ' ' <"$WORK/opened"))"
+[ "$(shell_windows)" -eq 1 ] || fail "the art link opened a window"
+[ "$(colours "$WORK/link.png" | value distinct)" -gt 50 ] || fail "the window is blank after the art link"
+echo "the art link's address went to the desktop's handler; no window opened"
 close_window
 echo "closed: exit code 0"
 

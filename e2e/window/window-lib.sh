@@ -72,3 +72,20 @@ close_window() {
 screenshot() {
   import -window "$WINDOW" "$1" 2>>"$WORK/import.log" || fail "no screenshot of the window"
 }
+
+# Makes a script that records each address it is given the desktop's default handler of http and https
+# addresses (a .desktop file and mimeapps.list under this run's XDG folders); the addresses go to
+# $WORK/opened, one a line. Call after start_display.
+record_browser() {
+  mkdir -p "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME"
+  printf '#!/bin/sh\necho "$1" >>"%s/opened"\n' "$WORK" >"$WORK/record-browser"
+  chmod +x "$WORK/record-browser"
+  printf '[Desktop Entry]\nType=Application\nName=Recording browser\nExec=%s/record-browser %%u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n' \
+    "$WORK" >"$XDG_DATA_HOME/applications/record-browser.desktop"
+  printf '[Default Applications]\nx-scheme-handler/http=record-browser.desktop\nx-scheme-handler/https=record-browser.desktop\n' \
+    >"$XDG_CONFIG_HOME/mimeapps.list"
+  : >"$WORK/opened"
+}
+
+# The number of visible windows of the shell.
+shell_windows() { xdotool search --onlyvisible --pid "$SHELL_PID" 2>/dev/null | wc -l; }

@@ -11,28 +11,10 @@ WORK=$(mktemp -d)
 trap cleanup EXIT
 
 start_display
-# The desktop's default handler of http and https addresses: a script that writes each address it gets.
-mkdir -p "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME"
-cat >"$WORK/record-browser" <<EOF_SCRIPT
-#!/bin/sh
-echo "\$1" >>"$WORK/opened"
-EOF_SCRIPT
-chmod +x "$WORK/record-browser"
-cat >"$XDG_DATA_HOME/applications/record-browser.desktop" <<EOF_DESKTOP
-[Desktop Entry]
-Type=Application
-Name=Recording browser
-Exec=$WORK/record-browser %u
-MimeType=x-scheme-handler/http;x-scheme-handler/https;
-EOF_DESKTOP
-printf '[Default Applications]\nx-scheme-handler/http=record-browser.desktop\nx-scheme-handler/https=record-browser.desktop\n' \
-  >"$XDG_CONFIG_HOME/mimeapps.list"
-touch "$WORK/opened"
-
+record_browser
 start_shell
 find_window
-windows() { xdotool search --onlyvisible --pid "$SHELL_PID" 2>/dev/null | wc -l; }
-[ "$(windows)" -eq 1 ] || fail "the shell shows $(windows) windows at the start"
+[ "$(shell_windows)" -eq 1 ] || fail "the shell shows $(shell_windows) windows at the start"
 
 # The page's console on standard error: a log line, an error line with an object, an uncaught error.
 wait_line() {
@@ -52,7 +34,7 @@ click() {
   xdotool mousemove --window "$WINDOW" $((100 + 180 * $2)) 100 click 1
   wait_line "console.log: [probe] after $1: vellamore://app/"
   sleep 0.5
-  [ "$(windows)" -eq 1 ] || fail "after the $1 link the shell shows $(windows) windows"
+  [ "$(shell_windows)" -eq 1 ] || fail "after the $1 link the shell shows $(shell_windows) windows"
 }
 click https 0
 click http 1
@@ -66,7 +48,7 @@ click file 3
 click own 4
 sleep 1
 [ "$(cat "$WORK/opened")" = "$expected" ] || fail "the handler was given more: $(cat "$WORK/opened" | tr '\n' ' ')"
-[ "$(windows)" -eq 1 ] || fail "a second window opened"
+[ "$(shell_windows)" -eq 1 ] || fail "a second window opened"
 grep -q "refused to open javascript:" "$WORK/shell.log" || fail "the script address was not refused"
 grep -q "refused to open file:///etc/hostname" "$WORK/shell.log" || fail "the file address was not refused"
 grep -q "refused to open vellamore://app/index.html" "$WORK/shell.log" || fail "the second view was not refused"
