@@ -25,6 +25,11 @@ void StoryHandle::TocArgs::RightPageControlsAdd(toolkit::ElementPtr element) con
     AddToPage(RightPage, std::move(element));
 }
 
+std::shared_ptr<StoryHandle> StoryHandle::Running() {
+    if (Current::Game::StoryHandle) return Current::Game::StoryHandle;
+    return std::make_shared<StoryHandle>();
+}
+
 StoryHandle::ParseInputArgs StoryHandle::ParseInput(ParseInputArgs args) {
     return args;
 }

@@ -4,6 +4,7 @@
 #include "Current/UserSettings.h"
 #include "toolkit/core/Element.h"
 
+#include <memory>
 #include <string>
 
 namespace Morvanel::UI::Controls {
@@ -38,6 +39,9 @@ public:
 
     StoryHandle() = default;
     virtual ~StoryHandle() = default;
+
+    // The running game's hooks, or plain ones while no game has given its own.
+    static std::shared_ptr<StoryHandle> Running();
 
     virtual ParseInputArgs ParseInput(ParseInputArgs args);
     // True when the hook has fully handled the choice.

@@ -1,7 +1,6 @@
 #include "Current/UserSettings.h"
 
 #include "Current/Application.h"
-#include "Current/Game.h"
 #include "Current/StoryHandle.h"
 #include "Helpers/Color.h"
 #include "Helpers/Console.h"
@@ -50,12 +49,6 @@ bool IsWellFormed(std::string_view text) {
     return fields.size() < 4 || IsColorText(fields[3]);
 }
 
-// The running game's hooks, or plain ones before a game has given its own.
-std::shared_ptr<StoryHandle> Hooks() {
-    if (Current::Game::StoryHandle) return Current::Game::StoryHandle;
-    return std::make_shared<StoryHandle>();
-}
-
 // A damaged stored value is written to the console once per run; the caller then uses the game's
 // default, which the settings form stores in its place the next time it saves.
 void LogDamaged(std::string_view key, std::string_view stored) {
@@ -69,7 +62,7 @@ UserSettings::FontDef Read(std::string_view key, UserSettings::FontDef (StoryHan
     const std::string stored = Storage::Settings::Get(key);
     if (stored.empty() || IsWellFormed(stored)) return UserSettings::FontDef(stored);
     LogDamaged(key, stored);
-    return ((*Hooks()).*fallback)();
+    return ((*StoryHandle::Running()).*fallback)();
 }
 void Write(std::string_view key, const UserSettings::FontDef& font) {
     Storage::Settings::Set(key, font.GetSettingsFormat());
@@ -148,7 +141,7 @@ std::string UserSettings::PageBackgroundColor() {
     const std::string stored = Storage::Settings::Get("PageBgColor");
     if (IsColorText(stored)) return stored;
     LogDamaged("PageBgColor", stored);
-    return Hooks()->UserSettingsDefaultPageBackgroundColor();
+    return StoryHandle::Running()->UserSettingsDefaultPageBackgroundColor();
 }
 void UserSettings::SetPageBackgroundColor(std::string_view color) {
     Storage::Settings::Set("PageBgColor", color);

@@ -103,8 +103,7 @@ void ContentsDispatch::RestartGameInit() {
 }
 
 void ContentsDispatch::RestartForSettings(std::function<void()> storePreferences) {
-    const auto reset = [this, storePreferences = std::move(storePreferences)] {
-        _restartAfterSave = false;
+    const auto reset = [storePreferences = std::move(storePreferences)] {
         storePreferences();
         // Without a host page that reloads the player the stored choices wait for the next start.
         if (!CallResetStory()) Game::GameMode = GameModes::Story;

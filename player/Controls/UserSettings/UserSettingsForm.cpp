@@ -42,12 +42,6 @@ const std::array<RowSpec, UserSettingsForm::RowCount> kRows{{
      &StoryHandle::UserSettingsDefaultFontConversation, &FontsPreview::TbConversation},
 }};
 
-// The running game's hooks, or plain ones while no game has given its own.
-std::shared_ptr<StoryHandle> Hooks() {
-    if (Current::Game::StoryHandle) return Current::Game::StoryHandle;
-    return std::make_shared<StoryHandle>();
-}
-
 } // namespace
 
 UserSettingsForm::UserSettingsForm()
@@ -179,7 +173,7 @@ void UserSettingsForm::Hide() {
 }
 
 void UserSettingsForm::ClearSettings() {
-    const std::shared_ptr<StoryHandle> hooks = Hooks();
+    const std::shared_ptr<StoryHandle> hooks = StoryHandle::Running();
     for (std::size_t i = 0; i < RowCount; ++i)
         _rows[i]->SetFontDef(((*hooks).*kRows[i].Default)());
     _cpbBgColor->SetSelectedBrush(
