@@ -66,18 +66,30 @@ StylePtr TextBoxStyle() {
     return style;
 }
 
-// The scroll viewer's bars are one track and one thumb; a bar style sets the vertical bar's paint.
-StylePtr ScrollBarStyle(BrushPtr track, BrushPtr thumb) {
+// A scroll bar style has one look per orientation: the viewer style that uses it paints its bar of
+// that orientation (a bar here is one track and one thumb) with the "Vertical" or "Horizontal" look.
+struct BarLook {
+    BrushPtr Track, Thumb;
+};
+
+StylePtr ScrollBarStyle(BarLook vertical, BarLook horizontal) {
     auto style = std::make_shared<Style>();
-    style->Setters = [track, thumb](Element& e) {
-        if (auto* viewer = e.As<ScrollViewer>()) viewer->SetScrollBarBrushes(track, thumb);
+    style->States["Vertical"] = [vertical](Control& c) {
+        if (auto* viewer = c.As<ScrollViewer>())
+            viewer->SetVerticalBarBrushes(vertical.Track, vertical.Thumb);
+    };
+    style->States["Horizontal"] = [horizontal](Control& c) {
+        if (auto* viewer = c.As<ScrollViewer>())
+            viewer->SetHorizontalBarBrushes(horizontal.Track, horizontal.Thumb);
     };
     return style;
 }
 
-StylePtr ScrollViewerStyle(StylePtr verticalBar) {
+// The viewer's own settings; its content stands at the top left of the viewport, which is where our
+// viewer always places it, so the style leaves the viewer's own alignment to the view that uses it.
+StylePtr ScrollViewerStyle(StylePtr verticalBar, StylePtr horizontalBar) {
     auto style = std::make_shared<Style>();
-    style->Setters = [verticalBar](Element& e) {
+    style->Setters = [verticalBar, horizontalBar](Element& e) {
         auto* viewer = e.As<ScrollViewer>();
         if (!viewer) return;
         viewer->SetIsEnabled(true);
@@ -85,15 +97,15 @@ StylePtr ScrollViewerStyle(StylePtr verticalBar) {
         viewer->SetBorderBrush(Solid(0xFFA4A4A4));
         viewer->SetBorderThickness(Thickness{1, 1, 1, 1});
         viewer->SetCornerRadius(1);
-        viewer->SetHorizontalAlignment(HorizontalAlignment::Left);
-        viewer->SetVerticalAlignment(VerticalAlignment::Top);
         viewer->SetCursor(Cursor::Arrow);
         toolkit::Font font = viewer->Font();
         font.Size = 11;
         viewer->SetFont(font);
         viewer->SetVerticalScrollBarVisibility(ScrollBarVisibility::Visible);
         viewer->SetScrollBarSize(18);
-        verticalBar->Setters(e);
+        verticalBar->States.at("Vertical")(*viewer);
+        horizontalBar->States.at("Horizontal")(*viewer);
+        viewer->SetCornerBrush(Solid(0xFFE9E9E9));
     };
     return style;
 }
@@ -215,16 +227,20 @@ void Theme::Load(ResourceDictionary& resources) {
     resources.Add("CreditsText", TextStyle(12, 0xFF333333));
     resources.Add("TextBoxStyle1", TextBoxStyle());
 
-    const StylePtr bookBar =
-        ScrollBarStyle(Solid(0x00000000), Horizontal({{C(0xFFD6BDA5), 0}, {C(0xFFB18D66), 1}}));
     const std::vector<GradientStop> track{
         {C(0xFFF9FAFA), 0}, {C(0xFFEDF1F4), 0.37259}, {C(0xFFE2E8EF), 0.372881}, {C(0xFFC3C9CD), 1}};
-    const std::vector<GradientStop> bevel{
-        {C(0xFCFFFFFF), 0}, {C(0xF4FFFFFF), 0.35}, {C(0xE0FFFFFF), 0.35}, {C(0xB2FFFFFF), 1}};
+    const std::vector<GradientStop> bevel =
+        Flattened({{C(0xFCFFFFFF), 0}, {C(0xF4FFFFFF), 0.35}, {C(0xE0FFFFFF), 0.35}, {C(0xB2FFFFFF), 1}},
+                  C(0xFF003255));
+    // The neutral grey-blue bar: the horizontal layout's gradients run top to bottom, the vertical's
+    // left to right.
+    const BarLook neutralHorizontal{Vertical(track), Vertical(bevel)};
+    const StylePtr bookBar = ScrollBarStyle(
+        {Solid(0x00000000), Horizontal({{C(0xFFD6BDA5), 0}, {C(0xFFB18D66), 1}})}, neutralHorizontal);
+    const StylePtr neutralBar = ScrollBarStyle({Horizontal(track), Horizontal(bevel)}, neutralHorizontal);
     resources.Add("ScrollBarStyle1", bookBar);
-    resources.Add("ScrollBarStyle2",
-                  ScrollBarStyle(Horizontal(track), Horizontal(Flattened(bevel, C(0xFF003255)))));
-    resources.Add("ScrollViewerStyle1", ScrollViewerStyle(bookBar));
+    resources.Add("ScrollBarStyle2", neutralBar);
+    resources.Add("ScrollViewerStyle1", ScrollViewerStyle(bookBar, neutralBar));
     resources.Add("TopicButtonStyle", TopicButtonStyle());
     resources.Add("DialogButtonStyle", DialogButtonStyle());
 

@@ -132,6 +132,38 @@ TEST_F(AppFixture, ScrollViewerStyleHasTheBookColouredBarAlwaysShown) {
     EXPECT_EQ(viewer.Font().Size, 11);
 }
 
+// The viewer style paints its vertical bar with ScrollBarStyle1 and its horizontal bar with
+// ScrollBarStyle2, fills the corner cell, and leaves the viewer's own alignment to its view.
+TEST_F(AppFixture, ScrollViewerStyleUsesBothBarStylesAndTheCornerCell) {
+    App app(host.GetHost(), [&] { return mainPage; });
+    ScrollViewer viewer;
+    viewer.SetStyle(app.Resources().Get<StylePtr>("ScrollViewerStyle1"));
+    EXPECT_EQ(viewer.HorizontalAlignment(), HorizontalAlignment::Stretch);
+    EXPECT_EQ(viewer.VerticalAlignment(), VerticalAlignment::Stretch);
+    ASSERT_EQ(viewer.VisualChildCount(), 5u);
+    const auto fill = [&](std::size_t i) {
+        return dynamic_cast<const Rectangle&>(*viewer.VisualChild(i)).Fill();
+    };
+    // Vertical: the book-coloured thumb on no track.
+    EXPECT_EQ(Paint(fill(0)).SolidColor.A, 0);
+    EXPECT_EQ(Paint(fill(1)).Stops.front().StopColor, Color::FromUInt(0xFFD6BDA5));
+    // Horizontal: the grey-blue track and the white bevel thumb, both running top to bottom.
+    for (const std::size_t i : {2u, 3u}) {
+        ASSERT_EQ(fill(i)->Kind, Brush::Kinds::LinearGradient);
+        EXPECT_EQ(fill(i)->StartPoint.X, fill(i)->EndPoint.X);
+    }
+    EXPECT_EQ(Paint(fill(2)).Stops.front().StopColor, Color::FromUInt(0xFFF9FAFA));
+    EXPECT_EQ(Paint(fill(4)).SolidColor, Color::FromUInt(0xFFE9E9E9));
+
+    // ScrollBarStyle2's vertical look is the neutral bar, its gradients turned to run left to right.
+    ScrollViewer neutral;
+    app.Resources().Get<StylePtr>("ScrollBarStyle2")->States.at("Vertical")(neutral);
+    const BrushPtr track = dynamic_cast<const Rectangle&>(*neutral.VisualChild(0)).Fill();
+    ASSERT_EQ(track->Kind, Brush::Kinds::LinearGradient);
+    EXPECT_EQ(track->StartPoint.Y, track->EndPoint.Y);
+    EXPECT_EQ(track->Stops.front().StopColor, Color::FromUInt(0xFFF9FAFA));
+}
+
 TEST_F(AppFixture, DialogButtonShowsParchmentAtRestTheWarmLayerUnderTheMouseAndAVeilWhenDisabled) {
     App app(host.GetHost(), [&] { return mainPage; });
     auto button = std::make_shared<Button>();

@@ -33,6 +33,7 @@ ScrollViewer::ScrollViewer() {
     vThumb_ = make(Color::FromUInt(0xFFA0A0A0));
     hTrack_ = make(Color::FromUInt(0xFFE8E8E8));
     hThumb_ = make(Color::FromUInt(0xFFA0A0A0));
+    corner_ = make(Color::FromUInt(0xFFE8E8E8));
     for (bool horizontal : {false, true}) {
         Rectangle& thumb = horizontal ? *hThumb_ : *vThumb_;
         thumb.MouseLeftButtonDown += [this, horizontal, &thumb](MouseButtonEventArgs& e) {
@@ -81,7 +82,7 @@ ScrollViewer::ScrollViewer() {
 }
 
 ScrollViewer::~ScrollViewer() {
-    for (auto* r : {vTrack_.get(), vThumb_.get(), hTrack_.get(), hThumb_.get()})
+    for (auto* r : {vTrack_.get(), vThumb_.get(), hTrack_.get(), hThumb_.get(), corner_.get()})
         OrphanChild(*r);
 }
 
@@ -92,7 +93,7 @@ void ScrollViewer::OnWheel(MouseWheelEventArgs& e) {
 }
 
 std::size_t ScrollViewer::VisualChildCount() const {
-    return (Content() ? 1 : 0) + 4;
+    return (Content() ? 1 : 0) + 5;
 }
 
 Element* ScrollViewer::VisualChild(std::size_t i) const {
@@ -107,8 +108,10 @@ Element* ScrollViewer::VisualChild(std::size_t i) const {
         return vThumb_.get();
     case 2:
         return hTrack_.get();
-    default:
+    case 3:
         return hThumb_.get();
+    default:
+        return corner_.get();
     }
 }
 
@@ -151,11 +154,18 @@ void ScrollViewer::SetScrollBarSize(double px) {
     InvalidateMeasure();
 }
 
-void ScrollViewer::SetScrollBarBrushes(BrushPtr track, BrushPtr thumb) {
-    vTrack_->SetFill(track);
-    hTrack_->SetFill(track);
-    vThumb_->SetFill(thumb);
-    hThumb_->SetFill(thumb);
+void ScrollViewer::SetVerticalBarBrushes(BrushPtr track, BrushPtr thumb) {
+    vTrack_->SetFill(std::move(track));
+    vThumb_->SetFill(std::move(thumb));
+}
+
+void ScrollViewer::SetHorizontalBarBrushes(BrushPtr track, BrushPtr thumb) {
+    hTrack_->SetFill(std::move(track));
+    hThumb_->SetFill(std::move(thumb));
+}
+
+void ScrollViewer::SetCornerBrush(BrushPtr corner) {
+    corner_->SetFill(std::move(corner));
 }
 
 void ScrollViewer::Clamp() {
@@ -164,7 +174,7 @@ void ScrollViewer::Clamp() {
 }
 
 Size ScrollViewer::MeasureOverride(Size available) {
-    for (auto* r : {vTrack_.get(), vThumb_.get(), hTrack_.get(), hThumb_.get()})
+    for (auto* r : {vTrack_.get(), vThumb_.get(), hTrack_.get(), hThumb_.get(), corner_.get()})
         r->Measure({0, 0});
     vShown_ = vBar_ == ScrollBarVisibility::Visible;
     hShown_ = hBar_ == ScrollBarVisibility::Visible;
@@ -222,6 +232,8 @@ void ScrollViewer::ArrangeBars(Size) {
         ArrangeChild(*hTrack_, {});
         ArrangeChild(*hThumb_, {});
     }
+    ArrangeChild(*corner_,
+                 vShown_ && hShown_ ? Rect{viewport_.Width, viewport_.Height, barSize_, barSize_} : Rect{});
 }
 
 } // namespace toolkit

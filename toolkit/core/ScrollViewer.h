@@ -37,7 +37,11 @@ public:
     // Bar look.
     double ScrollBarSize() const { return barSize_; }
     void SetScrollBarSize(double px);
-    void SetScrollBarBrushes(BrushPtr track, BrushPtr thumb);
+    // Each bar has its own paint (a theme may give the two bars different styles); the corner cell
+    // between them shows while both are.
+    void SetVerticalBarBrushes(BrushPtr track, BrushPtr thumb);
+    void SetHorizontalBarBrushes(BrushPtr track, BrushPtr thumb);
+    void SetCornerBrush(BrushPtr corner);
 
     std::size_t VisualChildCount() const override;
     Element* VisualChild(std::size_t i) const override;
@@ -59,7 +63,7 @@ private:
     Size viewport_, extent_;
     bool vShown_ = false, hShown_ = false;
     double barSize_ = 18;
-    std::shared_ptr<Rectangle> vTrack_, vThumb_, hTrack_, hThumb_;
+    std::shared_ptr<Rectangle> vTrack_, vThumb_, hTrack_, hThumb_, corner_;
     bool dragging_ = false;
     double dragStartY_ = 0, dragStartOffset_ = 0;
     bool dragHorizontal_ = false;

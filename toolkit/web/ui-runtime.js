@@ -304,8 +304,18 @@
     return node.deco;
   }
 
+  // A text box's element can hold no decoration layer: its own face and edge are the box's background
+  // and border.
+  function isNativeKind(node) {
+    return node.kind === 'input' || node.kind === 'textarea';
+  }
+
   function setBackground(node, brush) {
     node.fill = brush;
+    if (isNativeKind(node)) {
+      node.el.style.background = brush === null ? '' : solidOf(brush);
+      return;
+    }
     if (brush === null && !node.border && !node.deco) return;
     const deco = ensureDeco(node);
     if (isGradient(brush)) {
@@ -336,7 +346,7 @@
     const brush = op[2];
     node.border = brush;
     node.radius = op[7] || 0;
-    const deco = ensureDeco(node);
+    const deco = isNativeKind(node) ? node.el : ensureDeco(node);
     deco.style.borderStyle = brush === null ? 'none' : 'solid';
     deco.style.borderColor = solidOf(brush);
     deco.style.borderWidth = op[4] + 'px ' + op[5] + 'px ' + op[6] + 'px ' + op[3] + 'px';

@@ -81,10 +81,7 @@ MorvanelBookPage::MorvanelBookPage(std::string pageId, int pageNumber)
     _pageScrollViewer->SetWidth(Settings::BookPageInnerContentWidth);
     _pageScrollViewer->SetHeight(Settings::BookPageInnerContentHeight);
     // Centred in the page below its margin, as the story scroller that takes its place on the story
-    // page: history text and story text start at the same height (the theme's style aligns viewers
-    // top-left, meant for their content).
-    _pageScrollViewer->SetHorizontalAlignment(toolkit::HorizontalAlignment::Stretch);
-    _pageScrollViewer->SetVerticalAlignment(toolkit::VerticalAlignment::Stretch);
+    // page: history text and story text start at the same height.
     _pageScrollViewer->SetMargin(
         {Settings::BookPageInnerContentOffsetLeft, Settings::BookPageInnerContentOffsetTop, 0, 0});
 

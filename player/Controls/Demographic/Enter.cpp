@@ -36,19 +36,9 @@ std::shared_ptr<toolkit::TextBox> Field(const char* name, double width) {
     box->SetName(name);
     box->SetWidth(width);
     box->SetFont(Verdana(11));
+    box->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    DialogChrome::FieldFace(*box);
     return box;
-}
-
-// The field's white face and grey edge: a border around the box, because the page draws a text
-// box's own background and border nowhere.
-std::shared_ptr<toolkit::Border> Framed(const std::shared_ptr<toolkit::TextBox>& box) {
-    auto frame = std::make_shared<toolkit::Border>();
-    frame->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-    frame->SetBackground(toolkit::SolidBrush(toolkit::Colors::White));
-    frame->SetBorderBrush(toolkit::SolidBrush(toolkit::Color::FromUInt(0xFF808080)));
-    frame->SetBorderThickness(1);
-    frame->SetChild(box);
-    return frame;
 }
 
 std::shared_ptr<toolkit::RadioButton> Choice(const char* name, const char* caption) {
@@ -98,13 +88,13 @@ Enter::Enter()
     genders->Children().Add(_gndrMale);
     stack->Children().Add(genders);
     stack->Children().Add(Label("Age:  ", {0, 0, 0, 2}));
-    stack->Children().Add(Framed(_txtAge));
+    stack->Children().Add(_txtAge);
     stack->Children().Add(Label("School:"));
-    stack->Children().Add(Framed(_txtSchool));
+    stack->Children().Add(_txtSchool);
     stack->Children().Add(Label("City:"));
-    stack->Children().Add(Framed(_txtCity));
+    stack->Children().Add(_txtCity);
     stack->Children().Add(Label("State:"));
-    stack->Children().Add(Framed(_txtState));
+    stack->Children().Add(_txtState);
 
     _btnSubmit->SetWidth(100);
     _btnSubmit->SetHorizontalAlignment(toolkit::HorizontalAlignment::Right);

@@ -47,6 +47,12 @@ std::shared_ptr<toolkit::Border> DialogChrome::FrameBorder() {
     return border;
 }
 
+void DialogChrome::FieldFace(toolkit::TextBox& box) {
+    box.SetBackground(toolkit::SolidBrush(toolkit::Colors::White));
+    box.SetBorderBrush(toolkit::SolidBrush(toolkit::Color::FromUInt(0xFF808080)));
+    box.SetBorderThickness(1);
+}
+
 std::shared_ptr<toolkit::Border> DialogChrome::OuterFrame(int rowCount) {
     auto frame = FrameBorder();
     frame->SetName("GridBorder");

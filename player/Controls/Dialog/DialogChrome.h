@@ -4,6 +4,7 @@
 #include "toolkit/core/Button.h"
 #include "toolkit/core/Grid.h"
 #include "toolkit/core/TextBlock.h"
+#include "toolkit/core/TextBox.h"
 
 #include <memory>
 #include <string>
@@ -33,6 +34,8 @@ struct DialogChrome {
     static std::shared_ptr<toolkit::Border> FrameBorder();
     // The frame over every row of a panel; it leaves the mouse to what lies under it.
     static std::shared_ptr<toolkit::Border> OuterFrame(int rowCount);
+    // A form's text box wears the platform's text-box face on itself: white, with a thin grey edge.
+    static void FieldFace(toolkit::TextBox& box);
     // A button in the theme's dialog style; an empty caption leaves the button's content unset.
     static std::shared_ptr<toolkit::Button> DialogButton(const char* name, const char* caption);
     static std::shared_ptr<toolkit::Button> DialogButton(const char* name, const char* caption, double width,

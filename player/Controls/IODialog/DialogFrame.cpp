@@ -31,10 +31,6 @@ DialogFrame::DialogFrame(const Layout& layout)
     FilesListScrollViewer->SetName("FilesListScrollViewer");
     FilesListScrollViewer->SetMargin({4, 4, 4, 4});
     ApplyThemeStyle(*FilesListScrollViewer, "ScrollViewerStyle1");
-    // The theme's viewer style places a book page's viewer top-left; the list fills its row, with the
-    // rows as wide as the list.
-    FilesListScrollViewer->SetHorizontalAlignment(toolkit::HorizontalAlignment::Stretch);
-    FilesListScrollViewer->SetVerticalAlignment(toolkit::VerticalAlignment::Stretch);
     FilesList->SetName("FilesList");
     FilesListScrollViewer->SetContent(FilesList);
     if (layout.ListBordered) {

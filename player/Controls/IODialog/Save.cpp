@@ -15,17 +15,6 @@ namespace {
 
 using Current::Game;
 
-// The face a text box has by default on the platform (the page draws none of its own): white with
-// a thin grey edge.
-std::shared_ptr<toolkit::Border> Framed(const std::shared_ptr<toolkit::TextBox>& box) {
-    auto frame = std::make_shared<toolkit::Border>();
-    frame->SetBackground(toolkit::SolidBrush(toolkit::Colors::White));
-    frame->SetBorderBrush(toolkit::SolidBrush(toolkit::Color::FromUInt(0xFF808080)));
-    frame->SetBorderThickness(1);
-    frame->SetChild(box);
-    return frame;
-}
-
 // A label over its text box.
 std::shared_ptr<toolkit::StackPanel> Entry(const char* name, const char* labelName, const char* label,
                                            const std::shared_ptr<toolkit::TextBox>& box) {
@@ -37,7 +26,8 @@ std::shared_ptr<toolkit::StackPanel> Entry(const char* name, const char* labelNa
     entry->SetName(name);
     entry->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
     entry->Children().Add(text);
-    entry->Children().Add(Framed(box));
+    DialogChrome::FieldFace(*box);
+    entry->Children().Add(box);
     return entry;
 }
 

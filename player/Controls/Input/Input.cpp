@@ -1,5 +1,6 @@
 #include "Input.h"
 
+#include "Controls/Book/ThemeStyle.h"
 #include "Current/Font.h"
 #include "Current/Game.h"
 
@@ -27,7 +28,8 @@ Input::Input()
     _tbLeadText->SetFont({"Verdana", 12, false, false});
     _tbInput->SetName("_tbInput");
     _tbInput->SetWidth(300);
-    _tbInput->SetBorderThickness({0, 0, 0, 0});
+    _tbInput->SetBackground(toolkit::SolidBrush(toolkit::Colors::Transparent));
+    ApplyThemeStyle(*_tbInput, "TextBoxStyle1");
     _tbInput->SetFont({"Verdana", 12, false, false});
     Current::Font::ApplyFont(Current::Font::FontType::Input, *_tbLeadText);
     Current::Font::ApplyFont(Current::Font::FontType::Input, *_tbInput);

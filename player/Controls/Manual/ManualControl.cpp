@@ -73,8 +73,6 @@ ManualControl::ManualControl()
     ApplyThemeStyle(*_scroller, "ScrollViewerStyle1");
     _scroller->SetBorderThickness(0);
     _scroller->SetVerticalScrollBarVisibility(toolkit::ScrollBarVisibility::Auto);
-    _scroller->SetHorizontalAlignment(toolkit::HorizontalAlignment::Stretch);
-    _scroller->SetVerticalAlignment(toolkit::VerticalAlignment::Stretch);
     _scroller->SetMargin({20, 20, 20, 20});
 
     _contentStack->SetName("ContentStack");

@@ -6,6 +6,8 @@
 #include "Entities/GameState.h"
 #include "Helpers/HostPage.h"
 #include "Storage/MemoryLocalStorage.h"
+#include "toolkit/core/Border.h"
+#include "toolkit/core/ScrollViewer.h"
 #include "toolkit/core/Style.h"
 #include "toolkit/headless/HeadlessApp.h"
 
@@ -142,11 +144,14 @@ TEST_F(SaveDialogTest, OpensWithItsTextsTheFreeSpaceAndTheListReadAgain) {
 }
 
 TEST_F(SaveDialogTest, WithTheThemesViewerStyleTheListStillFillsItsRowAndEachRowTheList) {
-    // The theme's viewer style places a book page's viewer top-left.
+    // The theme's viewer style gives the viewer its frame and bars; where the viewer stands is the
+    // dialog's own layout.
     auto style = std::make_shared<toolkit::Style>();
     style->Setters = [](toolkit::Element& e) {
-        e.SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-        e.SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+        if (auto* viewer = e.As<toolkit::ScrollViewer>()) {
+            viewer->SetBorderThickness(1);
+            viewer->SetVerticalScrollBarVisibility(toolkit::ScrollBarVisibility::Visible);
+        }
     };
     app.GetHost().Resources().Add("ScrollViewerStyle1", toolkit::StylePtr(style));
     Stored("Harbour", "at the quay");
@@ -159,6 +164,19 @@ TEST_F(SaveDialogTest, WithTheThemesViewerStyleTheListStillFillsItsRowAndEachRow
     EXPECT_EQ(list.Width, 640 - 8);
     EXPECT_GT(list.Height, 300);
     EXPECT_GT(toolkit::headless::HeadlessApp::SurfaceBounds(*styled->Frame().Rows.at(0)).Width, 500);
+}
+
+// The text boxes wear the platform's white face and grey edge themselves, framed by nothing else.
+TEST_F(SaveDialogTest, TheTextBoxesHaveTheirOwnFaceAndEdge) {
+    Open();
+    for (const toolkit::TextBox* box : {&dialog->TbTitle(), &dialog->TbDescription()}) {
+        ASSERT_TRUE(box->Background());
+        EXPECT_EQ(box->Background()->SolidColor, toolkit::Colors::White);
+        ASSERT_TRUE(box->BorderBrush());
+        EXPECT_EQ(box->BorderBrush()->SolidColor, toolkit::Color::FromUInt(0xFF808080));
+        EXPECT_EQ(box->BorderThickness(), toolkit::Thickness(1));
+        EXPECT_EQ(dynamic_cast<const toolkit::Border*>(box->Parent()), nullptr);
+    }
 }
 
 TEST_F(SaveDialogTest, ABlankTitleIsRefusedSilently) {
