@@ -85,6 +85,16 @@ TEST_F(StoryTest, OpeningReachesItsPlacesAndEndsAtTheCommandLine) {
     EXPECT_FALSE(Logged("[VEA] Engine.RunAsync failed"));
 }
 
+// A story that faults after printing: the reader's book still gets how far it got (a character above
+// U+FFFF whole), and the fault is logged.
+TEST_F(StoryTest, AStoryFaultShowsTheTextPrintedBeforeIt) {
+    const std::string bytes = ReadFile(VELLAMORE_FAULT_STORY_IMAGE);
+    Start({bytes.begin(), bytes.end()});
+    EXPECT_TRUE(Logged("[VEA] Engine.RunAsync failed: Morvanel.VM.VMException: Stack underflow"));
+    EXPECT_THAT(Current::Game::GameState().LumoXml(), HasSubstr("before the fault \xF0\x9F\x98\x80"));
+    EXPECT_EQ(Story().PendingRequest(), VM::EngineRequest::Ended);
+}
+
 // A damaged colour in the stored preferences: the player still starts, a new game plays, and the
 // settings form opens with the game's default in the damaged value's place.
 class DamagedPreferenceTest : public StoryTest, public ::testing::WithParamInterface<const char*> {};
