@@ -55,8 +55,6 @@ struct CallStub {
     std::uint32_t FramePtr = 0;
 };
 
-// What the engine waits for when Run or Resume returns.
-enum class EngineRequest : std::uint8_t { Ended, LineWanted, KeyWanted, SaveRequested, LoadRequested };
 
 // The story virtual machine as its host sees it: a Glulx interpreter without a window library, whose
 // text goes into numbered output channels and reaches the host once per turn as one output package.

@@ -3,12 +3,18 @@
 #include "MemoryStream.h"
 #include "OutputChannel.h"
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 
+// What a host needs of the engine's exchange without the engine itself: what the engine waits for,
+// and the records it hands its host.
 namespace Morvanel::VM {
+
+// What the engine waits for when Run or Resume returns.
+enum class EngineRequest : std::uint8_t { Ended, LineWanted, KeyWanted, SaveRequested, LoadRequested };
 
 // The records the engine hands its host (one settable member each).
 

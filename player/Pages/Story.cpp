@@ -13,6 +13,7 @@
 #include "Pages/RestoringStream.h"
 #include "Storage/StorageHandler.h"
 
+#include "Engine.h"
 #include "toolkit/core/Host.h"
 
 #include <exception>

@@ -12,7 +12,7 @@
 #include "Pages/Keyboard.h"
 #include "Pages/PersistingStream.h"
 
-#include "Engine.h"
+#include "EngineEventArgs.h"
 
 #include "toolkit/core/ContentControl.h"
 #include "toolkit/core/Grid.h"
@@ -25,6 +25,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace Morvanel::VM {
+class Engine;
+}
 
 namespace Morvanel::UI::Pages {
 
