@@ -1,0 +1,114 @@
+// The story text as a reader sees it in Chromium: a typed command that looks like markup is echoed
+// exactly as typed, a press on a glossary word of an indented line shows that word's definition, and
+// the save dialog's text boxes wear their own white face and grey edge. One reader's session.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import {
+  playerSession, waitForText, waitForNoText, boxOf, reachCommandLine, turnToStoryPage, playTurn,
+  typeCommand, saveScreenshot, openBookAndStartGame,
+} from './player.mjs';
+
+const player = playerSession();
+const log = () => player.log();
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+// The game's glossary: each word or phrase (lower case) with its entry's definition.
+function glossary() {
+  const xml = readFileSync(path.join(here, '../../game/GameFiles/WordDefinition.xml'), 'utf8');
+  const words = new Map();
+  for (const entry of xml.matchAll(/<WordDef>([\s\S]*?)<\/WordDef>/g)) {
+    const description = /<Description>([\s\S]*?)<\/Description>/.exec(entry[1])[1];
+    for (const word of entry[1].matchAll(/<Word>([\s\S]*?)<\/Word>/g)) words.set(word[1].trim().toLowerCase(), description);
+  }
+  return words;
+}
+
+test('a new game runs on the story page', async () => {
+  const { page } = player;
+  await waitForText(page, 'Click To Begin...', { timeout: 60000, context: log });
+  await openBookAndStartGame(page);
+  await turnToStoryPage(page);
+});
+
+test('a command that looks like markup is echoed exactly as typed', async () => {
+  const { page } = player;
+  const typed = 'say &lt;b&gt; & <i>';
+  await typeCommand(page, typed);
+  const echo = await waitForText(page, '>say ');
+  assert.equal(echo.text, '>' + typed, 'the echo shows the line as typed');
+  await reachCommandLine(page);
+  await saveScreenshot(page, 'markup-echo.png');
+  assert.deepEqual(player.errors, []);
+});
+
+test('a press on a glossary word of an indented line shows that word\'s definition', async () => {
+  const { page } = player;
+  const words = glossary();
+  await playTurn(page, 'look');
+  // Where each glossary word of an indented story line is drawn: the word's own glyph box.
+  const found = await page.evaluate((list) => {
+    for (const line of document.querySelectorAll('[data-name="ContentPanel"] .ui-line')) {
+      if (!window.onView(line) || !line.textContent.startsWith('    ')) continue;
+      const lower = line.textContent.toLowerCase();
+      for (const word of list) {
+        const at = lower.search(new RegExp('\\b' + word + '\\b'));
+        if (at < 4) continue;
+        // The word's characters in the line's text nodes, spans included.
+        const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+        let offset = 0;
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+          const length = node.textContent.length;
+          if (at >= offset && at + word.length <= offset + length) {
+            const range = document.createRange();
+            range.setStart(node, at - offset);
+            range.setEnd(node, at - offset + word.length);
+            const r = range.getBoundingClientRect();
+            return { word, line: line.textContent, x: r.x, y: r.y, w: r.width, h: r.height };
+          }
+          offset += length;
+        }
+      }
+    }
+    return null;
+  }, [...words.keys()].sort((a, b) => b.length - a.length));
+  assert.ok(found, 'an indented line with a glossary word is on screen');
+  const x = found.x + found.w / 2;
+  const y = found.y + found.h / 2;
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  const definition = words.get(found.word);
+  const bubble = await waitForText(page, definition.slice(0, 40), { context: () => JSON.stringify(found) });
+  assert.equal(bubble.name, 'BubbleText', 'the definition stands in the bubble');
+  await saveScreenshot(page, 'markup-glossary-bubble.png');
+  await page.mouse.up();
+  await waitForNoText(page, definition.slice(0, 40));
+});
+
+test('the save dialog\'s text boxes show their own white face and grey edge', async () => {
+  const { page } = player;
+  await typeCommand(page, 'save');
+  await waitForText(page, 'Save Game');
+  await page.waitForTimeout(500);
+  for (const name of ['TbTitle', 'TbDescription']) {
+    const look = await page.evaluate((n) => {
+      const box = [...document.querySelectorAll(`[data-name="${n}"]`)].filter((e) => window.onView(e)).pop();
+      const style = getComputedStyle(box);
+      // A frame of its own would be a decorated box right around the text box.
+      const parentDeco = box.parentElement.querySelector(':scope > .ui-deco');
+      const parentBorder = parentDeco ? getComputedStyle(parentDeco).borderTopStyle : 'none';
+      return { tag: box.tagName, background: style.backgroundColor, border: style.borderTopStyle,
+        borderColor: style.borderTopColor, borderWidth: style.borderTopWidth, parentBorder };
+    }, name);
+    assert.deepEqual(look, { tag: 'INPUT', background: 'rgb(255, 255, 255)', border: 'solid',
+      borderColor: 'rgb(128, 128, 128)', borderWidth: '1px', parentBorder: 'none' }, name);
+  }
+  await saveScreenshot(page, 'markup-save-dialog.png');
+  const cancel = await boxOf(page, 'BtnCancel');
+  await page.mouse.click(cancel.x + cancel.w / 2, cancel.y + cancel.h / 2);
+  await waitForNoText(page, 'Save Game');
+  await reachCommandLine(page);
+  assert.deepEqual(player.errors, []);
+});
