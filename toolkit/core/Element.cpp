@@ -362,6 +362,7 @@ void Element::AdoptChild(Element& child) {
 
 void Element::OrphanChild(Element& child) {
     if (child.parent_ != this) return;
+    if (child.host_) child.host_->SubtreeLeaving(child, *this);
     child.parent_ = nullptr;
     if (child.host_) {
         child.DetachFromHost();

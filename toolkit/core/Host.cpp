@@ -284,6 +284,20 @@ void Host::ElementDetached(Element& e) {
     LayoutInvalidated();
 }
 
+void Host::SubtreeLeaving(Element& subtree, Element& parent) {
+    bool inside = false;
+    for (Element* e = focused_; e && !inside; e = e->parent_)
+        inside = e == &subtree;
+    if (!inside) return;
+    Element* next = &parent;
+    while (next && !next->CanFocus())
+        next = next->parent_;
+    // No LostFocus: the element is leaving, and a handler taking the focus back would keep it there.
+    focused_ = next;
+    focusOpPending_ = true;
+    RequestTurn();
+}
+
 void Host::ForgetNode(Element& e) {
     if (e.created_) detached_.emplace_back(e.id_, e.weak_from_this());
 }

@@ -117,6 +117,9 @@ private:
     void MarkDirty(Element& e);
     void ElementAttached(Element& e);
     void ElementDetached(Element& e);
+    // Before `subtree` leaves `parent`: a focus inside it passes to the nearest ancestor that can
+    // take it, so keys go on bubbling through the surface's handlers instead of stopping at the root.
+    void SubtreeLeaving(Element& subtree, Element& parent);
     void ElementDestroyed(Element& e);
     void ForgetNode(Element& e);
     void MarkUncreated(Element& e);

@@ -397,3 +397,30 @@ TEST(Focus, AFocusedElementLeavingTheTreeGivesUpTheFocus) {
     EXPECT_EQ(app.Backend().FocusedNode(), 0u);
     EXPECT_FALSE(app.KeyDown(13)); // routed from the root, nobody handles it
 }
+
+TEST(Focus, AFocusedElementLeavingTheTreeHandsTheFocusToItsNearestFocusableAncestor) {
+    HeadlessApp app({300, 300});
+    auto root = std::make_shared<Grid>();
+    auto surface = std::make_shared<Grid>();
+    surface->SetIsTabStop(true);
+    auto panel = std::make_shared<StackPanel>();
+    auto line = std::make_shared<StackPanel>();
+    auto box = std::make_shared<TextBox>();
+    line->Children().Add(box);
+    panel->Children().Add(line);
+    surface->Children().Add(panel);
+    root->Children().Add(surface);
+    app.Show(root);
+    std::vector<std::string> log;
+    surface->KeyUp += [&](KeyEventArgs& e) { log.push_back("surface " + std::to_string(e.Key)); };
+    int lost = 0;
+    box->LostFocus += [&] { ++lost; };
+    ASSERT_TRUE(box->Focus());
+    panel->Children().Remove(*line); // the box goes with its line, as the command line after Enter
+    app.RunPending();
+    EXPECT_EQ(app.GetHost().FocusedElement(), surface.get());
+    EXPECT_EQ(app.Backend().FocusedNode(), 0u) << "the page's input no longer holds the focus";
+    EXPECT_EQ(lost, 0);
+    app.KeyUp(33);
+    EXPECT_EQ(log, (std::vector<std::string>{"surface 33"})) << "page keys still reach the surface";
+}
