@@ -238,10 +238,18 @@ MorvanelBookPage* MorvanelBook::GetFirstPageWithPageID(std::string_view pageId) 
 }
 
 void MorvanelBook::OnLoaded() {
+    // Loaded comes again whenever the book is shown again: the pages stay where the reader left them.
+    if (_loaded) return;
+    _loaded = true;
     _flipBook->SetData(this);
+    // The story may have started before the book was first shown (the cover opens by itself after a
+    // restart): it keeps its forward reach and its first history page.
+    if (Current::Game::IsStoryRunning) {
+        GoTo("BackPage");
+        return;
+    }
     Current::Game::LeftPageIndex = -1;
     Current::Game::RightPageIndex = 0;
-    _flipBook->SetCurrentSheetIndex(0);
     if (!Settings::LogEnabled) {
         Current::Game::MaxPageIndex = Current::Game::OpeningMaxPageIndex;
         FlipForward();
@@ -256,8 +264,11 @@ void MorvanelBook::OnPageTurned(int left, int right) {
 }
 
 void MorvanelBook::GoTo(std::string_view pageId) {
-    if (const auto* page = GetFirstPageWithPageID(pageId); page && page->BookPageIndex >= 1)
-        _flipBook->SetCurrentSheetIndex(page->BookPageIndex / 2);
+    const auto* page = GetFirstPageWithPageID(pageId);
+    if (!page || page->BookPageIndex < 1) return;
+    // The jump replaces any turning under way: a pending FlipTo and a running turn alike.
+    _animatingToPageIndex = -1;
+    _flipBook->JumpTo(page->BookPageIndex / 2);
 }
 
 void MorvanelBook::FlipTo(std::string_view pageId) {
@@ -275,12 +286,20 @@ void MorvanelBook::ContinueFlipTo() {
         _animatingToPageIndex = -1;
         return;
     }
-    if (n > Current::Game::RightPageIndex)
-        _flipBook->AnimateToNextPage(BookTurnMs);
-    else
-        _flipBook->AnimateToPreviousPage(BookTurnMs);
+    switch (FlipBook::FlipRules::Outcome(_flipBook->State(), FlipBook::FlipInput::FlipTo)) {
+    case FlipBook::FlipOutcome::Turn:
+        if (n > Current::Game::RightPageIndex)
+            _flipBook->AnimateToNextPage(BookTurnMs);
+        else
+            _flipBook->AnimateToPreviousPage(BookTurnMs);
+        break;
+    case FlipBook::FlipOutcome::AfterTurn:
+        return; // the running turn's end refreshes the flip control, which goes on from there
+    default:
+        break;
+    }
     // The target waits only for a turn whose end refreshes the flip control. A refused step (forward
-    // blocked, no sheet that way, a drop running) drops it: left pending, any later refresh, however
+    // blocked, no sheet that way, a corner moving) drops it: left pending, any later refresh, however
     // caused, would start turning towards it out of the blue.
     if (!_flipBook->IsTurning()) _animatingToPageIndex = -1;
 }

@@ -148,6 +148,7 @@ private:
 
     std::vector<std::shared_ptr<MorvanelBookPage>> _pages;
     int _animatingToPageIndex = -1;
+    bool _loaded = false;
     std::string _time;
     std::shared_ptr<toolkit::Grid> _layoutRoot;
     std::shared_ptr<toolkit::Grid> _bookPagesGrid;

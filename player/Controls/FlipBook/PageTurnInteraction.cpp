@@ -16,41 +16,61 @@ void PageTurnInteraction::Draw(Point p, PageTurnEffects& effects) {
 
 PageTurnEffects PageTurnInteraction::MouseMove(Point p, const Context& context) {
     PageTurnEffects effects;
-    if (_status == PageStatus::DropAnimation || _status == PageStatus::TurnAnimation) return effects;
     p = PageCorners::OffBottomEdge(p, _size);
+    std::optional<CornerOrigin> corner;
     if (!_captured) {
-        const auto corner = PageCorners::GetCorner(_size, _gripSize, Corners, p);
+        corner = PageCorners::GetCorner(_size, _gripSize, Corners, p);
         if (corner && Refused(*corner, context)) return effects;
-        if (!corner) {
-            effects.push_back({Kinds::DefaultCursor});
-            if (_status == PageStatus::DraggingWithoutCapture)
-                Drop(PageAnimation::DropDuration(_origin, _size, p), effects);
-            MaybeStartHint(context, effects);
-            return effects;
-        }
-        _origin = *corner;
-        effects.push_back({Kinds::HandCursor});
-        SetStatus(PageStatus::DraggingWithoutCapture, effects);
     }
-    // The first peel or drag ends the corner hint for good.
-    _hintRunning = false;
-    Draw(p, effects);
+    const FlipInput input = _captured ? FlipInput::Drag
+                            : corner  ? FlipInput::CornerHover
+                                      : FlipInput::MoveOff;
+    switch (Outcome(input, context)) {
+    case FlipOutcome::Peel:
+    case FlipOutcome::Follow:
+        if (!_captured) {
+            _origin = *corner;
+            effects.push_back({Kinds::HandCursor});
+            if (_status != PageStatus::DraggingWithoutCapture)
+                SetStatus(PageStatus::DraggingWithoutCapture, effects);
+        }
+        // The first peel or drag ends the corner hint for good.
+        _hintRunning = false;
+        Draw(p, effects);
+        break;
+    case FlipOutcome::Drop:
+        effects.push_back({Kinds::DefaultCursor});
+        if (_status == PageStatus::DraggingWithoutCapture)
+            Drop(PageAnimation::DropDuration(_origin, _size, p), effects);
+        break;
+    case FlipOutcome::MayHint:
+        effects.push_back({Kinds::DefaultCursor});
+        MaybeStartHint(context, effects);
+        break;
+    default:
+        if (input == FlipInput::MoveOff && _status == PageStatus::None)
+            effects.push_back({Kinds::DefaultCursor});
+        break;
+    }
     return effects;
 }
 
-PageTurnEffects PageTurnInteraction::MouseLeave() {
+PageTurnEffects PageTurnInteraction::MouseLeave(const Context& context) {
     PageTurnEffects effects;
-    if (_status == PageStatus::DraggingWithoutCapture) Drop(PageAnimation::Duration, effects);
+    if (Outcome(FlipInput::MoveOff, context) == FlipOutcome::Drop &&
+        _status == PageStatus::DraggingWithoutCapture)
+        Drop(PageAnimation::Duration, effects);
     return effects;
 }
 
 PageTurnEffects PageTurnInteraction::LeftButtonDown(Point p, const Context& context) {
     PageTurnEffects effects;
-    if (_status == PageStatus::DropAnimation || _status == PageStatus::TurnAnimation) return effects;
     const auto corner = PageCorners::GetCorner(_size, _gripSize, Corners, p);
     if (!corner || Refused(*corner, context)) return effects;
+    if (Outcome(FlipInput::Press, context) != FlipOutcome::Grab) return effects;
     _origin = *corner;
     _captured = true;
+    _hintRunning = false;
     effects.push_back({Kinds::CaptureMouse});
     SetStatus(PageStatus::Dragging, effects);
     return effects;
@@ -58,6 +78,7 @@ PageTurnEffects PageTurnInteraction::LeftButtonDown(Point p, const Context& cont
 
 PageTurnEffects PageTurnInteraction::LeftButtonUp(Point r, const Context& context) {
     PageTurnEffects effects;
+    // Only a held corner is released: the Dragging row of the rules.
     if (!_captured) return effects;
     SetStatus(PageStatus::None, effects);
     if (PageCorners::TurnsOnRelease(_origin, _size, _gripSize, Corners, r, context.CanFlipForward))
@@ -72,7 +93,9 @@ PageTurnEffects PageTurnInteraction::LeftButtonUp(Point r, const Context& contex
 PageTurnEffects PageTurnInteraction::AutoTurnPage(CornerOrigin fromCorner, int durationMs,
                                                   const Context& context) {
     PageTurnEffects effects;
-    if (Refused(fromCorner, context) || _status != PageStatus::None) return effects;
+    if (Refused(fromCorner, context) || Outcome(FlipInput::Step, context) != FlipOutcome::Turn)
+        return effects;
+    _hintRunning = false;
     _origin = fromCorner;
     SetStatus(PageStatus::TurnAnimation, effects);
     Begin(PageCorners::OwnPlace(fromCorner, _size), PageCorners::TurnedPlace(fromCorner, _size), durationMs,
@@ -129,16 +152,57 @@ void PageTurnInteraction::MaybeStartHint(const Context& context, PageTurnEffects
 PageTurnEffects PageTurnInteraction::HintCompleted(const Context& context) {
     PageTurnEffects effects;
     if (!_hintRunning) return effects;
-    if (!context.NextIsStoryPage) {
-        _hintRunning = false;
-        return effects;
+    switch (Outcome(FlipInput::HintTick, context)) {
+    case FlipOutcome::HintFrame:
+        // After a jump or a turn the story page may no longer be next: no dog-ear stays behind.
+        if (!context.NextIsStoryPage) {
+            StopHint(effects);
+            break;
+        }
+        if (Corners.BottomRight) {
+            const Point p = PageCorners::OffBottomEdge(_hint.Next(_size, _gripSize), _size);
+            effects.push_back({Kinds::DrawHint, p, CornerOrigin::BottomRight, _status});
+            _lastDrawn = p;
+        }
+        effects.push_back({Kinds::StartHintTimer});
+        break;
+    default:
+        // Something else moves a page: the hint never draws over it.
+        StopHint(effects);
+        break;
     }
-    if (Corners.BottomRight) {
-        const Point p = PageCorners::OffBottomEdge(_hint.Next(_size, _gripSize), _size);
-        effects.push_back({Kinds::DrawHint, p, CornerOrigin::BottomRight, _status});
-        _lastDrawn = p;
+    return effects;
+}
+
+PageTurnEffects PageTurnInteraction::EndHint() {
+    PageTurnEffects effects;
+    if (_hintRunning) StopHint(effects);
+    return effects;
+}
+
+void PageTurnInteraction::StopHint(PageTurnEffects& effects) {
+    _hintRunning = false;
+    if (_status == PageStatus::None) Flatten(effects);
+}
+
+void PageTurnInteraction::Flatten(PageTurnEffects& effects) {
+    effects.push_back({Kinds::ResetDrawing});
+    SetStatus(PageStatus::None, effects);
+}
+
+PageTurnEffects PageTurnInteraction::Cancel() {
+    PageTurnEffects effects;
+    _hintRunning = false;
+    if (_animation) {
+        _animation.reset();
+        effects.push_back({Kinds::StopAnimation});
     }
-    effects.push_back({Kinds::StartHintTimer});
+    if (_captured) {
+        _captured = false;
+        effects.push_back({Kinds::ReleaseCapture});
+    }
+    if (_status != PageStatus::None) effects.push_back({Kinds::DefaultCursor});
+    Flatten(effects);
     return effects;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CornerOrigin.h"
+#include "FlipRules.h"
 #include "PageAnimation.h"
 #include "PageCorners.h"
 #include "PageStatus.h"
@@ -24,6 +25,7 @@ struct PageTurnEffect {
         CaptureMouse,   // capture the mouse on the page
         ReleaseCapture, // release it
         StartAnimation, // start the 10 ms animation timer; feed Tick with the milliseconds since now
+        StopAnimation,  // stop it (a jump ended the animation before its time)
         TurnFinished,   // raise PageTurned; then, if the flip control's sheet is above 0, replay the
                         // last mouse move seen by any flip page on this page
         StartHintTimer, // begin the corner hint's 100 ms storyboard; call HintCompleted when it ends
@@ -39,14 +41,16 @@ struct PageTurnEffect {
 using PageTurnEffects = std::vector<PageTurnEffect>;
 
 // One flip page's reactions to the mouse, its drop, turn and automatic turn animations, and the
-// corner hint. Forward corners (the right ones) are refused everywhere while forward turning is not
-// allowed.
+// corner hint, as FlipRules has them for the state of the flip control (this page's or the facing
+// page's, whichever is busier). Forward corners (the right ones) are refused everywhere while forward
+// turning is not allowed.
 class PageTurnInteraction {
 public:
     // What the view tells about the book at the moment of an input.
     struct Context {
         bool CanFlipForward = true;
-        bool NextIsStoryPage = false; // this page's leaf slot holds the "Story" page
+        bool NextIsStoryPage = false;       // this page's leaf slot holds the "Story" page
+        FlipState Facing = FlipState::None; // what the facing flip page is doing
     };
 
     PageTurnInteraction(Size size, double gripSize) : _size(size), _gripSize(gripSize) {}
@@ -56,11 +60,13 @@ public:
     PageStatus Status() const { return _status; }
     CornerOrigin Origin() const { return _origin; }
     bool IsMouseCaptured() const { return _captured; }
+    bool IsHintRunning() const { return _hintRunning; }
+    FlipState State() const { return FlipRules::StateOf(_status, _hintRunning); }
     Size RenderSize() const { return _size; }
     void SetRenderSize(Size size) { _size = size; }
 
     PageTurnEffects MouseMove(Point p, const Context& context);
-    PageTurnEffects MouseLeave();
+    PageTurnEffects MouseLeave(const Context& context);
     PageTurnEffects LeftButtonDown(Point p, const Context& context);
     PageTurnEffects LeftButtonUp(Point r, const Context& context);
     PageTurnEffects AutoTurnPage(CornerOrigin fromCorner, int durationMs, const Context& context);
@@ -69,6 +75,11 @@ public:
     PageTurnEffects Tick(double elapsedMs);
     // The corner hint's storyboard has completed.
     PageTurnEffects HintCompleted(const Context& context);
+    // The corner hint ends for good; the page lies flat unless it moves itself.
+    PageTurnEffects EndHint();
+    // A jump or a new page source: whatever runs stops at once and the page lies flat, without a
+    // PageTurned.
+    PageTurnEffects Cancel();
 
     // Loaded: the flat page.
     static PageTurnEffects Loaded() { return {{PageTurnEffect::Kinds::ResetDrawing}}; }
@@ -84,6 +95,11 @@ private:
     bool Refused(CornerOrigin corner, const Context& context) const {
         return PageCorners::IsForward(corner) && !context.CanFlipForward;
     }
+    FlipOutcome Outcome(FlipInput input, const Context& context) const {
+        return FlipRules::Outcome(FlipRules::Busier(State(), FlipRules::AsFacing(context.Facing)), input);
+    }
+    void StopHint(PageTurnEffects& effects);
+    void Flatten(PageTurnEffects& effects);
     void SetStatus(PageStatus status, PageTurnEffects& effects);
     void Draw(Point p, PageTurnEffects& effects);
     void Drop(int durationMs, PageTurnEffects& effects);

@@ -1,5 +1,7 @@
 #include "UCBook.h"
 
+#include <algorithm>
+
 namespace Morvanel::UI::Controls::FlipBook {
 
 UCBook::UCBook()
@@ -12,6 +14,8 @@ UCBook::UCBook()
     toolkit::Grid::SetColumn(*_rightPage, 1);
     _leftPage->SetCornersEnabled(true, false, true, false);
     _rightPage->SetCornersEnabled(false, true, false, true);
+    _leftPage->SetFacing(_rightPage);
+    _rightPage->SetFacing(_leftPage);
     _layoutRoot->Children().Add(_leftPage);
     _layoutRoot->Children().Add(_rightPage);
     SetContent(_layoutRoot);
@@ -39,9 +43,18 @@ void UCBook::DrawAbove(UCPage& above, UCPage& below) {
 }
 
 void UCBook::SetData(IDataProvider* dataProvider) {
+    // FlipRules, Load: as a jump to the first sheet.
+    _leftPage->Cancel();
+    _rightPage->Cancel();
     _dataProvider = dataProvider;
     _currentSheetIndex = 0;
     RefreshSheetsContent();
+}
+
+void UCBook::JumpTo(int sheet) {
+    _leftPage->Cancel();
+    _rightPage->Cancel();
+    SetCurrentSheetIndex(sheet);
 }
 
 void UCBook::SetCurrentSheetIndex(int value) {
@@ -58,6 +71,8 @@ toolkit::ElementPtr UCBook::GetPage(std::optional<int> index) {
 void UCBook::RefreshSheetsContent() {
     if (!_dataProvider) return;
     const SheetModel model(Count());
+    // Pages removed behind the sheet on view (a restore drops the history pages) leave it past the end.
+    _currentSheetIndex = std::min(_currentSheetIndex, model.LastSheet());
     const int s = _currentSheetIndex;
     const bool rightCorners = model.RightCornersEnabled(s);
     _rightPage->SetCornersEnabled(false, rightCorners, false, rightCorners);
@@ -80,26 +95,22 @@ void UCBook::RefreshSheetsContent() {
     OnPageTurned.Raise(visible.Left, visible.Right);
 }
 
-bool UCBook::IsTurning() const {
-    return _leftPage->Status() == PageStatus::TurnAnimation ||
-           _rightPage->Status() == PageStatus::TurnAnimation;
-}
-
-bool UCBook::IsAnimating() const {
-    const auto animating = [](const UCPage& page) {
-        return page.Status() == PageStatus::TurnAnimation || page.Status() == PageStatus::DropAnimation;
-    };
-    return animating(*_leftPage) || animating(*_rightPage);
+bool UCBook::BeginStep() {
+    if (FlipRules::Outcome(State(), FlipInput::Step) != FlipOutcome::Turn) return false;
+    // The turn takes over from the corner hint.
+    _leftPage->EndHint();
+    _rightPage->EndHint();
+    return true;
 }
 
 void UCBook::AnimateToNextPage(int durationMs) {
-    if (!SheetModel(Count()).CanTurnForward(_currentSheetIndex) || IsAnimating()) return;
+    if (!SheetModel(Count()).CanTurnForward(_currentSheetIndex) || !BeginStep()) return;
     DrawAbove(*_rightPage, *_leftPage);
     _rightPage->AutoTurnPage(CornerOrigin::BottomRight, durationMs);
 }
 
 void UCBook::AnimateToPreviousPage(int durationMs) {
-    if (!SheetModel(Count()).CanTurnBack(_currentSheetIndex) || IsAnimating()) return;
+    if (!SheetModel(Count()).CanTurnBack(_currentSheetIndex) || !BeginStep()) return;
     DrawAbove(*_leftPage, *_rightPage);
     _leftPage->AutoTurnPage(CornerOrigin::BottomLeft, durationMs);
 }

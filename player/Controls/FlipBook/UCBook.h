@@ -20,14 +20,21 @@ public:
 
     void SetData(IDataProvider* dataProvider);
     int CurrentSheetIndex() const { return _currentSheetIndex; }
+    // Moves the sheet as it stands (an insertion keeps the pages in view); a running turn goes on.
     void SetCurrentSheetIndex(int value);
+    // A jump: whatever runs on either flip page stops at once, flat and without a PageTurned, then
+    // the sheet shows. A turn left running would end one sheet off the target.
+    void JumpTo(int sheet);
+    // Reloads the six slots for the current sheet, kept within the source, and reports.
     void RefreshSheetsContent();
-    // One automatic turn; refused past either end and while either flip page animates (a leaf
-    // turning back over one still turning forward would leave the sheets out of step).
+    // One automatic turn, as FlipRules has Step: only while neither flip page moves (a leaf turning
+    // back over one still turning forward would leave the sheets out of step); refused past either end.
     void AnimateToNextPage(int durationMs);
     void AnimateToPreviousPage(int durationMs);
+    // The busier of the two flip pages' states.
+    FlipState State() const { return FlipRules::Busier(_leftPage->State(), _rightPage->State()); }
     // A flip page is turning: its end moves the sheet and refreshes.
-    bool IsTurning() const;
+    bool IsTurning() const { return State() == FlipState::Turning; }
 
     UCPage& LeftPage() { return *_leftPage; }
     UCPage& RightPage() { return *_rightPage; }
@@ -39,7 +46,7 @@ private:
     int Count() const { return _dataProvider ? _dataProvider->GetCount() : 0; }
     toolkit::ElementPtr GetPage(std::optional<int> index);
     void DrawAbove(UCPage& above, UCPage& below);
-    bool IsAnimating() const;
+    bool BeginStep();
 
     IDataProvider* _dataProvider = nullptr;
     int _currentSheetIndex = 0;

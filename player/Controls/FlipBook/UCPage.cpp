@@ -97,7 +97,10 @@ UCPage::UCPage()
     };
     SizeChanged += [this](const toolkit::SizeChangedEventArgs&) { _interaction.SetRenderSize(PageSize()); };
     MouseMove += [this](toolkit::MouseEventArgs& args) { OnMouseMove(args); };
-    MouseLeave += [this](toolkit::MouseEventArgs&) { Apply(_interaction.MouseLeave()); };
+    MouseLeave += [this](toolkit::MouseEventArgs&) {
+        _lastMouseMove->reset();
+        Apply(_interaction.MouseLeave(CurrentContext()));
+    };
     MouseLeftButtonDown += [this](toolkit::MouseButtonEventArgs& args) {
         if (args.Handled) return;
         const auto p = args.GetPosition(this);
@@ -124,7 +127,17 @@ PageTurnInteraction::Context UCPage::CurrentContext() const {
     context.CanFlipForward = Current::Game::CanPageFlipForward();
     const auto* next = dynamic_cast<const IPageIdentity*>(_page1->Content().get());
     context.NextIsStoryPage = next && next->PageIdentity() == "Story";
+    if (const auto facing = _facing.lock()) context.Facing = facing->State();
     return context;
+}
+
+void UCPage::EndHint() {
+    Apply(_interaction.EndHint());
+}
+
+void UCPage::Cancel() {
+    _hintTimer->Stop();
+    Apply(_interaction.Cancel());
 }
 
 void UCPage::AutoTurnPage(CornerOrigin fromCorner, int durationMs) {
@@ -133,7 +146,7 @@ void UCPage::AutoTurnPage(CornerOrigin fromCorner, int durationMs) {
 }
 
 void UCPage::OnMouseMove(const toolkit::MouseEventArgs& args) {
-    _lastMouseEventArgs = args;
+    *_lastMouseMove = args;
     const auto p = args.GetPosition(this);
     Apply(_interaction.MouseMove({p.X, p.Y}, CurrentContext()));
 }
@@ -193,11 +206,15 @@ void UCPage::Apply(const PageTurnEffects& effects) {
             _animationStart = toolkit::Host::Current().GetBackend().Now();
             _animationTimer->Start();
             break;
+        case Kinds::StopAnimation:
+            _animationTimer->Stop();
+            break;
         case Kinds::TurnFinished:
             PageTurned.Raise(*this);
-            if (UCBook::CurrentUCBook && UCBook::CurrentUCBook->CurrentSheetIndex() > 0 &&
-                _lastMouseEventArgs)
-                OnMouseMove(*_lastMouseEventArgs);
+            if (UCBook::CurrentUCBook && UCBook::CurrentUCBook->CurrentSheetIndex() > 0 && *_lastMouseMove) {
+                const toolkit::MouseEventArgs last = **_lastMouseMove;
+                OnMouseMove(last);
+            }
             break;
         case Kinds::StartHintTimer:
             _hintTimer->Start();

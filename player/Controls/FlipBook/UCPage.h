@@ -32,6 +32,18 @@ public:
     bool IsMouseCaptured() const { return _interaction.IsMouseCaptured(); }
 
     void AutoTurnPage(CornerOrigin fromCorner, int durationMs);
+    // The page's part of the flip control's state, and the facing page whose state it takes into
+    // account (FlipRules).
+    FlipState State() const { return _interaction.State(); }
+    // The facing page also shares its memory of the last mouse move.
+    void SetFacing(const std::shared_ptr<UCPage>& facing) {
+        _facing = facing;
+        _lastMouseMove = facing->_lastMouseMove;
+    }
+    // The corner hint ends for good (the flip control starts a turn).
+    void EndHint();
+    // A jump or a new page source: whatever runs stops at once and the page lies flat.
+    void Cancel();
 
     // Writes one drawing into the layers; an empty record draws the flat page.
     void ApplyParameters(const PageParameters& parameters, CornerOrigin origin = CornerOrigin::BottomRight);
@@ -63,10 +75,13 @@ private:
     PageTurnInteraction _interaction;
     std::shared_ptr<toolkit::DispatcherTimer> _animationTimer;
     std::shared_ptr<toolkit::DispatcherTimer> _hintTimer;
+    std::weak_ptr<UCPage> _facing;
     double _animationStart = 0;
 
-    // The last mouse move seen by any flip page, replayed after a turn on the newly shown page.
-    static inline std::optional<toolkit::MouseEventArgs> _lastMouseEventArgs;
+    // The last mouse move seen by either flip page of the control, replayed after a turn on the
+    // newly shown page; a mouse that has left the page leaves nothing to replay.
+    std::shared_ptr<std::optional<toolkit::MouseEventArgs>> _lastMouseMove =
+        std::make_shared<std::optional<toolkit::MouseEventArgs>>();
 };
 
 } // namespace Morvanel::UI::Controls::FlipBook

@@ -529,5 +529,76 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitCase{"NotAbsolute", true, false, "example.org", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The turns and jumps that meet while something else is under way.
+class BookTurnsTest : public BookFixture {
+protected:
+    void AddHistoryPair() {
+        book->CreatePageAtIndex("BackPage", 3);
+        book->CreatePageAtIndex("BackPage", 3);
+    }
+    std::pair<int, int> OnView() const { return {Game::LeftPageIndex, Game::RightPageIndex}; }
+};
+
+TEST_F(BookTurnsTest, ARestartLandsOnTheFirstHistoryPageWhileTheOpeningTurnStillRuns) {
+    // After "restart" the reloaded book starts its opening turn, and the cover opens by itself as
+    // soon as the story is ready: the first start's jump must not be moved on by that turn.
+    Settings::SetIsRestartingGame(true);
+    book = std::make_shared<MorvanelBook>();
+    app.Show(book);
+    ASSERT_TRUE(book->FlipBook().IsTurning());
+    AddHistoryPair();
+    Game::SetIsStoryReady(true);
+    app.Advance(20);
+    app.Advance(400);
+    EXPECT_TRUE(Game::IsStoryRunning);
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), SheetOf("BackPage"));
+    EXPECT_EQ(OnView(), std::make_pair(4, 5));
+}
+
+TEST_F(BookTurnsTest, TheContentsBookmarkRightAfterPageUpEndsOnTheContents) {
+    ShowBook();
+    AddHistoryPair();
+    ClickOn("BtnStartNewGame");
+    ASSERT_EQ(OnView(), std::make_pair(4, 5));
+    book->FlipBack();
+    app.Advance(40);
+    ClickOn("BookmarkTOC");
+    app.Advance(400);
+    EXPECT_EQ(OnView(), std::make_pair(2, 3)) << "not one sheet beyond, on the front page";
+    EXPECT_FALSE(book->FlipBook().LeftPage().FaceLayer().Clip().has_value()) << "the leaf lies flat";
+}
+
+TEST_F(BookTurnsTest, AStoryStartedBeforeTheBookShowsKeepsItsReachAndItsHistoryPage) {
+    Settings::SetIsRestartingGame(true);
+    book = std::make_shared<MorvanelBook>();
+    AddHistoryPair();
+    Game::SetIsStoryReady(true); // the cover opens by itself and starts the story
+    ASSERT_TRUE(Game::IsStoryRunning);
+    app.Show(book);
+    app.Advance(400);
+    EXPECT_EQ(Game::MaxPageIndex, 999999);
+    EXPECT_EQ(OnView(), std::make_pair(4, 5));
+    book->FlipForward();
+    app.Advance(400);
+    EXPECT_EQ(OnView(), std::make_pair(6, 7)) << "forward turning is free";
+    book->Loaded.Raise(); // shown again: the reader stays where they were
+    app.Advance(400);
+    EXPECT_EQ(OnView(), std::make_pair(6, 7));
+}
+
+TEST_F(BookTurnsTest, RemovingTheHistoryPagesKeepsTheSheetWithinTheBook) {
+    ShowBook();
+    for (int i = 0; i < 7; ++i)
+        AddHistoryPair();
+    ClickOn("BtnStartNewGame");
+    book->FlipBook().SetCurrentSheetIndex(10);
+    ASSERT_EQ(OnView(), std::make_pair(20, 21));
+    book->RemoveBackPages();
+    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 3);
+    EXPECT_EQ(OnView(), std::make_pair(6, 7));
+    EXPECT_EQ(book->FlipBook().RightPage().Page0().Content().get(), book->Pages().back().get())
+        << "the last page shows, not an empty side";
+}
+
 } // namespace
 } // namespace BookTests

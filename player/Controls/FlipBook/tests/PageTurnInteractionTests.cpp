@@ -92,7 +92,7 @@ TEST(PageTurnInteraction, MovingOffTheCornerDropsItBack) {
 TEST(PageTurnInteraction, LeavingThePageDropsOver200Ms) {
     auto page = RightPage();
     page.MouseMove({390, 530}, Open);
-    page.MouseLeave();
+    page.MouseLeave(Open);
     EXPECT_EQ(page.Status(), PageStatus::DropAnimation);
     EXPECT_EQ(page.Tick(200).back().Kind, Kinds::Draw);
     EXPECT_EQ(page.Status(), PageStatus::DropAnimation);
@@ -210,9 +210,55 @@ TEST(PageTurnInteraction, CornerHintNeedsTheStoryPageNextAndForwardTurning) {
     EXPECT_FALSE(Has(page.MouseMove({200, 300}, Open), Kinds::StartHintTimer));
     EXPECT_FALSE(Has(page.MouseMove({200, 300}, {false, true}), Kinds::StartHintTimer));
     EXPECT_TRUE(Has(page.MouseMove({200, 300}, {true, true}), Kinds::StartHintTimer));
-    // Once the next page is no longer the story page, the hint ends.
-    EXPECT_TRUE(page.HintCompleted({true, false}).empty());
+    page.HintCompleted({true, true});
+    // Once the next page is no longer the story page, the hint ends and takes its dog-ear with it.
+    EXPECT_EQ(KindsOf(page.HintCompleted({true, false})),
+              (std::vector<Kinds>{Kinds::ResetDrawing, Kinds::Status}));
     EXPECT_TRUE(page.HintCompleted({true, true}).empty());
+}
+
+TEST(PageTurnInteraction, TheCornerHintNeverDrawsOverAMovingFacingPageAndEndsFlat) {
+    auto page = RightPage();
+    const PageTurnInteraction::Context story{true, true};
+    page.MouseMove({200, 300}, story);
+    page.HintCompleted(story);
+    PageTurnInteraction::Context facingTurns = story;
+    facingTurns.Facing = FlipState::Turning;
+    EXPECT_EQ(KindsOf(page.HintCompleted(facingTurns)),
+              (std::vector<Kinds>{Kinds::ResetDrawing, Kinds::Status}));
+    EXPECT_FALSE(page.IsHintRunning());
+    EXPECT_TRUE(page.HintCompleted(story).empty()) << "ended for good";
+}
+
+TEST(PageTurnInteraction, NoCornerIsTakenWhileTheFacingPageTurns) {
+    auto page = RightPage();
+    PageTurnInteraction::Context context = Open;
+    context.Facing = FlipState::Turning;
+    EXPECT_TRUE(page.LeftButtonDown({390, 530}, context).empty());
+    EXPECT_FALSE(page.IsMouseCaptured());
+    EXPECT_FALSE(Has(page.MouseMove({390, 530}, context), Kinds::Draw));
+    EXPECT_TRUE(page.AutoTurnPage(CornerOrigin::BottomRight, 100, context).empty());
+    EXPECT_EQ(page.Status(), PageStatus::None);
+    // A facing corner falling back stays on its own side: this page's corner is free.
+    context.Facing = FlipState::Dropping;
+    EXPECT_TRUE(Has(page.LeftButtonDown({390, 530}, context), Kinds::CaptureMouse));
+}
+
+TEST(PageTurnInteraction, CancelStopsWhatRunsAndLeavesThePageFlat) {
+    auto page = RightPage();
+    page.LeftButtonDown({390, 530}, Open);
+    page.MouseMove({100, 300}, Open);
+    const auto dragged = page.Cancel();
+    EXPECT_EQ(KindsOf(dragged), (std::vector<Kinds>{Kinds::ReleaseCapture, Kinds::DefaultCursor,
+                                                    Kinds::ResetDrawing, Kinds::Status}));
+    EXPECT_FALSE(page.IsMouseCaptured());
+    EXPECT_EQ(page.Status(), PageStatus::None);
+
+    page.AutoTurnPage(CornerOrigin::BottomRight, 100, Open);
+    const auto turning = page.Cancel();
+    EXPECT_EQ(turning.front().Kind, Kinds::StopAnimation);
+    EXPECT_FALSE(Has(turning, Kinds::TurnFinished)) << "a cancelled turn moves no sheet";
+    EXPECT_TRUE(page.Tick(500).empty());
 }
 
 } // namespace

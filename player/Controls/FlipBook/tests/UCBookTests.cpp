@@ -287,4 +287,42 @@ TEST_F(UCBookTest, TheCornerHintWobblesOnlyWhileTheNextTurnRevealsTheStoryPage) 
     EXPECT_FALSE(page.HighlightLayer().IsVisible());
 }
 
+TEST_F(UCBookTest, AMouseThatLeftTheBookDuringATurnPeelsNothingAfterIt) {
+    Load(7);
+    book->AnimateToNextPage(100);
+    app.MouseMove(RightCorner());        // remembered while turning
+    app.MouseMove({2 * W + 100, H / 2}); // and gone off the book
+    app.Advance(200);
+    EXPECT_EQ(book->CurrentSheetIndex(), 1);
+    EXPECT_EQ(book->RightPage().Status(), PageStatus::None);
+    EXPECT_FALSE(book->RightPage().FaceLayer().Clip().has_value()) << "no page peeled under no mouse";
+}
+
+TEST_F(UCBookTest, OneLeafAtATimeACornerIsNotTakenWhileTheFacingPageTurns) {
+    Load(7);
+    book->SetCurrentSheetIndex(1);
+    book->AnimateToPreviousPage(100);
+    ASSERT_EQ(book->LeftPage().Status(), PageStatus::TurnAnimation);
+    app.MouseMove(RightCorner());
+    app.MouseDown(RightCorner());
+    EXPECT_FALSE(book->RightPage().IsMouseCaptured());
+    app.MouseUp(RightCorner());
+    app.Advance(300);
+    EXPECT_EQ(book->CurrentSheetIndex(), 0) << "the back turn alone";
+
+    // A leaf released past the spine turns; the facing corner is refused until it has.
+    book->SetCurrentSheetIndex(2);
+    app.MouseDown(RightCorner());
+    app.MouseMove({W / 2, H - 50});
+    app.MouseUp({W / 2, H - 50});
+    ASSERT_EQ(book->RightPage().Status(), PageStatus::TurnAnimation);
+    app.MouseMove(LeftCorner());
+    app.MouseDown(LeftCorner());
+    EXPECT_FALSE(book->LeftPage().IsMouseCaptured());
+    EXPECT_NE(book->LeftPage().Status(), PageStatus::DraggingWithoutCapture);
+    app.MouseUp(LeftCorner());
+    app.Advance(300);
+    EXPECT_EQ(book->CurrentSheetIndex(), 3);
+}
+
 } // namespace
