@@ -268,7 +268,8 @@ void Story::OnLineWanted(VM::LineWantedEventArgs& args) {
 void Story::LineRequestStep() {
     // Every request takes the overlay down, also when no package or no prompt came before it.
     _wait->Hide();
-    if (Game::GameMode == UI::GameModes::Restart) {
+    // Under "Save Game?" the reader has not answered yet: no automatic "yes" goes to the story.
+    if (Game::GameMode == UI::GameModes::Restart && !Game::IsDialogUp()) {
         if (!_restartAnswered) {
             _restartAnswered = true;
             _document->Input("yes", "");

@@ -363,6 +363,17 @@ void MorvanelBook::OnConfirmDelete(bool ok) {
         Current::Game::IsInputFocusActive = false;
 }
 
+bool MorvanelBook::IsDialogUp() const {
+    const toolkit::Element* dialogs[] = {_saveGameDialog.get(),    _restoreGameDialog.get(),
+                                         _confirmQuit.get(),       _confirmSaveBeforeRestart.get(),
+                                         _confirmDeleteFile.get(), _notesDialog.get(),
+                                         _userSettingsDialog.get()};
+    // The survey stays in place under the first sheet once answered: it is up only while on view there.
+    const bool survey = _demoGPEnter->IsVisible() && _flipBook->CurrentSheetIndex() == 0;
+    return survey || std::any_of(std::begin(dialogs), std::end(dialogs),
+                                 [](const toolkit::Element* dialog) { return dialog->IsVisible(); });
+}
+
 void MorvanelBook::ShowLoadError(const std::string& message) {
     _bookCover->ShowError(message);
 }

@@ -91,6 +91,9 @@ public:
     void ShowManual() override;
     void ShowStoryAidHints() override;
     void GoTo(std::string_view pageId) override;
+    // The book's modal layer: while a dialog (a confirmation, save, restore, settings, the survey or
+    // the notes) is up, no key reaches the command line or the story.
+    bool IsDialogUp() const override;
     void FlipTo(std::string_view pageId) override;
     void AddToPage(MorvanelBookPage& page, toolkit::ElementPtr element) override;
 

@@ -91,10 +91,13 @@ void Input::SetMode(bool singleChar, const char* leadText) {
 }
 
 void Input::SetFocus() {
-    if (!Current::Game::IsInputFocusActive) return;
-    _tbInput->SetVisibility(toolkit::Visibility::Visible);
-    _tbInput->SetIsTabStop(true);
-    _tbInput->Focus();
+    // While the flag is off (a dialog is up) the checks go on, so the line takes the focus back
+    // within one check of the dialog closing.
+    if (Current::Game::IsInputFocusActive) {
+        _tbInput->SetVisibility(toolkit::Visibility::Visible);
+        _tbInput->SetIsTabStop(true);
+        _tbInput->Focus();
+    }
     if (!_inputFocusStoryboard) {
         _inputFocusStoryboard = std::make_shared<toolkit::Storyboard>(FocusCheckMs);
         _inputFocusStoryboard->Completed += [this] { FocusCheck(); };
@@ -103,6 +106,7 @@ void Input::SetFocus() {
 }
 
 void Input::FocusCheck() {
+    if (!_storyPage) return; // taken off its page: the next placing focuses it again
     auto* host = toolkit::Host::TryCurrent();
     if (host && host->FocusedElement() != _tbInput.get()) SetFocus();
 }
@@ -120,7 +124,8 @@ void Input::ShowHistoryEntry() {
 }
 
 void Input::OnKeyDown(toolkit::KeyEventArgs& e) {
-    if (!_enableInput) {
+    // A dialog over the book owns the keys, even one that the line still holds the focus under.
+    if (!_enableInput || Current::Game::IsDialogUp()) {
         e.Handled = true;
         return;
     }

@@ -1,0 +1,113 @@
+#include "PagesFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace Morvanel::UI::Testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// A game running at the command line, for the keys that meet a dialog or a turn under way.
+class ModalityTest : public PagesFixture {
+protected:
+    void SetUp() override {
+        Start();
+        ASSERT_TRUE(BeginGame());
+        ASSERT_TRUE(ReachLine());
+    }
+    Controls::MorvanelBook& Book() { return Story().Book(); }
+    const std::string& Transcript() { return Current::Game::GameState().LumoXml(); }
+    bool CommandLineFocused() {
+        return app.GetHost().FocusedElement() == Story().InputControl().TBInput().get();
+    }
+};
+
+struct DialogCase {
+    const char* name;
+    std::function<void(Controls::MorvanelBook&)> show;
+    std::function<void(Controls::MorvanelBook&)> hide;
+};
+
+class DialogKeysTest : public ModalityTest, public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(DialogKeysTest, NoKeyReachesTheCommandLineOrTheStoryWhileTheDialogIsUp) {
+    const auto& c = GetParam();
+    const int sheet = Book().FlipBook().CurrentSheetIndex();
+    const auto entered = Story().InputControl().History().size();
+    c.show(Book());
+    Settle(500);
+    ASSERT_TRUE(Current::Game::IsDialogUp());
+    Type("look");
+    EXPECT_THAT(Transcript(), Not(HasSubstr("&gt;look"))) << "the line never reached the story";
+    EXPECT_EQ(Story().InputControl().History().size(), entered);
+    app.KeyDown(16);
+    app.KeyDown(18);
+    app.Key(78); // Alt+Shift+N, the notes marker
+    app.KeyUp(18);
+    app.KeyUp(16);
+    app.Key(33);
+    Settle(500);
+    EXPECT_THAT(Transcript(), Not(HasSubstr("&gt;*"))) << "no note went to the story";
+    EXPECT_EQ(Book().FlipBook().CurrentSheetIndex(), sheet) << "the page keys stay with the dialog";
+
+    c.hide(Book());
+    Settle(500);
+    EXPECT_TRUE(CommandLineFocused()) << "the command line takes the keyboard back";
+    Type("look");
+    ASSERT_TRUE(ReachLine());
+    EXPECT_THAT(Transcript(), HasSubstr("<paragraph>&gt;look</paragraph>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryDialog, DialogKeysTest,
+    ::testing::Values(
+        DialogCase{"SaveGameQuestion", [](auto& b) { b.ConfirmSaveBeforeRestartDialog().Show(); },
+                   [](auto& b) { b.ConfirmSaveBeforeRestartDialog().Hide(); }},
+        DialogCase{"Quit", [](auto& b) { b.ConfirmQuitDialog().Show(); },
+                   [](auto& b) { b.ConfirmQuitDialog().Hide(); }},
+        DialogCase{"DeleteFile", [](auto& b) { b.ConfirmDeleteFileDialog().Show(); },
+                   [](auto& b) { b.ConfirmDeleteFileDialog().Hide(); }},
+        DialogCase{"Save", [](auto& b) { b.SaveGameDialog().Show(); },
+                   [](auto& b) { b.SaveGameDialog().Hide(); }},
+        DialogCase{"Restore", [](auto& b) { b.RestoreGameDialog().Show(); },
+                   [](auto& b) { b.RestoreGameDialog().Hide(); }},
+        DialogCase{"Settings", [](auto& b) { b.UserSettingsDialog().Show(); },
+                   [](auto& b) { b.UserSettingsDialog().Hide(); }},
+        DialogCase{"Notes", [](auto& b) { b.NotesDialog().SetVisibility(toolkit::Visibility::Visible); },
+                   [](auto& b) { b.NotesDialog().SetVisibility(toolkit::Visibility::Collapsed); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModalityTest, NoAutomaticYesGoesToTheStoryWhileSaveGameIsAsked) {
+    // The reader asks for a new game while the story still computes a turn: its next line request
+    // comes with "Save Game?" up, unanswered.
+    app.TypeText("look");
+    app.Key(13);
+    Book().RestartGameInit();
+    ASSERT_TRUE(Book().ConfirmSaveBeforeRestartDialog().IsShown());
+    Settle();
+    EXPECT_TRUE(Book().ConfirmSaveBeforeRestartDialog().IsShown());
+    EXPECT_THAT(Transcript(), Not(HasSubstr("&gt;yes</paragraph>")));
+}
+
+TEST_F(ModalityTest, PageUpDuringATurnTurnsThePage) {
+    const int sheet = Book().FlipBook().CurrentSheetIndex();
+    app.TypeText("look");
+    // Enter and PageUp straight from the page, before the dispatcher runs the story's turn.
+    auto& host = app.GetHost();
+    host.OnKeyDown(13, toolkit::ModifierNone);
+    host.OnKeyUp(13, toolkit::ModifierNone);
+    auto* panel = Story().Document().Feeder().HostStackPanel();
+    ASSERT_FALSE(panel && panel->Children().Contains(Story().InputControl())) << "the line has gone";
+    host.OnKeyDown(33, toolkit::ModifierNone);
+    host.OnKeyUp(33, toolkit::ModifierNone);
+    app.Advance(300);
+    EXPECT_EQ(Book().FlipBook().CurrentSheetIndex(), sheet - 1);
+    Settle();
+    ASSERT_TRUE(ReachLine());
+}
+
+} // namespace
+} // namespace Morvanel::UI::Testing
