@@ -6,7 +6,7 @@ namespace Morvanel::UI {
 
 void Keyboard::Init(toolkit::Element& element) {
     Reset();
-    element_ = &element;
+    followed_ = element.weak_from_this();
     // While a dialog is up its keys are not the story's: no key down or press reaches the story page
     // or the "More" prompt. Releases still pass, so no modifier stays held.
     downToken_ = element.KeyDown += [&element](toolkit::KeyEventArgs& e) {
@@ -19,10 +19,12 @@ void Keyboard::Init(toolkit::Element& element) {
 }
 
 void Keyboard::Reset() {
-    if (!element_) return;
-    element_->KeyDown.Unsubscribe(downToken_);
-    element_->KeyUp.Unsubscribe(upToken_);
-    element_ = nullptr;
+    // A surface that is gone (a finished run) has taken its subscriptions with it.
+    if (const auto element = followed_.lock()) {
+        element->KeyDown.Unsubscribe(downToken_);
+        element->KeyUp.Unsubscribe(upToken_);
+    }
+    followed_.reset();
 }
 
 } // namespace Morvanel::UI

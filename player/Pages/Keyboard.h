@@ -4,6 +4,8 @@
 #include "toolkit/core/Event.h"
 #include "toolkit/core/InputArgs.h"
 
+#include <memory>
+
 namespace Morvanel::UI {
 
 // The process-wide keyboard hub, fed by the master surface: anyone can follow the keys without
@@ -17,14 +19,14 @@ public:
     static void Init(toolkit::Element& element);
     // Lets the element go (a new run, for tests).
     static void Reset();
-    static toolkit::Element* Element() { return element_; }
+    static toolkit::Element* Element() { return followed_.lock().get(); }
 
     static inline KeyEvent KeyDown;
     static inline KeyEvent KeyUp;
     static inline KeyEvent KeyPress;
 
 private:
-    static inline toolkit::Element* element_ = nullptr;
+    static inline std::weak_ptr<toolkit::Element> followed_;
     static inline toolkit::Event<toolkit::KeyEventArgs&>::Token downToken_ = 0;
     static inline toolkit::Event<toolkit::KeyEventArgs&>::Token upToken_ = 0;
 };
