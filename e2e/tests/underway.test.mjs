@@ -1,0 +1,76 @@
+// Inputs that arrive while something else is under way, as a reader meets them in Chromium: lines
+// typed under the "Quit?" and "Save Game?" questions, Page Up while the story computes a slow turn,
+// and "restart" answered "No", which reloads the player onto a new game. One reader's session: each
+// test goes on where the last stopped.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  playerSession, waitForText, waitForNoText, waitForProse, screenProse, clickText, commandLineUp,
+  reachCommandLine, turnToStoryPage, typeCommand, playTurn, openPages, waitForOpenPages, openBookAndStartGame,
+} from './player.mjs';
+
+const player = playerSession();
+const log = () => player.log();
+
+// Types a line and Enter wherever the keyboard is, as a reader who keeps typing under a dialog.
+async function typeBlind(page, line) {
+  await page.keyboard.type(line, { delay: 15 });
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(500);
+}
+
+test('a game runs at the command line', async () => {
+  const { page } = player;
+  await waitForText(page, 'Click To Begin...', { timeout: 60000, context: log });
+  await openBookAndStartGame(page);
+  await turnToStoryPage(page);
+  await playTurn(page, 'look');
+});
+
+test('a line typed under "Quit?" never reaches the story', async () => {
+  const { page } = player;
+  await typeCommand(page, 'quit');
+  await waitForText(page, 'Are you sure you want to quit?');
+  await typeBlind(page, 'north');
+  await clickText(page, 'Cancel');
+  await waitForNoText(page, 'Are you sure you want to quit?');
+  await reachCommandLine(page);
+  const prose = await screenProse(page);
+  assert.ok(!prose.includes('>north'), `no echo of the line typed under the dialog: ${prose}`);
+  assert.ok(!prose.includes('The Harbour Office'), 'the story did not move north');
+});
+
+test('Page Up pressed while the story computes a slow turn turns the page', async () => {
+  const { page } = player;
+  const story = await openPages(page);
+  // A slowed engine: the whole page runs many times slower, so the turn is still being computed when
+  // the key comes.
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 30 });
+  try {
+    await typeCommand(page, 'look');
+    await page.keyboard.press('PageUp');
+    assert.ok(!(await commandLineUp(page)), 'the key came while the turn was under way');
+  } finally {
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  }
+  await waitForOpenPages(page, (n) => n[0] !== null && n[0] < story[0], `a spread before ${story}`);
+  await turnToStoryPage(page);
+});
+
+test('"restart" without saving lands on the first history page of a new game, under no dialog', async () => {
+  const { page } = player;
+  await typeCommand(page, 'restart');
+  await waitForText(page, 'Do you want to save the current game before restarting?');
+  await typeBlind(page, 'north');
+  const prose = await screenProse(page);
+  assert.ok(!prose.includes('>north'), `no echo of the line typed under "Save Game?": ${prose}`);
+  assert.ok(!prose.includes('The Harbour Office'), 'the story did not move north');
+  await Promise.all([page.waitForEvent('load', { timeout: 30000 }), clickText(page, 'No')]);
+  // The reloaded player opens its cover by itself and starts the new game.
+  await waitForProse(page, 'The island of Vellamore lies', { timeout: 60000 });
+  await waitForOpenPages(page, (n) => n[0] === 4 && n[1] === 5, 'the first history pages, 4 and 5');
+  await page.waitForTimeout(500);
+  assert.deepEqual(await openPages(page), [4, 5], 'and it stays there');
+  assert.deepEqual(player.errors, []);
+});
