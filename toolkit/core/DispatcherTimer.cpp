@@ -25,4 +25,9 @@ void DispatcherTimer::Stop() {
     if (host_) host_->StopTimer(*this);
 }
 
+void DispatcherTimer::Cancel() {
+    Stop();
+    Tick.Clear();
+}
+
 } // namespace toolkit

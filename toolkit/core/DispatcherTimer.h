@@ -22,6 +22,8 @@ public:
     void SetInterval(double ms);
     void Start();
     void Stop();
+    // For an owner that goes (Owned): stops and drops every Tick handler.
+    void Cancel();
     bool IsEnabled() const { return running_; }
 
     Event<> Tick;

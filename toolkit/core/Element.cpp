@@ -418,6 +418,7 @@ void Element::AttachTo(Host* host) {
 void Element::DetachFromHost() {
     Host* host = host_;
     if (!host) return;
+    const auto left = host->HoveredWithin(*this);
     host->ElementDetached(*this);
     std::vector<Element*> stack{this};
     while (!stack.empty()) {
@@ -429,6 +430,7 @@ void Element::DetachFromHost() {
         for (std::size_t i = 0, n = e->VisualChildCount(); i < n; ++i)
             if (Element* c = e->VisualChild(i)) stack.push_back(c);
     }
+    host->RaiseLeave(left);
     // Unloaded after the whole subtree has left.
     std::vector<Element*> all{this};
     for (std::size_t k = 0; k < all.size(); ++k)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Subscription.h"
+
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -9,15 +12,27 @@ namespace toolkit {
 
 // A multicast event. Handlers run in subscription order; a handler may subscribe or unsubscribe
 // handlers (even itself) while the event is being raised: removed ones do not run, added ones run
-// from the next raise.
+// from the next raise. A subscriber that may go before the event's owner connects (Connect): the
+// Subscription it gets removes its handler when it goes.
 template <class... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
     using Token = std::size_t;
 
+    Event() = default;
+    // Subscriptions know the event by its address.
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
     Token Subscribe(Handler h) {
         handlers_.push_back({++last_, std::move(h)});
         return last_;
+    }
+    [[nodiscard]] Subscription Connect(Handler h) {
+        if (!alive_) alive_ = std::make_shared<char>();
+        const Token token = Subscribe(std::move(h));
+        return Subscription(
+            alive_, this, [](void* e, Token t) { static_cast<Event*>(e)->Unsubscribe(t); }, token);
     }
     Token operator+=(Handler h) { return Subscribe(std::move(h)); }
     void Unsubscribe(Token t) {
@@ -65,6 +80,8 @@ private:
     std::vector<Entry> handlers_;
     Token last_ = 0;
     int raising_ = 0;
+    // Made by the first Connect; its subscriptions see through it whether this event still exists.
+    std::shared_ptr<char> alive_;
 };
 
 } // namespace toolkit

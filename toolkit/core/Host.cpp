@@ -33,6 +33,8 @@ Host::Host(Backend& backend) : backend_(backend), previous_(CurrentHost()) {
 }
 
 Host::~Host() {
+    // The whole surface goes: nothing is left to tell that the pointer left it.
+    hovered_.clear();
     if (root_) {
         root_->DetachFromHost();
         root_.reset();
@@ -481,6 +483,25 @@ void Host::UpdateHover(Element* hit, const MouseEventArgs& args) {
     }
 }
 
+std::vector<std::shared_ptr<Element>> Host::HoveredWithin(const Element& subtree) const {
+    std::vector<std::shared_ptr<Element>> within;
+    for (Element* e : hovered_)
+        for (const Element* a = e; a; a = a->parent_)
+            if (a == &subtree) {
+                within.push_back(Keep(e));
+                break;
+            }
+    return within;
+}
+
+void Host::RaiseLeave(const std::vector<std::shared_ptr<Element>>& left) {
+    for (const auto& e : left) {
+        if (!e) continue;
+        MouseEventArgs a(lastMouse_, lastLeftButton_, e.get());
+        Guarded([&] { e->MouseLeave.Raise(a); });
+    }
+}
+
 void Host::UpdateCursor(Element* hit) {
     if (!hit) hit = captor_ ? captor_ : (mouseInside_ ? HitTest(lastMouse_) : nullptr);
     Cursor c = Cursor::Unset;
@@ -497,6 +518,7 @@ void Host::UpdateCursor(Element* hit) {
 void Host::OnMouseMove(Point p, bool leftButton) {
     LayoutBeforeInput();
     lastMouse_ = p;
+    lastLeftButton_ = leftButton;
     mouseInside_ = true;
     Element* hit = HitTest(p);
     MouseEventArgs args(p, leftButton, captor_ ? captor_ : hit);
@@ -509,6 +531,7 @@ void Host::OnMouseMove(Point p, bool leftButton) {
 void Host::OnMouseDown(Point p) {
     LayoutBeforeInput();
     lastMouse_ = p;
+    lastLeftButton_ = true;
     mouseInside_ = true;
     Element* hit = HitTest(p);
     MouseEventArgs args(p, true, captor_ ? captor_ : hit);
@@ -525,6 +548,7 @@ void Host::OnMouseDown(Point p) {
 void Host::OnMouseUp(Point p) {
     LayoutBeforeInput();
     lastMouse_ = p;
+    lastLeftButton_ = false;
     Element* hit = HitTest(p);
     MouseEventArgs args(p, false, captor_ ? captor_ : hit);
     UpdateHover(hit, args);

@@ -94,6 +94,10 @@ public:
     Size HostSize() const { return backend_.HostSize(); }
     void FocusHost() { backend_.FocusHost(); }
 
+    // Started timers and begun storyboards not yet completed or stopped (for tests of their owners).
+    std::size_t RunningTimers() const { return timers_.size(); }
+    std::size_t RunningStoryboards() const { return storyboards_.size(); }
+
     // How often storyboards are advanced while one runs (ms).
     double AnimationFrameInterval() const { return frameInterval_; }
     void SetAnimationFrameInterval(double ms) { frameInterval_ = ms; }
@@ -128,6 +132,10 @@ private:
         RequestTurn();
     }
     void SizeChangedPending(Element& e);
+    // The pointer leaves what leaves the tree: the hovered elements of a subtree being detached,
+    // innermost first, taken before it goes and given their MouseLeave once it has gone.
+    std::vector<std::shared_ptr<Element>> HoveredWithin(const Element& subtree) const;
+    void RaiseLeave(const std::vector<std::shared_ptr<Element>>& left);
     void LayoutBeforeInput();
     bool Capture(Element& e);
     void ReleaseCapture(Element& e);
@@ -178,6 +186,7 @@ private:
     Element* captor_ = nullptr;
     std::vector<Element*> hovered_;
     Point lastMouse_;
+    bool lastLeftButton_ = false;
     bool mouseInside_ = false;
     Cursor cursor_ = Cursor::Unset;
     bool cursorSent_ = false;

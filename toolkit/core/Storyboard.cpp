@@ -92,6 +92,14 @@ void Storyboard::Stop() {
     Revert();
 }
 
+void Storyboard::Cancel() {
+    if (host_ && state_ == ClockState::Active) host_->StopStoryboard(*this);
+    state_ = ClockState::Stopped;
+    hasBase_ = false;
+    Completed.Clear();
+    ClearAnimations();
+}
+
 void Storyboard::Revert() {
     if (!hasBase_) return;
     hasBase_ = false;

@@ -66,6 +66,9 @@ public:
 
     void Begin();
     void Stop();
+    // For an owner that goes (Owned): stops without putting values back and drops every animation
+    // and Completed handler, so nothing calls into the owner again.
+    void Cancel();
     // Active: begun and not yet completed or stopped.
     bool IsRunning() const { return state_ == ClockState::Active; }
     ClockState CurrentState() const { return state_; }

@@ -6,13 +6,9 @@
 
 namespace toolkit {
 
-TimerAnimation::TimerAnimation() : timer_(std::make_shared<DispatcherTimer>()) {
+TimerAnimation::TimerAnimation() : timer_(Owned<DispatcherTimer>::Make()) {
     timer_->SetInterval(10);
     timer_->Tick += [this] { OnTick(); };
-}
-
-TimerAnimation::~TimerAnimation() {
-    timer_->Stop();
 }
 
 double TimerAnimation::Interval() const {

@@ -2,6 +2,7 @@
 
 #include "DispatcherTimer.h"
 #include "Event.h"
+#include "Owned.h"
 
 #include <functional>
 #include <memory>
@@ -17,7 +18,6 @@ public:
     TimerAnimation();
     TimerAnimation(const TimerAnimation&) = delete;
     TimerAnimation& operator=(const TimerAnimation&) = delete;
-    ~TimerAnimation();
 
     double From = 0;
     double To = 1;
@@ -38,7 +38,7 @@ public:
 
 private:
     void OnTick();
-    std::shared_ptr<DispatcherTimer> timer_;
+    Owned<DispatcherTimer> timer_;
     double start_ = 0;
     double percent_ = 0;
     double value_ = 0;

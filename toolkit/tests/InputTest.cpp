@@ -424,3 +424,56 @@ TEST(Focus, AFocusedElementLeavingTheTreeHandsTheFocusToItsNearestFocusableAnces
     app.KeyUp(33);
     EXPECT_EQ(log, (std::vector<std::string>{"surface 33"})) << "page keys still reach the surface";
 }
+
+TEST(Mouse, AHoveredElementLeavingTheTreeGetsItsLeaveAndItsAncestorsInTheTreeDoNot) {
+    HeadlessApp app({300, 300});
+    auto root = std::make_shared<Grid>();
+    root->SetBackground(SolidBrush(Colors::White));
+    auto panel = std::make_shared<Grid>();
+    panel->SetName("panel");
+    auto spot = Filled(50, 50, "spot");
+    panel->Children().Add(spot);
+    root->Children().Add(panel);
+    app.Show(root);
+    std::vector<std::string> log;
+    for (Element* e : {static_cast<Element*>(root.get()), static_cast<Element*>(panel.get()),
+                       static_cast<Element*>(spot.get())}) {
+        const std::string name = e == root.get() ? "root" : e->Name();
+        e->MouseEnter += [&log, name](MouseEventArgs&) { log.push_back(name + " enter"); };
+        e->MouseLeave += [&log, name, e](MouseEventArgs& args) {
+            log.push_back(name + " leave" + (e->IsMouseOver() || e->IsInTree() ? " (still over)" : ""));
+            EXPECT_EQ(args.OriginalSource(), e);
+        };
+    }
+    app.MouseMove({10, 10});
+    ASSERT_EQ(log, (std::vector<std::string>{"root enter", "panel enter", "spot enter"}));
+    log.clear();
+
+    struct Case {
+        const char* What;
+        std::function<void()> Detach;
+        std::vector<std::string> Expected;
+    };
+    const Case cases[] = {
+        {"the hovered element", [&] { panel->Children().Remove(*spot); }, {"spot leave"}},
+        {"an ancestor of it", [&] { root->Children().Remove(*panel); }, {"spot leave", "panel leave"}},
+    };
+    for (const Case& c : cases) {
+        c.Detach();
+        EXPECT_EQ(log, c.Expected) << c.What;
+        EXPECT_FALSE(spot->IsMouseOver()) << c.What;
+        EXPECT_TRUE(root->IsMouseOver()) << c.What;
+        // Put back under the pointer, the next move enters it again.
+        if (!panel->Parent()) root->Children().Add(panel);
+        if (!spot->Parent()) panel->Children().Add(spot);
+        log.clear();
+        app.MouseMove({12, 12});
+        EXPECT_EQ(log.back(), "spot enter") << c.What;
+        log.clear();
+    }
+    // An element the pointer is not over leaves the tree without a leave.
+    app.MouseMove({200, 200});
+    log.clear();
+    panel->Children().Remove(*spot);
+    EXPECT_TRUE(log.empty());
+}
