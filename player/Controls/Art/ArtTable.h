@@ -22,7 +22,8 @@ public:
 };
 
 // One `Art` element of the art table. Each attribute is read when asked for, so a picture keeps
-// what was applied before a bad value; an absent attribute gives none.
+// what was applied before a bad value; an absent attribute gives none. It reads its table's document:
+// valid only while that table lives.
 class ArtEntry {
 public:
     explicit ArtEntry(pugi::xml_node node) : _node(node) {}

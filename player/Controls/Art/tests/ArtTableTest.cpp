@@ -42,7 +42,8 @@ TEST(ArtTableTest, AnEntryWithoutIdentifierFailsEveryLookup) {
 }
 
 TEST(ArtTableTest, AbsentAttributesGiveNothing) {
-    const ArtEntry entry = OnlyEntry(TableOf(R"(<Arts><Art ID="A" /></Arts>)"), "A");
+    const ArtTable table = TableOf(R"(<Arts><Art ID="A" /></Arts>)");
+    const ArtEntry entry = OnlyEntry(table, "A");
     EXPECT_FALSE(entry.Width());
     EXPECT_FALSE(entry.Height());
     EXPECT_FALSE(entry.Margin());
@@ -53,8 +54,9 @@ TEST(ArtTableTest, AbsentAttributesGiveNothing) {
 }
 
 TEST(ArtTableTest, NumbersAndMargins) {
-    const ArtEntry entry = OnlyEntry(
-        TableOf(R"(<Arts><Art ID="A" Width=" 280 " Height="182.5" Margin="1, 2,3 ,40" /></Arts>)"), "A");
+    const ArtTable table =
+        TableOf(R"(<Arts><Art ID="A" Width=" 280 " Height="182.5" Margin="1, 2,3 ,40" /></Arts>)");
+    const ArtEntry entry = OnlyEntry(table, "A");
     EXPECT_EQ(entry.Width(), 280);
     EXPECT_EQ(entry.Height(), 182.5);
     ASSERT_TRUE(entry.Margin());
