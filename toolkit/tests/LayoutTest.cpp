@@ -43,6 +43,11 @@ struct GridCase {
     std::vector<double> Expected;
 };
 
+// Test names and failures show the case by its name, not as the struct's bytes.
+void PrintTo(const GridCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class GridColumns : public ::testing::TestWithParam<GridCase> {};
 
 TEST_P(GridColumns, SizesColumnsFromPixelsAutoAndStars) {
@@ -133,6 +138,10 @@ struct MarginCase {
     VerticalAlignment V;
     Rect Expected; // in a 200 x 100 slot, the child 50 x 20 unless stretched
 };
+
+void PrintTo(const MarginCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class Margins : public ::testing::TestWithParam<MarginCase> {};
 

@@ -314,6 +314,10 @@ struct CoverCase {
     bool opensAtReady;
 };
 
+void PrintTo(const CoverCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CoverTest : public BookFixture, public ::testing::WithParamInterface<CoverCase> {};
 
 TEST_P(CoverTest, OpensByClickByTheSettingOrByTheRestartFlag) {
@@ -501,6 +505,10 @@ struct QuitCase {
     bool callsQuitStory;
     bool navigates;
 };
+
+void PrintTo(const QuitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class QuitTest : public BookFixture, public ::testing::WithParamInterface<QuitCase> {};
 

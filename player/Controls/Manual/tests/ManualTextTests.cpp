@@ -23,6 +23,10 @@ struct Case {
     std::vector<Piece> pieces;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Paragraph : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Paragraph, BecomesRuns) {

@@ -13,6 +13,10 @@ struct Case {
     const char* note;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class NoteOfText : public ::testing::TestWithParam<Case> {};
 
 TEST_P(NoteOfText, KeepsWhatFollowsTheMarker) {
