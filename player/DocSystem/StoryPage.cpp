@@ -5,15 +5,12 @@
 
 namespace Morvanel::UI::DocSystem {
 
-StoryPage::~StoryPage() {
-    if (_storyPage && _pressToken) _storyPage->MoreControl().Press.Unsubscribe(_pressToken);
-}
-
 bool StoryPage::Attach() {
     if (_storyScroller) return true;
     _storyPage = _locator ? _locator() : nullptr;
     if (!_storyPage) return false;
-    _pressToken = _storyPage->MoreControl().Press += [this](Controls::More&) { OnMorePressed(); };
+    _pressSubscription =
+        _storyPage->MoreControl().Press.Connect([this](Controls::More&) { OnMorePressed(); });
     _storyScroller = std::make_shared<Controls::StoryScroller>();
     _storyPage->PageScrollViewerReplace(_storyScroller);
     return true;

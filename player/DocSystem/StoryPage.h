@@ -38,7 +38,6 @@ public:
     using PageLocator = std::function<StoryPageView*()>;
 
     StoryPage() = default;
-    ~StoryPage();
     StoryPage(const StoryPage&) = delete;
     StoryPage& operator=(const StoryPage&) = delete;
 
@@ -74,7 +73,8 @@ private:
     std::size_t sectionPtr = 0;
     double _lastScrollingHeight = 0;
     bool _processSections = true;
-    toolkit::Event<Controls::More&>::Token _pressToken = 0;
+    // Ends with the feed, whichever of it and the page's prompt goes first.
+    toolkit::Subscription _pressSubscription;
 };
 
 } // namespace Morvanel::UI::DocSystem

@@ -129,17 +129,10 @@ Page::Page() : _layoutRoot(std::make_shared<toolkit::Grid>()), _master(std::make
     SizeChanged += [this](const toolkit::SizeChangedEventArgs&) { Resize(); };
     Loaded += [this] {
         // The page's own size is set from the host's, so the host's changes are followed directly.
-        if (auto* host = toolkit::Host::TryCurrent(); host && !_hostResized) {
-            _hostResized = host;
-            _hostResizedToken = host->Resized += [this](toolkit::Size) { Resize(); };
-        }
+        if (auto* host = toolkit::Host::TryCurrent(); host && !_hostResized.Connected())
+            _hostResized = host->Resized.Connect([this](toolkit::Size) { Resize(); });
         Resize();
     };
-}
-
-Page::~Page() {
-    if (_hostResized && toolkit::Host::TryCurrent() == _hostResized)
-        _hostResized->Resized.Unsubscribe(_hostResizedToken);
 }
 
 void Page::LoadStory(std::vector<std::uint8_t> storyImage, std::string storyFileName,

@@ -42,7 +42,6 @@ private:
 class Page final : public toolkit::UserControl {
 public:
     Page();
-    ~Page() override;
 
     void LoadStory(std::vector<std::uint8_t> storyImage, std::string storyFileName,
                    std::shared_ptr<UI::StoryHandle> handle = nullptr);
@@ -53,8 +52,8 @@ public:
 private:
     std::shared_ptr<toolkit::Grid> _layoutRoot;
     std::shared_ptr<Master> _master;
-    toolkit::Host* _hostResized = nullptr;
-    toolkit::Event<toolkit::Size>::Token _hostResizedToken = 0;
+    // The host may go first (a test's headless host): the subscription then touches nothing.
+    toolkit::Subscription _hostResized;
 };
 
 } // namespace Morvanel::UI

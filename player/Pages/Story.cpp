@@ -197,9 +197,7 @@ DocSystem::StoryPageView* Story::StoryPageView() {
 
 void Story::Queue(std::function<void()> step) {
     // A queued step outliving the page does nothing.
-    toolkit::Host::Current().BeginInvoke([life = std::weak_ptr<int>(_life), step = std::move(step)] {
-        if (!life.expired()) step();
-    });
+    toolkit::Host::Current().BeginInvoke(_lifetime.Guard(std::move(step)));
 }
 
 void Story::LoadGame(std::vector<std::uint8_t> storyImage, std::string storyFileName) {

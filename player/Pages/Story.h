@@ -16,6 +16,7 @@
 
 #include "toolkit/core/ContentControl.h"
 #include "toolkit/core/Grid.h"
+#include "toolkit/core/Lifetime.h"
 #include "toolkit/core/TextBlock.h"
 
 #include <chrono>
@@ -96,7 +97,7 @@ private:
     void OnKeyUp(toolkit::KeyEventArgs& e);
     void OnKeyPress(toolkit::KeyEventArgs& e);
 
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    toolkit::Lifetime _lifetime;
     std::shared_ptr<toolkit::Grid> _layoutRoot;
     std::shared_ptr<toolkit::Grid> _bookGrid;
     std::shared_ptr<toolkit::TextBlock> _tbVersion;

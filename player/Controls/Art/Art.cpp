@@ -52,13 +52,9 @@ std::vector<ArtEntry> FirstListedEntries(const ArtTable& table, std::string_view
 
 } // namespace
 
-Art::Art() : _layoutRoot(std::make_shared<toolkit::Grid>()), _self(std::make_shared<Art*>(this)) {
+Art::Art() : _layoutRoot(std::make_shared<toolkit::Grid>()) {
     _layoutRoot->SetName("LayoutRoot");
     SetContent(_layoutRoot);
-}
-
-Art::~Art() {
-    StopFade();
 }
 
 void Art::SetID(std::string id) {
@@ -105,11 +101,11 @@ void Art::Load() {
     } else if (EndsWith(path, ".xaml")) {
         ArtType = ArtTypes::XAML;
         Current::Application::GetImageXamlAsync(
-            path, [self = std::weak_ptr<Art*>(_self), path](toolkit::ElementPtr drawing) {
+            path, _lifetime.Guard([this, path](toolkit::ElementPtr drawing) {
                 auto control = std::dynamic_pointer_cast<toolkit::UserControl>(drawing);
                 if (!control) throw ArtError("The drawing " + path + " is not a user control");
-                if (const auto art = self.lock()) (*art)->ShowElement(std::move(control));
-            });
+                ShowElement(std::move(control));
+            }));
     } else if (path.empty() && entry.IsLink()) {
         ShowLink(entry);
     }
@@ -136,7 +132,7 @@ void Art::StopFade() {
     // keeps where it has got to.
     const double opacity = _currentElement ? _currentElement->Opacity() : 1;
     _fade->Stop();
-    _fade = nullptr;
+    _fade.Reset();
     if (_currentElement) _currentElement->SetOpacity(opacity);
 }
 
@@ -160,7 +156,7 @@ void Art::ShowElement(toolkit::ElementPtr element) {
     }
 
     element->SetOpacity(0);
-    auto fade = std::make_shared<toolkit::Storyboard>();
+    auto fade = toolkit::Owned<toolkit::Storyboard>::Make();
     auto opacityOf = [](std::weak_ptr<toolkit::Element> target, double to) {
         return toolkit::DoubleAnimation{[target] {
                                             const auto e = target.lock();
@@ -174,19 +170,15 @@ void Art::ShowElement(toolkit::ElementPtr element) {
     // The outgoing picture fades from where it is: fully shown, unless its own fade-in was cut short.
     fade->Add(opacityOf(_pastElement, 0));
     fade->Add(opacityOf(element, 1));
-    fade->Completed += [self = std::weak_ptr<Art*>(_self), board = fade.get(),
-                        past = std::weak_ptr<toolkit::Element>(_pastElement)] {
-        const auto art = self.lock();
+    fade->Completed += [this, past = std::weak_ptr<toolkit::Element>(_pastElement)] {
         const auto element = past.lock();
-        if (!art || !element) return;
-        Art& control = **art;
-        if (control._fade.get() == board) control._fade = nullptr;
-        if (element == control._currentElement) return;
-        control._layoutRoot->Children().Remove(*element);
-        if (control._pastElement == element) control._pastElement = nullptr;
+        _fade.Reset();
+        if (!element || element == _currentElement) return;
+        _layoutRoot->Children().Remove(*element);
+        if (_pastElement == element) _pastElement = nullptr;
     };
-    _fade = fade;
-    fade->Begin();
+    _fade = std::move(fade);
+    _fade->Begin();
 }
 
 toolkit::Size Art::WidthAndHeight(std::string_view artId) {

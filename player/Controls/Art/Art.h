@@ -4,6 +4,8 @@
 
 #include "toolkit/core/ContentControl.h"
 #include "toolkit/core/Grid.h"
+#include "toolkit/core/Lifetime.h"
+#include "toolkit/core/Owned.h"
 #include "toolkit/core/Storyboard.h"
 
 #include <cstdint>
@@ -23,7 +25,6 @@ public:
     static constexpr double FadeMs = 1000;
 
     Art();
-    ~Art() override;
 
     const std::string& ID() const { return _id; }
     // Shows the first identifier of a comma-separated list that has an entry (empty: shows nothing).
@@ -54,9 +55,9 @@ private:
     std::shared_ptr<toolkit::Grid> _layoutRoot;
     toolkit::ElementPtr _currentElement;
     toolkit::ElementPtr _pastElement;
-    std::shared_ptr<toolkit::Storyboard> _fade;
+    toolkit::Owned<toolkit::Storyboard> _fade;
     // Drawings arrive later; they find the control only while it lives.
-    std::shared_ptr<Art*> _self;
+    toolkit::Lifetime _lifetime;
 };
 
 } // namespace Morvanel::UI::Controls

@@ -3,7 +3,7 @@
 namespace Morvanel::UI::Controls {
 
 MouseClickManager::MouseClickManager(toolkit::Element* control, int timeoutMs)
-    : _control(control), _timeout(timeoutMs), _timer(std::make_shared<toolkit::DispatcherTimer>()) {
+    : _control(control), _timeout(timeoutMs), _timer(toolkit::Owned<toolkit::DispatcherTimer>::Make()) {
     _timer->SetInterval(_timeout);
     _timer->Tick += [this] {
         _timer->Stop();
@@ -11,10 +11,6 @@ MouseClickManager::MouseClickManager(toolkit::Element* control, int timeoutMs)
         _clicked = false;
         Click.Raise(_sender, _args);
     };
-}
-
-MouseClickManager::~MouseClickManager() {
-    _timer->Stop();
 }
 
 void MouseClickManager::HandleClick(toolkit::Element* sender, const toolkit::MouseButtonEventArgs& args) {

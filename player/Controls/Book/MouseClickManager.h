@@ -2,6 +2,7 @@
 
 #include "toolkit/core/DispatcherTimer.h"
 #include "toolkit/core/Element.h"
+#include "toolkit/core/Owned.h"
 
 #include <memory>
 
@@ -12,7 +13,6 @@ namespace Morvanel::UI::Controls {
 class MouseClickManager {
 public:
     MouseClickManager(toolkit::Element* control, int timeoutMs);
-    ~MouseClickManager();
     MouseClickManager(const MouseClickManager&) = delete;
     MouseClickManager& operator=(const MouseClickManager&) = delete;
 
@@ -29,7 +29,7 @@ private:
     bool _clicked = false;
     toolkit::Element* _sender = nullptr;
     toolkit::MouseButtonEventArgs _args;
-    std::shared_ptr<toolkit::DispatcherTimer> _timer;
+    toolkit::Owned<toolkit::DispatcherTimer> _timer;
 };
 
 } // namespace Morvanel::UI::Controls

@@ -60,8 +60,8 @@ TextButton::TextButton()
     };
 }
 
-std::shared_ptr<toolkit::Storyboard> TextButton::ColorStoryboard(toolkit::Color to) {
-    auto storyboard = std::make_shared<toolkit::Storyboard>();
+toolkit::Owned<toolkit::Storyboard> TextButton::ColorStoryboard(toolkit::Color to) {
+    auto storyboard = toolkit::Owned<toolkit::Storyboard>::Make();
     toolkit::ColorAnimation animation;
     animation.Get = [this] { return _labelColor; };
     animation.Set = [this](toolkit::Color c) { SetLabelColor(c); };
@@ -70,7 +70,7 @@ std::shared_ptr<toolkit::Storyboard> TextButton::ColorStoryboard(toolkit::Color 
     return storyboard;
 }
 
-void TextButton::Start(const std::shared_ptr<toolkit::Storyboard>& storyboard) {
+void TextButton::Start(const toolkit::Owned<toolkit::Storyboard>& storyboard) {
     if (!storyboard->IsRunning()) storyboard->Begin();
 }
 

@@ -4,6 +4,7 @@
 
 #include "toolkit/core/ContentControl.h"
 #include "toolkit/core/Grid.h"
+#include "toolkit/core/Owned.h"
 #include "toolkit/core/Storyboard.h"
 #include "toolkit/core/TextBlock.h"
 
@@ -43,8 +44,8 @@ public:
 private:
     void SetLabelColor(toolkit::Color color);
     void SetNormalColor(toolkit::Color color);
-    std::shared_ptr<toolkit::Storyboard> ColorStoryboard(toolkit::Color to);
-    static void Start(const std::shared_ptr<toolkit::Storyboard>& storyboard);
+    toolkit::Owned<toolkit::Storyboard> ColorStoryboard(toolkit::Color to);
+    static void Start(const toolkit::Owned<toolkit::Storyboard>& storyboard);
 
     std::shared_ptr<toolkit::Grid> _layoutRoot;
     std::shared_ptr<toolkit::TextBlock> _buttonText;
@@ -55,7 +56,8 @@ private:
     bool _passesPressThrough = false;
     toolkit::Color _labelColor = toolkit::Color::FromUInt(0xFF000000);
     toolkit::Color _normalColor = toolkit::Color::FromUInt(0xFF000000);
-    std::shared_ptr<toolkit::Storyboard> _normal, _mouseOver, _pressed;
+    // Their animations write into this button: they go with it, even while running.
+    toolkit::Owned<toolkit::Storyboard> _normal, _mouseOver, _pressed;
 };
 
 } // namespace Morvanel::UI::Controls

@@ -60,8 +60,8 @@ UCPage::UCPage()
       _page2(Slot("page2")), _gridPage0(std::make_shared<toolkit::Grid>()),
       _gridShadow(std::make_shared<toolkit::Canvas>()), _rectangleVisible(std::make_shared<toolkit::Grid>()),
       _canvasReflection(std::make_shared<toolkit::Canvas>()), _interaction({}, Settings::PageGripSize),
-      _animationTimer(std::make_shared<toolkit::DispatcherTimer>()),
-      _hintTimer(std::make_shared<toolkit::DispatcherTimer>()) {
+      _animationTimer(toolkit::Owned<toolkit::DispatcherTimer>::Make()),
+      _hintTimer(toolkit::Owned<toolkit::DispatcherTimer>::Make()) {
     // No background: the page takes the mouse only where a face shows, so an empty side (the left
     // one on the first sheet) can be neither peeled nor turned and lets the mouse through to what
     // lies beneath (the survey form on the first sheet).

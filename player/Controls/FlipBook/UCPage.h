@@ -8,6 +8,7 @@
 #include "toolkit/core/ContentControl.h"
 #include "toolkit/core/DispatcherTimer.h"
 #include "toolkit/core/Grid.h"
+#include "toolkit/core/Owned.h"
 
 #include <memory>
 #include <optional>
@@ -73,8 +74,9 @@ private:
     std::shared_ptr<toolkit::Grid> _rectangleVisible;
     std::shared_ptr<toolkit::Canvas> _canvasReflection;
     PageTurnInteraction _interaction;
-    std::shared_ptr<toolkit::DispatcherTimer> _animationTimer;
-    std::shared_ptr<toolkit::DispatcherTimer> _hintTimer;
+    // Their ticks turn and hint this page: they go with it, even mid-turn.
+    toolkit::Owned<toolkit::DispatcherTimer> _animationTimer;
+    toolkit::Owned<toolkit::DispatcherTimer> _hintTimer;
     std::weak_ptr<UCPage> _facing;
     double _animationStart = 0;
 

@@ -1,7 +1,5 @@
 #include "Hint.h"
 
-#include "InputFocusHold.h"
-
 #include "Current/Font.h"
 #include "Current/Game.h"
 
@@ -73,16 +71,9 @@ Hint::Hint() : _layoutRoot(std::make_shared<toolkit::Grid>()) {
         Click.Raise(*this);
         args.Handled = true;
     };
-    HoldInputFocusWhileOver(*this);
-}
-
-Hint::~Hint() {
-    // Running storyboards are kept alive by the host; they must not reach a destroyed hint.
-    for (const auto& storyboard : {_reveal, _enable, _disable}) {
-        storyboard->Completed.Clear();
-        storyboard->ClearAnimations();
-        storyboard->Stop();
-    }
+    // While the reader aims at the hint the command line must not take the focus away.
+    MouseEnter += [](toolkit::MouseEventArgs&) { Current::Game::IsInputFocusActive = false; };
+    MouseLeave += [](toolkit::MouseEventArgs&) { Current::Game::IsInputFocusActive = true; };
 }
 
 void Hint::SetText(const std::string& text) {
@@ -101,7 +92,7 @@ void Hint::RevealHint() {
     if (auto next = NextHint()) next->SetIsHintEnabled(true);
 }
 
-void Hint::Start(const std::shared_ptr<toolkit::Storyboard>& storyboard) {
+void Hint::Start(const toolkit::Owned<toolkit::Storyboard>& storyboard) {
     if (!storyboard->IsRunning()) storyboard->Begin();
 }
 
@@ -123,9 +114,9 @@ void Hint::SetCursor(toolkit::Cursor cursor) {
         copy.Block->SetCursor(cursor);
 }
 
-std::shared_ptr<toolkit::Storyboard> Hint::MakeStoryboard(const std::array<CopyLook, CopyCount>& targets,
-                                                          bool colorsOnly) {
-    auto storyboard = std::make_shared<toolkit::Storyboard>();
+toolkit::Owned<toolkit::Storyboard> Hint::MakeStoryboard(const std::array<CopyLook, CopyCount>& targets,
+                                                         bool colorsOnly) {
+    auto storyboard = toolkit::Owned<toolkit::Storyboard>::Make();
     for (std::size_t i = 0; i < CopyCount; ++i) {
         TextCopy* copy = &_copies[i];
         const CopyLook& target = targets[i];

@@ -4,6 +4,7 @@
 #include "toolkit/core/Event.h"
 #include "toolkit/core/Grid.h"
 #include "toolkit/core/Matrix.h"
+#include "toolkit/core/Owned.h"
 #include "toolkit/core/Storyboard.h"
 #include "toolkit/core/TextBlock.h"
 
@@ -36,7 +37,6 @@ public:
     static const std::array<CopyLook, CopyCount> RestLooks;
 
     Hint();
-    ~Hint() override;
 
     std::string Text() const { return _copies[0].Block->Text(); }
     void SetText(const std::string& text);
@@ -69,15 +69,16 @@ private:
     void SetShape(TextCopy& copy);
     void SetCursor(toolkit::Cursor cursor);
     // Each copy's values move to the targets over StoryboardMs; a missing offset leaves it alone.
-    std::shared_ptr<toolkit::Storyboard> MakeStoryboard(const std::array<CopyLook, CopyCount>& targets,
-                                                        bool colorsOnly);
-    static void Start(const std::shared_ptr<toolkit::Storyboard>& storyboard);
+    toolkit::Owned<toolkit::Storyboard> MakeStoryboard(const std::array<CopyLook, CopyCount>& targets,
+                                                       bool colorsOnly);
+    static void Start(const toolkit::Owned<toolkit::Storyboard>& storyboard);
 
     std::shared_ptr<toolkit::Grid> _layoutRoot;
     std::array<TextCopy, CopyCount> _copies;
     bool _enabled = true;
     std::weak_ptr<Hint> _nextHint;
-    std::shared_ptr<toolkit::Storyboard> _reveal, _enable, _disable;
+    // Their animations write into this hint's copies: they go with it, even while running.
+    toolkit::Owned<toolkit::Storyboard> _reveal, _enable, _disable;
 };
 
 } // namespace Morvanel::UI::Controls::Hints

@@ -17,7 +17,7 @@ constexpr double SideRoom = 40;
 HintGroup::HintGroup()
     : _layoutRoot(std::make_shared<toolkit::Grid>()), _mainPanel(std::make_shared<toolkit::StackPanel>()),
       _txtTitle(std::make_shared<toolkit::TextBlock>()), _hintsPanel(std::make_shared<toolkit::StackPanel>()),
-      _ticker(std::make_shared<toolkit::Storyboard>(TickMs)) {
+      _ticker(toolkit::Owned<toolkit::Storyboard>::Make(TickMs)) {
     _layoutRoot->SetName("LayoutRoot");
     _layoutRoot->SetWidth(GroupWidth);
     _mainPanel->SetName("MainPanel");
@@ -40,12 +40,6 @@ HintGroup::HintGroup()
         Toggle();
     };
     _ticker->Completed += [this] { OnTick(); };
-}
-
-HintGroup::~HintGroup() {
-    // The host keeps a running ticker alive; it must not call back into a destroyed group.
-    _ticker->Completed.Clear();
-    _ticker->Stop();
 }
 
 void HintGroup::Close() {

@@ -5,6 +5,7 @@
 #include "toolkit/core/ContentControl.h"
 #include "toolkit/core/Event.h"
 #include "toolkit/core/Grid.h"
+#include "toolkit/core/Owned.h"
 #include "toolkit/core/StackPanel.h"
 #include "toolkit/core/Storyboard.h"
 #include "toolkit/core/TextBlock.h"
@@ -30,7 +31,6 @@ public:
     static constexpr double HintGap = 5;
 
     HintGroup();
-    ~HintGroup() override;
 
     void SetQuestion(const std::string& question) { _txtTitle->SetText(question); }
     // Nothing is shown until the topic is opened.
@@ -68,7 +68,8 @@ private:
     double _fullHeight = 0;
     double _currentHeight = 0;
     std::shared_ptr<Hint> _previousHint;
-    std::shared_ptr<toolkit::Storyboard> _ticker;
+    // Its Completed slides this group: it goes with the group, even while running.
+    toolkit::Owned<toolkit::Storyboard> _ticker;
 };
 
 } // namespace Morvanel::UI::Controls::Hints

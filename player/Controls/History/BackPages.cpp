@@ -16,10 +16,6 @@ toolkit::StackPanel* Panel(Controls::MorvanelBookPage* page) {
 
 } // namespace
 
-BackPages::~BackPages() {
-    if (_hasInit) _book.PageTurned() -= _pageTurnedToken;
-}
-
 double BackPages::PageHeight() {
     return Settings::BookPageInnerInnerContentHeight - 10;
 }
@@ -28,7 +24,7 @@ void BackPages::Do(std::vector<HistorySection> sections) {
     _maxPages = _leftPageID == "Story" ? StorySpreadPages : Settings::MaxBackPages;
     if (!_hasInit) {
         _hasInit = true;
-        _pageTurnedToken = _book.PageTurned() += [this](int left, int right) { OnPageTurned(left, right); };
+        _pageTurned = _book.PageTurned().Connect([this](int left, int right) { OnPageTurned(left, right); });
     }
     _sections = std::move(sections);
     // Pages the book has taken away (no longer "BackPage") are forgotten; the others are emptied.

@@ -25,7 +25,6 @@ public:
     explicit BackPages(HistoryBook& book) : _book(book) {}
     BackPages(const BackPages&) = delete;
     BackPages& operator=(const BackPages&) = delete;
-    ~BackPages();
 
     void Do(std::vector<HistorySection> sections);
 
@@ -53,7 +52,7 @@ private:
     std::string _leftPageID, _rightPageID;
     int _maxPages = 0;
     bool _hasInit = false;
-    toolkit::Event<int, int>::Token _pageTurnedToken = 0;
+    toolkit::Subscription _pageTurned;
     bool _placing = false;
     bool _refillWanted = false;
 };

@@ -56,10 +56,6 @@ Input::Input()
     };
 }
 
-Input::~Input() {
-    if (_inputFocusStoryboard) _inputFocusStoryboard->Stop();
-}
-
 void Input::AddInputToStackPanel(toolkit::Panel& hostPanel) {
     _storyPage = &hostPanel;
     hostPanel.Children().Add(shared_from_this());
@@ -99,7 +95,7 @@ void Input::SetFocus() {
         _tbInput->Focus();
     }
     if (!_inputFocusStoryboard) {
-        _inputFocusStoryboard = std::make_shared<toolkit::Storyboard>(FocusCheckMs);
+        _inputFocusStoryboard = toolkit::Owned<toolkit::Storyboard>::Make(FocusCheckMs);
         _inputFocusStoryboard->Completed += [this] { FocusCheck(); };
     }
     if (!_inputFocusStoryboard->IsRunning()) _inputFocusStoryboard->Begin();

@@ -4,6 +4,7 @@
 
 #include "toolkit/core/ContentControl.h"
 #include "toolkit/core/Grid.h"
+#include "toolkit/core/Owned.h"
 #include "toolkit/core/Storyboard.h"
 #include "toolkit/core/TextBlock.h"
 #include "toolkit/core/TextBox.h"
@@ -25,7 +26,6 @@ public:
     static constexpr double FocusCheckMs = 250;
 
     Input();
-    ~Input() override;
 
     toolkit::ElementPtr Element() override { return shared_from_this(); }
     void AddInputToStackPanel(toolkit::Panel& hostPanel) override;
@@ -61,7 +61,7 @@ private:
     bool _enableInput = true;
     bool _isSingleCharMode = false;
     toolkit::Panel* _storyPage = nullptr;
-    std::shared_ptr<toolkit::Storyboard> _inputFocusStoryboard;
+    toolkit::Owned<toolkit::Storyboard> _inputFocusStoryboard;
     bool _isInitInputDone = false;
 
     std::shared_ptr<toolkit::Grid> _layoutRoot;

@@ -24,14 +24,9 @@ More::More(KeyPressSubscriber keyPress)
     };
 }
 
-More::~More() {
-    if (_delaysb) _delaysb->Stop();
-    if (_unsubscribe) _unsubscribe();
-}
-
 void More::Show() {
     if (!_delaysb) {
-        _delaysb = std::make_shared<toolkit::Storyboard>(ArmingDelayMs);
+        _delaysb = toolkit::Owned<toolkit::Storyboard>::Make(ArmingDelayMs);
         _delaysb->Completed += [this] { Arm(); };
     }
     if (_delaysb->IsRunning()) _delaysb->Stop();
@@ -39,7 +34,8 @@ void More::Show() {
 }
 
 void More::Arm() {
-    if (!_unsubscribe && _keyPress) _unsubscribe = _keyPress([this] { OnKeyPress(); });
+    if (!_keyPressSubscription.Connected() && _keyPress)
+        _keyPressSubscription = _keyPress([this] { OnKeyPress(); });
     _isShown = true;
     SetVisibility(toolkit::Visibility::Visible);
     Focus();
@@ -52,10 +48,7 @@ void More::OnKeyPress() {
 void More::Hide() {
     // A pending arming delay would show the prompt again after it was hidden.
     if (_delaysb) _delaysb->Stop();
-    if (_unsubscribe) {
-        _unsubscribe();
-        _unsubscribe = nullptr;
-    }
+    _keyPressSubscription.Reset();
     _isShown = false;
     SetVisibility(toolkit::Visibility::Collapsed);
 }

@@ -3,6 +3,7 @@
 #include "toolkit/core/ContentControl.h"
 #include "toolkit/core/Event.h"
 #include "toolkit/core/Grid.h"
+#include "toolkit/core/Owned.h"
 #include "toolkit/core/Storyboard.h"
 #include "toolkit/core/TextBlock.h"
 
@@ -16,13 +17,12 @@ namespace Morvanel::UI::Controls {
 class More : public toolkit::UserControl {
 public:
     // How the prompt listens to the keyboard hub's key-press event (raised for every key released
-    // over the root view): subscribes the handler and returns the call that unsubscribes it.
-    using KeyPressSubscriber = std::function<std::function<void()>(std::function<void()> onKeyPress)>;
+    // over the root view): subscribes the handler for as long as the returned subscription lives.
+    using KeyPressSubscriber = std::function<toolkit::Subscription(std::function<void()> onKeyPress)>;
 
     static constexpr double ArmingDelayMs = 1000;
 
     explicit More(KeyPressSubscriber keyPress);
-    ~More() override;
 
     // (Re)starts the arming delay.
     void Show();
@@ -36,9 +36,8 @@ public:
 
     // Adapts an event of the keyboard hub whose handlers take any arguments.
     template <class... Args> static KeyPressSubscriber SubscriberOf(toolkit::Event<Args...>& keyPress) {
-        return [&keyPress](std::function<void()> onKeyPress) -> std::function<void()> {
-            const auto token = keyPress.Subscribe([onKeyPress](Args...) { onKeyPress(); });
-            return [&keyPress, token] { keyPress.Unsubscribe(token); };
+        return [&keyPress](std::function<void()> onKeyPress) {
+            return keyPress.Connect([onKeyPress](Args...) { onKeyPress(); });
         };
     }
 
@@ -47,10 +46,10 @@ private:
     void OnKeyPress();
 
     KeyPressSubscriber _keyPress;
-    std::function<void()> _unsubscribe;
+    toolkit::Subscription _keyPressSubscription;
     std::shared_ptr<toolkit::Grid> _layoutRoot;
     std::shared_ptr<toolkit::TextBlock> _tbMore;
-    std::shared_ptr<toolkit::Storyboard> _delaysb;
+    toolkit::Owned<toolkit::Storyboard> _delaysb;
     bool _isShown = false;
 };
 

@@ -1,7 +1,6 @@
 #include "Wait.h"
 
 #include "Current/Settings.h"
-#include "toolkit/core/Dispatcher.h"
 #include "toolkit/core/StackPanel.h"
 
 namespace Morvanel::UI::Controls {
@@ -29,8 +28,8 @@ std::vector<std::string> SplitMessages(const std::string& text) {
 Wait::Wait()
     : _layoutRoot(std::make_shared<toolkit::Grid>()), _waitCanvas(std::make_shared<toolkit::Canvas>()),
       _waitText(std::make_shared<toolkit::TextBlock>("Please wait")),
-      _indicatorStoryboard(std::make_shared<toolkit::Storyboard>()),
-      _storyboardSplitTime(std::make_shared<toolkit::Storyboard>(MessagePeriodMs)) {
+      _indicatorStoryboard(toolkit::Owned<toolkit::Storyboard>::Make()),
+      _storyboardSplitTime(toolkit::Owned<toolkit::Storyboard>::Make(MessagePeriodMs)) {
     _layoutRoot->SetName("LayoutRoot");
     _layoutRoot->SetBackground(toolkit::SolidBrush(toolkit::Color::FromUInt(0x80FFFFFF)));
 
@@ -79,12 +78,6 @@ Wait::Wait()
     _storyboardSplitTime->Completed += [this] { NextMessage(); };
 }
 
-Wait::~Wait() {
-    CancelGrace();
-    _indicatorStoryboard->Stop();
-    _storyboardSplitTime->Stop();
-}
-
 void Wait::Show(bool showInstantly) {
     _isShowState = true;
     SetVisibility(toolkit::Visibility::Collapsed);
@@ -100,11 +93,9 @@ void Wait::Show(bool showInstantly) {
         Display();
         return;
     }
-    _storyboard = std::make_shared<toolkit::Storyboard>(GraceDelayMs);
+    _storyboard = toolkit::Owned<toolkit::Storyboard>::Make(GraceDelayMs);
     _storyboard->Completed += [this] {
-        // Released on a later turn: this runs inside the timeline's own completion.
-        toolkit::Dispatcher::BeginInvoke([done = std::move(_storyboard)] {});
-        _storyboard = nullptr;
+        _storyboard.Reset();
         Display();
     };
     _storyboard->Begin();
@@ -119,7 +110,7 @@ void Wait::Hide() {
 void Wait::CancelGrace() {
     if (!_storyboard) return;
     _storyboard->Stop();
-    _storyboard.reset();
+    _storyboard.Reset();
 }
 
 void Wait::Display() {

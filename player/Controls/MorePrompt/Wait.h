@@ -4,6 +4,7 @@
 #include "toolkit/core/ContentControl.h"
 #include "toolkit/core/Ellipse.h"
 #include "toolkit/core/Grid.h"
+#include "toolkit/core/Owned.h"
 #include "toolkit/core/Storyboard.h"
 #include "toolkit/core/TextBlock.h"
 
@@ -24,7 +25,6 @@ public:
     static constexpr double SpinnerStepMs = 150;
 
     Wait();
-    ~Wait() override;
 
     void Show() { Show(false); }
     void Show(bool showInstantly);
@@ -51,9 +51,9 @@ private:
     std::shared_ptr<toolkit::Canvas> _waitCanvas;
     std::array<std::shared_ptr<toolkit::Ellipse>, 8> _dots;
     std::shared_ptr<toolkit::TextBlock> _waitText;
-    std::shared_ptr<toolkit::Storyboard> _indicatorStoryboard;
-    std::shared_ptr<toolkit::Storyboard> _storyboard;
-    std::shared_ptr<toolkit::Storyboard> _storyboardSplitTime;
+    toolkit::Owned<toolkit::Storyboard> _indicatorStoryboard;
+    toolkit::Owned<toolkit::Storyboard> _storyboard;
+    toolkit::Owned<toolkit::Storyboard> _storyboardSplitTime;
     std::vector<std::string> _waitMessages;
     bool _messagesSplit = false;
     std::size_t _waitMessagesIdx = 0;

@@ -2,7 +2,6 @@
 
 #include "Controls/Art/Art.h"
 #include "Controls/Book/ThemeStyle.h"
-#include "Controls/Hints/InputFocusHold.h"
 #include "Current/Font.h"
 #include "Current/Game.h"
 #include "Current/Settings.h"
@@ -80,7 +79,9 @@ std::shared_ptr<TextButton> Topic::MakeButton(const DocSystem::Topic& topic, con
     button->ButtonText().SetTextAlignment(toolkit::TextAlignment::Left);
     button->ButtonText().SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
     button->SetWidth(ButtonWidth);
-    Hints::HoldInputFocusWhileOver(*button);
+    // While the reader aims at the topic the command line must not take the focus away.
+    button->MouseEnter += [](toolkit::MouseEventArgs&) { Current::Game::IsInputFocusActive = false; };
+    button->MouseLeave += [](toolkit::MouseEventArgs&) { Current::Game::IsInputFocusActive = true; };
     button->Click += [this, topic](TextButton&) {
         Current::Game::IsInputFocusActive = true;
         TopicChosen.Raise(*this, TopicEventArgs{topic});

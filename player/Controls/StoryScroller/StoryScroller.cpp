@@ -2,7 +2,6 @@
 
 #include "Current/Game.h"
 #include "Current/Settings.h"
-#include "toolkit/core/Dispatcher.h"
 #include "toolkit/core/Grid.h"
 #include "toolkit/core/Rectangle.h"
 #include "toolkit/core/TextBlock.h"
@@ -57,10 +56,6 @@ StoryScroller::StoryScroller()
     };
 }
 
-StoryScroller::~StoryScroller() {
-    if (_scrollStoryboard) _scrollStoryboard->Stop();
-}
-
 void StoryScroller::AddSection(const toolkit::ElementPtr& hostGridScroll, double height) {
     _contentHeight += height;
     if (_contentHeight > 0) {
@@ -74,7 +69,7 @@ void StoryScroller::AddSection(const toolkit::ElementPtr& hostGridScroll, double
 void StoryScroller::Clear() {
     if (_scrollStoryboard) {
         _scrollStoryboard->Stop();
-        _scrollStoryboard = nullptr;
+        _scrollStoryboard.Reset();
     }
     _contentPanel->Children().Clear();
     _contentHeight = 0;
@@ -111,7 +106,7 @@ void StoryScroller::StartScroll() {
         return;
     }
     if (_scrollStoryboard) return;
-    _scrollStoryboard = std::make_shared<toolkit::Storyboard>(StepMs);
+    _scrollStoryboard = toolkit::Owned<toolkit::Storyboard>::Make(StepMs);
     _scrollStoryboard->Completed += [this] { ScrollStep(); };
     _scrollStoryboard->Begin();
 }
@@ -122,9 +117,7 @@ void StoryScroller::ScrollStep() {
     if (AmountToScroll() > 0) {
         _scrollStoryboard->Begin();
     } else {
-        // Released on a later turn: this runs inside the timeline's own completion.
-        toolkit::Dispatcher::BeginInvoke([done = std::move(_scrollStoryboard)] {});
-        _scrollStoryboard = nullptr;
+        _scrollStoryboard.Reset();
     }
 }
 

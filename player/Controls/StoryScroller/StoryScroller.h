@@ -2,6 +2,7 @@
 
 #include "toolkit/core/Canvas.h"
 #include "toolkit/core/ContentControl.h"
+#include "toolkit/core/Owned.h"
 #include "toolkit/core/StackPanel.h"
 #include "toolkit/core/Storyboard.h"
 
@@ -18,7 +19,6 @@ public:
 
     // Sized from the game settings (the page's inner content width and height, offsets as margin).
     StoryScroller();
-    ~StoryScroller() override;
 
     // Appends a section's scroller grid of the given height.
     void AddSection(const toolkit::ElementPtr& hostGridScroll, double height);
@@ -31,7 +31,7 @@ public:
     double ViewportHeight() const { return _viewportHeight; }
     double YOffset() const { return _contentYOffset; }
     void SetYOffset(double offset);
-    bool IsScrolling() const { return _scrollStoryboard != nullptr; }
+    bool IsScrolling() const { return static_cast<bool>(_scrollStoryboard); }
 
     const std::shared_ptr<toolkit::StackPanel>& ContentPanel() const { return _contentPanel; }
 
@@ -44,7 +44,7 @@ private:
 
     std::shared_ptr<toolkit::Canvas> _layoutRoot;
     std::shared_ptr<toolkit::StackPanel> _contentPanel;
-    std::shared_ptr<toolkit::Storyboard> _scrollStoryboard;
+    toolkit::Owned<toolkit::Storyboard> _scrollStoryboard;
     double _contentHeight = 0;
     double _viewportHeight = 0;
     double _contentYOffset = 0;

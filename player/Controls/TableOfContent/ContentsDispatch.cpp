@@ -38,11 +38,11 @@ bool IsAbsoluteWebAddress(const std::string& url) {
 ContentsDispatch::ContentsDispatch(ContentsHost& host, Confirm& confirmQuit,
                                    Confirm& confirmSaveBeforeRestart)
     : _host(host), _confirmQuit(confirmQuit), _confirmSaveBeforeRestart(confirmSaveBeforeRestart) {
-    _quitToken = _confirmQuit.ConfirmAnswer +=
-        [this](Confirm&, const Confirm::ConfirmAnswerEventArgs& answer) {
+    _quitAnswer =
+        _confirmQuit.ConfirmAnswer.Connect([this](Confirm&, const Confirm::ConfirmAnswerEventArgs& answer) {
             if (answer.IsAnswerOK) Quit();
-        };
-    _saveToken = _confirmSaveBeforeRestart.ConfirmAnswer +=
+        });
+    _saveAnswer = _confirmSaveBeforeRestart.ConfirmAnswer.Connect(
         [this](Confirm&, const Confirm::ConfirmAnswerEventArgs& answer) {
             if (!answer.IsAnswerOK) {
                 if (const std::function<void()> reset = std::exchange(_reset, {})) reset();
@@ -51,12 +51,7 @@ ContentsDispatch::ContentsDispatch(ContentsHost& host, Confirm& confirmQuit,
             // The story's save runs first; SaveCompleted carries the restart out after it.
             _restartAfterSave = true;
             _host.Input("save");
-        };
-}
-
-ContentsDispatch::~ContentsDispatch() {
-    _confirmQuit.ConfirmAnswer -= _quitToken;
-    _confirmSaveBeforeRestart.ConfirmAnswer -= _saveToken;
+        });
 }
 
 void ContentsDispatch::Dispatch(TableOfContentAction action) {

@@ -23,7 +23,6 @@ public:
     ContentsDispatch(ContentsHost& host, Confirm& confirmQuit, Confirm& confirmSaveBeforeRestart);
     ContentsDispatch(const ContentsDispatch&) = delete;
     ContentsDispatch& operator=(const ContentsDispatch&) = delete;
-    ~ContentsDispatch();
 
     void Dispatch(TableOfContentAction action);
 
@@ -53,7 +52,7 @@ private:
     ContentsHost& _host;
     Confirm& _confirmQuit;
     Confirm& _confirmSaveBeforeRestart;
-    toolkit::Event<Confirm&, const Confirm::ConfirmAnswerEventArgs&>::Token _quitToken = 0, _saveToken = 0;
+    toolkit::Subscription _quitAnswer, _saveAnswer;
     bool _restartAfterSave = false;
     // What a confirmed restart does once the game is saved or given up (the book's or the form's).
     std::function<void()> _reset;

@@ -59,5 +59,16 @@ TEST_F(KeyboardTest, ANewSurfaceReplacesTheOld) {
     EXPECT_EQ(Keyboard::Element(), surface.get());
 }
 
+TEST_F(KeyboardTest, ASurfaceThatGoesFirstIsForgottenAndLetGoWithoutBeingTouched) {
+    auto old = std::make_shared<toolkit::Grid>();
+    Keyboard::Init(*old);
+    old.reset();
+    EXPECT_EQ(Keyboard::Element(), nullptr);
+    // Letting go of the gone surface, and following the next one, must not reach into it.
+    Keyboard::Init(*surface);
+    Press(13);
+    EXPECT_EQ(events, (std::vector<std::string>{"down13", "up13", "press13"}));
+}
+
 } // namespace
 } // namespace Morvanel::UI

@@ -271,9 +271,29 @@ TEST_F(ArtTest, ADrawingArrivingAfterItsControlIsGoneIsDropped) {
     app.Backend().AddFile("/resources/vellamore/images/mark.xaml", R"(<UserControl><Grid /></UserControl>)");
     auto art = std::make_shared<Art>();
     art->SetID("Drawing");
+    // The control's picture area outlives it here, so a drawing put into the gone control shows up.
+    const auto pictureArea = art->LayoutRoot();
+    const std::weak_ptr<Art> gone = art;
     art.reset();
+    ASSERT_TRUE(gone.expired());
     app.RunPending();
+    EXPECT_EQ(pictureArea->Children().Count(), 0u);
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ArtTest, ALinkTakenAwayUnderThePointerHandsTheInputFocusBack) {
+    const auto art = ShownArt();
+    art->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    art->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    art->SetWidth(200);
+    art->SetHeight(40);
+    art->SetFadeArt(false);
+    art->SetID("Link");
+    app.RunPending();
+    app.MouseMove({20, 20});
+    ASSERT_FALSE(Current::Game::IsInputFocusActive) << "the reader aims at the link";
+    art->SetID("Credit"); // shown at once, without a fade
+    EXPECT_TRUE(Current::Game::IsInputFocusActive);
 }
 
 TEST_F(ArtTest, WidthAndHeightIsTheSizePlusTheMargin) {

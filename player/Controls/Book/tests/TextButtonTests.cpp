@@ -115,11 +115,32 @@ TEST_F(TextButtonTest, WithoutSubscribersAReleaseRaisesNothingAndGoesOnToTheCont
     EXPECT_EQ(beneath, 1);
 }
 
+TEST_F(TextButtonTest, AButtonGoneWhileItsColourMovesIsNotWrittenInto) {
+    // A click's release starts the move back to the normal colour; the next prompt's topics replace
+    // the button well inside its 100 ms.
+    app.Click(Inside());
+    ASSERT_GT(app.GetHost().RunningStoryboards(), 0u);
+    app.Show(std::make_shared<toolkit::Grid>());
+    const std::weak_ptr<TextButton> gone = button;
+    button.reset();
+    ASSERT_TRUE(gone.expired());
+    EXPECT_EQ(app.GetHost().RunningStoryboards(), 0u);
+    app.Advance(150);
+    EXPECT_EQ(clicks, 1);
+}
+
 struct ReleaseCase {
     std::vector<double> gapsMs; // between one release and the next
     int clicks;
     int doubleClicks;
 };
+
+void PrintTo(const ReleaseCase& c, std::ostream* os) {
+    *os << "gaps";
+    for (const double gap : c.gapsMs)
+        *os << " " << gap;
+    *os << " ms";
+}
 
 class ClickManagerTest : public ::testing::TestWithParam<ReleaseCase> {};
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -323,6 +325,49 @@ TEST_F(UCBookTest, OneLeafAtATimeACornerIsNotTakenWhileTheFacingPageTurns) {
     app.MouseUp(LeftCorner());
     app.Advance(300);
     EXPECT_EQ(book->CurrentSheetIndex(), 3);
+}
+
+TEST_F(UCBookTest, AFlipControlGoneMidTurnOrMidHintLeavesNothingRunning) {
+    struct Case {
+        const char* What;
+        std::function<void()> Start;
+    };
+    const Case cases[] = {
+        {"mid-turn",
+         [this] {
+             Load(7);
+             book->AnimateToNextPage(100);
+             app.Advance(30);
+         }},
+        {"mid-hint",
+         [this] {
+             pages = Pages(0);
+             for (const char* id : {"FrontPage", "Credits", "TOC", "Story", "StoryAid"})
+                 pages.Add(id);
+             book->SetData(&pages);
+             book->SetCurrentSheetIndex(1);
+             app.RunPending();
+             app.MouseMove({W + W / 2, H / 2});
+         }},
+    };
+    for (const Case& c : cases) {
+        if (!book) {
+            book = std::make_shared<UCBook>();
+            book->SetWidth(2 * W);
+            book->SetHeight(H);
+            book->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+            book->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+            app.Show(book);
+        }
+        c.Start();
+        ASSERT_GT(app.GetHost().RunningTimers(), 0u) << c.What;
+        app.Show(std::make_shared<toolkit::Grid>());
+        const std::weak_ptr<UCBook> gone = book;
+        book.reset();
+        ASSERT_TRUE(gone.expired()) << c.What;
+        EXPECT_EQ(app.GetHost().RunningTimers(), 0u) << c.What;
+        app.Advance(500);
+    }
 }
 
 } // namespace

@@ -133,10 +133,17 @@ TEST_F(HintGroupTest, AnEmptyHintCounts20PixelsAndATopicWithoutHintsOpensAtOnce)
 
 TEST_F(HintGroupTest, AGroupDestroyedWhileSlidingIsNotReachedByItsTicker) {
     ClickTitle();
+    app.Advance(HintGroup::TickMs);
+    ASSERT_EQ(group->GetState(), State::Opening);
+    ASSERT_GT(app.GetHost().RunningStoryboards(), 0u);
     app.Show(std::make_shared<toolkit::Grid>());
+    const std::weak_ptr<HintGroup> gone = group;
     group.reset();
+    ASSERT_TRUE(gone.expired());
+    // The ticker, and the storyboards of the group's hints, went with it: nothing is left to call
+    // into the freed group (its next tick would slide it).
+    EXPECT_EQ(app.GetHost().RunningStoryboards(), 0u);
     app.Advance(500);
-    SUCCEED();
 }
 
 } // namespace
