@@ -41,7 +41,7 @@ LumoXmlElementCollection& Section::Process(LumoXmlElementCollection& collection,
         switch (element.OpCode) {
         case OpCode::Text:
             if (_type == SectionType::Prompt) {
-                _text = element.Data;
+                _text += element.Data;
                 break;
             }
             if (element.Data.empty()) break;
@@ -106,6 +106,9 @@ LumoXmlElementCollection& Section::Process(LumoXmlElementCollection& collection,
             }
             return collection;
         case OpCode::LineBreak:
+            // A prompt is one line whose text never reaches the line proxy: the blank put back below
+            // would leave it empty for ever.
+            if (_type == SectionType::Prompt) break;
             if (!_proxy->IsEmpty()) return collection;
             collection.PutBack({OpCode::LineBreak, {}, {}});
             collection.PutBack({OpCode::Text, " ", {}});

@@ -15,6 +15,7 @@
 #include "DocSystem/ScreenUpdate.h"
 #include "DocSystem/Section.h"
 #include "DocSystem/SpotArtTable.h"
+#include "DocSystem/TextEdit.h"
 
 #include "Current/Font.h"
 #include "Current/Settings.h"
@@ -25,6 +26,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -240,6 +242,12 @@ bool HasAny(std::string_view text, std::string_view characters) {
     return text.find_first_of(characters) != std::string_view::npos;
 }
 
+// Whether story markup holds a prompt element's tag, in any case.
+bool HasPromptTag(std::string_view markup) {
+    const std::string lower = TextEdit::ToLowerAscii(markup);
+    return lower.find("<prompt") != std::string::npos || lower.find("</prompt") != std::string::npos;
+}
+
 // A spot-art passage that the picture replaces is the one thing taken away from the text.
 std::string WithoutReplacedPassages(std::string text) {
     constexpr std::string_view replaced = "lamp room";
@@ -289,7 +297,13 @@ void OnePackage(FuzzedDataProvider& data, Layout& layout, bool first) {
     std::string shownPrompts;
     for (const ScreenAction& action : ScreenUpdate::UpdateScreen(package, context))
         if (action.Kind == ScreenAction::Kinds::Document) shownPrompts += layout.Add(action.Text).Prompts;
-    if (!prompt.empty()) Expect(shownPrompts == prompt, "prompt not shown as it came", prompt, shownPrompts);
+    // The story's own channels carry markup by design: a prompt element the story writes there shows
+    // its text as a prompt too, so the prompt channel alone is compared only when none is written.
+    const bool storyWritesPrompt = std::any_of(package.begin(), package.end(), [](const auto& channel) {
+        return channel.first != Channel::Prompt && HasPromptTag(channel.second);
+    });
+    if (!prompt.empty() && !storyWritesPrompt)
+        Expect(shownPrompts == prompt, "prompt not shown as it came", prompt, shownPrompts);
 }
 
 // Main text alone through the whole road: what comes out of layout is what went in.

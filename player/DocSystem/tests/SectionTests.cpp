@@ -87,6 +87,8 @@ TEST_F(SectionTest, SectionKindsByMarkup) {
         {"<TextBlock>Before<PageBreak/>After</TextBlock>",
          {{T::Content, "Before"}, {T::PageBreak, ""}, {T::Content, "After"}}},
         {"<prompt>&gt;</prompt>", {{T::Prompt, ">"}}},
+        // A prompt is one line: a break inside it ends nothing (it once looped for ever).
+        {"<prompt>&gt;<LineBreak/></prompt>", {{T::Prompt, ">"}}},
         {"<TopicList Character=\"Ida\"><Topic ID=\"ask\">Ask</Topic></TopicList>", {{T::TopicList, ""}}},
         {"<Art ID=\"Centre\"/><TextBlock>Below</TextBlock>", {{T::ArtOnly, ""}, {T::Content, "Below"}}},
     };
