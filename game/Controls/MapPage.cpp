@@ -23,7 +23,9 @@ MapPage::MapPage(std::string artId)
 }
 
 void MapPage::ShowArt() {
-    const auto art = ArtTable::Read().Find(artId_);
+    // The entry reads from its table's document, so the table stays alive while the entry is used.
+    const auto table = ArtTable::Read();
+    const auto art = table.Find(artId_);
     if (!art) throw std::runtime_error("Art not found: " + artId_);
     mapArt_->SetSource(Application::GetImageBitmap(art->Path()));
     if (const auto w = art->Width()) mapArt_->SetWidth(*w);
