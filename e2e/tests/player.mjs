@@ -215,6 +215,17 @@ export async function boxOf(page, name) {
   }, name);
 }
 
+// Clicks the middle of the element named `name` once it is on view (waits up to 5 s for it).
+export async function clickOn(page, name) {
+  let box = null;
+  for (let i = 0; i < 50 && !box; i++) {
+    box = await boxOf(page, name);
+    if (!box) await page.waitForTimeout(100);
+  }
+  assert.ok(box, `${name} is not on screen`);
+  await page.mouse.click(box.x + box.w / 2, box.y + box.h / 2);
+}
+
 export async function isShown(page, name) {
   const box = await boxOf(page, name);
   return !!box && box.w > 0 && box.h > 0;

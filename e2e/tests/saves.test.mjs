@@ -5,21 +5,13 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   playerSession, waitForText, waitForNoText, waitForProse, screenProse, clickText, boxOf,
-  reachCommandLine, turnToStoryPage, playTurn, typeCommand, saveScreenshot,
+  reachCommandLine, turnToStoryPage, playTurn, typeCommand, saveScreenshot, clickOn as sharedClickOn,
 } from './player.mjs';
 
 const player = playerSession();
 const log = () => player.log();
 
-async function clickOn(name) {
-  let box = null;
-  for (let i = 0; i < 50 && !box; i++) {
-    box = await boxOf(player.page, name);
-    if (!box) await player.page.waitForTimeout(100);
-  }
-  assert.ok(box, `${name} is not on screen`);
-  await player.page.mouse.click(box.x + box.w / 2, box.y + box.h / 2);
-}
+const clickOn = (name) => sharedClickOn(player.page, name);
 
 const savedGameKeys = () => player.page.evaluate(
   () => Object.keys(localStorage).filter((k) => k.startsWith('VEA_VellamoreSaveFiles\\')));
