@@ -135,9 +135,15 @@ test('a storyboard runs in real time', async () => {
   assert.ok(r.completedAfter >= 600, `completed after ${r.completedAfter} ms, not before its 600 ms`);
   assert.ok(r.completedAfter < 600 + 600, `completed after ${r.completedAfter} ms`);
   assert.equal(r.final, 200, 'holds its end value');
-  // Each step sets the value of the wall-clock time it runs at (not a fixed increment per frame).
+  // Each step sets the value of the wall-clock time its turn began at (not a fixed increment per frame).
+  // The turn's clock is read before the set is recorded, so a value lies between the one of the previous
+  // set's time and the one of its own: a loaded machine may delay a set, never move its value.
   assert.ok(r.set.length >= 5, `${r.set.length} steps`);
-  for (const [t, x] of r.set) assert.ok(Math.abs(x - Math.min(200, (200 * t) / 600)) <= 1, `at ${t.toFixed(1)} ms the value is ${x}`);
+  const at = (t) => Math.min(200, (200 * t) / 600);
+  r.set.forEach(([t, x], i) => {
+    const before = i > 0 ? r.set[i - 1][0] : 0;
+    assert.ok(x >= at(before) - 1 && x <= at(t) + 1, `at ${t.toFixed(1)} ms (previous set at ${before.toFixed(1)} ms) the value is ${x}`);
+  });
   const drawn = r.samples.filter(([, x]) => x > 0 && x < 200);
   assert.ok(drawn.length >= 3, `drawn in between on ${drawn.length} frames`);
   for (let i = 1; i < r.samples.length; ++i) assert.ok(r.samples[i][1] >= r.samples[i - 1][1], 'never moves back');
