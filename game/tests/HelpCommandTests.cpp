@@ -4,8 +4,12 @@
 #include "Page.h"
 
 #include "Controls/Book/MorvanelBook.h"
+#include "Controls/Book/MorvanelBookPage.h"
+#include "Controls/Manual/ManualControl.h"
+#include "Controls/SpeechBubble/Bubble.h"
 #include "Current/Application.h"
 #include "Current/Game.h"
+#include "DocSystem/Document.h"
 #include "Pages/Master.h"
 #include "Pages/Story.h"
 #include "toolkit/headless/HeadlessApp.h"

@@ -10,7 +10,9 @@
 #include "Helpers/Console.h"
 #include "Helpers/NumberText.h"
 #include "Pages/Keyboard.h"
+#include "Pages/Story.h"
 
+#include "toolkit/core/Grid.h"
 #include "toolkit/core/Host.h"
 
 #include <algorithm>

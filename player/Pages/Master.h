@@ -1,17 +1,25 @@
 #pragma once
 
-#include "Pages/Story.h"
-
-#include "Current/StoryHandle.h"
-
 #include "toolkit/core/ContentControl.h"
-#include "toolkit/core/Grid.h"
-#include "toolkit/core/Host.h"
+#include "toolkit/core/Matrix.h"
+#include "toolkit/core/Subscription.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace toolkit {
+class Grid;
+}
+
+namespace Morvanel::UI {
+class StoryHandle;
+}
+
+namespace Morvanel::UI::Pages {
+class Story;
+}
 
 namespace Morvanel::UI {
 

@@ -1,7 +1,16 @@
 #include "Pages/Story.h"
 
+#include "Controls/Book/MorvanelBook.h"
+#include "Controls/IODialog/Restore.h"
+#include "Controls/IODialog/Save.h"
+#include "Controls/Input/Input.h"
+#include "Controls/MorePrompt/Wait.h"
+#include "Controls/Notes/Notes.h"
+#include "Controls/SpeechBubble/Bubble.h"
+#include "Controls/StoryAid/StoryAid.h"
 #include "Current/Game.h"
 #include "Current/Settings.h"
+#include "DocSystem/Document.h"
 #include "DocSystem/LumoXml.h"
 #include "DocSystem/ScreenUpdate.h"
 #include "DocSystem/SpotArt.h"
@@ -9,12 +18,16 @@
 #include "Entities/GameState.h"
 #include "Helpers/Color.h"
 #include "Helpers/Console.h"
+#include "Pages/BookStoryPage.h"
+#include "Pages/Keyboard.h"
 #include "Pages/PersistingStream.h"
 #include "Pages/RestoringStream.h"
 #include "Storage/StorageHandler.h"
 
 #include "Engine.h"
+#include "toolkit/core/Grid.h"
 #include "toolkit/core/Host.h"
+#include "toolkit/core/TextBlock.h"
 
 #include <exception>
 

@@ -1,23 +1,15 @@
 #pragma once
 
 #include "Controls/Art/ArtPictureSource.h"
-#include "Controls/Book/MorvanelBook.h"
-#include "Controls/Input/Input.h"
-#include "Controls/MorePrompt/Wait.h"
-#include "Controls/StoryAid/StoryAid.h"
-#include "DocSystem/Document.h"
 #include "DocSystem/ScreenUpdate.h"
 #include "Entities/SaveFile.h"
-#include "Pages/BookStoryPage.h"
-#include "Pages/Keyboard.h"
-#include "Pages/PersistingStream.h"
 
 #include "EngineEventArgs.h"
 
 #include "toolkit/core/ContentControl.h"
-#include "toolkit/core/Grid.h"
+#include "toolkit/core/Event.h"
+#include "toolkit/core/InputArgs.h"
 #include "toolkit/core/Lifetime.h"
-#include "toolkit/core/TextBlock.h"
 
 #include <chrono>
 #include <cstdint>
@@ -27,9 +19,31 @@
 #include <string>
 #include <vector>
 
+namespace toolkit {
+class Grid;
+class TextBlock;
+} // namespace toolkit
+
 namespace Morvanel::VM {
 class Engine;
-}
+class MemoryStream;
+} // namespace Morvanel::VM
+
+namespace Morvanel::UI::Controls {
+class Input;
+class MorvanelBook;
+class Wait;
+} // namespace Morvanel::UI::Controls
+
+namespace Morvanel::UI::DocSystem {
+class Document;
+class StoryPageView;
+} // namespace Morvanel::UI::DocSystem
+
+namespace Morvanel::UI::Pages {
+class BookStoryPage;
+class PersistingStream;
+} // namespace Morvanel::UI::Pages
 
 namespace Morvanel::UI::Pages {
 
@@ -131,13 +145,11 @@ private:
     bool _keyShiftPressed = false;
     bool _keyAltPressed = false;
 
-    toolkit::Event<DocSystem::Document&, const DocSystem::InputEventArgs&>::Token _inputToken = 0;
-    toolkit::Event<Controls::IODialog::Save&, const Controls::IODialog::Save::SaveEventArgs&>::Token
-        _saveToken = 0;
-    toolkit::Event<Controls::IODialog::Restore&, const Controls::IODialog::Restore::RestoreEventArgs&>::Token
-        _restoreToken = 0;
-    Keyboard::KeyEvent::Token _keyPressToken = 0, _keyDownToken = 0, _keyUpToken = 0;
-    toolkit::Event<Controls::StoryAid&, const Controls::Topic::TopicEventArgs&>::Token _topicChosenToken = 0;
+    toolkit::EventToken _inputToken = 0;
+    toolkit::EventToken _saveToken = 0;
+    toolkit::EventToken _restoreToken = 0;
+    toolkit::EventToken _keyPressToken = 0, _keyDownToken = 0, _keyUpToken = 0;
+    toolkit::EventToken _topicChosenToken = 0;
 };
 
 } // namespace Morvanel::UI::Pages

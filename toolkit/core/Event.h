@@ -10,6 +10,10 @@
 
 namespace toolkit {
 
+// What Subscribe hands back for Unsubscribe, the same type for every event: a header can hold a token
+// without the declarations of the event's argument types.
+using EventToken = std::size_t;
+
 // A multicast event. Handlers run in subscription order; a handler may subscribe or unsubscribe
 // handlers (even itself) while the event is being raised: removed ones do not run, added ones run
 // from the next raise. A subscriber that may go before the event's owner connects (Connect): the
@@ -17,7 +21,7 @@ namespace toolkit {
 template <class... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
-    using Token = std::size_t;
+    using Token = EventToken;
 
     Event() = default;
     // Subscriptions know the event by its address.

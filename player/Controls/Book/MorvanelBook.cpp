@@ -1,9 +1,25 @@
 #include "MorvanelBook.h"
+#include "BookCover.h"
+#include "MorvanelBookPage.h"
 #include "ThemeStyle.h"
 
+#include "Controls/Demographic/Enter.h"
+#include "Controls/FlipBook/UCBook.h"
+#include "Controls/IODialog/Restore.h"
+#include "Controls/IODialog/Save.h"
+#include "Controls/Manual/ManualControl.h"
+#include "Controls/Notes/Notes.h"
+#include "Controls/SpeechBubble/Bubble.h"
+#include "Controls/StoryAid/StoryAid.h"
+#include "Controls/TableOfContent/Bookmark.h"
+#include "Controls/TableOfContent/Confirm.h"
+#include "Controls/TableOfContent/TableOfContent.h"
+#include "Controls/UserSettings/UserSettingsForm.h"
 #include "Current/Game.h"
 #include "Current/Settings.h"
+#include "toolkit/core/Grid.h"
 #include "toolkit/core/StackPanel.h"
+#include "toolkit/core/TextBlock.h"
 
 #include <algorithm>
 
@@ -177,6 +193,10 @@ MorvanelBook::MorvanelBook()
 
 MorvanelBook::~MorvanelBook() {
     if (Current::Game::MorvanelBook() == this) Current::Game::SetMorvanelBook(nullptr, nullptr);
+}
+
+toolkit::Event<int, int>& MorvanelBook::PageTurned() {
+    return _flipBook->OnPageTurned;
 }
 
 std::shared_ptr<MorvanelBookPage> MorvanelBook::MakePage(const std::string& pageId, int number) {
@@ -405,6 +425,10 @@ void MorvanelBook::AddToPage(MorvanelBookPage& page, toolkit::ElementPtr element
 
 void MorvanelBook::Input(const std::string& line) {
     if (Link.Input) Link.Input(line);
+}
+
+void MorvanelBook::RefreshContents() {
+    _toc->Refresh();
 }
 
 void MorvanelBook::ShowSettings() {

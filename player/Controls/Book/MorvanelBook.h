@@ -1,26 +1,14 @@
 #pragma once
 
-#include "BookCover.h"
-#include "MorvanelBookPage.h"
-
-#include "Controls/Demographic/Enter.h"
 #include "Controls/FlipBook/IDataProvider.h"
-#include "Controls/FlipBook/UCBook.h"
 #include "Controls/History/BackPages.h"
 #include "Controls/History/HistoryBook.h"
-#include "Controls/IODialog/Restore.h"
-#include "Controls/IODialog/Save.h"
-#include "Controls/Manual/ManualControl.h"
-#include "Controls/Notes/Notes.h"
-#include "Controls/SpeechBubble/Bubble.h"
-#include "Controls/StoryAid/StoryAid.h"
-#include "Controls/TableOfContent/Bookmark.h"
-#include "Controls/TableOfContent/Confirm.h"
 #include "Controls/TableOfContent/ContentsDispatch.h"
 #include "Controls/TableOfContent/ContentsHost.h"
-#include "Controls/TableOfContent/TableOfContent.h"
-#include "Controls/UserSettings/UserSettingsForm.h"
 #include "Current/BookLink.h"
+#include "Entities/SaveFile.h"
+
+#include "toolkit/core/ContentControl.h"
 
 #include <functional>
 #include <memory>
@@ -28,6 +16,41 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace toolkit {
+class Grid;
+class TextBlock;
+} // namespace toolkit
+
+namespace Morvanel::UI::Controls {
+class BookCover;
+class Bookmark;
+class Confirm;
+class MorvanelBookPage;
+class StoryAid;
+class TableOfContent;
+} // namespace Morvanel::UI::Controls
+namespace Morvanel::UI::Controls::Demographic {
+class Enter;
+}
+namespace Morvanel::UI::Controls::FlipBook {
+class UCBook;
+}
+namespace Morvanel::UI::Controls::IODialog {
+struct FileEventArgs;
+class Notes;
+class Restore;
+class Save;
+} // namespace Morvanel::UI::Controls::IODialog
+namespace Morvanel::UI::Controls::Manual {
+class ManualControl;
+}
+namespace Morvanel::UI::Controls::SpeechBubble {
+class Bubble;
+}
+namespace Morvanel::UI::Controls::UserSettings {
+class UserSettingsForm;
+}
 
 namespace Morvanel::UI::Controls {
 
@@ -63,7 +86,7 @@ public:
     // HistoryBook
     std::shared_ptr<MorvanelBookPage> CreatePageAtIndex(const std::string& pageId, int index) override;
     MorvanelBookPage* GetFirstPageWithPageID(std::string_view pageId) const override;
-    toolkit::Event<int, int>& PageTurned() override { return _flipBook->OnPageTurned; }
+    toolkit::Event<int, int>& PageTurned() override;
 
     void FlipTo(int pageNumber);
     void FlipForward();
@@ -101,7 +124,7 @@ public:
     void Input(const std::string& line) override;
     void ShowSettings() override;
     void ShowBookmarks() override;
-    void RefreshContents() override { _toc->Refresh(); }
+    void RefreshContents() override;
     MorvanelBookPage* MiscPageLeft() override { return _miscPageLeft; }
     MorvanelBookPage* MiscPageRight() override { return _miscPageRight; }
 

@@ -1,5 +1,11 @@
 #include "PagesFixture.h"
 
+#include "Controls/FlipBook/UCBook.h"
+#include "Controls/IODialog/Restore.h"
+#include "Controls/IODialog/Save.h"
+#include "Controls/Notes/Notes.h"
+#include "Controls/UserSettings/UserSettingsForm.h"
+
 #include <gmock/gmock.h>
 
 #include <functional>

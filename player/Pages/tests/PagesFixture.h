@@ -2,12 +2,17 @@
 
 #include "Pages/Keyboard.h"
 #include "Pages/Master.h"
+#include "Pages/Story.h"
 
+#include "Controls/Book/MorvanelBook.h"
+#include "Controls/Book/MorvanelBookPage.h"
+#include "Controls/Input/Input.h"
 #include "Current/Application.h"
 #include "Current/Font.h"
 #include "Current/Game.h"
 #include "Current/Settings.h"
 #include "Current/UserSettings.h"
+#include "DocSystem/Document.h"
 #include "DocSystem/SpotArt.h"
 #include "DocSystem/WordDef.h"
 #include "Entities/GameState.h"

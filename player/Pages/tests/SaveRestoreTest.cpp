@@ -1,5 +1,8 @@
 #include "PagesFixture.h"
 
+#include "Controls/IODialog/Restore.h"
+#include "Controls/IODialog/Save.h"
+#include "Controls/MorePrompt/Wait.h"
 #include "Entities/SaveFile.h"
 #include "Pages/PersistingStream.h"
 #include "Storage/StorageHandler.h"

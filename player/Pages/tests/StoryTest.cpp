@@ -1,5 +1,13 @@
 #include "PagesFixture.h"
 
+#include "Controls/FlipBook/UCBook.h"
+#include "Controls/IODialog/Save.h"
+#include "Controls/MorePrompt/Wait.h"
+#include "Controls/Notes/Notes.h"
+#include "Controls/SpeechBubble/Bubble.h"
+#include "Controls/StoryAid/StoryAid.h"
+#include "Controls/StoryAid/Topic.h"
+#include "Controls/UserSettings/UserSettingsForm.h"
 #include "Helpers/Color.h"
 #include "toolkit/core/TextBlock.h"
 

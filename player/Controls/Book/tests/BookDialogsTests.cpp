@@ -1,7 +1,12 @@
 #include "BookFixture.h"
 
+#include "Controls/IODialog/DialogFrame.h"
+#include "Controls/IODialog/File.h"
+#include "Controls/IODialog/Restore.h"
+#include "Controls/IODialog/Save.h"
 #include "Entities/SaveFile.h"
 #include "Storage/StorageHandler.h"
+#include "toolkit/core/Grid.h"
 
 #include <gmock/gmock.h>
 

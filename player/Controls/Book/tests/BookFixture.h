@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Controls/Book/BookCover.h"
 #include "Controls/Book/MorvanelBook.h"
+#include "Controls/Book/MorvanelBookPage.h"
 #include "Controls/Book/tests/GameArt.h"
 #include "Controls/Book/tests/TestHostPage.h"
+#include "Controls/FlipBook/UCBook.h"
 
 #include "Current/Font.h"
 #include "Current/Game.h"

@@ -1,5 +1,10 @@
 #include "BookFixture.h"
 
+#include "Controls/Demographic/Enter.h"
+#include "Controls/StoryAid/StoryAid.h"
+#include "Controls/TableOfContent/Bookmark.h"
+#include "Controls/TableOfContent/TableOfContent.h"
+#include "Controls/UserSettings/UserSettingsForm.h"
 #include "Current/StoryHandle.h"
 #include "toolkit/core/Host.h"
 #include "toolkit/core/Style.h"
