@@ -143,8 +143,8 @@ Story::Story(std::vector<std::uint8_t> storyImage, std::string storyFileName)
             OnDialogAnswered(DialogWait::Restore, e.SaveFile);
         };
     // The dialogs show the wait at once while the story page works.
-    _book->SaveGameDialog().ShowWait = [this] { _wait->Show(true); };
-    _book->RestoreGameDialog().ShowWait = [this] { _wait->Show(true); };
+    _book->SaveGameDialog().ShowWait = [this] { _wait->Show(Controls::Wait::Start::Instantly); };
+    _book->RestoreGameDialog().ShowWait = [this] { _wait->Show(Controls::Wait::Start::Instantly); };
     _keyPressToken = Keyboard::KeyPress +=
         [this](toolkit::Element&, toolkit::KeyEventArgs& e) { OnKeyPress(e); };
     _keyDownToken = Keyboard::KeyDown +=

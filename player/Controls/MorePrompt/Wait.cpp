@@ -78,7 +78,7 @@ Wait::Wait()
     _storyboardSplitTime->Completed += [this] { NextMessage(); };
 }
 
-void Wait::Show(bool showInstantly) {
+void Wait::Show(Start start) {
     _isShowState = true;
     SetVisibility(toolkit::Visibility::Collapsed);
     if (!_messagesSplit) {
@@ -89,7 +89,7 @@ void Wait::Show(bool showInstantly) {
     _waitText->SetText(_waitMessages.front());
     CancelGrace();
     _indicatorStoryboard->Stop();
-    if (showInstantly) {
+    if (start == Start::Instantly) {
         Display();
         return;
     }

@@ -26,8 +26,9 @@ public:
 
     Wait();
 
-    void Show() { Show(false); }
-    void Show(bool showInstantly);
+    // Shown after the grace delay, or at once (a dialog's save or restore, whose wait is expected).
+    enum class Start { AfterGrace, Instantly };
+    void Show(Start start = Start::AfterGrace);
     // No longer wanted: collapsed at once, and a pending grace delay shows nothing.
     void Hide();
 

@@ -57,7 +57,7 @@ TEST_F(WaitTest, DelayedShowAppearsAfterTwoSeconds) {
 TEST_F(WaitTest, InstantShowAndTheMessagesCycleEveryTwentySeconds) {
     Settings::WaitMessages = "Please wait.|Please wait..|Please wait...";
     Mount();
-    wait->Show(true);
+    wait->Show(Wait::Start::Instantly);
     EXPECT_TRUE(Shown());
     std::vector<std::string> seen{Message()};
     for (int i = 0; i < 3; ++i) {
@@ -71,7 +71,7 @@ TEST_F(WaitTest, InstantShowAndTheMessagesCycleEveryTwentySeconds) {
 TEST_F(WaitTest, SecondShowCollapsesAndStartsAgainAtTheFirstMessage) {
     Settings::WaitMessages = "one|two";
     Mount();
-    wait->Show(true);
+    wait->Show(Wait::Start::Instantly);
     app.Advance(20000);
     EXPECT_EQ(Message(), "two");
     wait->Show();
@@ -83,14 +83,14 @@ TEST_F(WaitTest, SecondShowCollapsesAndStartsAgainAtTheFirstMessage) {
 
 TEST_F(WaitTest, EmptySettingShowsTheSpinnerWithoutText) {
     Mount();
-    wait->Show(true);
+    wait->Show(Wait::Start::Instantly);
     EXPECT_TRUE(Shown());
     EXPECT_EQ(Message(), "");
 }
 
 TEST_F(WaitTest, TheDarkDotRunsClockwise) {
     Mount();
-    wait->Show(true);
+    wait->Show(Wait::Start::Instantly);
     app.Advance(150);
     // At 0.15 s the second dot is the darkest.
     EXPECT_EQ(wait->Dots()[1]->Fill()->SolidColor.A, 0xCC);
