@@ -56,11 +56,11 @@ Hint::Hint() : _layoutRoot(std::make_shared<toolkit::Grid>()) {
                                {Transparent, 2, 2, 1},
                                {Transparent, 2, 2, 1},
                                {Transparent, 0, 0, 1}}},
-                             false);
-    _enable = MakeStoryboard(RestLooks, true);
+                             Moves::ColorsAndShape);
+    _enable = MakeStoryboard(RestLooks, Moves::ColorsOnly);
     std::array<CopyLook, CopyCount> grey;
     grey.fill({DisabledColor});
-    _disable = MakeStoryboard(grey, true);
+    _disable = MakeStoryboard(grey, Moves::ColorsOnly);
 
     _reveal->Completed += [this] {
         Current::Game::IsInputFocusActive = true;
@@ -115,7 +115,7 @@ void Hint::SetCursor(toolkit::Cursor cursor) {
 }
 
 toolkit::Owned<toolkit::Storyboard> Hint::MakeStoryboard(const std::array<CopyLook, CopyCount>& targets,
-                                                         bool colorsOnly) {
+                                                         Moves moves) {
     auto storyboard = toolkit::Owned<toolkit::Storyboard>::Make();
     for (std::size_t i = 0; i < CopyCount; ++i) {
         TextCopy* copy = &_copies[i];
@@ -123,7 +123,7 @@ toolkit::Owned<toolkit::Storyboard> Hint::MakeStoryboard(const std::array<CopyLo
         storyboard->Add(toolkit::ColorAnimation{[copy] { return copy->Look.Color; },
                                                 [this, copy](Color c) { SetColor(*copy, c); },
                                                 {{StoryboardMs, target.Color}}});
-        if (colorsOnly) continue;
+        if (moves == Moves::ColorsOnly) continue;
         const auto shape = [this, copy](double CopyLook::*field) {
             return std::make_pair([copy, field] { return copy->Look.*field; },
                                   [this, copy, field](double v) {

@@ -69,8 +69,9 @@ private:
     void SetShape(TextCopy& copy);
     void SetCursor(toolkit::Cursor cursor);
     // Each copy's values move to the targets over StoryboardMs; a missing offset leaves it alone.
+    enum class Moves { ColorsAndShape, ColorsOnly };
     toolkit::Owned<toolkit::Storyboard> MakeStoryboard(const std::array<CopyLook, CopyCount>& targets,
-                                                       bool colorsOnly);
+                                                       Moves moves);
     static void Start(const toolkit::Owned<toolkit::Storyboard>& storyboard);
 
     std::shared_ptr<toolkit::Grid> _layoutRoot;

@@ -136,11 +136,11 @@ void ManualControl::ClearTopics() {
 }
 
 void ManualControl::ShowIndex(const pugi::xml_node& menu) {
-    ListLinks(menu, nullptr, true);
+    ListLinks(menu, nullptr, CloseLine::Add);
     SetTitle(menu.attribute("title").value());
 }
 
-void ManualControl::ListLinks(const pugi::xml_node& parent, const char* onlyNamed, bool withCloseLine) {
+void ManualControl::ListLinks(const pugi::xml_node& parent, const char* onlyNamed, CloseLine closeLine) {
     for (const pugi::xml_node& element : parent.children()) {
         if (element.type() != pugi::node_element) continue;
         if (onlyNamed && std::strcmp(element.name(), onlyNamed) != 0) continue;
@@ -162,7 +162,7 @@ void ManualControl::ListLinks(const pugi::xml_node& parent, const char* onlyName
         };
         _topics->Children().Add(link);
     }
-    if (withCloseLine) {
+    if (closeLine == CloseLine::Add) {
         auto line = LinkLine();
         line->Children().Add(CloseLink());
         _topics->Children().Add(line);
@@ -180,7 +180,7 @@ void ManualControl::ShowTopic(const std::string& title) {
 
     for (const pugi::xml_node& item : items)
         if (const pugi::xml_node menu = item.child("menu")) {
-            ListLinks(menu, "item", false);
+            ListLinks(menu, "item", CloseLine::Omit);
             break;
         }
     for (const pugi::xml_node& item : items)

@@ -57,7 +57,9 @@ private:
     void OnLoaded();
     void ClearTopics();
     void ShowIndex(const pugi::xml_node& menu);
-    void ListLinks(const pugi::xml_node& parent, const char* onlyNamed, bool withCloseLine);
+    // The index ends with a line of its own that closes the manual; a topic's list of links does not.
+    enum class CloseLine { Omit, Add };
+    void ListLinks(const pugi::xml_node& parent, const char* onlyNamed, CloseLine closeLine);
     void ShowTopic(const std::string& title);
     void Back();
     void Index();

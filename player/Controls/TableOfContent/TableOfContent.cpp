@@ -35,30 +35,31 @@ TableOfContent::TableOfContent()
     _contentList->Children().Add(spacer);
 
     // The optional entries appear when their key word occurs anywhere in TOCs (case-sensitive).
-    AddEntry("BtnIntroduction", "Introduction", true, "Introduction", Action::Introduction);
-    AddEntry("BtnStartNewGame", "Start a New Game", true, nullptr, Action::StartNewGame);
-    _storyEntries.push_back(AddEntry("BtnMap", "Review The Game Map", false, "Map", Action::Map));
+    AddEntry("BtnIntroduction", "Introduction", EntryState::Enabled, "Introduction", Action::Introduction);
+    AddEntry("BtnStartNewGame", "Start a New Game", EntryState::Enabled, nullptr, Action::StartNewGame);
     _storyEntries.push_back(
-        AddEntry("BtnRestoreGame", "Load A Saved Game", false, nullptr, Action::RestoreGame));
+        AddEntry("BtnMap", "Review The Game Map", EntryState::Disabled, "Map", Action::Map));
     _storyEntries.push_back(
-        AddEntry("BtnSaveGame", "Save The Current Game", false, nullptr, Action::SaveGame));
-    _storyEntries.push_back(AddEntry("BtnHints", "Get Hints", false, "Hints", Action::Hints));
-    AddEntry("BtnHelp", "Get Help", false, "Help", std::nullopt);
-    AddEntry("BtnCredits", "Credits", false, "Credits", std::nullopt);
+        AddEntry("BtnRestoreGame", "Load A Saved Game", EntryState::Disabled, nullptr, Action::RestoreGame));
     _storyEntries.push_back(
-        AddEntry("BtnContinueGame", "Continue Game", false, nullptr, Action::ContinueGame));
-    AddEntry("BtnSettings", "Settings", true, "Settings", Action::Settings);
-    AddEntry("BtnQuit", "Quit", true, "Quit", Action::Quit);
+        AddEntry("BtnSaveGame", "Save The Current Game", EntryState::Disabled, nullptr, Action::SaveGame));
+    _storyEntries.push_back(AddEntry("BtnHints", "Get Hints", EntryState::Disabled, "Hints", Action::Hints));
+    AddEntry("BtnHelp", "Get Help", EntryState::Disabled, "Help", std::nullopt);
+    AddEntry("BtnCredits", "Credits", EntryState::Disabled, "Credits", std::nullopt);
+    _storyEntries.push_back(
+        AddEntry("BtnContinueGame", "Continue Game", EntryState::Disabled, nullptr, Action::ContinueGame));
+    AddEntry("BtnSettings", "Settings", EntryState::Enabled, "Settings", Action::Settings);
+    AddEntry("BtnQuit", "Quit", EntryState::Enabled, "Quit", Action::Quit);
     Refresh();
 }
 
-std::shared_ptr<TextButton> TableOfContent::AddEntry(const char* name, const char* caption, bool enabled,
+std::shared_ptr<TextButton> TableOfContent::AddEntry(const char* name, const char* caption, EntryState state,
                                                      const char* keyWord, std::optional<Action> action) {
     auto button = std::make_shared<TextButton>();
     button->SetName(name);
     button->SetText(caption);
     button->SetMargin({0, 0, 0, 10});
-    button->SetEnabled(enabled);
+    button->SetEnabled(state == EntryState::Enabled);
     if (keyWord && Settings::TOCs.find(keyWord) == std::string::npos)
         button->SetVisibility(toolkit::Visibility::Collapsed);
     if (action)

@@ -31,7 +31,9 @@ public:
     toolkit::Event<TableOfContent&, const TableOfContentActionEventArgs&> TableOfContentAction;
 
 private:
-    std::shared_ptr<TextButton> AddEntry(const char* name, const char* caption, bool enabled,
+    // How an entry starts; the story entries then follow Refresh.
+    enum class EntryState { Enabled, Disabled };
+    std::shared_ptr<TextButton> AddEntry(const char* name, const char* caption, EntryState state,
                                          const char* keyWord, std::optional<Action> action);
 
     std::shared_ptr<toolkit::Grid> _layoutRoot;

@@ -163,7 +163,10 @@ void ColorPicker::BuildSquare(toolkit::Canvas& canvas) {
     _sampleSelector->Children().Add(Ring(toolkit::Colors::Black, 1));
     square->Children().Add(_sampleSelector);
 
-    const auto store = [this](toolkit::MouseEventArgs& e, bool clamp) {
+    // A press lands inside the square; a drag may leave it, and the sample stays at its edge.
+    enum class Bounds { AsIs, ClampToSquare };
+    const auto store = [this](toolkit::MouseEventArgs& e, Bounds bounds) {
+        const bool clamp = bounds == Bounds::ClampToSquare;
         const toolkit::Point p = e.GetPosition(_rectSampleMonitor.get());
         m_sampleX = clamp ? std::clamp(Whole(p.X), 0, SquareSize) : Whole(p.X);
         m_sampleY = clamp ? std::clamp(Whole(p.Y), 0, SquareSize) : Whole(p.Y);
@@ -171,11 +174,11 @@ void ColorPicker::BuildSquare(toolkit::Canvas& canvas) {
     };
     _rectSampleMonitor->MouseLeftButtonDown += [this, store](toolkit::MouseButtonEventArgs& e) {
         m_sampleMouseDown = _rectSampleMonitor->CaptureMouse();
-        store(e, false);
+        store(e, Bounds::AsIs);
         e.Handled = true;
     };
     _rectSampleMonitor->MouseMove += [this, store](toolkit::MouseEventArgs& e) {
-        if (m_sampleMouseDown) store(e, true);
+        if (m_sampleMouseDown) store(e, Bounds::ClampToSquare);
     };
     _rectSampleMonitor->MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs& e) {
         _rectSampleMonitor->ReleaseMouseCapture();
