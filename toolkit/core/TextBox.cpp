@@ -10,7 +10,8 @@ TextBox::TextBox() {
     SetCursor(Cursor::IBeam);
 }
 
-void TextBox::SetText(std::string text, bool caretToEnd) {
+void TextBox::SetText(std::string text, Caret caret) {
+    const bool caretToEnd = caret == Caret::ToEnd;
     if (text == text_ && !caretToEnd) return;
     const bool changed = text != text_;
     text_ = std::move(text);

@@ -13,8 +13,9 @@ public:
     TextBox();
 
     const std::string& Text() const { return text_; }
-    // Sets the text; with caretToEnd the caret goes after the last character.
-    void SetText(std::string text, bool caretToEnd = false);
+    // Sets the text; with Caret::ToEnd the caret goes after the last character.
+    enum class Caret { Stay, ToEnd };
+    void SetText(std::string text, Caret caret = Caret::Stay);
     void PutCaretAtEnd();
     bool IsReadOnly() const { return readOnly_; }
     void SetIsReadOnly(bool v);

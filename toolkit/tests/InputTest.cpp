@@ -328,7 +328,7 @@ TEST(TextBox, EditsComeBackFromThePageAndTheCaretGoesToTheEnd) {
     app.TypeText("look");
     EXPECT_EQ(box->Text(), "look");
     EXPECT_EQ(changes, 1);
-    box->SetText("look at the door", true);
+    box->SetText("look at the door", TextBox::Caret::ToEnd);
     app.RunPending();
     EXPECT_EQ(app.Backend().FindNode(box->Id())->InputText, "look at the door");
     bool caret = false;

@@ -114,7 +114,7 @@ std::string Input::KeyText(int key) {
 
 void Input::ShowHistoryEntry() {
     if (_historyPos < _history.size())
-        _tbInput->SetText(_history[_historyPos], true);
+        _tbInput->SetText(_history[_historyPos], toolkit::TextBox::Caret::ToEnd);
     else
         _tbInput->SetText("");
 }
