@@ -94,10 +94,10 @@ EngineRequest Engine::Resume() {
             StoreResult<4>(pending.dest, keyArgs.Char.value_or(u'\0'));
             break;
         case EngineRequest::SaveRequested:
-            CompleteStream(true);
+            CompleteStream(StreamUse::Save);
             break;
         case EngineRequest::LoadRequested:
-            CompleteStream(false);
+            CompleteStream(StreamUse::Restore);
             break;
         case EngineRequest::Ended:
             break;
@@ -381,7 +381,8 @@ void Engine::Op_restore(std::uint32_t* a) {
     RequestStream(EngineRequest::LoadRequested, static_cast<bool>(LoadRequestedAsync), a[1], a[2]);
 }
 
-void Engine::CompleteStream(bool saving) {
+void Engine::CompleteStream(StreamUse use) {
+    const bool saving = use == StreamUse::Save;
     const std::shared_ptr<MemoryStream> stream = saveRestoreArgs.Stream;
     saveRestoreArgs = {};
     if (!stream) {

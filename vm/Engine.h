@@ -55,7 +55,6 @@ struct CallStub {
     std::uint32_t FramePtr = 0;
 };
 
-
 // The story virtual machine as its host sees it: a Glulx interpreter without a window library, whose
 // text goes into numbered output channels and reaches the host once per turn as one output package.
 //
@@ -251,7 +250,9 @@ private:
     void RequestKey();
     void CompleteLine();
     void RequestStream(EngineRequest kind, bool hostAnswers, std::uint32_t destType, std::uint32_t destAddr);
-    void CompleteStream(bool saving);
+    // Whether the host's stream answers a save or a restore.
+    enum class StreamUse { Save, Restore };
+    void CompleteStream(StreamUse use);
     void MakeRequest(EngineRequest kind);
     bool HandleHeapMemoryRequest(std::uint32_t newEndMem);
 
