@@ -1,4 +1,8 @@
 #include "Controls/UserSettings/UserSettingsForm.h"
+#include "Controls/UserSettings/ColorPicker.h"
+#include "Controls/UserSettings/ColorPickerButton.h"
+#include "Controls/UserSettings/FontPicker.h"
+#include "Controls/UserSettings/FontsPreview.h"
 
 #include "Controls/Dialog/DialogChrome.h"
 #include "Current/Game.h"
@@ -6,7 +10,9 @@
 #include "Helpers/Color.h"
 #include "Helpers/HostPage.h"
 
+#include "toolkit/core/Button.h"
 #include "toolkit/core/StackPanel.h"
+#include "toolkit/core/TextBlock.h"
 
 #include <exception>
 

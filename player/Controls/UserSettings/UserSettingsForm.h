@@ -1,18 +1,23 @@
 #pragma once
 
-#include "Controls/UserSettings/ColorPicker.h"
-#include "Controls/UserSettings/ColorPickerButton.h"
-#include "Controls/UserSettings/FontPicker.h"
-#include "Controls/UserSettings/FontsPreview.h"
-
-#include "toolkit/core/Button.h"
 #include "toolkit/core/ContentControl.h"
 #include "toolkit/core/Event.h"
-#include "toolkit/core/TextBlock.h"
 
 #include <array>
 #include <functional>
 #include <memory>
+
+namespace toolkit {
+class Button;
+class TextBlock;
+} // namespace toolkit
+
+namespace Morvanel::UI::Controls::UserSettings {
+class ColorPicker;
+class ColorPickerButton;
+class FontPicker;
+class FontsPreview;
+} // namespace Morvanel::UI::Controls::UserSettings
 
 namespace Morvanel::UI::Controls::UserSettings {
 

@@ -7,6 +7,8 @@
 #include "Controls/SpeechBubble/Bubble.h"
 #include "Controls/StoryAid/StoryAid.h"
 #include "Controls/StoryAid/Topic.h"
+#include "Controls/UserSettings/ColorPickerButton.h"
+#include "Controls/UserSettings/FontPicker.h"
 #include "Controls/UserSettings/UserSettingsForm.h"
 #include "Helpers/Color.h"
 #include "toolkit/core/TextBlock.h"

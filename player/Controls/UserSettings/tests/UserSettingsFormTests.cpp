@@ -1,9 +1,14 @@
+#include "Controls/UserSettings/ColorPicker.h"
+#include "Controls/UserSettings/ColorPickerButton.h"
+#include "Controls/UserSettings/FontPicker.h"
+#include "Controls/UserSettings/FontsPreview.h"
 #include "Controls/UserSettings/UserSettingsForm.h"
 
 #include "FormFixture.h"
 
 #include "Helpers/NumberText.h"
 #include "Helpers/Text.h"
+#include "toolkit/core/Button.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,9 @@
 // Test-only wasm entry (never part of the page bundle): the settings form alone on the web backend,
 // so that a browser can show what a player sees (form-scene.mjs takes the screenshots).
 
+#include "Controls/UserSettings/ColorPicker.h"
+#include "Controls/UserSettings/ColorPickerButton.h"
+#include "Controls/UserSettings/FontPicker.h"
 #include "Controls/UserSettings/UserSettingsForm.h"
 #include "Current/Application.h"
 #include "Current/StoryHandle.h"
