@@ -1,5 +1,5 @@
+#include "DocSystem/Glossary.h"
 #include "GameFiles.h"
-#include "GlossaryTagging.h"
 #include "StoryDriver.h"
 
 #include <gtest/gtest.h>
@@ -238,9 +238,24 @@ TEST(Walkthrough, OnlyTheSecondChapterNamesTheSecondProtagonist) {
     }
 }
 
-// Glossary tagging only adds WordDef tags around words: never inside a tag, and every other tag stays.
+// The player's glossary of the game's WordDefinition.xml.
+const Morvanel::UI::DocSystem::Glossary& GameGlossary() {
+    static const Morvanel::UI::DocSystem::Glossary glossary = [] {
+        Morvanel::UI::DocSystem::Glossary g;
+        g.Load(Vellamore::Tests::LoadGameFile("WordDefinition.xml"));
+        return g;
+    }();
+    return glossary;
+}
+
+std::string TagGlossaryWords(const std::string& markup) {
+    return GameGlossary().ParseTextForWordDefs(markup);
+}
+
+// Glossary tagging only adds WordDef tags around words: never inside a tag nor inside another WordDef
+// tag, and every other tag stays.
 void ExpectGlossaryTaggingKeepsTheMarkup(const std::string& markup) {
-    const std::string tagged = Vellamore::Tests::TagGlossaryWords(markup);
+    const std::string tagged = TagGlossaryWords(markup);
     bool inTag = false;
     for (const char c : tagged) {
         if (c == '<') {
@@ -250,6 +265,8 @@ void ExpectGlossaryTaggingKeepsTheMarkup(const std::string& markup) {
             inTag = false;
         }
     }
+    EXPECT_FALSE(std::regex_search(tagged, std::regex("<WordDef [^<]*<WordDef ")))
+        << "a WordDef tag inside another: " << tagged;
     const std::string untagged =
         std::regex_replace(tagged, std::regex("<WordDef ID=\"[0-9]+\">|</WordDef>"), std::string());
     EXPECT_EQ(untagged, markup);
@@ -259,8 +276,7 @@ TEST(Walkthrough, GlossaryTaggingLeavesEveryTagOfTheStoryTextWhole) {
     StoryDriver story(ReadStoryImage());
     const Turn opening = story.Start();
     ExpectGlossaryTaggingKeepsTheMarkup(opening.Text(OutputChannel::Prologue));
-    EXPECT_NE(Vellamore::Tests::TagGlossaryWords(opening.Text(OutputChannel::Prologue)).find("<WordDef"),
-              std::string::npos);
+    EXPECT_NE(TagGlossaryWords(opening.Text(OutputChannel::Prologue)).find("<WordDef"), std::string::npos);
     ExpectGlossaryTaggingKeepsTheMarkup(opening.Text(OutputChannel::Main));
     ExpectGlossaryTaggingKeepsTheMarkup(story.Line("credits").Text(OutputChannel::Main));
     for (const Step& step : Walk())
