@@ -455,55 +455,14 @@ TEST_F(StoryTest, AGlossaryWordHeldShowsTheBookBubbleAndANoteGoesToTheNotes) {
 
 // A press on any character of a story line shows a definition only on a glossary word, and then
 // that word's own: each stretch of characters that shows one definition is a word (or, at a line's
-// end or start, part of a phrase) of that definition's entry, with at most its trailing blank. On
-// the story page and on the history pages (the prologue's lines beside its picture among them).
-TEST_F(StoryTest, TheGlossaryHotZoneLiesOnTheDrawnWordOnEveryLine) {
-    Start();
-    ASSERT_TRUE(BeginGame());
-    ASSERT_TRUE(ReachLine());
-    Type("x notice");
-    ASSERT_TRUE(ReachLine());
-    const DocSystem::Glossary& glossary = *DocSystem::WordDef::Words();
-    std::map<std::string, std::vector<std::string>> wordsOfDescription;
-    for (const auto& word : glossary.WordDefs())
-        wordsOfDescription[glossary.GetDescription(word.ID)].push_back(word.Word);
-    const auto lower = [](std::string text) {
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return text;
-    };
-    auto& bubble = Story().Book().WordDefBubble();
-    const toolkit::TextMetrics& metrics = app.GetHost().Metrics();
+// end or start, part of a phrase) of that definition's entry, with at most its trailing blank.
+class HotZoneTest : public StoryTest {
+protected:
     int words = 0, indented = 0;
+    int covered = 0; // characters other than blanks that a press does not reach
 
-    const auto pressEveryCharacter = [&](const toolkit::TextBlock& line) {
-        const toolkit::TextLine& drawn = line.Layout().Lines[0];
-        // Positions in the line's own coordinates, mapped to the surface (the book is scaled to the
-        // window).
-        const toolkit::Matrix toSurface = line.LocalToSurface();
-        // Each character as drawn: its text and the definition a press on its middle shows.
-        std::vector<std::pair<std::string, std::string>> shown;
-        double x = drawn.X;
-        for (const toolkit::TextSpan& span : drawn.Spans) {
-            for (std::size_t i = 0; i < span.Text.size();) {
-                std::size_t n = 1;
-                while (i + n < span.Text.size() &&
-                       (static_cast<unsigned char>(span.Text[i + n]) & 0xC0) == 0x80)
-                    ++n;
-                const std::string c = span.Text.substr(i, n);
-                const double w = metrics.Advance(span.SpanFont, c);
-                const toolkit::Point p = toSurface.Transform({x + w / 2, drawn.Y + drawn.Height / 2});
-                app.MouseMove(p);
-                app.MouseDown(p);
-                shown.emplace_back(c, bubble.IsVisible() ? bubble.BubbleText().Text() : std::string());
-                app.MouseUp(p);
-                x += w;
-                i += n;
-            }
-        }
-        return shown;
-    };
-    const auto checkLinesUnder = [&](const toolkit::Element& root) {
+    // Presses every character of every one-line text block under `root` that is on the surface.
+    void CheckLinesUnder(const toolkit::Element& root) {
         std::vector<const toolkit::TextBlock*> lines;
         std::vector<const toolkit::Element*> stack{&root};
         while (!stack.empty()) {
@@ -516,40 +475,95 @@ TEST_F(StoryTest, TheGlossaryHotZoneLiesOnTheDrawnWordOnEveryLine) {
             for (std::size_t i = 0; i < e->VisualChildCount(); ++i)
                 if (e->VisualChild(i)) stack.push_back(e->VisualChild(i));
         }
+        const toolkit::Size surface = app.Backend().HostSize();
         for (const toolkit::TextBlock* line : lines) {
             const toolkit::Rect box = toolkit::headless::HeadlessApp::SurfaceBounds(*line);
-            if (box.Width <= 0 || box.Y < 0 || box.Y + box.Height > 650) continue;
-            const auto shown = pressEveryCharacter(*line);
-            const std::string text = line->Text();
-            for (std::size_t i = 0; i < shown.size();) {
-                if (shown[i].second.empty()) {
-                    ++i;
-                    continue;
-                }
-                std::string stretch;
-                std::size_t j = i;
-                for (; j < shown.size() && shown[j].second == shown[i].second; ++j)
-                    stretch += shown[j].first;
-                ++words;
-                if (text.starts_with("    ")) ++indented;
-                const auto& entry = wordsOfDescription[shown[i].second];
-                std::string word = lower(stretch);
-                while (!word.empty() && std::string_view(" ,.:;?!\"").find(word.back()) != std::string::npos)
-                    word.pop_back();
-                if (!word.empty() && word.front() == '"') word.erase(0, 1);
-                const bool atEdge = i == 0 || j == shown.size() || j + 1 == shown.size();
-                const bool isWord = std::any_of(entry.begin(), entry.end(), [&](const std::string& w) {
-                    return w == word ||
-                           (atEdge && w.find(' ') != std::string::npos && w.find(word) != std::string::npos);
-                });
-                EXPECT_TRUE(isWord) << "a press on \"" << stretch << "\" in \"" << text
-                                    << "\" shows the definition of "
-                                    << (entry.empty() ? std::string("nothing") : entry.front());
-                i = j;
+            if (box.Width <= 0 || box.Y < 0 || box.Y + box.Height > surface.Height) continue;
+            CheckStretches(line->Text(), PressEveryCharacter(*line));
+        }
+    }
+
+private:
+    // Each character as drawn: its text and the definition a press on its middle shows.
+    std::vector<std::pair<std::string, std::string>> PressEveryCharacter(const toolkit::TextBlock& line) {
+        auto& bubble = Story().Book().WordDefBubble();
+        const toolkit::TextMetrics& metrics = app.GetHost().Metrics();
+        const toolkit::TextLine& drawn = line.Layout().Lines[0];
+        // Positions in the line's own coordinates, mapped to the surface (the book is scaled to the
+        // window).
+        const toolkit::Matrix toSurface = line.LocalToSurface();
+        std::vector<std::pair<std::string, std::string>> shown;
+        double x = drawn.X;
+        for (const toolkit::TextSpan& span : drawn.Spans) {
+            for (std::size_t i = 0; i < span.Text.size();) {
+                std::size_t n = 1;
+                while (i + n < span.Text.size() &&
+                       (static_cast<unsigned char>(span.Text[i + n]) & 0xC0) == 0x80)
+                    ++n;
+                const std::string c = span.Text.substr(i, n);
+                const double w = metrics.Advance(span.SpanFont, c);
+                const toolkit::Point p = toSurface.Transform({x + w / 2, drawn.Y + drawn.Height / 2});
+                app.MouseMove(p);
+                // A character that another page covers, or that stands past the page's edge (a
+                // trailing blank may), is not the line's to press.
+                const bool reachable = app.GetHost().HitTest(p) == &line;
+                if (!reachable && c != " ") ++covered;
+                app.MouseDown(p);
+                shown.emplace_back(c, reachable && bubble.IsVisible() ? bubble.BubbleText().Text()
+                                                                      : std::string());
+                app.MouseUp(p);
+                x += w;
+                i += n;
             }
         }
-    };
-    checkLinesUnder(*Story().Document().Feeder().HostStackPanel());
+        return shown;
+    }
+
+    void CheckStretches(const std::string& text,
+                        const std::vector<std::pair<std::string, std::string>>& shown) {
+        const DocSystem::Glossary& glossary = *DocSystem::WordDef::Words();
+        std::map<std::string, std::vector<std::string>> wordsOfDescription;
+        for (const auto& word : glossary.WordDefs())
+            wordsOfDescription[glossary.GetDescription(word.ID)].push_back(word.Word);
+        for (std::size_t i = 0; i < shown.size();) {
+            if (shown[i].second.empty()) {
+                ++i;
+                continue;
+            }
+            std::string stretch;
+            std::size_t j = i;
+            for (; j < shown.size() && shown[j].second == shown[i].second; ++j)
+                stretch += shown[j].first;
+            ++words;
+            if (text.starts_with("    ")) ++indented;
+            const auto& entry = wordsOfDescription[shown[i].second];
+            std::string word = stretch;
+            std::transform(word.begin(), word.end(), word.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            while (!word.empty() && std::string_view(" ,.:;?!\"").find(word.back()) != std::string::npos)
+                word.pop_back();
+            if (!word.empty() && word.front() == '"') word.erase(0, 1);
+            const bool atEdge = i == 0 || j == shown.size() || j + 1 == shown.size();
+            const bool isWord = std::any_of(entry.begin(), entry.end(), [&](const std::string& w) {
+                return w == word ||
+                       (atEdge && w.find(' ') != std::string::npos && w.find(word) != std::string::npos);
+            });
+            EXPECT_TRUE(isWord) << "a press on \"" << stretch << "\" in \"" << text
+                                << "\" shows the definition of "
+                                << (entry.empty() ? std::string("nothing") : entry.front());
+            i = j;
+        }
+    }
+};
+
+// On the story page and on the history pages (the prologue's lines beside its picture among them).
+TEST_F(HotZoneTest, TheGlossaryHotZoneLiesOnTheDrawnWordOnEveryLine) {
+    Start();
+    ASSERT_TRUE(BeginGame());
+    ASSERT_TRUE(ReachLine());
+    Type("x notice");
+    ASSERT_TRUE(ReachLine());
+    CheckLinesUnder(*Story().Document().Feeder().HostStackPanel());
     const int storyWords = words;
     // Back to the first history spread, where the prologue stands beside its picture.
     for (int i = 0; i < 10 && Current::Game::LeftPageIndex > 4; ++i) {
@@ -560,9 +574,30 @@ TEST_F(StoryTest, TheGlossaryHotZoneLiesOnTheDrawnWordOnEveryLine) {
         if (page->PageID() == "BackPage" && page->IsVisible() && page->PageScrollViewer().Content() &&
             (page->BookPageIndex == Current::Game::LeftPageIndex ||
              page->BookPageIndex == Current::Game::RightPageIndex))
-            checkLinesUnder(*page->PageScrollViewer().Content());
+            CheckLinesUnder(*page->PageScrollViewer().Content());
     EXPECT_GT(storyWords, 0);
+    EXPECT_EQ(covered, 0) << "nothing lies over the lines of these pages";
     EXPECT_GT(words, storyWords) << "the history spread holds glossary words";
+    EXPECT_GT(indented, 0) << "an indented line holds a glossary word";
+}
+
+// The same on every turn of a walk through the first rooms, in the reader's own larger bold font and in
+// a window of another size (another scale of the book): the hot zones follow the font and the scale.
+TEST_F(HotZoneTest, TheGlossaryHotZoneFollowsTheReadersFontAndTheBooksScale) {
+    Storage::Settings::Set("FontText", "|Georgia|17|#FF333333|1|0");
+    Storage::Settings::Unload();
+    app.Resize({1180, 760});
+    Start();
+    ASSERT_TRUE(BeginGame());
+    ASSERT_TRUE(ReachLine());
+    for (const char* command : {"look", "talk to ferryman", "ask ferryman about lighthouse", "goodbye",
+                                "north", "x notice", "look", "south", "east", "x plate"}) {
+        SCOPED_TRACE(command);
+        Type(command);
+        ASSERT_TRUE(ReachLine());
+        CheckLinesUnder(*Story().Document().Feeder().HostStackPanel());
+    }
+    EXPECT_GT(words, 0);
     EXPECT_GT(indented, 0) << "an indented line holds a glossary word";
 }
 
