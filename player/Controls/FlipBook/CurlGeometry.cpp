@@ -3,8 +3,13 @@
 #include "LinearGradientHelper.h"
 
 #include <cmath>
+#include <vector>
 
 namespace Morvanel::UI::Controls::FlipBook {
+
+using toolkit::PathFigure;
+using toolkit::Point;
+using toolkit::Size;
 
 namespace {
 
@@ -16,11 +21,11 @@ Point ToTopRightFrame(Point p, Size size, CornerOrigin origin) {
     return p;
 }
 
-PathFigure ToTopRightFrame(const PathFigure& figure, Size size, CornerOrigin origin) {
-    PathFigure mapped{ToTopRightFrame(figure.StartPoint, size, origin), {}, figure.IsClosed};
-    for (const auto& point : figure.Segments)
-        mapped.Segments.push_back(ToTopRightFrame(point, size, origin));
-    return mapped;
+PathFigure ToTopRightFrame(PathFigure figure, Size size, CornerOrigin origin) {
+    figure.StartPoint = ToTopRightFrame(figure.StartPoint, size, origin);
+    for (auto& point : figure.Points)
+        point = ToTopRightFrame(point, size, origin);
+    return figure;
 }
 
 CornerOrigin HorizontallyOpposite(CornerOrigin origin) {
@@ -37,29 +42,39 @@ CornerOrigin HorizontallyOpposite(CornerOrigin origin) {
     return origin;
 }
 
+PathFigure Closed(Point start, std::vector<Point> points) {
+    PathFigure figure;
+    figure.StartPoint = start;
+    figure.Points = std::move(points);
+    figure.IsClosed = true;
+    return figure;
+}
+
+PathFigure Triangle(Point a, Point b, Point c) {
+    return Closed(a, {b, c});
+}
+
 // The leaf's clip: the triangle the fold line cuts off, in the leaf's own (mirrored) coordinates.
 PathFigure LeafClip(CornerOrigin origin, bool negative, double W, double H, double b, double h1, double l1) {
     switch (origin) {
     case CornerOrigin::BottomRight:
-        return negative ? PathFigure{{0, H}, {{W - l1, H}, {0, h1}}}
-                        : PathFigure{{0, 0}, {{W - b, 0}, {0, h1}}};
+        return negative ? Triangle({0, H}, {W - l1, H}, {0, h1}) : Triangle({0, 0}, {W - b, 0}, {0, h1});
     case CornerOrigin::TopLeft:
-        return negative ? PathFigure{{W, 0}, {{l1, 0}, {W, H - h1}}}
-                        : PathFigure{{W, H}, {{b, H}, {W, H - h1}}};
+        return negative ? Triangle({W, 0}, {l1, 0}, {W, H - h1}) : Triangle({W, H}, {b, H}, {W, H - h1});
     case CornerOrigin::BottomLeft:
-        return negative ? PathFigure{{W, H}, {{l1, H}, {W, h1}}} : PathFigure{{W, 0}, {{b, 0}, {W, h1}}};
+        return negative ? Triangle({W, H}, {l1, H}, {W, h1}) : Triangle({W, 0}, {b, 0}, {W, h1});
     case CornerOrigin::TopRight:
-        return negative ? PathFigure{{0, 0}, {{W - l1, 0}, {0, H - h1}}}
-                        : PathFigure{{0, H}, {{W - b, H}, {0, H - h1}}};
+        return negative ? Triangle({0, 0}, {W - l1, 0}, {0, H - h1})
+                        : Triangle({0, H}, {W - b, H}, {0, H - h1});
     }
     return {};
 }
 
-PathFigure MirroredHorizontally(const PathFigure& figure, double W) {
-    PathFigure mirrored{{W - figure.StartPoint.X, figure.StartPoint.Y}, {}, figure.IsClosed};
-    for (const auto& point : figure.Segments)
-        mirrored.Segments.push_back({W - point.X, point.Y});
-    return mirrored;
+PathFigure MirroredHorizontally(PathFigure figure, double W) {
+    figure.StartPoint.X = W - figure.StartPoint.X;
+    for (auto& point : figure.Points)
+        point.X = W - point.X;
+    return figure;
 }
 
 } // namespace
@@ -141,31 +156,31 @@ std::optional<PageParameters> CurlGeometry::ComputePage(Size size, Point p, Corn
 }
 
 std::optional<PathFigure> CurlGeometry::FaceClip(const PageParameters& parameters, CornerOrigin origin) {
-    if (parameters.Page2ClippingFigure.Segments.size() != 2) return std::nullopt;
+    if (parameters.Page2ClippingFigure.Points.size() != 2) return std::nullopt;
     const Size size = parameters.RenderSize;
     const double W = size.Width;
     const double H = size.Height;
     const PathFigure folded = ToTopRightFrame(parameters.Page2ClippingFigure, size, origin);
     const Point s = folded.StartPoint;
-    const Point s0 = folded.Segments[0];
-    const Point s1 = folded.Segments[1];
+    const Point s0 = folded.Points[0];
+    const Point s1 = folded.Points[1];
 
-    PathFigure polygon{{0, 0}, {}, true};
+    PathFigure polygon = Closed({0, 0}, {});
     if (s.Y == 0) {
-        polygon.Segments.push_back(s0);
+        polygon.Points.push_back(s0);
         if (s1.Y >= 0 && s1.Y <= H) {
-            polygon.Segments.push_back(s1);
-            polygon.Segments.push_back({W, H});
+            polygon.Points.push_back(s1);
+            polygon.Points.push_back({W, H});
         } else {
             // The fold line leaves through the bottom edge.
-            polygon.Segments.push_back({H * (s1.X - s0.X) / s1.Y + s0.X, H});
+            polygon.Points.push_back({H * (s1.X - s0.X) / s1.Y + s0.X, H});
         }
     } else {
-        polygon.Segments.push_back(s1);
-        polygon.Segments.push_back(s0);
-        polygon.Segments.push_back({W, H});
+        polygon.Points.push_back(s1);
+        polygon.Points.push_back(s0);
+        polygon.Points.push_back({W, H});
     }
-    polygon.Segments.push_back({0, H});
+    polygon.Points.push_back({0, H});
     return ToTopRightFrame(polygon, size, origin);
 }
 

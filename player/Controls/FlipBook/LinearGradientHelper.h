@@ -1,7 +1,8 @@
 #pragma once
 
 #include "CornerOrigin.h"
-#include "Point.h"
+
+#include "toolkit/core/Primitives.h"
 
 namespace Morvanel::UI::Controls::FlipBook {
 
@@ -10,8 +11,8 @@ namespace Morvanel::UI::Controls::FlipBook {
 class LinearGradientHelper {
 public:
     struct Axis {
-        Point Start;
-        Point End;
+        toolkit::Point Start;
+        toolkit::Point End;
     };
 
     // From the fold line, r1 + r2 pixels further away from the corner.

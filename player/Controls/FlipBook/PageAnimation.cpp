@@ -4,6 +4,9 @@
 
 namespace Morvanel::UI::Controls::FlipBook {
 
+using toolkit::Point;
+using toolkit::Size;
+
 int PageAnimation::DropDuration(CornerOrigin corner, Size size, Point p) {
     const double ratio = IsLeftCorner(corner) ? p.X / size.Width : (size.Width - p.X) / size.Width;
     return RoundHalfToEven(Duration * (ratio / 2 + 0.5));

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "CornerOrigin.h"
-#include "Point.h"
+
+#include "toolkit/core/Primitives.h"
 
 namespace Morvanel::UI::Controls::FlipBook {
 
@@ -13,14 +14,15 @@ public:
 
     // How long a corner released at p takes to fall back: about 100 ms near its own edge, 200 ms
     // at the spine; at or below 0 it completes at the first tick.
-    static int DropDuration(CornerOrigin corner, Size size, Point p);
+    static int DropDuration(CornerOrigin corner, toolkit::Size size, toolkit::Point p);
 
     // Linear interpolation per coordinate (drops and turns).
-    static Point Linear(Point from, Point to, double percent);
+    static toolkit::Point Linear(toolkit::Point from, toolkit::Point to, double percent);
 
     // The automatic turn's arc: x moves linearly while the corner rises by a quarter of the page
     // height where it crosses the spine and lies on the edge line at both ends.
-    static Point Arc(CornerOrigin corner, Size size, Point from, Point to, double percent);
+    static toolkit::Point Arc(CornerOrigin corner, toolkit::Size size, toolkit::Point from, toolkit::Point to,
+                              double percent);
 
     // Rounding half to even, as the drop duration is converted to whole milliseconds.
     static int RoundHalfToEven(double value);
@@ -31,7 +33,7 @@ public:
 class CornerHint {
 public:
     // The next point to draw for a page of `size` with grip squares of `gripSize`.
-    Point Next(Size size, double gripSize);
+    toolkit::Point Next(toolkit::Size size, double gripSize);
 
 private:
     double _count = 0;

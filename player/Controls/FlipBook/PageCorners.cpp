@@ -4,6 +4,9 @@
 
 namespace Morvanel::UI::Controls::FlipBook {
 
+using toolkit::Point;
+using toolkit::Size;
+
 bool PageCorners::Enabled::Has(CornerOrigin corner) const {
     switch (corner) {
     case CornerOrigin::TopLeft:

@@ -2,6 +2,8 @@
 
 namespace Morvanel::UI::Controls::FlipBook {
 
+using toolkit::Point;
+
 using Kinds = PageTurnEffect::Kinds;
 
 void PageTurnInteraction::SetStatus(PageStatus status, PageTurnEffects& effects) {

@@ -5,7 +5,8 @@
 #include "PageAnimation.h"
 #include "PageCorners.h"
 #include "PageStatus.h"
-#include "Point.h"
+
+#include "toolkit/core/Primitives.h"
 
 #include <optional>
 #include <vector>
@@ -31,7 +32,7 @@ struct PageTurnEffect {
         StartHintTimer, // begin the corner hint's 100 ms storyboard; call HintCompleted when it ends
     };
     Kinds Kind;
-    FlipBook::Point Position{};
+    toolkit::Point Position{};
     CornerOrigin Origin = CornerOrigin::BottomRight;
     PageStatus Status = PageStatus::None;
 
@@ -53,7 +54,7 @@ public:
         FlipState Facing = FlipState::None; // what the facing flip page is doing
     };
 
-    PageTurnInteraction(Size size, double gripSize) : _size(size), _gripSize(gripSize) {}
+    PageTurnInteraction(toolkit::Size size, double gripSize) : _size(size), _gripSize(gripSize) {}
 
     PageCorners::Enabled Corners; // which corners can be grabbed
 
@@ -62,13 +63,13 @@ public:
     bool IsMouseCaptured() const { return _captured; }
     bool IsHintRunning() const { return _hintRunning; }
     FlipState State() const { return FlipRules::StateOf(_status, _hintRunning); }
-    Size RenderSize() const { return _size; }
-    void SetRenderSize(Size size) { _size = size; }
+    toolkit::Size RenderSize() const { return _size; }
+    void SetRenderSize(toolkit::Size size) { _size = size; }
 
-    PageTurnEffects MouseMove(Point p, const Context& context);
+    PageTurnEffects MouseMove(toolkit::Point p, const Context& context);
     PageTurnEffects MouseLeave(const Context& context);
-    PageTurnEffects LeftButtonDown(Point p, const Context& context);
-    PageTurnEffects LeftButtonUp(Point r, const Context& context);
+    PageTurnEffects LeftButtonDown(toolkit::Point p, const Context& context);
+    PageTurnEffects LeftButtonUp(toolkit::Point r, const Context& context);
     PageTurnEffects AutoTurnPage(CornerOrigin fromCorner, int durationMs, const Context& context);
     // One timer tick of the running animation, `elapsedMs` (wall clock) after it started: past the
     // duration the corner reaches its end, the drawing resets and a turn finishes.
@@ -86,8 +87,8 @@ public:
 
 private:
     struct Animation {
-        Point From;
-        Point To;
+        toolkit::Point From;
+        toolkit::Point To;
         int DurationMs;
         bool Arc;
     };
@@ -101,18 +102,18 @@ private:
     void StopHint(PageTurnEffects& effects);
     void Flatten(PageTurnEffects& effects);
     void SetStatus(PageStatus status, PageTurnEffects& effects);
-    void Draw(Point p, PageTurnEffects& effects);
+    void Draw(toolkit::Point p, PageTurnEffects& effects);
     void Drop(int durationMs, PageTurnEffects& effects);
     void Turn(int durationMs, PageTurnEffects& effects);
-    void Begin(Point from, Point to, int durationMs, bool arc, PageTurnEffects& effects);
+    void Begin(toolkit::Point from, toolkit::Point to, int durationMs, bool arc, PageTurnEffects& effects);
     void MaybeStartHint(const Context& context, PageTurnEffects& effects);
 
-    Size _size;
+    toolkit::Size _size;
     double _gripSize;
     PageStatus _status = PageStatus::None;
     CornerOrigin _origin = CornerOrigin::BottomRight;
     bool _captured = false;
-    Point _lastDrawn{};
+    toolkit::Point _lastDrawn{};
     std::optional<Animation> _animation;
     bool _hintStarted = false;
     bool _hintRunning = false;

@@ -20,27 +20,13 @@ using toolkit::Colors::Transparent;
 constexpr double AnimationIntervalMs = 10;
 constexpr double HintIntervalMs = 100;
 
-toolkit::Point ToToolkit(Point p) {
-    return {p.X, p.Y};
-}
-
-toolkit::PathFigure ToToolkit(const PathFigure& figure) {
-    toolkit::PathFigure result;
-    result.StartPoint = ToToolkit(figure.StartPoint);
-    for (const auto& p : figure.Segments)
-        result.Points.push_back(ToToolkit(p));
-    result.IsClosed = true;
-    return result;
-}
-
-toolkit::BrushPtr ShadowBrush(Point start, Point end) {
+toolkit::BrushPtr ShadowBrush(toolkit::Point start, toolkit::Point end) {
     return toolkit::LinearGradientBrush(
-        ToToolkit(start), ToToolkit(end),
-        {{Transparent, 0}, {toolkit::Color::FromUInt(0x80000000), 0}, {Transparent, 1}});
+        start, end, {{Transparent, 0}, {toolkit::Color::FromUInt(0x80000000), 0}, {Transparent, 1}});
 }
 
-toolkit::BrushPtr HighlightBrush(Point start, Point end, double opacity) {
-    return toolkit::LinearGradientBrush(ToToolkit(start), ToToolkit(end),
+toolkit::BrushPtr HighlightBrush(toolkit::Point start, toolkit::Point end, double opacity) {
+    return toolkit::LinearGradientBrush(start, end,
                                         {{toolkit::Color::FromUInt(0x40000000), 0},
                                          {toolkit::Color::FromUInt(0x40FFFFFF), 0.35},
                                          {Transparent, 1}},
@@ -92,10 +78,10 @@ UCPage::UCPage()
     };
 
     Loaded += [this] {
-        _interaction.SetRenderSize(PageSize());
+        _interaction.SetRenderSize(RenderSize());
         Apply(PageTurnInteraction::Loaded());
     };
-    SizeChanged += [this](const toolkit::SizeChangedEventArgs&) { _interaction.SetRenderSize(PageSize()); };
+    SizeChanged += [this](const toolkit::SizeChangedEventArgs&) { _interaction.SetRenderSize(RenderSize()); };
     MouseMove += [this](toolkit::MouseEventArgs& args) { OnMouseMove(args); };
     MouseLeave += [this](toolkit::MouseEventArgs&) {
         _lastMouseMove->reset();
@@ -103,19 +89,12 @@ UCPage::UCPage()
     };
     MouseLeftButtonDown += [this](toolkit::MouseButtonEventArgs& args) {
         if (args.Handled) return;
-        const auto p = args.GetPosition(this);
-        Apply(_interaction.LeftButtonDown({p.X, p.Y}, CurrentContext()));
+        Apply(_interaction.LeftButtonDown(args.GetPosition(this), CurrentContext()));
     };
     MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs& args) {
         if (args.Handled) return;
-        const auto p = args.GetPosition(this);
-        Apply(_interaction.LeftButtonUp({p.X, p.Y}, CurrentContext()));
+        Apply(_interaction.LeftButtonUp(args.GetPosition(this), CurrentContext()));
     };
-}
-
-Size UCPage::PageSize() const {
-    const auto size = RenderSize();
-    return {size.Width, size.Height};
 }
 
 void UCPage::SetCornersEnabled(bool topLeft, bool topRight, bool bottomLeft, bool bottomRight) {
@@ -141,14 +120,13 @@ void UCPage::Cancel() {
 }
 
 void UCPage::AutoTurnPage(CornerOrigin fromCorner, int durationMs) {
-    _interaction.SetRenderSize(PageSize());
+    _interaction.SetRenderSize(RenderSize());
     Apply(_interaction.AutoTurnPage(fromCorner, durationMs, CurrentContext()));
 }
 
 void UCPage::OnMouseMove(const toolkit::MouseEventArgs& args) {
     *_lastMouseMove = args;
-    const auto p = args.GetPosition(this);
-    Apply(_interaction.MouseMove({p.X, p.Y}, CurrentContext()));
+    Apply(_interaction.MouseMove(args.GetPosition(this), CurrentContext()));
 }
 
 void UCPage::OnAnimationTick() {
@@ -167,8 +145,8 @@ void UCPage::ShowLayers(bool shadow, bool highlight) {
                                                : toolkit::Visibility::Collapsed);
 }
 
-void UCPage::Draw(Point p, CornerOrigin origin) {
-    if (const auto parameters = CurlGeometry::ComputePage(PageSize(), p, origin))
+void UCPage::Draw(toolkit::Point p, CornerOrigin origin) {
+    if (const auto parameters = CurlGeometry::ComputePage(RenderSize(), p, origin))
         ApplyParameters(*parameters, origin);
 }
 
@@ -194,7 +172,7 @@ void UCPage::Apply(const PageTurnEffects& effects) {
             Draw(effect.Position, CornerOrigin::BottomRight);
             break;
         case Kinds::ResetDrawing:
-            ApplyParameters(PageParameters(PageSize()));
+            ApplyParameters(PageParameters(RenderSize()));
             break;
         case Kinds::CaptureMouse:
             CaptureMouse();
@@ -230,9 +208,9 @@ void UCPage::ApplyParameters(const PageParameters& parameters, CornerOrigin orig
             .Then(toolkit::Matrix::Rotation(parameters.Page1RotateAngle, parameters.Page1RotateCenterX,
                                             parameters.Page1RotateCenterY)));
     // An empty leaf clip hides the leaf: a figure of one point encloses nothing.
-    _rectangleVisible->SetClip(toolkit::Geometry{{ToToolkit(parameters.Page1ClippingFigure)}});
+    _rectangleVisible->SetClip(toolkit::Geometry{{parameters.Page1ClippingFigure}});
     if (const auto face = CurlGeometry::FaceClip(parameters, origin))
-        _gridPage0->SetClip(toolkit::Geometry{{ToToolkit(*face)}});
+        _gridPage0->SetClip(toolkit::Geometry{{*face}});
     else
         _gridPage0->SetClip(std::nullopt);
     _canvasReflection->SetBackground(HighlightBrush(parameters.Page1ReflectionStartPoint,

@@ -60,10 +60,9 @@ public:
 
 private:
     PageTurnInteraction::Context CurrentContext() const;
-    Size PageSize() const;
     void OnMouseMove(const toolkit::MouseEventArgs& args);
     void Apply(const PageTurnEffects& effects);
-    void Draw(Point p, CornerOrigin origin);
+    void Draw(toolkit::Point p, CornerOrigin origin);
     void OnAnimationTick();
     void ShowLayers(bool shadow, bool highlight);
 

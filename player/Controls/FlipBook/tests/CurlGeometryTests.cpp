@@ -5,6 +5,9 @@
 #include <cmath>
 
 using namespace Morvanel::UI::Controls::FlipBook;
+using toolkit::PathFigure;
+using toolkit::Point;
+using toolkit::Size;
 
 namespace {
 
@@ -41,10 +44,10 @@ void ExpectNear(Point actual, Point expected, const char* what) {
 }
 
 void ExpectFigure(const PathFigure& actual, const Figure& expected, const char* what) {
-    ASSERT_EQ(actual.Segments.size(), 2u) << what;
+    ASSERT_EQ(actual.Points.size(), 2u) << what;
     ExpectNear(actual.StartPoint, expected.start, what);
-    ExpectNear(actual.Segments[0], expected.s0, what);
-    ExpectNear(actual.Segments[1], expected.s1, what);
+    ExpectNear(actual.Points[0], expected.s0, what);
+    ExpectNear(actual.Points[1], expected.s1, what);
 }
 
 // Where the leaf's transform (translation, then rotation about the centre, clockwise for positive
@@ -78,10 +81,10 @@ TEST_P(Curl, MatchesTheFormulas) {
     const auto face = CurlGeometry::FaceClip(*record, c.origin);
     ASSERT_TRUE(face.has_value());
     EXPECT_TRUE(face->IsClosed);
-    ASSERT_EQ(face->Segments.size() + 1, c.face.size());
+    ASSERT_EQ(face->Points.size() + 1, c.face.size());
     ExpectNear(face->StartPoint, c.face[0], "face start");
-    for (std::size_t i = 0; i < face->Segments.size(); ++i)
-        ExpectNear(face->Segments[i], c.face[i + 1], "face");
+    for (std::size_t i = 0; i < face->Points.size(); ++i)
+        ExpectNear(face->Points[i], c.face[i + 1], "face");
 }
 
 // The leaf is the mirror image of the folded part: its transform lays the leaf's corner on the
@@ -97,8 +100,8 @@ TEST_P(Curl, LeafLiesOnTheFold) {
     const bool bottom = c.origin == CornerOrigin::BottomLeft || c.origin == CornerOrigin::BottomRight;
     const Point leafCorner{left ? Page.Width : 0, bottom ? Page.Height : 0};
     ExpectNear(Transformed(*record, leafCorner), c.constrained, "leaf corner");
-    ExpectNear(Transformed(*record, leaf.Segments[0]), folded.Segments[0], "fold point on the edge");
-    ExpectNear(Transformed(*record, leaf.Segments[1]), folded.Segments[1], "fold point on the side");
+    ExpectNear(Transformed(*record, leaf.Points[0]), folded.Points[0], "fold point on the edge");
+    ExpectNear(Transformed(*record, leaf.Points[1]), folded.Points[1], "fold point on the side");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -304,7 +307,7 @@ TEST(CurlGeometry, AnimationEndPointsGiveFiniteDrawings) {
         const auto record = CurlGeometry::ComputePage(Page, point, origin);
         ASSERT_TRUE(record.has_value());
         for (double value : {record->Page1RotateAngle, record->Page1TranslateX, record->Page1TranslateY,
-                             record->Page1ClippingFigure.Segments[1].Y, record->Page0ShadowEndPoint.X,
+                             record->Page1ClippingFigure.Points[1].Y, record->Page0ShadowEndPoint.X,
                              record->Page1ReflectionEndPoint.Y})
             EXPECT_TRUE(std::isfinite(value)) << static_cast<int>(origin) << " " << point.X << "," << point.Y;
     }
@@ -313,7 +316,7 @@ TEST(CurlGeometry, AnimationEndPointsGiveFiniteDrawings) {
 TEST(CurlGeometry, EmptyRecordDrawsTheFlatPage) {
     const PageParameters empty(Page);
     EXPECT_EQ(empty.Page0ShadowOpacity, 0);
-    EXPECT_TRUE(empty.Page1ClippingFigure.Segments.empty());
+    EXPECT_TRUE(empty.Page1ClippingFigure.Points.empty());
     EXPECT_FALSE(CurlGeometry::FaceClip(empty, CornerOrigin::BottomRight).has_value());
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace Morvanel::UI::Controls::FlipBook;
+using toolkit::Point;
 
 namespace {
 

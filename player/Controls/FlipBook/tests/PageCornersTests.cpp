@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 using namespace Morvanel::UI::Controls::FlipBook;
+using toolkit::Point;
+using toolkit::Size;
 
 namespace {
 

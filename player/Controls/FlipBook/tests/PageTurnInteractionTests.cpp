@@ -5,6 +5,8 @@
 #include <algorithm>
 
 using namespace Morvanel::UI::Controls::FlipBook;
+using toolkit::Point;
+using toolkit::Size;
 using Kinds = PageTurnEffect::Kinds;
 
 namespace {

@@ -252,7 +252,7 @@ TEST_F(UCBookTest, ADrawingIsWrittenIntoTheLeafTransformClipsAndGradients) {
     EXPECT_EQ(leafClip.Points.size(), 2u);
     const auto face = CurlGeometry::FaceClip(*parameters, CornerOrigin::BottomRight);
     ASSERT_TRUE(face);
-    EXPECT_EQ(page.FaceLayer().Clip()->Figures.at(0).Points.size(), face->Segments.size());
+    EXPECT_EQ(page.FaceLayer().Clip()->Figures.at(0).Points.size(), face->Points.size());
     const auto& highlight = *page.HighlightLayer().Background();
     EXPECT_EQ(highlight.StartPoint.X, parameters->Page1ReflectionStartPoint.X);
     EXPECT_EQ(highlight.EndPoint.Y, parameters->Page1ReflectionEndPoint.Y);
