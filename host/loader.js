@@ -67,8 +67,6 @@
         var names = Object.keys(runtime);
         var script = names.filter(function (n) { return /\.js$/.test(n); })[0];
         var module = names.filter(function (n) { return /\.wasm$/.test(n); })[0];
-        // The UI framework's runtime links its style sheet and loads its fonts; text is measured only after.
-        var ui = window.UiRuntime;
         var scriptRun = fetchChecked(script, runtime[script]).then(runScript).then(function () { mark("script run"); });
         var compiled = fetchBytes(framework + module).then(function (buffer) {
             mark(module + " fetched");
@@ -80,6 +78,9 @@
                 return compiling;
             });
         }).then(function (wasm) { mark(module + " compiled"); return wasm; });
+        // The UI framework's runtime links its style sheet and loads its fonts once the application's
+        // own files are asked for (they come first); text is measured only after.
+        var ui = window.UiRuntime;
         var fonts = Promise.resolve(ui && ui.ready).then(function () { mark("fonts ready"); });
         return Promise.all([scriptRun, compiled, fonts]).then(function (ready) {
             var wasm = ready[1];

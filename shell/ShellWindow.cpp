@@ -206,7 +206,9 @@ int RunWindow(ApplicationContext context) {
 
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), nullptr);
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), RootAddress);
+    g_debug("page requested");
     ShowShellWindow(window, description);
+    g_debug("window shown");
     gtk_main();
     g_object_unref(web);
     return 0;

@@ -6,8 +6,8 @@ folders (nothing kept from an earlier start), and samples the window's pixels ev
 until the cover's leather fills its part of the window. Reports, per run and as median/min/max:
   mapped   the window titled "Vellamore" is on screen
   cover    the cover is drawn (the measure the goal is about: median under 1000 ms)
-and, from the shell's debug lines (G_MESSAGES_DEBUG=vellamore) and the page's own "[start]" marks,
-where the time went.
+and, from the shell's debug lines (G_MESSAGES_DEBUG=vellamore, the page's "[start]" marks among them),
+where the time went: each line's time since the launch (GLib stamps the lines as the shell receives them).
 
   bench/window/cold-start.py [EXECUTABLE...]   env RUNS (default 5); EXECUTABLE defaults to build/shell/vellamore
 Given several executables (a before and an after), it runs them in turn, run by run, so that both see
@@ -16,6 +16,7 @@ Needs Xvfb and openbox (the window tests' packages); reads pixels through libX11
 """
 import ctypes
 import ctypes.util
+import datetime
 import os
 import re
 import shutil
@@ -149,6 +150,7 @@ def one_run(display, work, run, executable):
     shutil.rmtree(os.path.join(work, 'run%d' % run), ignore_errors=True)
     with open(log_path, 'w') as log:
         started = time.monotonic()
+        launched = datetime.datetime.now()
         shell = subprocess.Popen([executable], env=env, stdout=log, stderr=subprocess.STDOUT)
         marks = {}
         try:
@@ -168,17 +170,51 @@ def one_run(display, work, run, executable):
             shell.wait()
     with open(log_path) as log:
         lines = log.read().splitlines()
-    return {k: v * 1000 for k, v in marks.items()}, lines
+    return {k: v * 1000 for k, v in marks.items()}, lines, launched
 
 
-def breakdown(lines):
-    """The page's "[start]" marks (ms since the page's navigation began) and the shell's own lines."""
-    marks = []
+# The shell's lines worth a place in the breakdown: the page's marks and the first of each other kind.
+DEBUG_LINE = re.compile(r'vellamore-DEBUG: (\d\d):(\d\d):(\d\d)\.(\d{3}): (.*)')
+
+
+def event_name(text):
+    match = re.match(r'console\.debug: \[start\] (.*?): [0-9.]+ ms', text)
+    if match:
+        return 'page: ' + match.group(1)
+    match = re.match(r'served vellamore://app/([^?:]*)', text)
+    if match:
+        return 'served ' + (match.group(1) or '/')
+    if text.startswith('page loaded'):
+        return 'page loaded'
+    return text if len(text) < 40 else None
+
+
+def breakdown(lines, launched):
+    """Each of the shell's debug lines as (name, ms since the launch); the first of each name."""
+    events, page_marks = {}, {}
     for line in lines:
-        match = re.search(r'\[start\] (.*?): ([0-9.]+) ms', line)
-        if match:
-            marks.append((match.group(1), float(match.group(2))))
-    return marks
+        match = DEBUG_LINE.search(line)
+        if not match:
+            continue
+        h, m, s, ms, text = match.groups()
+        at = launched.replace(hour=int(h), minute=int(m), second=int(s), microsecond=int(ms) * 1000)
+        if at < launched - datetime.timedelta(hours=12):
+            at += datetime.timedelta(days=1)
+        at = (at - launched).total_seconds() * 1000
+        name = event_name(text)
+        mark = re.search(r'\[start\] .*?: ([0-9.]+) ms', text)
+        if mark:
+            page_marks.setdefault(name, (at, float(mark.group(1))))
+        elif name and name not in events:
+            events[name] = at
+    # A page's line reaches the shell late when either side is busy: its own time since the navigation
+    # began is exact, and the navigation began no later than the earliest line's arrival less that time.
+    if page_marks:
+        navigation = min(arrived - since for arrived, since in page_marks.values())
+        events['page: navigation began'] = navigation
+        for name, (arrived, since) in page_marks.items():
+            events[name] = navigation + since
+    return events.items()
 
 
 def summary(results, name):
@@ -197,14 +233,16 @@ def main():
     processes = start_display(work)
     x11.XSetErrorHandler(ERROR_HANDLER)
     display = x11.XOpenDisplay(os.environ['DISPLAY'].encode())
+    if not display:
+        sys.exit('cannot open the display %s (did its Xvfb stop?)' % os.environ['DISPLAY'])
     results = {e: [] for e in EXECUTABLES}
     page_marks = {e: {} for e in EXECUTABLES}
     try:
         for run in range(RUNS):
             for executable in EXECUTABLES:
-                marks, lines = one_run(display, work, run, executable)
+                marks, lines, launched = one_run(display, work, run, executable)
                 results[executable].append(marks)
-                for name, at in breakdown(lines):
+                for name, at in list(breakdown(lines, launched)) + list(marks.items()):
                     page_marks[executable].setdefault(name, []).append(at)
                 print('run %d %s: %s' % (run + 1, executable, ', '.join(
                     '%s %.0f ms' % (k, marks[k]) for k in ('mapped', 'cover') if k in marks) or 'no window'),
@@ -222,9 +260,9 @@ def main():
         print('launch to ' + summary(results[executable], 'cover') + '  (goal: median under 1000 ms)')
         print('launch to ' + summary(results[executable], 'mapped'))
         if page_marks[executable]:
-            print('in the page (median of the runs, ms since the navigation began):')
+            print('breakdown (median of the runs, ms since the launch):')
             for name, values in sorted(page_marks[executable].items(), key=lambda item: statistics.median(item[1])):
-                print('  %-40s %7.0f' % (name, statistics.median(values)))
+                print('  %-44s %7.0f  (n=%d)' % (name, statistics.median(values), len(values)))
     if len(EXECUTABLES) > 1:
         covers = [[r['cover'] for r in results[e] if 'cover' in r] for e in EXECUTABLES]
         if all(covers):

@@ -144,6 +144,14 @@
     });
   }
 
+  // The style sheet and the fonts load when first asked for: the page's loader asks once its own files
+  // are on their way, so the 6 MB of faces do not hold up the files the start waits for.
+  let ready = null;
+  function whenReady() {
+    if (!ready) ready = loadStyles().then(loadFonts);
+    return ready;
+  }
+
   function loadFonts() {
     if (!global.document || !document.fonts || !document.fonts.load) return Promise.resolve();
     const loads = [];
@@ -786,7 +794,7 @@
     toggleFullScreen,
     fetchText,
     families: FAMILIES,
-    ready: loadStyles().then(loadFonts),
+    get ready() { return whenReady(); },
     mount,
     apply,
     advance,
