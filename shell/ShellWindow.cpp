@@ -161,6 +161,7 @@ GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
 } // namespace
 
 int RunWindow(ApplicationContext context) {
+    ChooseRenderer();
     if (!gtk_init_check(nullptr, nullptr))
         return SetupFailed(
             "no display to open the window on (the window needs a graphical session: DISPLAY or "

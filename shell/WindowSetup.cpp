@@ -54,6 +54,20 @@ WebKitWebContext* CreateWebContext(const WindowDescription& description) {
     return context;
 }
 
+bool HasRenderNode(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    return false;
+}
+
+// Without a GPU, WebKit composites through GL emulated in software: setting it up in both processes and
+// drawing through it took a quarter of the window's cold start (bench/window/cold-start.py), for the
+// same pixels as painting without compositing. The web processes inherit the variable.
+void ChooseRenderer() {
+    if (!HasRenderNode("/dev/dri")) g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
+}
+
 void ApplyWebViewSettings(WebKitWebView* view, const WindowDescription& description) {
     if (description.UserAgent)
         webkit_settings_set_user_agent(webkit_web_view_get_settings(view), description.UserAgent->c_str());

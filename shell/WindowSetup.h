@@ -3,6 +3,7 @@
 // from the event loop so that each value's effect can be checked on a real window.
 #include "ApplicationContext.h"
 
+#include <filesystem>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -17,6 +18,13 @@ void ShowShellWindow(GtkWidget* window, const WindowDescription& description);
 // The web view's context: local storage (saved games, preferences) persists under the user's data
 // directory, or nothing is kept for an incognito window.
 WebKitWebContext* CreateWebContext(const WindowDescription& description);
+
+// Whether the machine has a GPU to draw with: a DRM render node (renderD*) in `folder` (/dev/dri).
+bool HasRenderNode(const std::filesystem::path& folder);
+
+// Before the display and the web context open: on a machine without a GPU the web view draws without
+// compositing, unless WEBKIT_DISABLE_COMPOSITING_MODE is set already.
+void ChooseRenderer();
 
 // The web view's own settings from the description (its user agent).
 void ApplyWebViewSettings(WebKitWebView* view, const WindowDescription& description);

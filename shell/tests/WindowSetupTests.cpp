@@ -4,9 +4,12 @@
 #include "ApplicationContext.h"
 #include "WindowSetup.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 // Xlib's macros (None, Bool, ...) clash with GoogleTest's names, so Xlib comes after it.
@@ -185,6 +188,24 @@ TEST_F(WindowSetup, WebViewKeepsStorageUnlessIncognitoAndTakesTheUserAgent) {
     g_object_unref(view);
     g_object_unref(ephemeral);
     g_object_unref(kept);
+}
+
+// The web view composites only where a GPU can draw: a folder holding a render node.
+TEST(RenderNode, OnlyARenderNodeCountsAsAGpu) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("vellamore-render-node-" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
+        {{}, false}, {{"card0"}, false}, {{"card0", "renderD128"}, true}, {{"renderD129"}, true}};
+    EXPECT_FALSE(shell::HasRenderNode(root / "missing"));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::filesystem::path folder = root / std::to_string(i);
+        std::filesystem::create_directories(folder);
+        for (const std::string& name : cases[i].first)
+            std::ofstream(folder / name).put('\n');
+        EXPECT_EQ(shell::HasRenderNode(folder), cases[i].second) << "case " << i;
+    }
+    std::filesystem::remove_all(root);
 }
 
 } // namespace
