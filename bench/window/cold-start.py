@@ -130,13 +130,19 @@ def census(display, window, width, height):
 
 
 def start_display(work):
-    fd_read, fd_write = os.pipe()
-    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(fd_write), '-screen', '0', '1280x1024x24', '-nolisten',
-                             'tcp'], pass_fds=(fd_write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(fd_write)
-    number = os.read(fd_read, 32).decode().strip()
-    os.close(fd_read)
-    os.environ['DISPLAY'] = ':' + number
+    # A display number of its own, well above the ones window tests and sessions take from :0 upward.
+    for number in range(100 + os.getpid() % 100, 300):
+        if os.path.exists('/tmp/.X%d-lock' % number):
+            continue
+        xvfb = subprocess.Popen(['Xvfb', ':%d' % number, '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if os.path.exists('/tmp/.X11-unix/X%d' % number) or xvfb.poll() is not None:
+                break
+            time.sleep(0.05)
+        if xvfb.poll() is None:
+            break
+    os.environ['DISPLAY'] = ':%d' % number
     openbox = subprocess.Popen(['openbox'], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1.0)
     return [xvfb, openbox]
