@@ -48,12 +48,14 @@ public:
     const std::vector<GridLength>& Defs() const { return defs_; }
     std::size_t Count() const { return defs_.size(); }
 
+    // Whether Resolve has shared out the star sizes yet.
+    enum class Stars { Unresolved, Resolved };
     // The constraint a child spanning `s` is measured with; nullopt while star sizes are unresolved.
-    std::optional<double> Constraint(Span s, bool resolved) const {
+    std::optional<double> Constraint(Span s, Stars stars) const {
         if (Any(defs_, s, GridLength::Units::Auto)) return Infinity;
         if (Any(defs_, s, GridLength::Units::Star)) {
             if (!Finite()) return Infinity;
-            if (!resolved) return std::nullopt;
+            if (stars == Stars::Unresolved) return std::nullopt;
         }
         return Sum(size_, s);
     }
@@ -213,29 +215,32 @@ Size Grid::MeasureOverride(Size available) {
 
     // Columns first: children that decide content-sized columns.
     for (Cell& cell : cells) {
-        const auto w = cols.Constraint(cell.C, false);
+        const auto w = cols.Constraint(cell.C, Axis::Stars::Unresolved);
         if (!w) continue;
-        const auto h = rows.Constraint(cell.R, false);
+        const auto h = rows.Constraint(cell.R, Axis::Stars::Unresolved);
         cell.E->Measure({*w, h ? *h : Infinity});
         cols.AddContent(cell.C, cell.E->DesiredSize().Width);
     }
     cols.Resolve();
     // Rows next, with the columns known.
     for (Cell& cell : cells) {
-        const auto h = rows.Constraint(cell.R, false);
+        const auto h = rows.Constraint(cell.R, Axis::Stars::Unresolved);
         if (!h) continue;
-        const double w = *cols.Constraint(cell.C, true);
+        const double w = *cols.Constraint(cell.C, Axis::Stars::Resolved);
         cell.E->Measure({w, *h});
         cell.Measured = true;
         rows.AddContent(cell.R, cell.E->DesiredSize().Height);
-        if (!cols.Constraint(cell.C, false)) cols.AddContent(cell.C, cell.E->DesiredSize().Width);
+        if (!cols.Constraint(cell.C, Axis::Stars::Unresolved))
+            cols.AddContent(cell.C, cell.E->DesiredSize().Width);
     }
     rows.Resolve();
     for (Cell& cell : cells) {
         if (cell.Measured) continue;
-        cell.E->Measure({*cols.Constraint(cell.C, true), *rows.Constraint(cell.R, true)});
+        cell.E->Measure({*cols.Constraint(cell.C, Axis::Stars::Resolved),
+                         *rows.Constraint(cell.R, Axis::Stars::Resolved)});
         rows.AddContent(cell.R, cell.E->DesiredSize().Height);
-        if (!cols.Constraint(cell.C, false)) cols.AddContent(cell.C, cell.E->DesiredSize().Width);
+        if (!cols.Constraint(cell.C, Axis::Stars::Unresolved))
+            cols.AddContent(cell.C, cell.E->DesiredSize().Width);
     }
     columnMeasured_ = cols.AutoSizes();
     rowMeasured_ = rows.AutoSizes();
