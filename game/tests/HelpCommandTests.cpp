@@ -12,6 +12,7 @@
 #include "DocSystem/Document.h"
 #include "Pages/Master.h"
 #include "Pages/Story.h"
+#include "toolkit/core/KeyCodes.h"
 #include "toolkit/headless/HeadlessApp.h"
 
 #include <gtest/gtest.h>
@@ -59,11 +60,11 @@ protected:
         ClickOn("BtnStartNewGame");
         const int story = Game::MorvanelBook()->GetFirstPageWithPageID("Story")->BookPageIndex;
         for (int i = 0; i < 10 && Game::LeftPageIndex != story; ++i) {
-            host.Key(34);
+            host.Key(toolkit::Keys::PageDown);
             host.Advance(500);
         }
         for (int i = 0; i < 30 && !Story().Document().IsInputAdded(); ++i) {
-            host.Key(32);
+            host.Key(toolkit::Keys::Space);
             host.Advance(1200);
         }
         if (Game::LeftPageIndex != story || !Story().Document().IsInputAdded())
@@ -84,7 +85,7 @@ TEST_F(HelpCommand, TypedOnTheCommandLineOpensTheManual) {
     ASSERT_TRUE(BeginGame());
     EXPECT_FALSE(host.IsShown("Manual"));
     host.TypeText("help");
-    host.Key(13);
+    host.Key(toolkit::Keys::Enter);
     host.Advance(3000);
     EXPECT_TRUE(host.IsShown("Manual"));
     EXPECT_EQ(host.TextOf("Title"), "How to Read Vellamore");

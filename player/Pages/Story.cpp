@@ -27,6 +27,7 @@
 #include "Engine.h"
 #include "toolkit/core/Grid.h"
 #include "toolkit/core/Host.h"
+#include "toolkit/core/KeyCodes.h"
 #include "toolkit/core/TextBlock.h"
 
 #include <exception>
@@ -38,7 +39,7 @@ namespace {
 using Current::Game;
 using VM::EngineRequest;
 
-constexpr int KeyShift = 16, KeyCtrl = 17, KeyAlt = 18, KeyPageUp = 33, KeyPageDown = 34, KeyN = 78;
+namespace Keys = toolkit::Keys;
 
 std::string Utf8(const std::u16string& text) {
     std::string out;
@@ -564,16 +565,16 @@ void Story::ShowScreenAction(const DocSystem::ScreenAction& action) {
 
 void Story::OnKeyDown(toolkit::KeyEventArgs& e) {
     switch (e.Key) {
-    case KeyShift:
+    case Keys::Shift:
         _keyShiftPressed = true;
         break;
-    case KeyAlt:
+    case Keys::Alt:
         _keyAltPressed = true;
         break;
-    case KeyCtrl:
+    case Keys::Control:
         _document->ShowWordDefs();
         break;
-    case KeyN:
+    case Keys::N:
         if (_keyAltPressed && _keyShiftPressed) _document->Input("*");
         break;
     default:
@@ -582,14 +583,14 @@ void Story::OnKeyDown(toolkit::KeyEventArgs& e) {
 }
 
 void Story::OnKeyUp(toolkit::KeyEventArgs& e) {
-    if (e.Key == KeyShift) _keyShiftPressed = false;
-    if (e.Key == KeyAlt) _keyAltPressed = false;
-    if (e.Key == KeyCtrl) _document->HideWordDefs();
+    if (e.Key == Keys::Shift) _keyShiftPressed = false;
+    if (e.Key == Keys::Alt) _keyAltPressed = false;
+    if (e.Key == Keys::Control) _document->HideWordDefs();
 }
 
 void Story::OnKeyPress(toolkit::KeyEventArgs& e) {
-    if (e.Key == KeyPageDown) _book->FlipForward();
-    if (e.Key == KeyPageUp) _book->FlipBack();
+    if (e.Key == Keys::PageDown) _book->FlipForward();
+    if (e.Key == Keys::PageUp) _book->FlipBack();
 }
 
 } // namespace Morvanel::UI::Pages

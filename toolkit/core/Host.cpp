@@ -122,6 +122,9 @@ void Host::RunTurn() {
     RunTimers(now);
     RunStoryboards(now);
     RunSteps();
+    // SizeChanged and Loaded handlers may dirty layout again. A view whose size keeps depending on
+    // itself would hold the turn for ever, so a turn stops after 16 rounds (the views settle in a
+    // few) and leaves what is still dirty to the next turn, which ScheduleWake then asks for.
     for (int pass = 0; pass < 16; ++pass) {
         if (!layoutDirty_ && sizeChanged_.empty() && loaded_.empty()) break;
         Guarded([&] { UpdateLayout(); });

@@ -39,8 +39,7 @@ struct MouseWheelEventArgs : MouseEventArgs {
     double Delta = 0; // positive = wheel turned away from the user (scroll up)
 };
 
-// Key events carry the browser key code (13 Enter, 16 Shift, 17 Control, 18 Alt, 33/34 PageUp/Down,
-// 38/40 Up/Down, 65-90 A-Z, 122 F11, ...).
+// Key events carry the browser key code; the ones the player reads are named in KeyCodes.h.
 struct KeyEventArgs {
     int Key = 0;
     std::uint8_t Modifiers = ModifierNone;

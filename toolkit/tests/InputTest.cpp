@@ -1,6 +1,7 @@
 #include "toolkit/core/Button.h"
 #include "toolkit/core/Canvas.h"
 #include "toolkit/core/Grid.h"
+#include "toolkit/core/KeyCodes.h"
 #include "toolkit/core/Rectangle.h"
 #include "toolkit/core/StackPanel.h"
 #include "toolkit/core/TextBox.h"
@@ -274,15 +275,15 @@ TEST(Keyboard, RoutedFromTheFocusedElementUpUntilHandled) {
         if (e.Key == 13) e.Handled = true;
     };
     // Nothing focused: keys go to the root.
-    EXPECT_FALSE(app.KeyDown(65));
+    EXPECT_FALSE(app.KeyDown(toolkit::Keys::A));
     EXPECT_EQ(log, (std::vector<std::string>{"root 65"}));
     log.clear();
 
     ASSERT_TRUE(box->Focus());
     EXPECT_EQ(app.GetHost().FocusedElement(), box.get());
-    EXPECT_TRUE(app.KeyDown(13));                      // Enter never reaches the hub
+    EXPECT_TRUE(app.KeyDown(toolkit::Keys::Enter));    // Enter never reaches the hub
     EXPECT_EQ(app.Backend().FocusedNode(), box->Id()); // the page's input got the focus
-    EXPECT_FALSE(app.KeyDown(122));
+    EXPECT_FALSE(app.KeyDown(toolkit::Keys::F11));
     EXPECT_EQ(log, (std::vector<std::string>{"box 13", "box 122", "surface 122", "root 122"}));
 }
 
@@ -395,7 +396,7 @@ TEST(Focus, AFocusedElementLeavingTheTreeGivesUpTheFocus) {
     app.RunPending();
     EXPECT_EQ(app.GetHost().FocusedElement(), nullptr);
     EXPECT_EQ(app.Backend().FocusedNode(), 0u);
-    EXPECT_FALSE(app.KeyDown(13)); // routed from the root, nobody handles it
+    EXPECT_FALSE(app.KeyDown(toolkit::Keys::Enter)); // routed from the root, nobody handles it
 }
 
 TEST(Focus, AFocusedElementLeavingTheTreeHandsTheFocusToItsNearestFocusableAncestor) {

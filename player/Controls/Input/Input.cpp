@@ -5,6 +5,7 @@
 #include "Current/Game.h"
 
 #include "toolkit/core/Host.h"
+#include "toolkit/core/KeyCodes.h"
 #include "toolkit/core/Panel.h"
 
 #include <cmath>
@@ -12,10 +13,7 @@
 namespace Morvanel::UI::Controls {
 
 namespace {
-constexpr int CodeEnter = 13;
-constexpr int CodeUp = 38;
-constexpr int CodeDown = 40;
-constexpr int CodeF11 = 122;
+namespace Keys = toolkit::Keys;
 } // namespace
 
 Input::Input()
@@ -125,7 +123,7 @@ void Input::OnKeyDown(toolkit::KeyEventArgs& e) {
         e.Handled = true;
         return;
     }
-    if (e.Key == CodeUp) {
+    if (e.Key == Keys::Up) {
         if (_historyPos < 1) _historyPos = 1;
         if (!_history.empty()) {
             --_historyPos;
@@ -136,16 +134,16 @@ void Input::OnKeyDown(toolkit::KeyEventArgs& e) {
         e.Handled = true;
         return;
     }
-    if (e.Key == CodeDown) {
+    if (e.Key == Keys::Down) {
         ++_historyPos;
         ShowHistoryEntry();
         if (_historyPos > _history.size()) _historyPos = _history.size();
         e.Handled = true;
         return;
     }
-    if (e.Key == CodeF11)
+    if (e.Key == Keys::F11)
         if (auto* host = toolkit::Host::TryCurrent()) host->ToggleFullScreen();
-    if (e.Key != CodeEnter && !_isSingleCharMode) return;
+    if (e.Key != Keys::Enter && !_isSingleCharMode) return;
     e.Handled = true;
     if (InputEntered.Empty()) return;
     AddHistory(_tbInput->Text());

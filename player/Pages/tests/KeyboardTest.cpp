@@ -1,6 +1,7 @@
 #include "Pages/Keyboard.h"
 
 #include "toolkit/core/Grid.h"
+#include "toolkit/core/KeyCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +39,14 @@ protected:
 
 TEST_F(KeyboardTest, AKeyArrivesAsDownUpAndPressFromTheSurface) {
     Keyboard::Init(*surface);
-    Press(65);
+    Press(toolkit::Keys::A);
     EXPECT_EQ(events, (std::vector<std::string>{"down65", "up65", "press65"}));
 }
 
 TEST_F(KeyboardTest, InitOnEveryLoadDoesNotDoubleTheEvents) {
     for (int i = 0; i < 3; ++i)
         Keyboard::Init(*surface);
-    Press(34);
+    Press(toolkit::Keys::PageDown);
     EXPECT_EQ(events, (std::vector<std::string>{"down34", "up34", "press34"}));
 }
 

@@ -20,6 +20,7 @@
 #include "Helpers/tests/ConsoleCapture.h"
 #include "Storage/MemoryLocalStorage.h"
 #include "Storage/Settings.h"
+#include "toolkit/core/KeyCodes.h"
 #include "toolkit/headless/HeadlessApp.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ protected:
     bool TurnToStory() {
         const Controls::MorvanelBookPage* story = Story().Book().GetFirstPageWithPageID("Story");
         for (int i = 0; i < 10 && Current::Game::LeftPageIndex != story->BookPageIndex; ++i) {
-            app.Key(34);
+            app.Key(toolkit::Keys::PageDown);
             Settle(500);
         }
         return Current::Game::LeftPageIndex == story->BookPageIndex;
@@ -145,7 +146,7 @@ protected:
             if (Story().PendingRequest() == VM::EngineRequest::LineWanted &&
                 Story().Document().IsInputAdded() && !Story().InputControl().IsSingleCharMode())
                 return true;
-            app.Key(32);
+            app.Key(toolkit::Keys::Space);
             Settle(1200);
         }
         return false;
@@ -153,7 +154,7 @@ protected:
     // Types a command into the command line and presses Enter, as a reader does.
     void Type(const std::string& command) {
         app.TypeText(command);
-        app.Key(13);
+        app.Key(toolkit::Keys::Enter);
         Settle();
     }
     bool Logged(const std::string& prefix) const {

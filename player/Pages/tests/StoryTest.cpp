@@ -304,11 +304,11 @@ TEST_F(StoryTest, PageKeysTurnTheBookAndTheHubIsFollowedOnceAfterManyLoads) {
         page->MasterPage().Loaded.Raise();
     // Credits and contents on view; forward turning is blocked there until a game starts.
     ASSERT_EQ(Story().Book().FlipBook().CurrentSheetIndex(), 1);
-    app.Key(34);
+    app.Key(toolkit::Keys::PageDown);
     Settle(500);
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(Story().Book().FlipBook().CurrentSheetIndex(), 1);
-    app.Key(33);
+    app.Key(toolkit::Keys::PageUp);
     Settle(500);
     EXPECT_EQ(presses, 2);
     EXPECT_EQ(Story().Book().FlipBook().CurrentSheetIndex(), 0);
@@ -347,7 +347,7 @@ TEST_F(StoryTest, SaveTypedWhileAKeyIsWantedIsNotTakenForTheKeyAndGoesToTheNextL
     EXPECT_TRUE(CommandLinePlaced());
     EXPECT_THAT(Current::Game::GameState().LumoXml(), Not(HasSubstr("&gt;save</paragraph>")));
     // "N" answers the question; the story's next line request gets the save.
-    app.Key(78);
+    app.Key(toolkit::Keys::N);
     Settle();
     EXPECT_THAT(Current::Game::GameState().LumoXml(), HasSubstr("&gt;save</paragraph>"));
     EXPECT_FALSE(Story().IsEnded());
@@ -384,7 +384,7 @@ TEST_F(StoryTest, ALongReplyPausesBehindMoreAndAReleasedKeyContinuesIt) {
     doubleClick(*Story().Book().Pages()[static_cast<std::size_t>(storyNumber - 2)]);
     ASSERT_EQ(Current::Game::LeftPageIndex, storyNumber);
     ASSERT_TRUE(more.IsArmed());
-    app.Key(32);
+    app.Key(toolkit::Keys::Space);
     Settle();
     EXPECT_FALSE(more.IsArmed());
     ASSERT_TRUE(ReachLine());

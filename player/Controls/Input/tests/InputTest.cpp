@@ -3,6 +3,7 @@
 #include "Current/Font.h"
 #include "Current/Game.h"
 #include "toolkit/core/Grid.h"
+#include "toolkit/core/KeyCodes.h"
 #include "toolkit/core/StackPanel.h"
 #include "toolkit/headless/HeadlessApp.h"
 
@@ -14,7 +15,7 @@
 namespace Morvanel::UI::Controls {
 namespace {
 
-constexpr int Enter = 13, Up = 38, Down = 40, F11 = 122;
+using toolkit::Keys::Enter, toolkit::Keys::Up, toolkit::Keys::Down, toolkit::Keys::F11;
 
 // A command line placed in a story panel, with every entered line recorded.
 class InputTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "Storage/MemoryLocalStorage.h"
 #include "Storage/Settings.h"
 #include "toolkit/core/Grid.h"
+#include "toolkit/core/KeyCodes.h"
 #include "toolkit/headless/HeadlessApp.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST_F(MoreTest, ArmedPromptHoldsTheFocusSoKeysTravelThroughItsAncestors) {
     more->Show();
     app.Advance(1000);
     EXPECT_EQ(app.GetHost().FocusedElement(), more.get());
-    app.Key(32);
+    app.Key(toolkit::Keys::Space);
     EXPECT_EQ(keysAtSurface, 1);
 }
 
