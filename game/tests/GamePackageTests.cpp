@@ -3,6 +3,7 @@
 #include "Current/Application.h"
 #include "GameFiles/GameFile.h"
 #include "GamePackage.h"
+#include "tests/ResetPlayerState.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TEST(GamePackage, DataFilesAreTheSourceFilesUnderTheirResourceNames) {
 }
 
 TEST(GamePackage, PlayerFindsTheDataFilesBeforeTheGameAssemblyIsSet) {
-    Application::Reset();
+    Morvanel::UI::ResetPlayerState();
     Application::SetEntryPointAssembly(Vellamore::GamePackage());
     EXPECT_EQ(Application::LoadResourceXml("GameFiles/Settings.xml")
                   .child("Settings")
@@ -59,5 +60,5 @@ TEST(GamePackage, PlayerFindsTheDataFilesBeforeTheGameAssemblyIsSet) {
                   .size(),
               33u);
     EXPECT_TRUE(Application::LoadResourceXml("GameFiles\\Arts.xml").child("Arts"));
-    Application::Reset();
+    Morvanel::UI::ResetPlayerState();
 }

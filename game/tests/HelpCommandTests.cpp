@@ -12,6 +12,7 @@
 #include "DocSystem/Document.h"
 #include "Pages/Master.h"
 #include "Pages/Story.h"
+#include "tests/ResetPlayerState.h"
 #include "toolkit/core/KeyCodes.h"
 #include "toolkit/headless/HeadlessApp.h"
 
@@ -27,10 +28,7 @@ namespace {
 
 // A new run before the application object is made: it registers the game package.
 struct FreshRun : ::testing::Test {
-    FreshRun() {
-        Application::Reset();
-        Game::Reset();
-    }
+    FreshRun() { Morvanel::UI::ResetPlayerState(); }
 };
 
 class HelpCommand : public FreshRun {
@@ -39,7 +37,7 @@ protected:
         game.OnStartup();
         host.Advance(3000);
     }
-    ~HelpCommand() override { Application::Reset(); }
+    ~HelpCommand() override { Morvanel::UI::ResetPlayerState(); }
 
     void ClickOn(std::string_view name) {
         const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(host.Find(name));

@@ -6,6 +6,7 @@
 #include "Page.h"
 #include "StoryHandle.h"
 
+#include "tests/ResetPlayerState.h"
 #include "toolkit/headless/HeadlessApp.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ bool HasLine(const std::vector<std::string>& console, const std::string& line) {
 } // namespace
 
 TEST(MainPage, LoadedRegistersTheGameAndLoadsTheStory) {
-    Application::Reset();
+    Morvanel::UI::ResetPlayerState();
     toolkit::headless::HeadlessApp host({900, 650});
     Vellamore::App app(host.GetHost(), [] { return std::make_shared<Vellamore::Page>(); });
     app.OnStartup();
@@ -39,5 +40,5 @@ TEST(MainPage, LoadedRegistersTheGameAndLoadsTheStory) {
     EXPECT_EQ(Application::AppResources, &host.GetHost().Resources());
     EXPECT_NE(std::dynamic_pointer_cast<Vellamore::StoryHandle>(Game::StoryHandle), nullptr);
     EXPECT_EQ(host.Find("StoryPage").Parent()->Name(), "LayoutRoot");
-    Application::Reset();
+    Morvanel::UI::ResetPlayerState();
 }

@@ -6,6 +6,7 @@
 #include "GamePackage.h"
 #include "StoryHandle.h"
 
+#include "tests/ResetPlayerState.h"
 #include "toolkit/headless/HeadlessApp.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +118,7 @@ TEST_F(StoryHandleFixture, ALoadBeforeAnyStartPlacesTheMapHalves) {
 
 TEST(MapPages, EachHalfShowsItsArtTableEntryWhenLoaded) {
     using Morvanel::UI::Current::Application;
-    Application::Reset();
+    Morvanel::UI::ResetPlayerState();
     Application::SetEntryPointAssembly(Vellamore::GamePackage());
     struct Case {
         std::shared_ptr<Vellamore::Controls::MapPage> Page;
@@ -137,5 +138,5 @@ TEST(MapPages, EachHalfShowsItsArtTableEntryWhenLoaded) {
         EXPECT_EQ(app.BoundsOf("mapArt"), (toolkit::Rect{c.Margin.Left, 20, 392, 500}));
         EXPECT_EQ(art.Parent()->Name(), "LayoutRoot");
     }
-    Application::Reset();
+    Morvanel::UI::ResetPlayerState();
 }

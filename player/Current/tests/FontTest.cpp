@@ -17,9 +17,6 @@ using FontDefinition = Font::FontDefinition;
 
 class FontTest : public PackageFixture {
 protected:
-    FontTest() { Font::Reset(); }
-    ~FontTest() override { Font::Reset(); }
-
     Helpers::MessageBoxCapture messages;
 };
 

@@ -16,12 +16,6 @@ using ::testing::IsEmpty;
 
 class GameFilesTest : public Current::PackageFixture {
 protected:
-    GameFilesTest() { Settings::ResetToDefaults(); }
-    ~GameFilesTest() override {
-        Settings::ResetToDefaults();
-        UserSettings::Reset();
-    }
-
     // Adds game/GameFiles/<name> to the package; false when the game's file is not there.
     bool UseShippedFile(const std::string& name) {
         const std::filesystem::path path = std::filesystem::path(VELLAMORE_GAME_FILES_DIR) / name;

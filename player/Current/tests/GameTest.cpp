@@ -2,6 +2,7 @@
 
 #include "Current/Settings.h"
 #include "Current/tests/FakeBook.h"
+#include "tests/ResetPlayerState.h"
 
 #include <gmock/gmock.h>
 
@@ -15,14 +16,8 @@ using ::testing::IsEmpty;
 
 class GameTest : public ::testing::Test {
 protected:
-    GameTest() {
-        Game::Reset();
-        Settings::ResetToDefaults();
-    }
-    ~GameTest() override {
-        Game::Reset();
-        Settings::ResetToDefaults();
-    }
+    GameTest() { ResetPlayerState(); }
+    ~GameTest() override { ResetPlayerState(); }
 };
 
 TEST_F(GameTest, StartValues) {

@@ -5,6 +5,7 @@
 #include "Helpers/tests/ConsoleCapture.h"
 #include "Storage/MemoryLocalStorage.h"
 #include "Storage/Settings.h"
+#include "tests/ResetPlayerState.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,12 @@ namespace Morvanel::UI::Current {
 class PackageFixture : public ::testing::Test {
 protected:
     PackageFixture() {
-        Application::Reset();
+        ResetPlayerState();
         Helpers::HostPage::SetScriptRunner(storage);
-        Storage::Settings::Unload();
     }
     ~PackageFixture() override {
-        Application::Reset();
+        ResetPlayerState();
         Helpers::HostPage::SetScriptRunner(nullptr);
-        Storage::Settings::Unload();
     }
 
     static std::shared_ptr<const ResourcePackage> Package(std::vector<ResourcePackage::Resource> resources) {

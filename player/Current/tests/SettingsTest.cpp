@@ -13,9 +13,6 @@ using ::testing::IsEmpty;
 
 class SettingsTest : public Current::PackageFixture {
 protected:
-    SettingsTest() { Settings::ResetToDefaults(); }
-    ~SettingsTest() override { Settings::ResetToDefaults(); }
-
     void UseSettings(const std::string& body) {
         UseGameFile("GameFiles/Settings.xml",
                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings>" + body + "</Settings>");

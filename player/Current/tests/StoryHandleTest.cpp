@@ -16,17 +16,6 @@ using ::testing::IsEmpty;
 
 class StoryHandleTest : public Current::PackageFixture {
 protected:
-    StoryHandleTest() {
-        Font::Reset();
-        UserSettings::Reset();
-        Game::Reset();
-    }
-    ~StoryHandleTest() override {
-        Font::Reset();
-        UserSettings::Reset();
-        Game::Reset();
-    }
-
     StoryHandle handle;
     Helpers::MessageBoxCapture messages;
 };

@@ -17,15 +17,6 @@ using ::testing::IsEmpty;
 
 class UserSettingsTest : public Current::PackageFixture {
 protected:
-    UserSettingsTest() {
-        Font::Reset();
-        UserSettings::Reset();
-    }
-    ~UserSettingsTest() override {
-        Font::Reset();
-        UserSettings::Reset();
-    }
-
     Helpers::MessageBoxCapture messages;
 };
 

@@ -10,6 +10,7 @@
 #include "Helpers/HostPage.h"
 #include "Storage/MemoryLocalStorage.h"
 #include "Storage/Settings.h"
+#include "tests/ResetPlayerState.h"
 #include "toolkit/headless/HeadlessApp.h"
 
 #include <gtest/gtest.h>
@@ -93,11 +94,8 @@ public:
 class DocumentFixture : public ::testing::Test {
 protected:
     DocumentFixture() {
+        ResetPlayerState();
         Helpers::HostPage::SetScriptRunner(storage);
-        Storage::Settings::Unload();
-        Current::Font::Reset();
-        Current::Game::Reset();
-        Settings::ResetToDefaults();
         Settings::BookPageInnerContentWidth = 350;
         Settings::BookPageInnerContentHeight = 470;
         Settings::BookPageInnerInnerContentWidth = 315;
@@ -107,10 +105,7 @@ protected:
         Current::Font::Set(Current::Font::FontType::Headline, Current::Font::FontDefinition("Georgia", 20));
     }
     ~DocumentFixture() override {
-        Current::Font::Reset();
-        Current::Game::Reset();
-        Settings::ResetToDefaults();
-        Storage::Settings::Unload();
+        ResetPlayerState();
         Helpers::HostPage::SetScriptRunner(nullptr);
     }
 

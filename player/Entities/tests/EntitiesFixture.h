@@ -6,6 +6,7 @@
 #include "Helpers/HostPage.h"
 #include "Helpers/tests/ConsoleCapture.h"
 #include "Storage/MemoryLocalStorage.h"
+#include "tests/ResetPlayerState.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,14 @@ namespace Morvanel::UI::Entities::Testing {
 class EntitiesFixture : public ::testing::Test {
 protected:
     EntitiesFixture() {
-        Current::Game::Reset();
-        Settings::ResetToDefaults();
+        ResetPlayerState();
         Settings::SaveGameDirectory = "VellamoreSaveFiles";
         Current::Game::GameFileName = "vea_v1_07e";
-        SaveFile::Reset();
         Helpers::HostPage::SetScriptRunner(storage);
     }
     ~EntitiesFixture() override {
         Helpers::HostPage::SetScriptRunner(nullptr);
-        SaveFile::Reset();
-        Current::Game::Reset();
-        Settings::ResetToDefaults();
+        ResetPlayerState();
     }
 
     static SaveFile Record(std::string title, std::string description = {}) {

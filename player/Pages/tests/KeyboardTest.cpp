@@ -1,5 +1,6 @@
 #include "Pages/Keyboard.h"
 
+#include "tests/ResetPlayerState.h"
 #include "toolkit/core/Grid.h"
 #include "toolkit/core/KeyCodes.h"
 
@@ -14,16 +15,12 @@ namespace {
 class KeyboardTest : public ::testing::Test {
 protected:
     KeyboardTest() {
+        ResetPlayerState();
         Keyboard::KeyDown += [this](toolkit::Element& s, toolkit::KeyEventArgs& e) { Seen("down", s, e); };
         Keyboard::KeyUp += [this](toolkit::Element& s, toolkit::KeyEventArgs& e) { Seen("up", s, e); };
         Keyboard::KeyPress += [this](toolkit::Element& s, toolkit::KeyEventArgs& e) { Seen("press", s, e); };
     }
-    ~KeyboardTest() override {
-        Keyboard::Reset();
-        Keyboard::KeyDown.Clear();
-        Keyboard::KeyUp.Clear();
-        Keyboard::KeyPress.Clear();
-    }
+    ~KeyboardTest() override { ResetPlayerState(); }
     void Seen(const char* what, toolkit::Element& sender, toolkit::KeyEventArgs& e) {
         events.push_back(std::string(what) + (&sender == surface.get() ? "" : "?") + std::to_string(e.Key));
     }

@@ -20,6 +20,7 @@
 #include "Helpers/tests/ConsoleCapture.h"
 #include "Storage/MemoryLocalStorage.h"
 #include "Storage/Settings.h"
+#include "tests/ResetPlayerState.h"
 #include "toolkit/core/KeyCodes.h"
 #include "toolkit/headless/HeadlessApp.h"
 
@@ -70,7 +71,7 @@ private:
 class PagesFixture : public ::testing::Test {
 protected:
     PagesFixture() {
-        ResetAll();
+        ResetPlayerState();
         Helpers::HostPage::SetScriptRunner(storage);
         std::vector<Current::ResourcePackage::Resource> files;
         for (const char* name : {"Settings.xml", "Arts.xml", "Fonts.xml", "WordDefinition.xml"})
@@ -85,23 +86,8 @@ protected:
     }
     ~PagesFixture() override {
         page.reset();
-        ResetAll();
+        ResetPlayerState();
         Helpers::HostPage::SetScriptRunner(nullptr);
-    }
-    static void ResetAll() {
-        Keyboard::Reset();
-        Keyboard::KeyDown.Clear();
-        Keyboard::KeyUp.Clear();
-        Keyboard::KeyPress.Clear();
-        Current::Application::Reset();
-        Storage::Settings::Unload();
-        Current::Game::Reset();
-        Current::Game::GameState().LumoXmlClear();
-        Current::Font::Reset();
-        UserSettings::Reset();
-        Settings::ResetToDefaults();
-        UI::SpotArt::Reset();
-        DocSystem::WordDef::Reset();
     }
 
     // The game's main page: the root control, shown, with the story loaded.

@@ -35,10 +35,6 @@ private:
 
 class SaveRestoreTest : public PagesFixture {
 protected:
-    // The store's probe is remembered for the run: each test probes its own storage.
-    SaveRestoreTest() { Entities::SaveFile::Reset(); }
-    ~SaveRestoreTest() override { Entities::SaveFile::Reset(); }
-
     Controls::IODialog::Save& SaveDialog() { return Story().Book().SaveGameDialog(); }
     Controls::IODialog::Restore& RestoreDialog() { return Story().Book().RestoreGameDialog(); }
 
@@ -290,11 +286,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, RestartAfterSaveTest,
 class PersistingStreamTest : public ::testing::Test {
 protected:
     PersistingStreamTest() {
-        Current::Game::Reset();
-        Settings::ResetToDefaults();
+        ResetPlayerState();
         Settings::SaveGameDirectory = "VellamoreSaveFiles";
         Current::Game::GameFileName = "vea_v1_07e";
-        Entities::SaveFile::Reset();
         Helpers::HostPage::SetScriptRunner(storage);
         record.Title = "Quay";
         record.Save();
@@ -302,9 +296,7 @@ protected:
     }
     ~PersistingStreamTest() override {
         Helpers::HostPage::SetScriptRunner(nullptr);
-        Entities::SaveFile::Reset();
-        Current::Game::Reset();
-        Settings::ResetToDefaults();
+        ResetPlayerState();
     }
     std::shared_ptr<Storage::MemoryLocalStorage> storage = std::make_shared<Storage::MemoryLocalStorage>();
     Helpers::ConsoleCapture console;

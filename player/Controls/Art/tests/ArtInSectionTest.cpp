@@ -14,7 +14,6 @@ namespace {
 class ArtInSectionTest : public DocSystem::Testing::DocumentFixture {
 protected:
     ArtInSectionTest() {
-        Current::Application::Reset();
         Current::Application::SetEntryPointAssembly(std::make_shared<const Current::ResourcePackage>(
             "Vellamore",
             std::vector<Current::ResourcePackage::Resource>{{"Vellamore.GameFiles.Arts.xml", R"(<Arts>
@@ -22,7 +21,6 @@ protected:
                 <Art ID="Beacon" Path="Images/beacon.png" Width="100" Height="50" Margin="0,0,10,0" Align="Right" />
             </Arts>)"}}));
     }
-    ~ArtInSectionTest() override { Current::Application::Reset(); }
 
     std::vector<std::shared_ptr<DocSystem::Section>> LayoutWithArtTable(std::string_view markup) {
         DocSystem::LumoXmlElementCollection collection(markup, 340);

@@ -23,7 +23,6 @@ class BookDialogsTest : public BookFixture {
 protected:
     void SetUp() override {
         BookFixture::SetUp();
-        Entities::SaveFile::Reset();
         Current::Game::GameFileName = "vea_v1_07e";
         ShowBook();
         for (const char* title : {"Harbour", "Storm"}) {
@@ -32,10 +31,6 @@ protected:
             record.Save();
             record.SaveState(std::vector<std::uint8_t>{1});
         }
-    }
-    void TearDown() override {
-        BookFixture::TearDown();
-        Entities::SaveFile::Reset();
     }
     static std::vector<std::string> Titles(const Controls::IODialog::DialogFrame& frame) {
         std::vector<std::string> titles;

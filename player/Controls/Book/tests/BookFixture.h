@@ -12,6 +12,7 @@
 #include "Current/Settings.h"
 #include "Helpers/HostPage.h"
 #include "Storage/Settings.h"
+#include "tests/ResetPlayerState.h"
 #include "toolkit/headless/HeadlessApp.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +30,7 @@ using Controls::MorvanelBook;
 class BookFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Current::Game::Reset();
-        Settings::ResetToDefaults();
-        Storage::Settings::Unload();
+        ResetPlayerState();
         Settings::BookWidth = 825;
         Settings::BookPageWidth = 381;
         Settings::BookPageHeight = 538;
@@ -56,12 +55,8 @@ protected:
         for (const auto& line : app.Backend().Console())
             EXPECT_EQ(line.find("Unhandled exception"), std::string::npos) << line;
         book.reset();
-        Current::Application::Reset();
+        ResetPlayerState();
         Helpers::HostPage::SetScriptRunner(nullptr);
-        Storage::Settings::Unload();
-        Current::Game::Reset();
-        Current::Font::Reset();
-        Settings::ResetToDefaults();
     }
 
     // Builds and shows the book, which turns by itself to the credits and contents pages.

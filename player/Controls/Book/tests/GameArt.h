@@ -20,7 +20,7 @@ inline std::string ReadSourceFile(const std::string& path) {
 
 // The game's data files (its art table among them) as the running package, and its contents
 // bookmark drawing served to the headless page: the book's pictures then have their sizes and
-// surfaces, the settings form its fonts. Undo with Current::Application::Reset().
+// surfaces, the settings form its fonts. Undo with ResetPlayerState().
 inline void UseGameArt(toolkit::headless::HeadlessApp& app) {
     using Morvanel::UI::Current::Application;
     using Morvanel::UI::Current::ResourcePackage;

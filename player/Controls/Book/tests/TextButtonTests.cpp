@@ -4,6 +4,7 @@
 #include "Current/Font.h"
 #include "Current/Settings.h"
 #include "Helpers/Color.h"
+#include "tests/ResetPlayerState.h"
 #include "toolkit/core/StackPanel.h"
 #include "toolkit/headless/HeadlessApp.h"
 
@@ -23,7 +24,7 @@ constexpr toolkit::Color MainColor = toolkit::Color::FromUInt(0xFF445566);
 class TextButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Font::Reset();
+        ResetPlayerState();
         for (std::size_t role = 0; role < Font::RoleCount; ++role)
             Font::Set(static_cast<Font::FontType>(role), Font::FontDefinition("Georgia", 16));
         auto headline = Font::Get(Font::FontType::Headline);
@@ -41,7 +42,7 @@ protected:
         button->Click += [this](TextButton&) { ++clicks; };
         app.Show(button);
     }
-    void TearDown() override { Font::Reset(); }
+    void TearDown() override { ResetPlayerState(); }
 
     toolkit::Point Inside() const {
         const auto r = toolkit::headless::HeadlessApp::SurfaceBounds(button->ButtonText());

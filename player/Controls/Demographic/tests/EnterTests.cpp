@@ -16,17 +16,6 @@ using Current::User;
 
 class EnterTest : public Current::PackageFixture {
 protected:
-    EnterTest() {
-        Current::Game::Reset();
-        Settings::ResetToDefaults();
-        User::Reset();
-    }
-    ~EnterTest() override {
-        Current::Game::Reset();
-        Settings::ResetToDefaults();
-        User::Reset();
-    }
-
     // The form as the book places it, and the turns it asks for.
     void ShowForm() {
         form = std::make_shared<Enter>();

@@ -8,11 +8,7 @@
 namespace Morvanel::UI::Current {
 namespace {
 
-class UserTest : public PackageFixture {
-protected:
-    UserTest() { User::Reset(); }
-    ~UserTest() override { User::Reset(); }
-};
+class UserTest : public PackageFixture {};
 
 TEST_F(UserTest, SavesTheAnswersInStoredOrder) {
     User::SetGender("F");

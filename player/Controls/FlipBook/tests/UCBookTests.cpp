@@ -4,6 +4,7 @@
 
 #include "Current/Game.h"
 #include "Current/Settings.h"
+#include "tests/ResetPlayerState.h"
 #include "toolkit/headless/HeadlessApp.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,7 @@ public:
 class UCBookTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Current::Game::Reset();
-        Settings::ResetToDefaults();
+        ResetPlayerState();
         Current::Game::MaxPageIndex = 999999;
         book = std::make_shared<UCBook>();
         book->SetWidth(2 * W);
@@ -70,7 +70,7 @@ protected:
         };
         app.Show(book);
     }
-    void TearDown() override { Current::Game::Reset(); }
+    void TearDown() override { ResetPlayerState(); }
 
     void Load(int count) {
         pages = Pages(count);

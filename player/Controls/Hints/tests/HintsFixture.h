@@ -3,6 +3,7 @@
 #include "Controls/Hints/tests/Pointer.h"
 #include "Current/Font.h"
 #include "Current/Game.h"
+#include "tests/ResetPlayerState.h"
 #include "toolkit/headless/HeadlessApp.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,7 @@ protected:
     static constexpr toolkit::Color MainColor = toolkit::Color::FromUInt(0xFF223344);
 
     HintsFixture() {
-        Current::Game::Reset();
-        Current::Font::Reset();
+        ResetPlayerState();
         for (std::size_t role = 0; role < Current::Font::RoleCount; ++role)
             Current::Font::Set(static_cast<Current::Font::FontType>(role),
                                Current::Font::FontDefinition("Georgia", 16));
@@ -25,10 +25,7 @@ protected:
         main.Color = toolkit::SolidBrush(MainColor);
         Current::Font::Set(Current::Font::FontType::Main, main);
     }
-    ~HintsFixture() override {
-        Current::Font::Reset();
-        Current::Game::Reset();
-    }
+    ~HintsFixture() override { ResetPlayerState(); }
 
     static toolkit::Point Centre(const toolkit::Element& element) { return Testing::Centre(element); }
     void ClickOn(const toolkit::Element& element) { Testing::ClickOn(app, element); }

@@ -3,6 +3,7 @@
 #include "Controls/Book/MorvanelBookPage.h"
 #include "Current/Game.h"
 #include "Current/Settings.h"
+#include "tests/ResetPlayerState.h"
 #include "toolkit/core/Rectangle.h"
 #include "toolkit/core/StackPanel.h"
 #include "toolkit/headless/HeadlessApp.h"
@@ -78,8 +79,7 @@ public:
 class BackPagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Current::Game::Reset();
-        Settings::ResetToDefaults();
+        ResetPlayerState();
         Settings::BookPageWidth = 381;
         Settings::BookPageHeight = 538;
         Settings::BookPageInnerContentWidth = 350;
@@ -91,8 +91,7 @@ protected:
     void TearDown() override {
         pager.reset();
         book.reset();
-        Settings::ResetToDefaults();
-        Current::Game::Reset();
+        ResetPlayerState();
     }
 
     // Sections named S0 (oldest) ... with the given heights; a height of 0 makes a page break.

@@ -12,6 +12,7 @@
 #include "toolkit/headless/HeadlessApp.h"
 
 #include "Storage/StorageHandler.h"
+#include "tests/ResetPlayerState.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -45,21 +46,15 @@ public:
 class IODialogTest : public ::testing::Test {
 protected:
     IODialogTest() {
-        Current::Game::Reset();
-        Settings::ResetToDefaults();
+        ResetPlayerState();
         Settings::SaveGameDirectory = "VellamoreSaveFiles";
-        Entities::SaveFile::Reset();
         Helpers::HostPage::SetScriptRunner(storage);
         Current::Game::SetMorvanelBook(nullptr, &book);
         Current::Game::GameFileName = "vea_v1_07e";
-        Current::Game::GameState().LumoXmlClear();
     }
     ~IODialogTest() override {
-        Current::Game::GameState().LumoXmlClear();
         Helpers::HostPage::SetScriptRunner(nullptr);
-        Entities::SaveFile::Reset();
-        Current::Game::Reset();
-        Settings::ResetToDefaults();
+        ResetPlayerState();
     }
 
     // A saved game already in the store.
@@ -372,8 +367,7 @@ TEST_F(RestoreDialogTest, DeleteGlyphRequestsADeleteAndARefreshInsideAClickIsSaf
 }
 
 TEST(IODialogWithoutStorage, ListsAreEmptyWhenTheStoreIsUnavailable) {
-    Current::Game::Reset();
-    Entities::SaveFile::Reset();
+    ResetPlayerState();
     auto storage = std::make_shared<Storage::MemoryLocalStorage>();
     storage->Available = false;
     Helpers::HostPage::SetScriptRunner(storage);
@@ -385,8 +379,7 @@ TEST(IODialogWithoutStorage, ListsAreEmptyWhenTheStoreIsUnavailable) {
     EXPECT_THAT(save->Frame().Rows, IsEmpty());
     EXPECT_THAT(restore->Frame().Rows, IsEmpty());
     Helpers::HostPage::SetScriptRunner(nullptr);
-    Entities::SaveFile::Reset();
-    Current::Game::Reset();
+    ResetPlayerState();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Current/Font.h"
 #include "Current/Game.h"
+#include "tests/ResetPlayerState.h"
 #include "toolkit/core/Grid.h"
 #include "toolkit/core/KeyCodes.h"
 #include "toolkit/core/StackPanel.h"
@@ -21,8 +22,7 @@ using toolkit::Keys::Enter, toolkit::Keys::Up, toolkit::Keys::Down, toolkit::Key
 class InputTest : public ::testing::Test {
 protected:
     InputTest() {
-        Current::Game::Reset();
-        Current::Font::Reset();
+        ResetPlayerState();
         panel->SetName("HostStackPanel");
         panel->SetWidth(340);
         app.Show(panel);
@@ -31,10 +31,7 @@ protected:
         };
         Place(false);
     }
-    ~InputTest() override {
-        Current::Game::Reset();
-        Current::Font::Reset();
-    }
+    ~InputTest() override { ResetPlayerState(); }
 
     // As the document does it for every input request.
     void Place(bool singleKey) {

@@ -52,7 +52,6 @@ std::string ReadGameFile(const std::string& name) {
 class ManualTest : public Current::PackageFixture {
 protected:
     ManualTest() {
-        Settings::ResetToDefaults();
         Settings::BookPageWidth = 381;
         Settings::BookPageHeight = 538;
         Settings::BookPageOffsetLeft = 31;
@@ -70,7 +69,6 @@ protected:
             args.Handled = true;
         };
     }
-    ~ManualTest() override { Current::Font::Reset(); }
 
     void UseManual(const std::string& text) {
         std::erase_if(files, [](const auto& file) { return file.Name == "Vellamore.GameFiles.Manual.xml"; });

@@ -4,6 +4,7 @@
 #include "Helpers/HostPage.h"
 #include "Storage/MemoryLocalStorage.h"
 #include "Storage/Settings.h"
+#include "tests/ResetPlayerState.h"
 #include "toolkit/core/Grid.h"
 #include "toolkit/core/KeyCodes.h"
 #include "toolkit/headless/HeadlessApp.h"
@@ -16,9 +17,8 @@ namespace {
 class MoreTest : public ::testing::Test {
 protected:
     MoreTest() {
+        ResetPlayerState();
         Helpers::HostPage::SetScriptRunner(storage);
-        Storage::Settings::Unload();
-        Current::Font::Reset();
         Current::Font::Set(Current::Font::FontType::Headline, Current::Font::FontDefinition("Georgia", 20));
         more = std::make_shared<More>(More::SubscriberOf(keyPress));
         more->SetName("ctrlMore");
@@ -28,8 +28,7 @@ protected:
         app.Show(root);
     }
     ~MoreTest() override {
-        Current::Font::Reset();
-        Storage::Settings::Unload();
+        ResetPlayerState();
         Helpers::HostPage::SetScriptRunner(nullptr);
     }
     void ReleaseKey() { keyPress.Raise(32); }

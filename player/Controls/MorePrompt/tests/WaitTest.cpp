@@ -1,6 +1,7 @@
 #include "Controls/MorePrompt/Wait.h"
 
 #include "Current/Settings.h"
+#include "tests/ResetPlayerState.h"
 #include "toolkit/core/Grid.h"
 #include "toolkit/headless/HeadlessApp.h"
 
@@ -11,8 +12,8 @@ namespace {
 
 class WaitTest : public ::testing::Test {
 protected:
-    WaitTest() { Settings::ResetToDefaults(); }
-    ~WaitTest() override { Settings::ResetToDefaults(); }
+    WaitTest() { ResetPlayerState(); }
+    ~WaitTest() override { ResetPlayerState(); }
     void Mount() {
         wait = std::make_shared<Wait>();
         wait->SetName("Wait");

@@ -36,7 +36,6 @@ protected:
         text->SetMargin({100, 200, 0, 0});
         book->Children().Add(text);
     }
-    ~BubbleInSectionTest() override { DocSystem::WordDef::Reset(); }
 
     std::shared_ptr<toolkit::Grid> book = std::make_shared<toolkit::Grid>();
     std::shared_ptr<toolkit::StackPanel> text = std::make_shared<toolkit::StackPanel>();

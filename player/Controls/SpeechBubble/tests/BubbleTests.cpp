@@ -4,6 +4,7 @@
 #include "BubbleLooks.h"
 
 #include "DocSystem/WordDef.h"
+#include "tests/ResetPlayerState.h"
 #include "toolkit/core/Grid.h"
 #include "toolkit/headless/HeadlessApp.h"
 
@@ -25,6 +26,7 @@ constexpr const char* Glossary = R"(<WordDefs>
 class BubbleTest : public ::testing::Test {
 protected:
     BubbleTest() {
+        ResetPlayerState();
         DocSystem::WordDef::SetReader([] {
             pugi::xml_document document;
             document.load_string(Glossary);
@@ -41,7 +43,7 @@ protected:
         book->SetBackground(toolkit::SolidBrush(toolkit::Color::FromUInt(0xFFEEEEEE)));
         book->MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs&) { ++bookReleases; };
     }
-    ~BubbleTest() override { DocSystem::WordDef::Reset(); }
+    ~BubbleTest() override { ResetPlayerState(); }
 
     Bubble& Shown() {
         if (!bubble) {

@@ -18,9 +18,6 @@ namespace Morvanel::UI::Controls {
 class StoryAidFixture : public Current::PackageFixture {
 protected:
     StoryAidFixture() {
-        Current::Game::Reset();
-        Current::Font::Reset();
-        Settings::ResetToDefaults();
         Settings::BookPageInnerInnerContentWidth = 315;
         Settings::FirstProtagonistName = "Maren";
         Settings::SecondProtagonistName = "Elias";
@@ -39,11 +36,6 @@ protected:
             errors.push_back(args.Message);
             args.Handled = true;
         };
-    }
-    ~StoryAidFixture() override {
-        Current::Font::Reset();
-        Current::Game::Reset();
-        Settings::ResetToDefaults();
     }
 
     static toolkit::Point Centre(const toolkit::Element& element) { return Testing::Centre(element); }

@@ -7,6 +7,7 @@
 #include "Current/Settings.h"
 #include "Helpers/HostPage.h"
 #include "Storage/Settings.h"
+#include "tests/ResetPlayerState.h"
 #include "toolkit/headless/HeadlessApp.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +28,7 @@ using BookTests::TestHostPage;
 class TocFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Current::Game::Reset();
-        Settings::ResetToDefaults();
-        Storage::Settings::Unload();
+        ResetPlayerState();
         Settings::BookPageInnerContentWidth = 350;
         Settings::BookPageInnerContentHeight = 470;
         BookTests::UseGameFonts();
@@ -38,12 +37,8 @@ protected:
         BookTests::UseGameArt(app);
     }
     void TearDown() override {
-        Current::Application::Reset();
+        ResetPlayerState();
         Helpers::HostPage::SetScriptRunner(nullptr);
-        Storage::Settings::Unload();
-        Current::Game::Reset();
-        Current::Font::Reset();
-        Settings::ResetToDefaults();
     }
     void ClickOn(const std::string& name) {
         const auto r = app.BoundsOf(name);

@@ -51,17 +51,9 @@ public:
 class FormFixture : public Current::PackageFixture {
 protected:
     FormFixture() {
-        Current::Game::Reset();
-        Current::Font::Reset();
-        ::Morvanel::UI::UserSettings::Reset();
         UseGameFile("GameFiles/Fonts.xml", ReadGameFile("Fonts.xml"));
         UseGameFile("GameFiles/Arts.xml", ReadGameFile("Arts.xml"));
         Helpers::HostPage::SetScriptRunner(hostPage);
-    }
-    ~FormFixture() override {
-        Current::Game::Reset();
-        Current::Font::Reset();
-        ::Morvanel::UI::UserSettings::Reset();
     }
 
     // The first start: the game's defaults become the preferences and fill the registry.
