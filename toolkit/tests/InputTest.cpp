@@ -422,7 +422,7 @@ TEST(Focus, AFocusedElementLeavingTheTreeHandsTheFocusToItsNearestFocusableAnces
     EXPECT_EQ(app.GetHost().FocusedElement(), surface.get());
     EXPECT_EQ(app.Backend().FocusedNode(), 0u) << "the page's input no longer holds the focus";
     EXPECT_EQ(lost, 0);
-    app.KeyUp(33);
+    app.KeyUp(toolkit::Keys::PageUp);
     EXPECT_EQ(log, (std::vector<std::string>{"surface 33"})) << "page keys still reach the surface";
 }
 

@@ -49,12 +49,12 @@ TEST_P(DialogKeysTest, NoKeyReachesTheCommandLineOrTheStoryWhileTheDialogIsUp) {
     Type("look");
     EXPECT_THAT(Transcript(), Not(HasSubstr("&gt;look"))) << "the line never reached the story";
     EXPECT_EQ(Story().InputControl().History().size(), entered);
-    app.KeyDown(16);
-    app.KeyDown(18);
-    app.Key(78); // Alt+Shift+N, the notes marker
-    app.KeyUp(18);
-    app.KeyUp(16);
-    app.Key(33);
+    app.KeyDown(toolkit::Keys::Shift);
+    app.KeyDown(toolkit::Keys::Alt);
+    app.Key(toolkit::Keys::N); // Alt+Shift+N, the notes marker
+    app.KeyUp(toolkit::Keys::Alt);
+    app.KeyUp(toolkit::Keys::Shift);
+    app.Key(toolkit::Keys::PageUp);
     Settle(500);
     EXPECT_THAT(Transcript(), Not(HasSubstr("&gt;*"))) << "no note went to the story";
     EXPECT_EQ(Book().FlipBook().CurrentSheetIndex(), sheet) << "the page keys stay with the dialog";
@@ -90,7 +90,7 @@ TEST_F(ModalityTest, NoAutomaticYesGoesToTheStoryWhileSaveGameIsAsked) {
     // The reader asks for a new game while the story still computes a turn: its next line request
     // comes with "Save Game?" up, unanswered.
     app.TypeText("look");
-    app.Key(13);
+    app.Key(toolkit::Keys::Enter);
     Book().RestartGameInit();
     ASSERT_TRUE(Book().ConfirmSaveBeforeRestartDialog().IsShown());
     Settle();

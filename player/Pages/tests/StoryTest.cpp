@@ -283,14 +283,14 @@ TEST_F(StoryTest, AKeyRequestBehindMoreWaitsForTheFeed) {
     EXPECT_FALSE(CommandLinePlaced()) << "the command line stands in the middle of the text";
     for (int i = 0; i < 10 && !CommandLinePlaced(); ++i) {
         EXPECT_TRUE(Story().Document().Feeder().IsPaused()) << "the command line came before the text";
-        app.Key(32);
+        app.Key(toolkit::Keys::Space);
         Settle(1200);
         ASSERT_EQ(Story().PendingRequest(), VM::EngineRequest::KeyWanted)
             << "a paging key answered the story";
     }
     ASSERT_TRUE(CommandLinePlaced());
     EXPECT_TRUE(Story().InputControl().IsSingleCharMode());
-    app.Key(78);
+    app.Key(toolkit::Keys::N);
     Settle();
     EXPECT_FALSE(Story().IsEnded());
     EXPECT_EQ(Story().PendingRequest(), VM::EngineRequest::LineWanted);
@@ -567,7 +567,7 @@ TEST_F(HotZoneTest, TheGlossaryHotZoneLiesOnTheDrawnWordOnEveryLine) {
     const int storyWords = words;
     // Back to the first history spread, where the prologue stands beside its picture.
     for (int i = 0; i < 10 && Current::Game::LeftPageIndex > 4; ++i) {
-        app.Key(33);
+        app.Key(toolkit::Keys::PageUp);
         Settle(500);
     }
     for (const auto& page : Story().Book().Pages())
