@@ -272,7 +272,7 @@ TEST(Keyboard, RoutedFromTheFocusedElementUpUntilHandled) {
     surface->KeyDown += [&](KeyEventArgs& e) { log.push_back("surface " + std::to_string(e.Key)); };
     box->KeyDown += [&](KeyEventArgs& e) {
         log.push_back("box " + std::to_string(e.Key));
-        if (e.Key == 13) e.Handled = true;
+        if (e.Key == toolkit::Keys::Enter) e.Handled = true;
     };
     // Nothing focused: keys go to the root.
     EXPECT_FALSE(app.KeyDown(toolkit::Keys::A));

@@ -51,7 +51,7 @@ TEST_F(KeyboardTest, ANewSurfaceReplacesTheOld) {
     auto old = std::make_shared<toolkit::Grid>();
     Keyboard::Init(*old);
     Keyboard::Init(*surface);
-    toolkit::KeyEventArgs e{13};
+    toolkit::KeyEventArgs e{toolkit::Keys::Enter};
     old->KeyUp.Raise(e);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(Keyboard::Element(), surface.get());
@@ -64,7 +64,7 @@ TEST_F(KeyboardTest, ASurfaceThatGoesFirstIsForgottenAndLetGoWithoutBeingTouched
     EXPECT_EQ(Keyboard::Element(), nullptr);
     // Letting go of the gone surface, and following the next one, must not reach into it.
     Keyboard::Init(*surface);
-    Press(13);
+    Press(toolkit::Keys::Enter);
     EXPECT_EQ(events, (std::vector<std::string>{"down13", "up13", "press13"}));
 }
 

@@ -103,12 +103,12 @@ TEST_F(ModalityTest, PageUpDuringATurnTurnsThePage) {
     app.TypeText("look");
     // Enter and PageUp straight from the page, before the dispatcher runs the story's turn.
     auto& host = app.GetHost();
-    host.OnKeyDown(13, toolkit::ModifierNone);
-    host.OnKeyUp(13, toolkit::ModifierNone);
+    host.OnKeyDown(toolkit::Keys::Enter, toolkit::ModifierNone);
+    host.OnKeyUp(toolkit::Keys::Enter, toolkit::ModifierNone);
     auto* panel = Story().Document().Feeder().HostStackPanel();
     ASSERT_FALSE(panel && panel->Children().Contains(Story().InputControl())) << "the line has gone";
-    host.OnKeyDown(33, toolkit::ModifierNone);
-    host.OnKeyUp(33, toolkit::ModifierNone);
+    host.OnKeyDown(toolkit::Keys::PageUp, toolkit::ModifierNone);
+    host.OnKeyUp(toolkit::Keys::PageUp, toolkit::ModifierNone);
     app.Advance(300);
     EXPECT_EQ(Book().FlipBook().CurrentSheetIndex(), sheet - 1);
     Settle();

@@ -191,7 +191,7 @@ TEST_F(StoryTest, TheEngineRunsOnlyOnALaterTurnThanTheCommand) {
     const std::size_t before = Current::Game::GameState().LumoXml().size();
     app.TypeText("look");
     // Enter and its own turn only: the engine has not taken the line yet.
-    toolkit::KeyEventArgs enter{13};
+    toolkit::KeyEventArgs enter{toolkit::Keys::Enter};
     Story().InputControl().TBInput()->KeyDown.Raise(enter);
     EXPECT_EQ(Current::Game::GameState().LumoXml().size(), before);
     EXPECT_EQ(Story().PendingRequest(), VM::EngineRequest::LineWanted);

@@ -8,6 +8,7 @@
 #include "toolkit/core/Grid.h"
 #include "toolkit/core/Host.h"
 #include "toolkit/core/Image.h"
+#include "toolkit/core/KeyCodes.h"
 #include "toolkit/core/Path.h"
 #include "toolkit/core/Rectangle.h"
 #include "toolkit/core/StackPanel.h"
@@ -234,7 +235,7 @@ struct Scene {
         // Enter is the command line's: handled, so the page drops its default.
         root->KeyDown += [this](KeyEventArgs& e) {
             keys.push_back(e.Key);
-            if (e.Key == 13) e.Handled = true;
+            if (e.Key == Keys::Enter) e.Handled = true;
         };
         root->MouseLeftButtonDown += [this](MouseButtonEventArgs& e) {
             const Element* source = e.OriginalSource();
