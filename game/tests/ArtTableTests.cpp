@@ -1,15 +1,17 @@
 #include "GameFiles.h"
 #include "PictureSize.h"
 
+#include "Helpers/Text.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
 
+using Morvanel::UI::Helpers::Text;
 using Vellamore::Tests::LoadGameFile;
 
 namespace {
@@ -40,9 +42,7 @@ std::map<std::string, ArtEntry> LoadArtTable() {
 
 // The picture folder holds each file under the lower-cased file name of its path.
 std::string PictureFile(const std::string& path) {
-    std::string name = std::filesystem::path(path).filename().string();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string name = Text::ToLowerAscii(std::filesystem::path(path).filename().string());
     return std::string(VELLAMORE_GAME_IMAGES_DIR) + "/" + name;
 }
 

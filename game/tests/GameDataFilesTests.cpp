@@ -1,5 +1,7 @@
 #include "GameFiles.h"
 
+#include "Helpers/Text.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+using Morvanel::UI::Helpers::Text;
 using Vellamore::Tests::LoadGameFile;
 
 namespace {
@@ -105,12 +108,6 @@ std::vector<GlossaryEntry> LoadGlossary() {
     return entries;
 }
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 TEST(GameDataFiles, GlossaryHasPhrasesNestedWordsAndOneLongDefinition) {
     const std::vector<GlossaryEntry> entries = LoadGlossary();
     ASSERT_GE(entries.size(), 20u);
@@ -122,7 +119,7 @@ TEST(GameDataFiles, GlossaryHasPhrasesNestedWordsAndOneLongDefinition) {
         EXPECT_FALSE(entry.Description.empty());
         longest = std::max(longest, entry.Description.size());
         for (const std::string& word : entry.Words) {
-            EXPECT_TRUE(words.insert(Lower(word)).second) << "repeated glossary word " << word;
+            EXPECT_TRUE(words.insert(Text::ToLowerAscii(word)).second) << "repeated glossary word " << word;
             phrases += word.find(' ') != std::string::npos ? 1 : 0;
         }
     }
@@ -149,10 +146,10 @@ TEST(GameDataFiles, NoGlossaryWordIsANameOrValueOfTheMarkup) {
         "courier",   "new",          "courier new",   "lt",         "gt",           "amp"};
     const pugi::xml_document arts = LoadGameFile("Arts.xml");
     for (const pugi::xml_node art : arts.document_element().children("Art"))
-        markup.insert(Lower(art.attribute("ID").value()));
+        markup.insert(Text::ToLowerAscii(art.attribute("ID").value()));
     for (const GlossaryEntry& entry : LoadGlossary())
         for (const std::string& word : entry.Words)
-            EXPECT_EQ(markup.count(Lower(word)), 0u) << word;
+            EXPECT_EQ(markup.count(Text::ToLowerAscii(word)), 0u) << word;
 }
 
 TEST(GameDataFiles, ManualHasMenusNestedMenuAndTheFourInlineCommands) {

@@ -101,11 +101,8 @@ std::string Application::ResourceUrl(std::string_view resPath) {
     const std::string_view rest = resPath.substr(1);
     const std::size_t at = rest.find(kComponent);
     if (at == std::string_view::npos) return std::string(resPath);
-    std::string url = "/resources/" + std::string(rest.substr(0, at)) + "/" +
-                      std::string(rest.substr(at + kComponent.size()));
-    for (char& c : url)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return url;
+    return Helpers::Text::ToLowerAscii("/resources/" + std::string(rest.substr(0, at)) + "/" +
+                                       std::string(rest.substr(at + kComponent.size())));
 }
 
 std::string Application::GetImageBitmap(std::string_view relativePath) {

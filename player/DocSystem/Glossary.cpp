@@ -1,6 +1,6 @@
 #include "Glossary.h"
 
-#include "TextEdit.h"
+#include "Helpers/Text.h"
 
 #include <pugixml.hpp>
 
@@ -36,7 +36,7 @@ std::vector<pugi::xml_node> Descendants(const pugi::xml_node& node, const char* 
 
 // The tag's name: what follows "<" up to the first space or ">" (surrounding blanks trimmed).
 std::string_view TagName(std::string_view tag) {
-    const std::string_view inner = TextEdit::Trim(tag.substr(1, tag.size() - 2));
+    const std::string_view inner = Helpers::Text::Trim(tag.substr(1, tag.size() - 2));
     return inner.substr(0, inner.find(' '));
 }
 
@@ -126,7 +126,7 @@ std::string Glossary::ParseTextForWordDefs(std::string_view markup) const {
         }
         flush();
         const std::string_view tag = markup.substr(open, close + 1 - open);
-        const std::string name = TextEdit::ToLowerAscii(TagName(tag));
+        const std::string name = Helpers::Text::ToLowerAscii(TagName(tag));
         // Text already inside a glossary tag is not tagged again.
         if (name == "worddef") ++insideWordDef;
         if (name == "/worddef" && insideWordDef > 0) --insideWordDef;
@@ -176,7 +176,7 @@ std::string Glossary::TagText(std::string_view text) const {
 }
 
 std::string Glossary::Key(std::string_view word) {
-    return TextEdit::ToLowerAscii(TextEdit::Trim(word));
+    return Helpers::Text::ToLowerAscii(Helpers::Text::Trim(word));
 }
 
 std::string Glossary::Pattern(std::string_view word) {

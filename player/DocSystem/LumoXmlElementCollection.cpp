@@ -1,6 +1,6 @@
 #include "LumoXmlElementCollection.h"
 
-#include "TextEdit.h"
+#include "Helpers/Text.h"
 
 #include <pugixml.hpp>
 
@@ -46,7 +46,7 @@ const std::map<std::string, Op, std::less<>>& SimpleTags() {
 
 // Inside an escaped topic tag: its brackets come back, its "&amp;" stays for the attribute reader.
 std::string DecodeBrackets(std::string_view text) {
-    return TextEdit::ReplaceAll(TextEdit::ReplaceAll(text, "&lt;", "<"), "&gt;", ">");
+    return Helpers::Text::ReplaceAll(Helpers::Text::ReplaceAll(text, "&lt;", "<"), "&gt;", ">");
 }
 
 // The per-batch state of the splitter: the open topic list, the pending topic and the content flag
@@ -68,14 +68,14 @@ public:
             TextPart("<" + LumoXml::Unescape(piece));
             return;
         }
-        std::string tag(TextEdit::Trim(piece.substr(0, close)));
+        std::string tag(Helpers::Text::Trim(piece.substr(0, close)));
         while (tag.find(" /") != std::string::npos)
-            tag = TextEdit::ReplaceAll(tag, " /", "/");
+            tag = Helpers::Text::ReplaceAll(tag, " /", "/");
         const auto space = tag.find(' ');
         const std::string_view tagView(tag);
         const auto name = tagView.substr(0, space);
         const auto attributes = space == std::string::npos ? std::string_view{} : tagView.substr(space + 1);
-        Tag(TextEdit::ToLowerAscii(name), attributes);
+        Tag(Helpers::Text::ToLowerAscii(name), attributes);
         TextPart(LumoXml::Unescape(piece.substr(close + 1)));
     }
 
@@ -192,7 +192,7 @@ void LumoXmlElementCollection::Parse(std::string_view markup) {
     // Escaped topic tags are restored by the story page on the story's filtered channels only
     // (CorrectTags), so an echoed command that looks like one stays text.
     BatchParser parser(_elements);
-    const auto pieces = TextEdit::Split(markup, '<');
+    const auto pieces = Helpers::Text::Split(markup, '<');
     parser.Lead(pieces.front());
     for (std::size_t i = 1; i < pieces.size(); ++i)
         parser.Piece(pieces[i]);
@@ -238,7 +238,7 @@ std::string LumoXmlElementCollection::GetAttribute(std::string_view attributeNam
 
 std::map<std::string, std::string> LumoXmlElementCollection::GetAttributes(std::string_view attributeText) {
     std::map<std::string, std::string> result;
-    const auto text = TextEdit::Trim(attributeText);
+    const auto text = Helpers::Text::Trim(attributeText);
     if (text.empty() || text == "/") return result;
     const std::string wrapped =
         text.back() == '/' ? "<TAG " + std::string(text) + ">" : "<TAG " + std::string(text) + "/>";

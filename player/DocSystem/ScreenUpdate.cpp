@@ -1,9 +1,9 @@
 #include "ScreenUpdate.h"
 
+#include "Helpers/Text.h"
 #include "LumoXml.h"
 #include "LumoXmlElementCollection.h"
 #include "RegexPattern.h"
-#include "TextEdit.h"
 
 #include <cstdio>
 
@@ -75,7 +75,7 @@ void Prologue(const std::string& text, const ScreenUpdateContext& context, Actio
 void Main(const std::string& text, const ScreenUpdateContext& context, ActionList& actions) {
     actions.ProfileLine("Elapsed Time: ", context.SinceCommand);
     std::string log;
-    for (const auto piece : TextEdit::Split(text, '~')) {
+    for (const auto piece : Helpers::Text::Split(text, '~')) {
         if (piece.empty()) continue;
         std::string s =
             actions.WordDefs(ScreenUpdate::RewriteHeadline(actions.SpotArt(RestoreTopicTags(piece))));
@@ -109,9 +109,9 @@ std::vector<ScreenAction> ScreenUpdate::UpdateScreen(const StoryPackage& package
     }
     if (const auto* time = Output(package, VM::OutputChannel::Time)) actions.Add(Kinds::Time, *time);
     if (const auto* conversation = Output(package, VM::OutputChannel::Conversation))
-        actions.Shown(TextEdit::ReplaceAll(*conversation, "\n", ""));
+        actions.Shown(Helpers::Text::ReplaceAll(*conversation, "\n", ""));
     if (const auto* hints = Output(package, VM::OutputChannel::Hints))
-        actions.Add(Kinds::Hints, TextEdit::ReplaceAll(*hints, "\n", ""));
+        actions.Add(Kinds::Hints, Helpers::Text::ReplaceAll(*hints, "\n", ""));
     if (const auto* main = Output(package, VM::OutputChannel::Main)) Main(*main, context, actions);
     if (const auto* theme = Output(package, VM::OutputChannel::Theme)) actions.Add(Kinds::ThemeID, *theme);
     if (const auto* death = Output(package, VM::OutputChannel::Death)) {
@@ -136,9 +136,9 @@ std::string ScreenUpdate::RewriteHeadline(std::string_view markup) {
 }
 
 std::string ScreenUpdate::CleanCredits(std::string_view credits) {
-    std::string text = TextEdit::ReplaceAll(credits, "&#169;", "\u00A9");
-    text = TextEdit::ReplaceAll(text, "\n ", "\n");
-    return TextEdit::ReplaceAll(text, "\n ", "\n");
+    std::string text = Helpers::Text::ReplaceAll(credits, "&#169;", "\u00A9");
+    text = Helpers::Text::ReplaceAll(text, "\n ", "\n");
+    return Helpers::Text::ReplaceAll(text, "\n ", "\n");
 }
 
 std::string ScreenUpdate::TimeText(std::chrono::nanoseconds elapsed) {

@@ -1,7 +1,7 @@
 #include "Section.h"
 
 #include "Current/Settings.h"
-#include "TextEdit.h"
+#include "Helpers/Text.h"
 
 #include <algorithm>
 
@@ -189,7 +189,7 @@ void Section::DoArt(LumoXmlElementCollection& collection) {
 }
 
 bool Section::EndsLineFirst(LumoXmlElement& element, LumoXmlElementCollection& collection) {
-    if (TextEdit::Trim(_proxy->Text()).empty()) return false;
+    if (Helpers::Text::Trim(_proxy->Text()).empty()) return false;
     collection.PutBack(std::move(element));
     return true;
 }

@@ -1,6 +1,6 @@
 #include "SpotArtTable.h"
 
-#include "TextEdit.h"
+#include "Helpers/Text.h"
 
 #include <pugixml.hpp>
 
@@ -20,9 +20,9 @@ void ArtElements(const pugi::xml_node& node, std::vector<pugi::xml_node>& found)
 
 bool ParseShowText(const pugi::xml_attribute& attribute, const std::string& artID) {
     if (!attribute) return true;
-    const auto value = TextEdit::Trim(attribute.value());
-    if (TextEdit::EqualsIgnoreCase(value, "true")) return true;
-    if (TextEdit::EqualsIgnoreCase(value, "false")) return false;
+    const auto value = Helpers::Text::Trim(attribute.value());
+    if (Helpers::Text::EqualsIgnoreCase(value, "true")) return true;
+    if (Helpers::Text::EqualsIgnoreCase(value, "false")) return false;
     throw SpotArtError("Art '" + artID + "': ShowText '" + attribute.value() + "' is not a boolean");
 }
 
@@ -55,7 +55,8 @@ std::string SpotArtTable::InsertSpotArt(std::string_view text) const {
     std::string result(text);
     for (const auto& entry : _entries) {
         const std::string tag = ArtTag(entry.ArtID);
-        result = TextEdit::ReplaceAll(result, entry.TextMatch, entry.ShowText ? tag + entry.TextMatch : tag);
+        result =
+            Helpers::Text::ReplaceAll(result, entry.TextMatch, entry.ShowText ? tag + entry.TextMatch : tag);
     }
     return result;
 }

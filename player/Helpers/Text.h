@@ -6,7 +6,9 @@
 
 namespace Morvanel::UI::Helpers {
 
-// The few text operations the player's stored forms are built from.
+// The player's one home for plain text operations: trimming, splitting, replacing, ASCII case and the
+// UTF-8/UTF-16 conversions between the page's text and the engine's. It depends on nothing, so every
+// player library and the build's tools can use it. Markup escaping is DocSystem::LumoXml's.
 class Text {
 public:
     // Without white space at either end: spaces, tabs, line ends and the Unicode blanks (no-break
@@ -14,10 +16,19 @@ public:
     static std::string_view Trim(std::string_view text);
     // Every piece between separators, empty pieces kept: "a||b" gives "a", "", "b"; "" gives "".
     static std::vector<std::string_view> Split(std::string_view text, char separator);
-    // Every non-overlapping occurrence, left to right.
-    static std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
+    // Every non-overlapping occurrence, left to right, in one pass: what a replacement puts in is not
+    // searched again, so a replacement that contains its pattern ends. An empty `from` changes nothing.
+    static std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+    // ASCII letters lowered; other bytes (UTF-8 sequences included) unchanged, whatever the locale.
+    static std::string ToLowerAscii(std::string_view text);
     // ASCII case-insensitive equality.
     static bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+    // UTF-16 to UTF-8: a surrogate pair is one character above U+FFFF (four bytes); a lone surrogate
+    // is written as its own three bytes.
+    static std::string Utf8(std::u16string_view text);
+    // UTF-8 to UTF-16: characters above U+FFFF become surrogate pairs. A sequence cut short at the end
+    // gives the bits it has.
+    static std::u16string Utf16(std::string_view text);
 };
 
 } // namespace Morvanel::UI::Helpers

@@ -18,6 +18,7 @@
 #include "Entities/GameState.h"
 #include "Helpers/Color.h"
 #include "Helpers/Console.h"
+#include "Helpers/Text.h"
 #include "Pages/BookStoryPage.h"
 #include "Pages/Keyboard.h"
 #include "Pages/PersistingStream.h"
@@ -37,62 +38,15 @@ namespace Morvanel::UI::Pages {
 namespace {
 
 using Current::Game;
+using Helpers::Text;
 using VM::EngineRequest;
 
 namespace Keys = toolkit::Keys;
 
-std::string Utf8(const std::u16string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::u16string Utf16(std::string_view text) {
-    std::u16string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? b : length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
-        for (int k = 1; k < length && i + k < text.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        i += length;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-    }
-    return out;
-}
-
 // The commands the book types on the reader's behalf; they are meant for a line request only.
 bool IsSaveOrRestore(std::string_view text) {
-    std::string lower;
-    for (const char c : text)
-        if (c != ' ') lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return lower == "save" || lower == "restore";
+    const std::string word = Text::ReplaceAll(text, " ", "");
+    return Text::EqualsIgnoreCase(word, "save") || Text::EqualsIgnoreCase(word, "restore");
 }
 
 std::string PlatformName() {
@@ -465,14 +419,14 @@ void Story::CompleteLine(const std::string& command) {
                                      DocSystem::LumoXml::Escape(command) +
                                      std::string(DocSystem::ScreenUpdate::ParagraphEnd));
     });
-    if (_lineArgs) _lineArgs->Line = Utf16(command);
+    if (_lineArgs) _lineArgs->Line = Text::Utf16(command);
     _lineArgs = nullptr;
     Queue([this] { Drive(&VM::Engine::Resume); });
 }
 
 void Story::CompleteKey(const std::string& text) {
     Game::IsScrollLimitEnabled = true;
-    const std::u16string key = Utf16(text);
+    const std::u16string key = Text::Utf16(text);
     if (_keyArgs) _keyArgs->Char = key.empty() ? u' ' : key.front();
     _keyArgs = nullptr;
     Queue([this] { Drive(&VM::Engine::Resume); });
@@ -481,7 +435,7 @@ void Story::CompleteKey(const std::string& text) {
 void Story::UpdateScreen(const VM::OutputPackage& package) {
     DocSystem::StoryPackage text;
     for (const auto& [channel, value] : package)
-        text[channel] = Utf8(value);
+        text[channel] = Text::Utf8(value);
     DocSystem::ScreenUpdateContext context;
     context.IsStoryMode = Game::GameMode == UI::GameModes::Story;
     context.IsStoryReady = Game::IsStoryReady();

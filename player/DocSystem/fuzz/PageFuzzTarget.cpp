@@ -15,10 +15,10 @@
 #include "DocSystem/ScreenUpdate.h"
 #include "DocSystem/Section.h"
 #include "DocSystem/SpotArtTable.h"
-#include "DocSystem/TextEdit.h"
 
 #include "Current/Font.h"
 #include "Current/Settings.h"
+#include "Helpers/Text.h"
 #include "toolkit/core/Grid.h"
 #include "toolkit/core/StackPanel.h"
 #include "toolkit/core/TextBlock.h"
@@ -244,7 +244,7 @@ bool HasAny(std::string_view text, std::string_view characters) {
 
 // Whether story markup holds a prompt element's tag, in any case.
 bool HasPromptTag(std::string_view markup) {
-    const std::string lower = TextEdit::ToLowerAscii(markup);
+    const std::string lower = Helpers::Text::ToLowerAscii(markup);
     return lower.find("<prompt") != std::string::npos || lower.find("</prompt") != std::string::npos;
 }
 

@@ -11,10 +11,10 @@
 #include "Controls/UserSettings/FontPicker.h"
 #include "Controls/UserSettings/UserSettingsForm.h"
 #include "Helpers/Color.h"
+#include "Helpers/Text.h"
 #include "toolkit/core/TextBlock.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 #include <gmock/gmock.h>
@@ -537,9 +537,7 @@ private:
             ++words;
             if (text.starts_with("    ")) ++indented;
             const auto& entry = wordsOfDescription[shown[i].second];
-            std::string word = stretch;
-            std::transform(word.begin(), word.end(), word.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            std::string word = Helpers::Text::ToLowerAscii(stretch);
             while (!word.empty() && std::string_view(" ,.:;?!\"").find(word.back()) != std::string::npos)
                 word.pop_back();
             if (!word.empty() && word.front() == '"') word.erase(0, 1);
