@@ -17,8 +17,8 @@ std::size_t TablePosition(std::uint64_t hashKey, std::span<const DisplacementPai
 }
 
 const EmbeddedEntry* EmbeddedFileTable::Find(std::string_view key) const {
-    if (entries.empty() || pairs.empty()) return nullptr;
-    const EmbeddedEntry& entry = entries[TablePosition(hashKey, pairs, entries.size(), key)];
+    if (entries_.empty() || pairs_.empty()) return nullptr;
+    const EmbeddedEntry& entry = entries_[TablePosition(hashKey_, pairs_, entries_.size(), key)];
     return entry.Key == key ? &entry : nullptr;
 }
 

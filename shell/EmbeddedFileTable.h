@@ -28,11 +28,11 @@ public:
     EmbeddedFileTable() = default;
     EmbeddedFileTable(std::uint64_t hashKey, std::span<const DisplacementPair> pairs,
                       std::span<const EmbeddedEntry> entries)
-        : hashKey(hashKey), pairs(pairs), entries(entries) {}
+        : hashKey_(hashKey), pairs_(pairs), entries_(entries) {}
 
-    std::uint64_t HashKey() const { return hashKey; }
-    std::span<const DisplacementPair> Pairs() const { return pairs; }
-    std::span<const EmbeddedEntry> Entries() const { return entries; }
+    std::uint64_t HashKey() const { return hashKey_; }
+    std::span<const DisplacementPair> Pairs() const { return pairs_; }
+    std::span<const EmbeddedEntry> Entries() const { return entries_; }
 
     // The stored entry of the key, or null when the key is not in the table.
     const EmbeddedEntry* Find(std::string_view key) const;
@@ -40,9 +40,9 @@ public:
     std::optional<std::vector<std::uint8_t>> Lookup(std::string_view key) const;
 
 private:
-    std::uint64_t hashKey = 0;
-    std::span<const DisplacementPair> pairs;
-    std::span<const EmbeddedEntry> entries;
+    std::uint64_t hashKey_ = 0;
+    std::span<const DisplacementPair> pairs_;
+    std::span<const EmbeddedEntry> entries_;
 };
 
 } // namespace shell

@@ -59,7 +59,7 @@ SchemeResponse SchemeHandler::Respond(std::string_view path) const {
     const std::array candidates{"/" + requested, "/" + requested + ".html", "/" + requested + "/index.html",
                                 "/" + std::string(HostPage)};
     for (const std::string& key : candidates) {
-        if (std::optional<std::vector<std::uint8_t>> body = table.Lookup(key)) {
+        if (std::optional<std::vector<std::uint8_t>> body = table_.Lookup(key)) {
             SchemeResponse response;
             response.ContentType = ContentTypeOf(*body, requested);
             response.Body = std::move(*body);

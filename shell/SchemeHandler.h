@@ -17,7 +17,7 @@ struct SchemeResponse {
 
 class SchemeHandler {
 public:
-    explicit SchemeHandler(EmbeddedFileTable table) : table(table) {}
+    explicit SchemeHandler(EmbeddedFileTable table) : table_(table) {}
 
     // `path` is the request's path; a query or fragment after it is ignored. Files missing from the table
     // are answered with the host page, and only a missing host page is an error (500).
@@ -33,7 +33,7 @@ public:
     static std::string_view AddressPath(std::string_view address);
 
 private:
-    EmbeddedFileTable table;
+    EmbeddedFileTable table_;
 };
 
 std::string PercentDecode(std::string_view text);

@@ -8,33 +8,33 @@ namespace {
 class SipState {
 public:
     SipState(std::uint64_t k0, std::uint64_t k1, bool wide)
-        : v0(0x736f6d6570736575ULL ^ k0), v1(0x646f72616e646f6dULL ^ k1), v2(0x6c7967656e657261ULL ^ k0),
-          v3(0x7465646279746573ULL ^ k1) {
-        if (wide) v1 ^= 0xee;
+        : v0_(0x736f6d6570736575ULL ^ k0), v1_(0x646f72616e646f6dULL ^ k1), v2_(0x6c7967656e657261ULL ^ k0),
+          v3_(0x7465646279746573ULL ^ k1) {
+        if (wide) v1_ ^= 0xee;
     }
 
     void Absorb(std::uint64_t m, unsigned rounds) {
-        v3 ^= m;
+        v3_ ^= m;
         Rounds(rounds);
-        v0 ^= m;
+        v0_ ^= m;
     }
 
     void Rounds(unsigned n) {
         for (unsigned i = 0; i < n; ++i) {
-            v0 += v1;
-            v1 = std::rotl(v1, 13);
-            v1 ^= v0;
-            v0 = std::rotl(v0, 32);
-            v2 += v3;
-            v3 = std::rotl(v3, 16);
-            v3 ^= v2;
-            v0 += v3;
-            v3 = std::rotl(v3, 21);
-            v3 ^= v0;
-            v2 += v1;
-            v1 = std::rotl(v1, 17);
-            v1 ^= v2;
-            v2 = std::rotl(v2, 32);
+            v0_ += v1_;
+            v1_ = std::rotl(v1_, 13);
+            v1_ ^= v0_;
+            v0_ = std::rotl(v0_, 32);
+            v2_ += v3_;
+            v3_ = std::rotl(v3_, 16);
+            v3_ ^= v2_;
+            v0_ += v3_;
+            v3_ = std::rotl(v3_, 21);
+            v3_ ^= v0_;
+            v2_ += v1_;
+            v1_ = std::rotl(v1_, 17);
+            v1_ ^= v2_;
+            v2_ = std::rotl(v2_, 32);
         }
     }
 
@@ -51,11 +51,11 @@ public:
 
     std::uint64_t Finish(std::uint64_t mark, unsigned d, bool second) {
         if (second)
-            v1 ^= mark;
+            v1_ ^= mark;
         else
-            v2 ^= mark;
+            v2_ ^= mark;
         Rounds(d);
-        return v0 ^ v1 ^ v2 ^ v3;
+        return v0_ ^ v1_ ^ v2_ ^ v3_;
     }
 
 private:
@@ -66,7 +66,7 @@ private:
         return value;
     }
 
-    std::uint64_t v0, v1, v2, v3;
+    std::uint64_t v0_, v1_, v2_, v3_;
 };
 
 } // namespace

@@ -27,54 +27,55 @@ std::vector<tools::BundleFile> SampleFiles() {
 
 class TableTest : public ::testing::Test {
 protected:
-    std::vector<tools::BundleFile> files = SampleFiles();
-    tools::InMemoryTable owned{files};
-    shell::EmbeddedFileTable table = owned.Table();
+    std::vector<tools::BundleFile> files_ = SampleFiles();
+    tools::InMemoryTable owned_{files_};
+    shell::EmbeddedFileTable table_ = owned_.Table();
 };
 
 TEST_F(TableTest, EveryKeyIsFoundAtThePositionItsHashGivesWithItsContents) {
-    for (const tools::BundleFile& file : files) {
+    for (const tools::BundleFile& file : files_) {
         const std::size_t position =
-            shell::TablePosition(table.HashKey(), table.Pairs(), table.Entries().size(), file.Key);
-        EXPECT_EQ(table.Entries()[position].Key, file.Key);
-        EXPECT_EQ(table.Find(file.Key), &table.Entries()[position]);
-        EXPECT_EQ(table.Lookup(file.Key), file.Contents) << file.Key;
+            shell::TablePosition(table_.HashKey(), table_.Pairs(), table_.Entries().size(), file.Key);
+        EXPECT_EQ(table_.Entries()[position].Key, file.Key);
+        EXPECT_EQ(table_.Find(file.Key), &table_.Entries()[position]);
+        EXPECT_EQ(table_.Lookup(file.Key), file.Contents) << file.Key;
     }
 }
 
 TEST_F(TableTest, KeysThatAreNotStoredAreAbsent) {
     for (const char* key : {"/Index.html", "/INDEX.HTML", "index.html", "/index.html/", "", "/missing.js"}) {
-        EXPECT_EQ(table.Find(key), nullptr) << key;
-        EXPECT_FALSE(table.Lookup(key)) << key;
+        EXPECT_EQ(table_.Find(key), nullptr) << key;
+        EXPECT_FALSE(table_.Lookup(key)) << key;
     }
 }
 
 TEST_F(TableTest, KeyLandingOnAnOccupiedPositionIsAbsentAfterTheComparison) {
     // Find an unstored key whose hash lands on the position of "/index.html".
-    const shell::EmbeddedEntry* target = table.Find("/index.html");
+    const shell::EmbeddedEntry* target = table_.Find("/index.html");
     ASSERT_NE(target, nullptr);
-    const std::size_t wanted = static_cast<std::size_t>(target - table.Entries().data());
+    const std::size_t wanted = static_cast<std::size_t>(target - table_.Entries().data());
     std::string collider;
     for (int i = 0; collider.empty(); ++i) {
         const std::string candidate = "/collider" + std::to_string(i);
-        if (shell::TablePosition(table.HashKey(), table.Pairs(), table.Entries().size(), candidate) == wanted)
+        if (shell::TablePosition(table_.HashKey(), table_.Pairs(), table_.Entries().size(), candidate) ==
+            wanted)
             collider = candidate;
     }
-    EXPECT_EQ(table.Find(collider), nullptr);
-    EXPECT_FALSE(table.Lookup(collider));
+    EXPECT_EQ(table_.Find(collider), nullptr);
+    EXPECT_FALSE(table_.Lookup(collider));
 }
 
 TEST_F(TableTest, TruncatedOrDamagedStreamMakesTheFileAbsent) {
-    const shell::EmbeddedEntry* entry = table.Find("/index.html");
-    const std::size_t position = static_cast<std::size_t>(entry - table.Entries().data());
-    const std::string whole = owned.Stream(position);
-    owned.SetStream(position, whole.substr(0, whole.size() / 2));
-    table = owned.Table();
-    EXPECT_FALSE(table.Lookup("/index.html"));
-    owned.SetStream(position, "not a brotli stream at all, just text");
-    table = owned.Table();
-    EXPECT_FALSE(table.Lookup("/index.html"));
-    EXPECT_TRUE(table.Lookup("/libs/ui-runtime.js"));
+    const shell::EmbeddedEntry* entry = table_.Find("/index.html");
+    const std::size_t position = static_cast<std::size_t>(entry - table_.Entries().data());
+    const std::string whole = owned_.Stream(position);
+    owned_.SetStream(position, whole.substr(0, whole.size() / 2));
+    table_ = owned_.Table();
+    EXPECT_FALSE(table_.Lookup("/index.html"));
+    owned_.SetStream(position, "not a brotli stream at all, just text");
+    table_ = owned_.Table();
+    EXPECT_FALSE(table_.Lookup("/index.html"));
+    EXPECT_TRUE(table_.Lookup("/libs/ui-runtime.js"));
 }
 
 TEST(BrotliStream, TruncatedStreamFailsWithUnexpectedEof) {

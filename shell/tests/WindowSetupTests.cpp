@@ -22,19 +22,19 @@ namespace {
 class ShownWindow {
 public:
     explicit ShownWindow(const shell::WindowDescription& description)
-        : widget(shell::CreateShellWindow(description)) {
-        shell::ShowShellWindow(widget, description);
-        gtk_widget_realize(widget);
+        : widget_(shell::CreateShellWindow(description)) {
+        shell::ShowShellWindow(widget_, description);
+        gtk_widget_realize(widget_);
         gdk_display_sync(gdk_display_get_default());
         while (gtk_events_pending())
             gtk_main_iteration();
     }
-    ~ShownWindow() { gtk_widget_destroy(widget); }
+    ~ShownWindow() { gtk_widget_destroy(widget_); }
     ShownWindow(const ShownWindow&) = delete;
     ShownWindow& operator=(const ShownWindow&) = delete;
 
-    GtkWindow* Window() const { return GTK_WINDOW(widget); }
-    GtkWidget* Widget() const { return widget; }
+    GtkWindow* Window() const { return GTK_WINDOW(widget_); }
+    GtkWidget* Widget() const { return widget_; }
 
     std::pair<int, int> DefaultSize() const {
         int width = 0, height = 0;
@@ -56,7 +56,7 @@ public:
         unsigned long after = 0;
         unsigned char* data = nullptr;
         std::vector<unsigned long> values;
-        if (XGetWindowProperty(display, GDK_WINDOW_XID(gtk_widget_get_window(widget)),
+        if (XGetWindowProperty(display, GDK_WINDOW_XID(gtk_widget_get_window(widget_)),
                                XInternAtom(display, name, False), 0, 64, False, AnyPropertyType, &type,
                                &format, &count, &after, &data) == Success &&
             data && format == 32) {
@@ -86,7 +86,7 @@ public:
     }
 
 private:
-    GtkWidget* widget;
+    GtkWidget* widget_;
 };
 
 constexpr unsigned long MwmResize = 2, MwmMove = 4, MwmMinimize = 8, MwmMaximize = 16, MwmClose = 32;
