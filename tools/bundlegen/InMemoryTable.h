@@ -16,31 +16,31 @@ public:
         std::vector<std::string> keys;
         for (const BundleFile& file : files)
             keys.push_back(file.Key);
-        hash = BuildPerfectHash(keys);
-        for (std::size_t index : hash.Order) {
-            storedKeys.push_back(files[index].Key);
+        hash_ = BuildPerfectHash(keys);
+        for (std::size_t index : hash_.Order) {
+            storedKeys_.push_back(files[index].Key);
             const std::vector<std::uint8_t> stream = CompressBrotli(files[index].Contents);
-            streams.emplace_back(stream.begin(), stream.end());
+            streams_.emplace_back(stream.begin(), stream.end());
         }
-        for (std::size_t i = 0; i < storedKeys.size(); ++i)
-            entries.push_back({storedKeys[i], streams[i]});
+        for (std::size_t i = 0; i < storedKeys_.size(); ++i)
+            entries_.push_back({storedKeys_[i], streams_[i]});
     }
     InMemoryTable(const InMemoryTable&) = delete;
     InMemoryTable& operator=(const InMemoryTable&) = delete;
 
-    shell::EmbeddedFileTable Table() const { return {hash.HashKey, hash.Pairs, entries}; }
+    shell::EmbeddedFileTable Table() const { return {hash_.HashKey, hash_.Pairs, entries_}; }
     // Replaces the stored stream at a position (for damaged-data cases).
     void SetStream(std::size_t position, std::string stream) {
-        streams[position] = std::move(stream);
-        entries[position].Data = streams[position];
+        streams_[position] = std::move(stream);
+        entries_[position].Data = streams_[position];
     }
-    const std::string& Stream(std::size_t position) const { return streams[position]; }
+    const std::string& Stream(std::size_t position) const { return streams_[position]; }
 
 private:
-    PerfectHash hash;
-    std::vector<std::string> storedKeys;
-    std::vector<std::string> streams;
-    std::vector<shell::EmbeddedEntry> entries;
+    PerfectHash hash_;
+    std::vector<std::string> storedKeys_;
+    std::vector<std::string> streams_;
+    std::vector<shell::EmbeddedEntry> entries_;
 };
 
 } // namespace tools

@@ -66,16 +66,16 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
 // A save stream that writes its bytes to a file when the engine closes it.
 class FileSaveStream : public MemoryStream {
 public:
-    explicit FileSaveStream(std::string path) : path(std::move(path)) {}
+    explicit FileSaveStream(std::string path) : path_(std::move(path)) {}
     void Close() override {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(Bytes().data()),
                   static_cast<std::streamsize>(Bytes().size()));
         MemoryStream::Close();
     }
 
 private:
-    std::string path;
+    std::string path_;
 };
 
 int Usage() {

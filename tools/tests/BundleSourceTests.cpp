@@ -13,19 +13,19 @@ namespace fs = std::filesystem;
 class PageFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("bundlegen-test-" + std::to_string(::getpid()));
-        fs::create_directories(folder / "_framework");
+        folder_ = fs::temp_directory_path() / ("bundlegen-test-" + std::to_string(::getpid()));
+        fs::create_directories(folder_ / "_framework");
         Write("index.html", "<!DOCTYPE html>\r\n<html></html>\r\n");
         Write("_framework/boot.json", "{}");
         Write("empty.txt", "");
     }
-    void TearDown() override { fs::remove_all(folder); }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
-    fs::path folder;
+    void TearDown() override { fs::remove_all(folder_); }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(folder_ / name) << text; }
+    fs::path folder_;
 };
 
 TEST_F(PageFolder, ReadsEveryFileWithItsUrlPathAsKey) {
-    const std::vector<tools::BundleFile> files = tools::ReadPageFolder(folder);
+    const std::vector<tools::BundleFile> files = tools::ReadPageFolder(folder_);
     ASSERT_EQ(files.size(), 3u);
     EXPECT_EQ(files[0].Key, "/_framework/boot.json");
     EXPECT_EQ(files[1].Key, "/empty.txt");
@@ -36,20 +36,21 @@ TEST_F(PageFolder, ReadsEveryFileWithItsUrlPathAsKey) {
 
 // A table made from any of these would answer every request of the window with an error.
 TEST_F(PageFolder, MissingEmptyOrIncompleteFolderFailsNamingWhatIsMissing) {
-    fs::create_directories(folder / "empty");
-    fs::create_directories(folder / "no-boot");
-    std::ofstream(folder / "no-boot" / "index.html") << "<!DOCTYPE html>";
-    fs::create_directories(folder / "no-host-page" / "_framework");
-    std::ofstream(folder / "no-host-page" / "_framework" / "boot.json") << "{}";
-    fs::create_directories(folder / "only-folders" / "_framework");
+    fs::create_directories(folder_ / "empty");
+    fs::create_directories(folder_ / "no-boot");
+    std::ofstream(folder_ / "no-boot" / "index.html") << "<!DOCTYPE html>";
+    fs::create_directories(folder_ / "no-host-page" / "_framework");
+    std::ofstream(folder_ / "no-host-page" / "_framework" / "boot.json") << "{}";
+    fs::create_directories(folder_ / "only-folders" / "_framework");
     struct Case {
         fs::path Folder;
         std::string Message;
     };
-    for (const Case& c : {Case{folder / "absent", "does not exist"}, Case{folder / "empty", "holds no files"},
-                          Case{folder / "only-folders", "holds no files"},
-                          Case{folder / "no-boot", "lacks _framework/boot.json"},
-                          Case{folder / "no-host-page", "lacks index.html"}}) {
+    for (const Case& c :
+         {Case{folder_ / "absent", "does not exist"}, Case{folder_ / "empty", "holds no files"},
+          Case{folder_ / "only-folders", "holds no files"},
+          Case{folder_ / "no-boot", "lacks _framework/boot.json"},
+          Case{folder_ / "no-host-page", "lacks index.html"}}) {
         try {
             tools::ReadPageFolder(c.Folder);
             ADD_FAILURE() << c.Folder << " was read";
@@ -62,7 +63,7 @@ TEST_F(PageFolder, MissingEmptyOrIncompleteFolderFailsNamingWhatIsMissing) {
 
 TEST_F(PageFolder, GeneratedSourceListsEntriesInHashOrderWithTheTableFunction) {
     std::ostringstream source;
-    tools::WriteBundleSource(tools::ReadPageFolder(folder), source);
+    tools::WriteBundleSource(tools::ReadPageFolder(folder_), source);
     const std::string text = source.str();
     EXPECT_NE(text.find("EmbeddedFileTable BundledFiles()"), std::string::npos);
     EXPECT_NE(text.find("{\"/index.html\", {Data"), std::string::npos);
