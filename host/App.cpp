@@ -9,14 +9,14 @@ App App::WithHostRoutes() {
 }
 
 void App::Navigate(std::string_view path, const std::function<void(const std::string&)>& show) {
-    for (const Route& route : routes)
+    for (const Route& route : routes_)
         if (route.Template == path) {
-            page = route.Create();
-            show(page->Render());
-            page->OnInitializedAsync();
+            page_ = route.Create();
+            show(page_->Render());
+            page_->OnInitializedAsync();
             return;
         }
-    page.reset();
+    page_.reset();
     show(std::string(NotFoundMarkup));
 }
 

@@ -28,15 +28,15 @@ public:
     // The host's routes: "/" is the one page, Pages::Index.
     static App WithHostRoutes();
 
-    explicit App(std::vector<Route> routes) : routes(std::move(routes)) {}
+    explicit App(std::vector<Route> routes) : routes_(std::move(routes)) {}
 
     // Shows the page of `path` (the address's path): its markup goes to `show` first, then the page
     // initialises. The page stays alive as long as the App.
     void Navigate(std::string_view path, const std::function<void(const std::string&)>& show);
 
 private:
-    std::vector<Route> routes;
-    std::unique_ptr<Component> page;
+    std::vector<Route> routes_;
+    std::unique_ptr<Component> page_;
 };
 
 } // namespace Vellamore::Browser

@@ -14,12 +14,12 @@ struct Recorder {
 
 class RecordingPage : public Component {
 public:
-    explicit RecordingPage(Recorder& recorder) : recorder(recorder) {}
+    explicit RecordingPage(Recorder& recorder) : recorder_(recorder) {}
     std::string Render() const override { return "<i>page</i>"; }
-    void OnInitializedAsync() override { recorder.Events.push_back("initialised"); }
+    void OnInitializedAsync() override { recorder_.Events.push_back("initialised"); }
 
 private:
-    Recorder& recorder;
+    Recorder& recorder_;
 };
 
 TEST(App, RootShowsTheIndexPageWhichRendersNothing) {
