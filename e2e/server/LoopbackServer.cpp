@@ -38,26 +38,26 @@ std::string ReadHead(int socket) {
 
 } // namespace
 
-LoopbackServer::LoopbackServer(shell::SchemeHandler handler) : handler(handler) {}
+LoopbackServer::LoopbackServer(shell::SchemeHandler handler) : handler_(handler) {}
 
 LoopbackServer::~LoopbackServer() {
-    if (listener >= 0) ::close(listener);
+    if (listener_ >= 0) ::close(listener_);
 }
 
 std::uint16_t LoopbackServer::Listen(std::uint16_t port) {
-    listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (listener < 0) throw std::runtime_error(std::strerror(errno));
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (listener_ < 0) throw std::runtime_error(std::strerror(errno));
     const int yes = 1;
-    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, 64) != 0)
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 64) != 0)
         throw std::runtime_error(std::strerror(errno));
     socklen_t length = sizeof address;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
     return ntohs(address.sin_port);
 }
 
@@ -69,7 +69,7 @@ std::string LoopbackServer::Answer(const std::string& requestLine) const {
     if (method != "GET" && method != "HEAD") {
         response = {405, "text/plain", {}};
     } else {
-        response = handler.Respond(requestLine.substr(methodEnd + 1, targetEnd - methodEnd - 1));
+        response = handler_.Respond(requestLine.substr(methodEnd + 1, targetEnd - methodEnd - 1));
     }
     std::string text = "HTTP/1.1 " + std::to_string(response.Status) + " " + StatusText(response.Status) +
                        "\r\n" + "Content-Type: " + response.ContentType + "\r\n" +
@@ -81,7 +81,7 @@ std::string LoopbackServer::Answer(const std::string& requestLine) const {
 
 void LoopbackServer::Serve() {
     for (;;) {
-        const int client = ::accept(listener, nullptr, nullptr);
+        const int client = ::accept(listener_, nullptr, nullptr);
         if (client < 0) continue;
         // One thread per connection: browsers open connections ahead of their requests.
         std::thread([this, client] {

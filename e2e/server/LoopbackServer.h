@@ -24,8 +24,8 @@ public:
     std::string Answer(const std::string& requestLine) const;
 
 private:
-    shell::SchemeHandler handler;
-    int listener = -1;
+    shell::SchemeHandler handler_;
+    int listener_ = -1;
 };
 
 } // namespace e2e
