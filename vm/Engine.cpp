@@ -32,16 +32,16 @@ VMException OutOfMemory() {
 } // namespace
 
 Engine::Engine(std::vector<std::uint8_t> storyImage)
-    : image(std::move(storyImage)), dispatch(DispatchTable()) {
-    randomGenerator.SeedUnpredictably();
-    const std::uint32_t version = image.ReadInt32(UlxImage::GLULX_HDR_VERSION_OFFSET);
+    : image_(std::move(storyImage)), dispatch_(DispatchTable()) {
+    randomGenerator_.SeedUnpredictably();
+    const std::uint32_t version = image_.ReadInt32(UlxImage::GLULX_HDR_VERSION_OFFSET);
     const std::uint32_t major = version >> 16;
     const std::uint32_t minor = (version >> 8) & 0xFF;
     if (major < 2 || major > 3 || (major == 3 && minor > 1))
         throw std::invalid_argument("Game version is out of the supported range");
-    stackSize = image.ReadInt32(UlxImage::GLULX_HDR_STACKSIZE_OFFSET);
+    stackSize_ = image_.ReadInt32(UlxImage::GLULX_HDR_STACKSIZE_OFFSET);
     try {
-        stack.assign(stackSize, 0);
+        stack_.assign(stackSize_, 0);
     } catch (const std::exception&) {
         throw std::invalid_argument(".ulx file asks for a stack larger than is available");
     }
@@ -66,9 +66,9 @@ template <class Step> void Engine::FailingTheRun(Step&& step) {
 }
 
 EngineRequest Engine::Run() {
-    if (state != RunState::Constructed) throw std::logic_error("The engine has already run");
-    state = RunState::Running;
-    storyEnded = false;
+    if (state_ != RunState::Constructed) throw std::logic_error("The engine has already run");
+    state_ = RunState::Running;
+    storyEnded_ = false;
     FailingTheRun([this] {
         StartMachine();
         CacheDecodingTable();
@@ -78,20 +78,20 @@ EngineRequest Engine::Run() {
 
 EngineRequest Engine::Resume() {
     // The pending request's destination is recorded once its callback has returned.
-    if (inRequestCallback)
+    if (inRequestCallback_)
         throw std::logic_error("Resume() may not be called from inside a request callback");
-    if (state != RunState::Waiting) throw std::logic_error("The engine is not waiting for the host");
-    state = RunState::Running;
-    stopLoop = false;
-    const EngineRequest kind = pending.kind;
-    pending.kind = EngineRequest::Ended;
+    if (state_ != RunState::Waiting) throw std::logic_error("The engine is not waiting for the host");
+    state_ = RunState::Running;
+    stopLoop_ = false;
+    const EngineRequest kind = pending_.kind;
+    pending_.kind = EngineRequest::Ended;
     FailingTheRun([this, kind] {
         switch (kind) {
         case EngineRequest::LineWanted:
             CompleteLine();
             break;
         case EngineRequest::KeyWanted:
-            StoreResult<4>(pending.dest, keyArgs.Char.value_or(u'\0'));
+            StoreResult<4>(pending_.dest, keyArgs_.Char.value_or(u'\0'));
             break;
         case EngineRequest::SaveRequested:
             CompleteStream(StreamUse::Save);
@@ -114,47 +114,47 @@ void Engine::Fail(std::exception_ptr error) {
 EngineRequest Engine::Continue() {
     FailingTheRun([this] {
         RunLoop();
-        if (state == RunState::Waiting) return;
-        if (!storyEnded) throw VMException("Native return outside a nested call");
+        if (state_ == RunState::Waiting) return;
+        if (!storyEnded_) throw VMException("Native return outside a nested call");
         DeliverOutput();
-        state = RunState::Ended;
+        state_ = RunState::Ended;
     });
-    return state == RunState::Waiting ? pending.kind : EngineRequest::Ended;
+    return state_ == RunState::Waiting ? pending_.kind : EngineRequest::Ended;
 }
 
 void Engine::StartMachine() {
-    sp = fp = frameLen = localsPos = 0;
-    outputSystem = IOSystem::Null;
-    execMode = ExecutionMode::Code;
-    decodingTable = image.ReadInt32(UlxImage::GLULX_HDR_DECODINGTBL_OFFSET);
-    EnterFunction(image.ReadInt32(UlxImage::GLULX_HDR_STARTFUNC_OFFSET), {});
+    sp_ = fp_ = frameLen_ = localsPos_ = 0;
+    outputSystem_ = IOSystem::Null;
+    execMode_ = ExecutionMode::Code;
+    decodingTable_ = image_.ReadInt32(UlxImage::GLULX_HDR_DECODINGTBL_OFFSET);
+    EnterFunction(image_.ReadInt32(UlxImage::GLULX_HDR_STARTFUNC_OFFSET), {});
 }
 
 void Engine::MakeRequest(EngineRequest kind) {
-    pending.kind = kind;
-    state = RunState::Waiting;
-    stopLoop = true;
+    pending_.kind = kind;
+    state_ = RunState::Waiting;
+    stopLoop_ = true;
     struct CallbackScope {
         bool& flag;
         explicit CallbackScope(bool& f) : flag(f) { flag = true; }
         ~CallbackScope() { flag = false; }
-    } scope(inRequestCallback);
+    } scope(inRequestCallback_);
     switch (kind) {
     case EngineRequest::LineWanted:
-        lineArgs = {};
-        LineWantedAsync(*this, lineArgs);
+        lineArgs_ = {};
+        LineWantedAsync(*this, lineArgs_);
         break;
     case EngineRequest::KeyWanted:
-        keyArgs = {};
-        KeyWantedAsync(*this, keyArgs);
+        keyArgs_ = {};
+        KeyWantedAsync(*this, keyArgs_);
         break;
     case EngineRequest::SaveRequested:
-        saveRestoreArgs = {};
-        SaveRequestedAsync(*this, saveRestoreArgs);
+        saveRestoreArgs_ = {};
+        SaveRequestedAsync(*this, saveRestoreArgs_);
         break;
     case EngineRequest::LoadRequested:
-        saveRestoreArgs = {};
-        LoadRequestedAsync(*this, saveRestoreArgs);
+        saveRestoreArgs_ = {};
+        LoadRequestedAsync(*this, saveRestoreArgs_);
         break;
     case EngineRequest::Ended:
         break;
@@ -162,10 +162,10 @@ void Engine::MakeRequest(EngineRequest kind) {
 }
 
 void Engine::EnterFailed() noexcept {
-    state = RunState::Failed;
+    state_ = RunState::Failed;
     // The reader sees how far the story got: the text printed before the fault is delivered. A host
     // whose handler fails here still hears of the fault itself, which is rethrown after this.
-    if (!OutputReady || !outputBuffer.HasText()) return;
+    if (!OutputReady || !outputBuffer_.HasText()) return;
     try {
         DeliverOutput();
     } catch (...) {
@@ -174,18 +174,18 @@ void Engine::EnterFailed() noexcept {
 
 void Engine::DeliverOutput() {
     if (!OutputReady) return;
-    const OutputReadyEventArgs args{outputBuffer.Flush()};
+    const OutputReadyEventArgs args{outputBuffer_.Flush()};
     OutputReady(*this, args);
 }
 
 void Engine::SetOutputFilterEnabled(bool value) {
-    allowFiltering = value;
-    outputBuffer.SetFilterEnabled(allowFiltering && gameWantsFiltering);
+    allowFiltering_ = value;
+    outputBuffer_.SetFilterEnabled(allowFiltering_ && gameWantsFiltering_);
 }
 
 void Engine::SetMaxHeapSize(std::uint32_t value) {
-    maxHeapSize = value;
-    if (heap) heap->SetMaxSize(value);
+    maxHeapSize_ = value;
+    if (heap_) heap_->SetMaxSize(value);
 }
 
 // ---- lines and keys ----
@@ -194,39 +194,39 @@ void Engine::RequestLine(std::uint32_t bufAddr, std::uint32_t bufSize) {
     DeliverOutput();
     if (bufSize < 4) return;
     // Inside a nested call the loop cannot wait: the request gets the answer "no line".
-    if (!LineWantedAsync || nestingLevel > 0) {
-        image.WriteInt32(bufAddr, 0);
+    if (!LineWantedAsync || nestingLevel_ > 0) {
+        image_.WriteInt32(bufAddr, 0);
         return;
     }
-    pending.bufAddr = bufAddr;
-    pending.bufSize = bufSize;
-    deferStore = true;
+    pending_.bufAddr = bufAddr;
+    pending_.bufSize = bufSize;
+    deferStore_ = true;
     MakeRequest(EngineRequest::LineWanted);
 }
 
 void Engine::CompleteLine() {
     std::uint32_t length = 0;
-    if (lineArgs.Line) {
-        const std::u16string& line = *lineArgs.Line;
+    if (lineArgs_.Line) {
+        const std::u16string& line = *lineArgs_.Line;
         // The length word tells how many bytes were copied, never more than the buffer holds, so a
         // story that trusts it cannot read or write past its buffer.
-        length = static_cast<std::uint32_t>(std::min<std::size_t>(line.size(), pending.bufSize));
-        if (pending.bufAddr < image.RamStart()) throw VMException("Writing into ROM");
-        if (!image.Contains(pending.bufAddr, 4 + length)) UlxImage::OutOfRange(pending.bufAddr);
+        length = static_cast<std::uint32_t>(std::min<std::size_t>(line.size(), pending_.bufSize));
+        if (pending_.bufAddr < image_.RamStart()) throw VMException("Writing into ROM");
+        if (!image_.Contains(pending_.bufAddr, 4 + length)) UlxImage::OutOfRange(pending_.bufAddr);
         for (std::uint32_t i = 0; i < length; ++i) {
             const char16_t ch = line[i];
-            image.WriteByte(pending.bufAddr + 4 + i,
-                            ch <= 0xFF ? static_cast<std::uint8_t>(ch) : std::uint8_t{'?'});
+            image_.WriteByte(pending_.bufAddr + 4 + i,
+                             ch <= 0xFF ? static_cast<std::uint8_t>(ch) : std::uint8_t{'?'});
         }
     }
-    image.WriteInt32(pending.bufAddr, length);
-    StoreResult<4>(pending.dest, 0);
+    image_.WriteInt32(pending_.bufAddr, length);
+    StoreResult<4>(pending_.dest, 0);
 }
 
 void Engine::RequestKey() {
     DeliverOutput();
-    if (!KeyWantedAsync || nestingLevel > 0) return;
-    deferStore = true;
+    if (!KeyWantedAsync || nestingLevel_ > 0) return;
+    deferStore_ = true;
     MakeRequest(EngineRequest::KeyWanted);
 }
 
@@ -237,7 +237,7 @@ void Engine::Op_lumocall(std::uint32_t* a) {
         RequestLine(a[1], a[2]);
         break;
     case 2:
-        outputBuffer.SetStyle(a[1]);
+        outputBuffer_.SetStyle(a[1]);
         break;
     case 3:
         a[3] = a[1] > 255 ? a[1] : ToLowerLatin1(a[1]);
@@ -246,17 +246,17 @@ void Engine::Op_lumocall(std::uint32_t* a) {
         a[3] = a[1] > 255 ? a[1] : ToUpperLatin1(a[1]);
         break;
     case 5:
-        outputBuffer.SetChannel(a[1]);
+        outputBuffer_.SetChannel(a[1]);
         break;
     case 6:
-        gameWantsFiltering = a[1] != 0;
-        outputBuffer.SetFilterEnabled(allowFiltering && gameWantsFiltering);
+        gameWantsFiltering_ = a[1] != 0;
+        outputBuffer_.SetFilterEnabled(allowFiltering_ && gameWantsFiltering_);
         break;
     case 7:
         RequestKey();
         break;
     case 8:
-        a[3] = veneer.SetSlot(a[1], a[2]) ? 1 : 0;
+        a[3] = veneer_.SetSlot(a[1], a[2]) ? 1 : 0;
         break;
     default:
         throw VMException("Unrecognized LumoVM system call #" + std::to_string(a[0]));
@@ -284,7 +284,7 @@ void Engine::Op_gestalt(std::uint32_t* a) {
         a[2] = (a[1] == 0 || a[1] == 1 || a[1] == 20) ? 1 : 0;
         break;
     case 8:
-        a[2] = heap ? heap->Address() : 0;
+        a[2] = heap_ ? heap_->Address() : 0;
         break;
     default:
         a[2] = 0;
@@ -300,8 +300,8 @@ void Engine::Op_glk(std::uint32_t* a) {
 void Engine::Op_debugtrap(std::uint32_t*) {}
 
 void Engine::Op_quit(std::uint32_t*) {
-    storyEnded = true;
-    stopLoop = true;
+    storyEnded_ = true;
+    stopLoop_ = true;
 }
 
 void Engine::Op_verify(std::uint32_t* a) {
@@ -309,24 +309,24 @@ void Engine::Op_verify(std::uint32_t* a) {
 }
 
 void Engine::Op_getmemsize(std::uint32_t* a) {
-    a[0] = image.EndMem();
+    a[0] = image_.EndMem();
 }
 
 void Engine::Op_setmemsize(std::uint32_t* a) {
-    if (heap) throw VMException("setmemsize is not allowed while the heap is active");
+    if (heap_) throw VMException("setmemsize is not allowed while the heap is active");
     // Below the initial size RAM would be shorter than the story file's, and every later save would fail.
-    if (a[0] < image.ReadInt32(UlxImage::GLULX_HDR_ENDMEM_OFFSET) && a[0] < image.EndMem() &&
-        a[0] < static_cast<std::uint32_t>(image.GetOriginalRAM().size() + image.RamStart())) {
+    if (a[0] < image_.ReadInt32(UlxImage::GLULX_HDR_ENDMEM_OFFSET) && a[0] < image_.EndMem() &&
+        a[0] < static_cast<std::uint32_t>(image_.GetOriginalRAM().size() + image_.RamStart())) {
         a[1] = 1;
         return;
     }
-    a[1] = image.SetEndMem(a[0]) ? 0 : 1;
+    a[1] = image_.SetEndMem(a[0]) ? 0 : 1;
 }
 
 // ---- heap ----
 
 bool Engine::HandleHeapMemoryRequest(std::uint32_t newEndMem) {
-    return image.SetEndMem(newEndMem);
+    return image_.SetEndMem(newEndMem);
 }
 
 void Engine::Op_malloc(std::uint32_t* a) {
@@ -334,28 +334,28 @@ void Engine::Op_malloc(std::uint32_t* a) {
         a[1] = 0;
         return;
     }
-    if (heap) {
-        a[1] = heap->Alloc(a[0]);
+    if (heap_) {
+        a[1] = heap_->Alloc(a[0]);
         return;
     }
-    const std::uint32_t noted = image.EndMem();
-    heap = std::make_unique<HeapAllocator>(
+    const std::uint32_t noted = image_.EndMem();
+    heap_ = std::make_unique<HeapAllocator>(
         noted, [this](std::uint32_t size) { return HandleHeapMemoryRequest(size); });
-    heap->SetMaxSize(maxHeapSize);
-    a[1] = heap->Alloc(a[0]);
+    heap_->SetMaxSize(maxHeapSize_);
+    a[1] = heap_->Alloc(a[0]);
     if (a[1] == 0) {
-        heap.reset();
-        image.SetEndMem(noted);
+        heap_.reset();
+        image_.SetEndMem(noted);
     }
 }
 
 void Engine::Op_mfree(std::uint32_t* a) {
-    if (!heap) return;
-    heap->Free(a[0]);
-    if (heap->BlockCount() == 0) {
-        const std::uint32_t start = heap->Address();
-        heap.reset();
-        image.SetEndMem(start);
+    if (!heap_) return;
+    heap_->Free(a[0]);
+    if (heap_->BlockCount() == 0) {
+        const std::uint32_t start = heap_->Address();
+        heap_.reset();
+        image_.SetEndMem(start);
     }
 }
 
@@ -364,12 +364,12 @@ void Engine::Op_mfree(std::uint32_t* a) {
 void Engine::RequestStream(EngineRequest kind, bool hostAnswers, std::uint32_t destType,
                            std::uint32_t destAddr) {
     // A nested call cannot wait for the host: there the request is refused.
-    if (nestingLevel > 0 || !hostAnswers) {
+    if (nestingLevel_ > 0 || !hostAnswers) {
         PerformDelayedStore(destType, destAddr, 1);
         return;
     }
-    pending.destType = destType;
-    pending.dest.addr = destAddr;
+    pending_.destType = destType;
+    pending_.dest.addr = destAddr;
     MakeRequest(kind);
 }
 
@@ -383,10 +383,10 @@ void Engine::Op_restore(std::uint32_t* a) {
 
 void Engine::CompleteStream(StreamUse use) {
     const bool saving = use == StreamUse::Save;
-    const std::shared_ptr<MemoryStream> stream = saveRestoreArgs.Stream;
-    saveRestoreArgs = {};
+    const std::shared_ptr<MemoryStream> stream = saveRestoreArgs_.Stream;
+    saveRestoreArgs_ = {};
     if (!stream) {
-        PerformDelayedStore(pending.destType, pending.dest.addr, 1);
+        PerformDelayedStore(pending_.destType, pending_.dest.addr, 1);
         return;
     }
     const auto reportError = [&] {
@@ -397,7 +397,7 @@ void Engine::CompleteStream(StreamUse use) {
     bool done = false;
     try {
         if (saving)
-            SaveToStream(*stream, pending.destType, pending.dest.addr);
+            SaveToStream(*stream, pending_.destType, pending_.dest.addr);
         else
             LoadFromStream(*stream);
         done = true;
@@ -415,49 +415,49 @@ void Engine::CompleteStream(StreamUse use) {
         }
     }
     // A successful restore has stored -1 in the restored state itself.
-    if (saving || !done) PerformDelayedStore(pending.destType, pending.dest.addr, saving && done ? 0 : 1);
+    if (saving || !done) PerformDelayedStore(pending_.destType, pending_.dest.addr, saving && done ? 0 : 1);
 }
 
 void Engine::Op_saveundo(std::uint32_t* a) {
-    if (nestingLevel > 0) {
+    if (nestingLevel_ > 0) {
         PerformDelayedStore(a[0], a[1], 1);
         return;
     }
     MemoryStream stream;
     SaveToStream(stream, a[0], a[1]);
-    undoBuffers.push_back(stream.Bytes());
-    while (undoBuffers.size() > MaxUndoLevel)
-        undoBuffers.pop_front();
+    undoBuffers_.push_back(stream.Bytes());
+    while (undoBuffers_.size() > MaxUndoLevel)
+        undoBuffers_.pop_front();
     PerformDelayedStore(a[0], a[1], 0);
 }
 
 void Engine::Op_restoreundo(std::uint32_t* a) {
     // Replacing the whole machine under a native caller would leave it waiting for a result forever.
-    if (undoBuffers.empty() || nestingLevel > 0) {
+    if (undoBuffers_.empty() || nestingLevel_ > 0) {
         PerformDelayedStore(a[0], a[1], 1);
         return;
     }
-    MemoryStream stream(std::move(undoBuffers.back()));
-    undoBuffers.pop_back();
+    MemoryStream stream(std::move(undoBuffers_.back()));
+    undoBuffers_.pop_back();
     LoadFromStream(stream);
 }
 
 void Engine::Op_restart(std::uint32_t*) {
-    if (nestingLevel > 0) throw VMException("restart is not allowed inside a nested call");
+    if (nestingLevel_ > 0) throw VMException("restart is not allowed inside a nested call");
     Restart();
 }
 
 void Engine::Op_protect(std::uint32_t* a) {
-    if (a[0] >= image.EndMem()) return;
+    if (a[0] >= image_.EndMem()) return;
     // The range may reach beyond the memory size: a restore keeps the part that exists then.
-    const std::uint64_t low = std::max(a[0], image.RamStart());
+    const std::uint64_t low = std::max(a[0], image_.RamStart());
     const std::uint64_t high = std::min<std::uint64_t>(std::uint64_t{a[0]} + a[1], 0xFFFFFFFFu);
     if (high <= low) {
-        protectionStart = 0;
-        protectionLength = 0;
+        protectionStart_ = 0;
+        protectionLength_ = 0;
     } else {
-        protectionStart = static_cast<std::uint32_t>(low - image.RamStart());
-        protectionLength = static_cast<std::uint32_t>(high - low);
+        protectionStart_ = static_cast<std::uint32_t>(low - image_.RamStart());
+        protectionLength_ = static_cast<std::uint32_t>(high - low);
     }
 }
 

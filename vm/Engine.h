@@ -100,7 +100,7 @@ public:
     EngineRequest Resume();
     // The host's answer failed: the run ends with that error, which is rethrown.
     [[noreturn]] void Fail(std::exception_ptr error);
-    bool IsWaiting() const { return state == RunState::Waiting; }
+    bool IsWaiting() const { return state_ == RunState::Waiting; }
 
     std::function<void(Engine&, const OutputReadyEventArgs&)> OutputReady;
     std::function<void(Engine&, LineWantedEventArgs&)> LineWantedAsync;
@@ -109,15 +109,15 @@ public:
     std::function<void(Engine&, SaveRestoreEventArgs&)> LoadRequestedAsync;
     std::function<void(Engine&, SaveRestoreErrorEventArgs&)> SaveRestoreError;
 
-    bool OutputFilterEnabled() const { return allowFiltering; }
+    bool OutputFilterEnabled() const { return allowFiltering_; }
     void SetOutputFilterEnabled(bool value);
-    OutputFilterTags& GetOutputFilterTags() { return outputBuffer.FilterTags(); }
-    std::uint32_t MaxHeapSize() const { return maxHeapSize; }
+    OutputFilterTags& GetOutputFilterTags() { return outputBuffer_.FilterTags(); }
+    std::uint32_t MaxHeapSize() const { return maxHeapSize_; }
     void SetMaxHeapSize(std::uint32_t value);
 
     // ---- for the veneer, save/restore and tests ----
-    UlxImage& Image() { return image; }
-    const UlxImage& Image() const { return image; }
+    UlxImage& Image() { return image_; }
+    const UlxImage& Image() const { return image_; }
     // Runs a story function to its end from native code and answers its result.
     std::uint32_t NestedCall(std::uint32_t address, std::span<const std::uint32_t> args = {});
     std::uint32_t NestedCall(std::uint32_t address, std::uint32_t arg0);
@@ -128,11 +128,11 @@ public:
     std::uint32_t BinarySearch(std::uint32_t key, std::uint32_t keySize, std::uint32_t start,
                                std::uint32_t structSize, std::uint32_t numStructs, std::uint32_t keyOffset,
                                std::uint32_t options) const;
-    Veneer& GetVeneer() { return veneer; }
-    const HeapAllocator* Heap() const { return heap.get(); }
-    std::uint32_t StackPointer() const { return sp; }
-    std::uint32_t FramePointer() const { return fp; }
-    std::uint32_t ProgramCounter() const { return pc; }
+    Veneer& GetVeneer() { return veneer_; }
+    const HeapAllocator* Heap() const { return heap_.get(); }
+    std::uint32_t StackPointer() const { return sp_; }
+    std::uint32_t FramePointer() const { return fp_; }
+    std::uint32_t ProgramCounter() const { return pc_; }
 
     // Save, restore and restart of the machine state (EngineSaveRestore.cpp).
     // Writes the state with a stub naming the saving opcode's result destination.
@@ -164,7 +164,7 @@ private:
     void ExecuteInstruction();
     Handler LookupHandler(std::uint32_t opcode) const;
     static const Handler* DispatchTable();
-    std::uint32_t FetchByte(std::uint32_t address) const { return image.ReadByte(address); }
+    std::uint32_t FetchByte(std::uint32_t address) const { return image_.ReadByte(address); }
     template <unsigned Width, class Reader> std::uint32_t LoadOperand(unsigned mode, Reader& data);
     template <class Reader> StoreDest DecodeStore(unsigned mode, Reader& data);
     template <std::uint8_t L, std::uint8_t S, OpcodeRule R, class Reader, class Modes>
@@ -181,15 +181,15 @@ private:
 
     // ---- stack, frames and calls (EngineCalls.cpp) ----
     void Push(std::uint32_t value) {
-        if (std::uint64_t{sp} + 4 > stackSize) StackOverflow();
-        BigEndian::WriteInt32(stack.data(), sp, value);
-        sp += 4;
+        if (std::uint64_t{sp_} + 4 > stackSize_) StackOverflow();
+        BigEndian::WriteInt32(stack_.data(), sp_, value);
+        sp_ += 4;
     }
     std::uint32_t Pop() {
-        if (sp < fp + frameLen + 4) [[unlikely]]
+        if (sp_ < fp_ + frameLen_ + 4) [[unlikely]]
             StackUnderflow();
-        sp -= 4;
-        return BigEndian::ReadInt32(stack.data(), sp);
+        sp_ -= 4;
+        return BigEndian::ReadInt32(stack_.data(), sp_);
     }
     // The number of words on the current frame's value stack; a fault when the stack pointer lies
     // below the frame's end.
@@ -262,53 +262,53 @@ private:
 #undef VM_OPCODE
     friend struct OpcodeTableBuilder;
 
-    UlxImage image;
-    const Handler* dispatch = nullptr; // the opcode table below 0x180, indexed by opcode number
-    std::vector<std::uint8_t> stack;
-    std::uint32_t stackSize = 0;
-    std::uint32_t sp = 0, fp = 0, frameLen = 0, localsPos = 0;
-    std::uint32_t pc = 0;
-    ExecutionMode execMode = ExecutionMode::Code;
-    std::uint8_t printingDigit = 0;
-    bool storyEnded = false; // the story quit or its start function returned
-    RunState state = RunState::Constructed;
-    int nestingLevel = 0;
-    std::uint32_t nestedResult = 0;
-    std::uint32_t nestedFloor = 0; // frame of the innermost nested call
+    UlxImage image_;
+    const Handler* dispatch_ = nullptr; // the opcode table below 0x180, indexed by opcode number
+    std::vector<std::uint8_t> stack_;
+    std::uint32_t stackSize_ = 0;
+    std::uint32_t sp_ = 0, fp_ = 0, frameLen_ = 0, localsPos_ = 0;
+    std::uint32_t pc_ = 0;
+    ExecutionMode execMode_ = ExecutionMode::Code;
+    std::uint8_t printingDigit_ = 0;
+    bool storyEnded_ = false; // the story quit or its start function returned
+    RunState state_ = RunState::Constructed;
+    int nestingLevel_ = 0;
+    std::uint32_t nestedResult_ = 0;
+    std::uint32_t nestedFloor_ = 0; // frame of the innermost nested call
 
-    OutputBuffer outputBuffer;
-    bool allowFiltering = true;
-    bool gameWantsFiltering = true;
-    IOSystem outputSystem = IOSystem::Null;
-    std::uint32_t filterAddress = 0;
-    std::uint32_t decodingTable = 0;
-    std::unique_ptr<DecodingTree> nativeDecodingTable;
-    std::string decodingTableFault; // why the current table cannot be used, met at its first string
-    std::u16string scratch;         // reused for text printed in one go
-    std::array<std::uint32_t, 1> filterArg{};
-    std::vector<std::uint32_t> indirectArgs; // arguments of an indirect string reference, reused
+    OutputBuffer outputBuffer_;
+    bool allowFiltering_ = true;
+    bool gameWantsFiltering_ = true;
+    IOSystem outputSystem_ = IOSystem::Null;
+    std::uint32_t filterAddress_ = 0;
+    std::uint32_t decodingTable_ = 0;
+    std::unique_ptr<DecodingTree> nativeDecodingTable_;
+    std::string decodingTableFault_; // why the current table cannot be used, met at its first string
+    std::u16string scratch_;         // reused for text printed in one go
+    std::array<std::uint32_t, 1> filterArg_{};
+    std::vector<std::uint32_t> indirectArgs_; // arguments of an indirect string reference, reused
 
-    std::unique_ptr<HeapAllocator> heap;
-    std::uint32_t maxHeapSize = 0;
+    std::unique_ptr<HeapAllocator> heap_;
+    std::uint32_t maxHeapSize_ = 0;
 
-    RandomGenerator randomGenerator;
+    RandomGenerator randomGenerator_;
 
-    std::deque<std::vector<std::uint8_t>> undoBuffers;
-    std::uint32_t protectionStart = 0, protectionLength = 0;
-    Veneer veneer;
+    std::deque<std::vector<std::uint8_t>> undoBuffers_;
+    std::uint32_t protectionStart_ = 0, protectionLength_ = 0;
+    Veneer veneer_;
 
-    std::array<std::uint32_t, 1> funcargs1{};
-    std::array<std::uint32_t, 2> funcargs2{};
-    std::array<std::uint32_t, 3> funcargs3{};
-    std::vector<std::uint32_t> callArgs; // arguments popped by call/tailcall, reused
+    std::array<std::uint32_t, 1> funcargs1_{};
+    std::array<std::uint32_t, 2> funcargs2_{};
+    std::array<std::uint32_t, 3> funcargs3_{};
+    std::vector<std::uint32_t> callArgs_; // arguments popped by call/tailcall, reused
 
-    PendingRequest pending;
-    bool deferStore = false;        // the executing opcode stores its result when the host answers
-    bool stopLoop = false;          // the loop leaves after the current instruction (quit, end, host request)
-    bool inRequestCallback = false; // a line, key, save or restore callback is running
-    LineWantedEventArgs lineArgs;
-    KeyWantedEventArgs keyArgs;
-    SaveRestoreEventArgs saveRestoreArgs;
+    PendingRequest pending_;
+    bool deferStore_ = false; // the executing opcode stores its result when the host answers
+    bool stopLoop_ = false;   // the loop leaves after the current instruction (quit, end, host request)
+    bool inRequestCallback_ = false; // a line, key, save or restore callback is running
+    LineWantedEventArgs lineArgs_;
+    KeyWantedEventArgs keyArgs_;
+    SaveRestoreEventArgs saveRestoreArgs_;
 };
 
 } // namespace Morvanel::VM

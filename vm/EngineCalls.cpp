@@ -15,29 +15,29 @@ void Engine::StackUnderflow() {
 
 std::uint32_t Engine::ValueStackCount() const {
     // A state whose stack pointer lies inside or below the frame is refused here, so no count wraps.
-    const std::uint64_t base = std::uint64_t{fp} + frameLen;
-    if (sp < base) throw VMException("Corrupt call frame");
-    return static_cast<std::uint32_t>((sp - base) / 4);
+    const std::uint64_t base = std::uint64_t{fp_} + frameLen_;
+    if (sp_ < base) throw VMException("Corrupt call frame");
+    return static_cast<std::uint32_t>((sp_ - base) / 4);
 }
 
 std::uint32_t Engine::StackWord(std::uint32_t position) const {
-    if (std::uint64_t{position} + 4 > stackSize) throw VMException("Stack access out of range");
-    return BigEndian::ReadInt32(stack.data(), position);
+    if (std::uint64_t{position} + 4 > stackSize_) throw VMException("Stack access out of range");
+    return BigEndian::ReadInt32(stack_.data(), position);
 }
 
 void Engine::PushCallStub(const CallStub& stub) {
-    if (std::uint64_t{sp} + 16 > stackSize) StackOverflow();
-    std::uint8_t* s = stack.data();
-    BigEndian::WriteInt32(s, sp, stub.DestType);
-    BigEndian::WriteInt32(s, sp + 4, stub.DestAddr);
-    BigEndian::WriteInt32(s, sp + 8, stub.PC);
-    BigEndian::WriteInt32(s, sp + 12, stub.FramePtr);
-    sp += 16;
+    if (std::uint64_t{sp_} + 16 > stackSize_) StackOverflow();
+    std::uint8_t* s = stack_.data();
+    BigEndian::WriteInt32(s, sp_, stub.DestType);
+    BigEndian::WriteInt32(s, sp_ + 4, stub.DestAddr);
+    BigEndian::WriteInt32(s, sp_ + 8, stub.PC);
+    BigEndian::WriteInt32(s, sp_ + 12, stub.FramePtr);
+    sp_ += 16;
 }
 
 CallStub Engine::StubBelow(std::uint32_t position) const {
     if (position < 16) StackUnderflow();
-    const std::uint8_t* s = stack.data();
+    const std::uint8_t* s = stack_.data();
     const std::uint32_t at = position - 16;
     return {BigEndian::ReadInt32(s, at), BigEndian::ReadInt32(s, at + 4), BigEndian::ReadInt32(s, at + 8),
             BigEndian::ReadInt32(s, at + 12)};
@@ -54,40 +54,40 @@ void Engine::ReadCallerFrame(const CallStub& stub, std::uint32_t stubAt, std::ui
 }
 
 void Engine::EnterFunction(std::uint32_t address, std::span<const std::uint32_t> args) {
-    execMode = ExecutionMode::Code;
-    fp = sp;
-    if (std::uint64_t{sp} + 8 > stackSize) StackOverflow();
-    std::uint8_t* s = stack.data();
-    std::uint32_t position = sp + 8;
+    execMode_ = ExecutionMode::Code;
+    fp_ = sp_;
+    if (std::uint64_t{sp_} + 8 > stackSize_) StackOverflow();
+    std::uint8_t* s = stack_.data();
+    std::uint32_t position = sp_ + 8;
     std::uint32_t formats = address + 1;
     std::uint64_t localSize = 0;
     for (;;) {
-        const std::uint8_t size = image.ReadByte(formats);
-        const std::uint8_t count = image.ReadByte(formats + 1);
+        const std::uint8_t size = image_.ReadByte(formats);
+        const std::uint8_t count = image_.ReadByte(formats + 1);
         formats += 2;
-        if (position + 2 > stackSize) StackOverflow();
+        if (position + 2 > stackSize_) StackOverflow();
         s[position] = size;
         s[position + 1] = count;
         position += 2;
         if (size == 0 || count == 0) break;
         localSize = (localSize + size - 1) / size * size + std::uint64_t{size} * count;
-        if (localSize > stackSize) StackOverflow();
+        if (localSize > stackSize_) StackOverflow();
     }
-    pc = formats;
+    pc_ = formats;
     while (position % 4 != 0) {
-        if (position >= stackSize) StackOverflow();
+        if (position >= stackSize_) StackOverflow();
         s[position++] = 0;
     }
-    localsPos = position - fp;
+    localsPos_ = position - fp_;
     const std::uint64_t end = (position + localSize + 3) / 4 * 4;
-    if (end > stackSize) StackOverflow();
+    if (end > stackSize_) StackOverflow();
     std::fill(s + position, s + end, std::uint8_t{0});
     if (!args.empty()) {
         std::uint32_t offset = 0;
         std::size_t index = 0;
         for (std::uint32_t f = address + 1; index < args.size(); f += 2) {
-            const std::uint8_t size = image.ReadByte(f);
-            const std::uint8_t count = image.ReadByte(f + 1);
+            const std::uint8_t size = image_.ReadByte(f);
+            const std::uint8_t count = image_.ReadByte(f + 1);
             if (size == 0 || count == 0) break;
             for (unsigned i = 0; i < count && index < args.size(); ++i, ++index) {
                 offset = (offset + size - 1) / size * size;
@@ -103,16 +103,16 @@ void Engine::EnterFunction(std::uint32_t address, std::span<const std::uint32_t>
             }
         }
     }
-    sp = static_cast<std::uint32_t>(end);
-    frameLen = sp - fp;
-    BigEndian::WriteInt32(s, fp, frameLen);
-    BigEndian::WriteInt32(s, fp + 4, localsPos);
+    sp_ = static_cast<std::uint32_t>(end);
+    frameLen_ = sp_ - fp_;
+    BigEndian::WriteInt32(s, fp_, frameLen_);
+    BigEndian::WriteInt32(s, fp_ + 4, localsPos_);
 }
 
 void Engine::PerformCall(std::uint32_t address, std::span<const std::uint32_t> args, std::uint32_t destType,
                          std::uint32_t destAddr, std::uint32_t stubPC, bool tailCall) {
     std::uint32_t result = 0;
-    if (veneer.InterceptCall(*this, address, args, result)) {
+    if (veneer_.InterceptCall(*this, address, args, result)) {
         if (tailCall) {
             LeaveFunction(result);
         } else if (destType <= GLULX_STUB_STORE_STACK) {
@@ -120,16 +120,16 @@ void Engine::PerformCall(std::uint32_t address, std::span<const std::uint32_t> a
         } else {
             // A resume stub (printing through a filter routine that is a veneer routine) goes on as if
             // the story function had returned into it, so the printing goes on and the stack balances.
-            PushCallStub({destType, destAddr, stubPC, fp});
+            PushCallStub({destType, destAddr, stubPC, fp_});
             ResumeFromCallStub(result, StubUse::FunctionReturn);
         }
         return;
     }
     if (tailCall)
-        sp = fp;
+        sp_ = fp_;
     else
-        PushCallStub({destType, destAddr, stubPC, fp});
-    const std::uint8_t type = image.ReadByte(address);
+        PushCallStub({destType, destAddr, stubPC, fp_});
+    const std::uint8_t type = image_.ReadByte(address);
     if (type == 0xC0) {
         EnterFunction(address, {});
         for (std::size_t i = args.size(); i-- > 0;)
@@ -145,12 +145,12 @@ void Engine::PerformCall(std::uint32_t address, std::span<const std::uint32_t> a
 }
 
 void Engine::LeaveFunction(std::uint32_t result) {
-    if (fp == 0) {
-        storyEnded = true;
-        stopLoop = true;
+    if (fp_ == 0) {
+        storyEnded_ = true;
+        stopLoop_ = true;
         return;
     }
-    sp = fp;
+    sp_ = fp_;
     ResumeFromCallStub(result, StubUse::FunctionReturn);
 }
 
@@ -163,8 +163,8 @@ void Engine::DonePrinting() {
 void Engine::ResumeFromCallStub(std::uint32_t result, StubUse use) {
     // The stub and the frame it leads to are checked before anything changes, so a refused stub leaves
     // the machine as it was.
-    const CallStub stub = StubBelow(sp);
-    const std::uint32_t below = sp - 16;
+    const CallStub stub = StubBelow(sp_);
+    const std::uint32_t below = sp_ - 16;
     // Type 11 keeps the frame registers, which is right only for a string that ends in the frame that
     // printed it; a function's return into it would leave the stack pointer below the frame. A string
     // ends only into code or into the compressed string that printed it.
@@ -174,10 +174,10 @@ void Engine::ResumeFromCallStub(std::uint32_t result, StubUse use) {
         stub.DestType != GLULX_STUB_RESUME_HUFFSTR)
         throw VMException("Function-terminator call stub at end of string");
     if (stub.DestType == GLULX_STUB_RESUME_FUNC) {
-        if (stub.FramePtr != fp) throw VMException("Corrupt call frame");
-        sp = below;
-        pc = stub.PC;
-        execMode = ExecutionMode::Code;
+        if (stub.FramePtr != fp_) throw VMException("Corrupt call frame");
+        sp_ = below;
+        pc_ = stub.PC;
+        execMode_ = ExecutionMode::Code;
         return;
     }
     // The bit number is a shift count: only 0 to 7 name a bit of a byte.
@@ -185,57 +185,57 @@ void Engine::ResumeFromCallStub(std::uint32_t result, StubUse use) {
         throw VMException("Invalid bit number in compressed-string call stub");
     std::uint32_t callerFrameLen = 0, callerLocalsPos = 0;
     ReadCallerFrame(stub, below, callerFrameLen, callerLocalsPos);
-    sp = below;
-    pc = stub.PC;
-    execMode = ExecutionMode::Code;
+    sp_ = below;
+    pc_ = stub.PC;
+    execMode_ = ExecutionMode::Code;
     switch (stub.DestType) {
     case GLULX_STUB_STORE_MEM:
-        image.WriteInt32(stub.DestAddr, result);
+        image_.WriteInt32(stub.DestAddr, result);
         break;
     case GLULX_STUB_STORE_LOCAL: {
         const std::uint64_t position = std::uint64_t{stub.FramePtr} + callerLocalsPos + stub.DestAddr;
-        if (position + 4 > stackSize) throw VMException("Stack access out of range");
-        BigEndian::WriteInt32(stack.data(), static_cast<std::uint32_t>(position), result);
+        if (position + 4 > stackSize_) throw VMException("Stack access out of range");
+        BigEndian::WriteInt32(stack_.data(), static_cast<std::uint32_t>(position), result);
         break;
     }
     case GLULX_STUB_STORE_STACK:
         Push(result);
         break;
     case GLULX_STUB_RESUME_HUFFSTR:
-        execMode = ExecutionMode::CompressedString;
-        printingDigit = static_cast<std::uint8_t>(stub.DestAddr);
+        execMode_ = ExecutionMode::CompressedString;
+        printingDigit_ = static_cast<std::uint8_t>(stub.DestAddr);
         break;
     case GLULX_STUB_RESUME_NUMBER:
-        execMode = ExecutionMode::Number;
-        printingDigit = static_cast<std::uint8_t>(stub.DestAddr);
+        execMode_ = ExecutionMode::Number;
+        printingDigit_ = static_cast<std::uint8_t>(stub.DestAddr);
         break;
     case GLULX_STUB_RESUME_CSTR:
-        execMode = ExecutionMode::CString;
+        execMode_ = ExecutionMode::CString;
         break;
     case GLULX_STUB_RESUME_UNISTR:
-        execMode = ExecutionMode::UnicodeString;
+        execMode_ = ExecutionMode::UnicodeString;
         break;
     case LUMOVM_STUB_RESUME_NATIVE:
-        nestedResult = result;
-        execMode = ExecutionMode::Return;
+        nestedResult_ = result;
+        execMode_ = ExecutionMode::Return;
         break;
     default:
         break;
     }
-    fp = stub.FramePtr;
-    frameLen = callerFrameLen;
-    localsPos = callerLocalsPos;
+    fp_ = stub.FramePtr;
+    frameLen_ = callerFrameLen;
+    localsPos_ = callerLocalsPos;
 }
 
 void Engine::PerformDelayedStore(std::uint32_t destType, std::uint32_t destAddr, std::uint32_t value) {
     switch (destType) {
     case GLULX_STUB_STORE_MEM:
-        image.WriteInt32(destAddr, value);
+        image_.WriteInt32(destAddr, value);
         break;
     case GLULX_STUB_STORE_LOCAL: {
-        const std::uint64_t position = std::uint64_t{fp} + localsPos + destAddr;
-        if (position + 4 > stackSize) throw VMException("Stack access out of range");
-        BigEndian::WriteInt32(stack.data(), static_cast<std::uint32_t>(position), value);
+        const std::uint64_t position = std::uint64_t{fp_} + localsPos_ + destAddr;
+        if (position + 4 > stackSize_) throw VMException("Stack access out of range");
+        BigEndian::WriteInt32(stack_.data(), static_cast<std::uint32_t>(position), value);
         break;
     }
     case GLULX_STUB_STORE_STACK:
@@ -249,14 +249,14 @@ void Engine::PerformDelayedStore(std::uint32_t destType, std::uint32_t destAddr,
 std::span<const std::uint32_t> Engine::PopArguments(std::uint32_t count) {
     if (static_cast<std::int32_t>(count) < 0) throw VMException("Negative argument count");
     if (ValueStackCount() < count) StackUnderflow();
-    callArgs.resize(count);
+    callArgs_.resize(count);
     for (std::uint32_t i = 0; i < count; ++i)
-        callArgs[i] = Pop();
-    return callArgs;
+        callArgs_[i] = Pop();
+    return callArgs_;
 }
 
 void Engine::Op_call(std::uint32_t* a) {
-    PerformCall(a[0], PopArguments(a[1]), a[2], a[3], pc);
+    PerformCall(a[0], PopArguments(a[1]), a[2], a[3], pc_);
 }
 void Engine::Op_return(std::uint32_t* a) {
     LeaveFunction(a[0]);
@@ -265,67 +265,67 @@ void Engine::Op_tailcall(std::uint32_t* a) {
     PerformCall(a[0], PopArguments(a[1]), 0, 0, 0, true);
 }
 void Engine::Op_callf(std::uint32_t* a) {
-    PerformCall(a[0], {}, a[1], a[2], pc);
+    PerformCall(a[0], {}, a[1], a[2], pc_);
 }
 void Engine::Op_callfi(std::uint32_t* a) {
-    funcargs1[0] = a[1];
-    PerformCall(a[0], funcargs1, a[2], a[3], pc);
+    funcargs1_[0] = a[1];
+    PerformCall(a[0], funcargs1_, a[2], a[3], pc_);
 }
 void Engine::Op_callfii(std::uint32_t* a) {
-    funcargs2 = {a[1], a[2]};
-    PerformCall(a[0], funcargs2, a[3], a[4], pc);
+    funcargs2_ = {a[1], a[2]};
+    PerformCall(a[0], funcargs2_, a[3], a[4], pc_);
 }
 void Engine::Op_callfiii(std::uint32_t* a) {
-    funcargs3 = {a[1], a[2], a[3]};
-    PerformCall(a[0], funcargs3, a[4], a[5], pc);
+    funcargs3_ = {a[1], a[2], a[3]};
+    PerformCall(a[0], funcargs3_, a[4], a[5], pc_);
 }
 
 void Engine::Op_catch(std::uint32_t* a) {
-    PushCallStub({a[0], a[1], pc, fp});
-    PerformDelayedStore(a[0], a[1], sp);
+    PushCallStub({a[0], a[1], pc_, fp_});
+    PerformDelayedStore(a[0], a[1], sp_);
     Branch(a[2]);
 }
 
 void Engine::Op_throw(std::uint32_t* a) {
     const std::uint32_t token = a[1];
-    if (token > sp) throw VMException("Invalid catch token");
+    if (token > sp_) throw VMException("Invalid catch token");
     // A throw may not leave a nested call for a catch made outside it: the native caller would never
     // get its result.
-    if (nestingLevel > 0 && token <= nestedFloor) throw VMException("Invalid catch token");
+    if (nestingLevel_ > 0 && token <= nestedFloor_) throw VMException("Invalid catch token");
     const CallStub stub = StubBelow(token);
     // A throw returns into its stub as a function's return does, so it takes no string terminator.
     if (stub.DestType == GLULX_STUB_RESUME_FUNC)
         throw VMException("String-terminator call stub at end of function call");
     std::uint32_t frameLength = 0, locals = 0;
     ReadCallerFrame(stub, token - 16, frameLength, locals);
-    sp = token - 16;
-    pc = stub.PC;
-    fp = stub.FramePtr;
-    frameLen = frameLength;
-    localsPos = locals;
-    execMode = ExecutionMode::Code;
+    sp_ = token - 16;
+    pc_ = stub.PC;
+    fp_ = stub.FramePtr;
+    frameLen_ = frameLength;
+    localsPos_ = locals;
+    execMode_ = ExecutionMode::Code;
     PerformDelayedStore(stub.DestType, stub.DestAddr, a[0]);
 }
 
 std::uint32_t Engine::NestedCall(std::uint32_t address, std::span<const std::uint32_t> args) {
     std::uint32_t result = 0;
-    if (veneer.InterceptCall(*this, address, args, result)) return result;
-    const ExecutionMode savedMode = execMode;
-    const std::uint8_t savedDigit = printingDigit;
-    const std::uint32_t savedFloor = nestedFloor;
+    if (veneer_.InterceptCall(*this, address, args, result)) return result;
+    const ExecutionMode savedMode = execMode_;
+    const std::uint8_t savedDigit = printingDigit_;
+    const std::uint32_t savedFloor = nestedFloor_;
     // A host may call in while the engine waits for it; the nested loop runs all the same.
-    const bool savedStop = stopLoop;
+    const bool savedStop = stopLoop_;
     const auto restore = [&] {
-        --nestingLevel;
-        nestedFloor = savedFloor;
-        execMode = savedMode;
-        printingDigit = savedDigit;
-        stopLoop = savedStop || storyEnded;
+        --nestingLevel_;
+        nestedFloor_ = savedFloor;
+        execMode_ = savedMode;
+        printingDigit_ = savedDigit;
+        stopLoop_ = savedStop || storyEnded_;
     };
-    PerformCall(address, args, LUMOVM_STUB_RESUME_NATIVE, 0, pc);
-    nestedFloor = fp; // the stub of this call lies just below the new frame
-    ++nestingLevel;
-    stopLoop = false;
+    PerformCall(address, args, LUMOVM_STUB_RESUME_NATIVE, 0, pc_);
+    nestedFloor_ = fp_; // the stub of this call lies just below the new frame
+    ++nestingLevel_;
+    stopLoop_ = false;
     try {
         RunLoop();
     } catch (...) {
@@ -333,23 +333,23 @@ std::uint32_t Engine::NestedCall(std::uint32_t address, std::span<const std::uin
         throw;
     }
     restore();
-    return nestedResult;
+    return nestedResult_;
 }
 
 std::uint32_t Engine::NestedCall(std::uint32_t address, std::uint32_t arg0) {
-    funcargs1[0] = arg0;
-    return NestedCall(address, std::span<const std::uint32_t>(funcargs1));
+    funcargs1_[0] = arg0;
+    return NestedCall(address, std::span<const std::uint32_t>(funcargs1_));
 }
 
 std::uint32_t Engine::NestedCall(std::uint32_t address, std::uint32_t arg0, std::uint32_t arg1) {
-    funcargs2 = {arg0, arg1};
-    return NestedCall(address, std::span<const std::uint32_t>(funcargs2));
+    funcargs2_ = {arg0, arg1};
+    return NestedCall(address, std::span<const std::uint32_t>(funcargs2_));
 }
 
 std::uint32_t Engine::NestedCall(std::uint32_t address, std::uint32_t arg0, std::uint32_t arg1,
                                  std::uint32_t arg2) {
-    funcargs3 = {arg0, arg1, arg2};
-    return NestedCall(address, std::span<const std::uint32_t>(funcargs3));
+    funcargs3_ = {arg0, arg1, arg2};
+    return NestedCall(address, std::span<const std::uint32_t>(funcargs3_));
 }
 
 } // namespace Morvanel::VM

@@ -114,31 +114,31 @@ VM_ALWAYS_INLINE std::uint32_t Engine::LoadOperand(unsigned mode, Reader& data) 
     case 9:
     case 10:
     case 11: {
-        const std::uint64_t position = std::uint64_t{fp} + localsPos + OperandData(mode, data);
-        if (position + Width > std::uint64_t{fp} + frameLen)
+        const std::uint64_t position = std::uint64_t{fp_} + localsPos_ + OperandData(mode, data);
+        if (position + Width > std::uint64_t{fp_} + frameLen_)
             throw VMException("Reading outside local storage bounds");
         const auto p = static_cast<std::uint32_t>(position);
         if constexpr (Width == 1)
-            return stack[p];
+            return stack_[p];
         else if constexpr (Width == 2)
-            return BigEndian::ReadInt16(stack.data(), p);
+            return BigEndian::ReadInt16(stack_.data(), p);
         else
-            return BigEndian::ReadInt32(stack.data(), p);
+            return BigEndian::ReadInt32(stack_.data(), p);
     }
     case 13:
     case 14:
     case 15:
-        address = image.RamStart() + OperandData(mode, data);
+        address = image_.RamStart() + OperandData(mode, data);
         break;
     default:
         InvalidOperandType();
     }
     if constexpr (Width == 1)
-        return image.ReadByte(address);
+        return image_.ReadByte(address);
     else if constexpr (Width == 2)
-        return image.ReadInt16(address);
+        return image_.ReadInt16(address);
     else
-        return image.ReadInt32(address);
+        return image_.ReadInt32(address);
 }
 
 template <class Reader> VM_ALWAYS_INLINE Engine::StoreDest Engine::DecodeStore(unsigned mode, Reader& data) {
@@ -158,7 +158,7 @@ template <class Reader> VM_ALWAYS_INLINE Engine::StoreDest Engine::DecodeStore(u
     case 13:
     case 14:
     case 15:
-        return {GLULX_STUB_STORE_MEM, image.RamStart() + OperandData(mode, data)};
+        return {GLULX_STUB_STORE_MEM, image_.RamStart() + OperandData(mode, data)};
     default:
         InvalidOperandType();
     }
@@ -168,23 +168,23 @@ template <unsigned Width> VM_ALWAYS_INLINE void Engine::StoreResult(StoreDest de
     switch (dest.type) {
     case GLULX_STUB_STORE_MEM:
         if constexpr (Width == 1)
-            image.WriteByte(dest.addr, static_cast<std::uint8_t>(value));
+            image_.WriteByte(dest.addr, static_cast<std::uint8_t>(value));
         else if constexpr (Width == 2)
-            image.WriteInt16(dest.addr, static_cast<std::uint16_t>(value));
+            image_.WriteInt16(dest.addr, static_cast<std::uint16_t>(value));
         else
-            image.WriteInt32(dest.addr, value);
+            image_.WriteInt32(dest.addr, value);
         break;
     case GLULX_STUB_STORE_LOCAL: {
-        const std::uint64_t position = std::uint64_t{fp} + localsPos + dest.addr;
-        if (position + Width > std::uint64_t{fp} + frameLen)
+        const std::uint64_t position = std::uint64_t{fp_} + localsPos_ + dest.addr;
+        if (position + Width > std::uint64_t{fp_} + frameLen_)
             throw VMException("Writing outside local storage bounds");
         const auto p = static_cast<std::uint32_t>(position);
         if constexpr (Width == 1)
-            stack[p] = static_cast<std::uint8_t>(value);
+            stack_[p] = static_cast<std::uint8_t>(value);
         else if constexpr (Width == 2)
-            BigEndian::WriteInt16(stack.data(), p, static_cast<std::uint16_t>(value));
+            BigEndian::WriteInt16(stack_.data(), p, static_cast<std::uint16_t>(value));
         else
-            BigEndian::WriteInt32(stack.data(), p, value);
+            BigEndian::WriteInt32(stack_.data(), p, value);
         break;
     }
     case GLULX_STUB_STORE_STACK:
@@ -236,13 +236,13 @@ VM_ALWAYS_INLINE void Engine::ExecuteWith(Reader& data, Modes mode) {
     std::uint32_t args[8];
     StoreDest dests[S > 0 ? S : 1];
     DecodeOperands<L, S, R>(args, dests, data, mode);
-    pc = data.Position();
+    pc_ = data.Position();
     (this->*Op)(args);
     if constexpr (S > 0) {
-        if (deferStore) {
+        if (deferStore_) {
             // The result is known only when the host answers.
-            deferStore = false;
-            pending.dest = dests[0];
+            deferStore_ = false;
+            pending_.dest = dests[0];
             return;
         }
         for (unsigned i = 0; i < S; ++i)
@@ -253,10 +253,10 @@ VM_ALWAYS_INLINE void Engine::ExecuteWith(Reader& data, Modes mode) {
 // The executor of one opcode: operands straight from memory, unless the instruction lies at its very end.
 template <std::uint8_t L, std::uint8_t S, OpcodeRule R, void (Engine::*Op)(std::uint32_t*)>
 VM_ALWAYS_INLINE void Engine::Execute(Engine& e) {
-    if (std::uint64_t{e.pc} + MaxOperandBytes > e.image.EndMem()) [[unlikely]]
+    if (std::uint64_t{e.pc_} + MaxOperandBytes > e.image_.EndMem()) [[unlikely]]
         return ExecuteAtMemoryEnd<L, S, R, Op>(e);
-    const std::uint8_t* memory = e.image.GetMemory().data();
-    const std::uint8_t* modes = memory + e.pc;
+    const std::uint8_t* memory = e.image_.GetMemory().data();
+    const std::uint8_t* modes = memory + e.pc_;
     DirectReader data{memory, modes + ModeBytes<L, S, R>};
     e.ExecuteWith<L, S, R, Op>(
         data, [modes](unsigned i) -> unsigned { return (i & 1) ? modes[i / 2] >> 4 : modes[i / 2] & 0x0F; });
@@ -266,9 +266,9 @@ VM_ALWAYS_INLINE void Engine::Execute(Engine& e) {
 // being rare, so that every executor inlines only the direct reading.
 template <std::uint8_t L, std::uint8_t S, OpcodeRule R, void (Engine::*Op)(std::uint32_t*)>
 [[gnu::noinline]] void Engine::ExecuteAtMemoryEnd(Engine& e) {
-    const std::uint32_t modes = e.pc;
-    CheckedReader data{e.image, modes + ModeBytes<L, S, R>};
-    const UlxImage& image = e.image;
+    const std::uint32_t modes = e.pc_;
+    CheckedReader data{e.image_, modes + ModeBytes<L, S, R>};
+    const UlxImage& image = e.image_;
     e.ExecuteWith<L, S, R, Op>(data, [modes, &image](unsigned i) -> unsigned {
         const std::uint8_t b = image.ReadByte(modes + i / 2);
         return (i & 1) ? b >> 4 : b & 0x0F;
@@ -328,7 +328,7 @@ const Engine::Handler* Engine::DispatchTable() {
 }
 
 VM_ALWAYS_INLINE Engine::Handler Engine::LookupHandler(std::uint32_t opcode) const {
-    if (opcode < DenseOpcodeLimit) return dispatch[opcode];
+    if (opcode < DenseOpcodeLimit) return dispatch_[opcode];
     return opcode == LumoCallOpcode ? OpcodeTableBuilder::Table().lumocall : nullptr;
 }
 
@@ -345,15 +345,15 @@ namespace {
 } // namespace
 
 VM_ALWAYS_INLINE void Engine::ExecuteInstruction() {
-    std::uint32_t opcode = image.ReadByte(pc);
+    std::uint32_t opcode = image_.ReadByte(pc_);
     if (opcode < 0x80) [[likely]] {
-        pc += 1;
+        pc_ += 1;
     } else if (opcode < 0xC0) {
-        opcode = image.ReadInt16(pc) - 0x8000u;
-        pc += 2;
+        opcode = image_.ReadInt16(pc_) - 0x8000u;
+        pc_ += 2;
     } else {
-        opcode = image.ReadInt32(pc) - 0xC0000000u;
-        pc += 4;
+        opcode = image_.ReadInt32(pc_) - 0xC0000000u;
+        pc_ += 4;
     }
 #ifdef __EMSCRIPTEN__
     // The common opcodes run inline here: WebAssembly pays dearly for the table's indirect call.
@@ -377,16 +377,16 @@ VM_ALWAYS_INLINE void Engine::ExecuteInstruction() {
     for (int count = 0; count < 4096; ++count) {
         VELLAMORE_FUZZ_SPEND();
         ExecuteInstruction();
-        if (execMode != ExecutionMode::Code || stopLoop) return;
+        if (execMode_ != ExecutionMode::Code || stopLoop_) return;
     }
 }
 
 void Engine::RunLoop() {
     // Through a volatile pointer, or binaryen would inline the slice (called once) back into this loop.
     void (Engine::*volatile codeSlice)() = &Engine::RunCodeSlice;
-    while (!stopLoop) {
+    while (!stopLoop_) {
         VELLAMORE_FUZZ_SPEND();
-        switch (execMode) {
+        switch (execMode_) {
         case ExecutionMode::Code:
             (this->*codeSlice)();
             break;
@@ -400,7 +400,7 @@ void Engine::RunLoop() {
             NextDigit();
             break;
         case ExecutionMode::CompressedString:
-            if (nativeDecodingTable)
+            if (nativeDecodingTable_)
                 NextCompressedCharNative();
             else
                 NextCompressedChar();
@@ -415,7 +415,7 @@ void Engine::Branch(std::uint32_t offset) {
     if (offset == 0 || offset == 1)
         LeaveFunction(offset);
     else
-        pc = pc + offset - 2;
+        pc_ = pc_ + offset - 2;
 }
 
 // ---- arithmetic and bits ----
@@ -511,7 +511,7 @@ void Engine::Op_jleu(std::uint32_t* a) {
     if (a[0] <= a[1]) Branch(a[2]);
 }
 void Engine::Op_jumpabs(std::uint32_t* a) {
-    pc = a[0];
+    pc_ = a[0];
 }
 
 // ---- copies and arrays ----
@@ -533,22 +533,22 @@ void Engine::Op_sexb(std::uint32_t* a) {
     a[1] = SignExtend8(a[0]);
 }
 void Engine::Op_aload(std::uint32_t* a) {
-    a[2] = image.ReadInt32(a[0] + 4 * a[1]);
+    a[2] = image_.ReadInt32(a[0] + 4 * a[1]);
 }
 void Engine::Op_aloads(std::uint32_t* a) {
-    a[2] = image.ReadInt16(a[0] + 2 * a[1]);
+    a[2] = image_.ReadInt16(a[0] + 2 * a[1]);
 }
 void Engine::Op_aloadb(std::uint32_t* a) {
-    a[2] = image.ReadByte(a[0] + a[1]);
+    a[2] = image_.ReadByte(a[0] + a[1]);
 }
 void Engine::Op_astore(std::uint32_t* a) {
-    image.WriteInt32(a[0] + 4 * a[1], a[2]);
+    image_.WriteInt32(a[0] + 4 * a[1], a[2]);
 }
 void Engine::Op_astores(std::uint32_t* a) {
-    image.WriteInt16(a[0] + 2 * a[1], static_cast<std::uint16_t>(a[2]));
+    image_.WriteInt16(a[0] + 2 * a[1], static_cast<std::uint16_t>(a[2]));
 }
 void Engine::Op_astoreb(std::uint32_t* a) {
-    image.WriteByte(a[0] + a[1], static_cast<std::uint8_t>(a[2]));
+    image_.WriteByte(a[0] + a[1], static_cast<std::uint8_t>(a[2]));
 }
 
 namespace {
@@ -567,35 +567,35 @@ void Engine::Op_aloadbit(std::uint32_t* a) {
     std::uint32_t address;
     unsigned bit;
     BitPosition(a[0], a[1], address, bit);
-    a[2] = (image.ReadByte(address) >> bit) & 1;
+    a[2] = (image_.ReadByte(address) >> bit) & 1;
 }
 
 void Engine::Op_astorebit(std::uint32_t* a) {
     std::uint32_t address;
     unsigned bit;
     BitPosition(a[0], a[1], address, bit);
-    std::uint8_t value = image.ReadByte(address);
+    std::uint8_t value = image_.ReadByte(address);
     if (a[2] != 0)
         value = static_cast<std::uint8_t>(value | (1u << bit));
     else
         value = static_cast<std::uint8_t>(value & ~(1u << bit));
-    image.WriteByte(address, value);
+    image_.WriteByte(address, value);
 }
 
 void Engine::Op_mzero(std::uint32_t* a) {
     if (a[0] == 0) return;
-    if (a[1] < image.RamStart()) throw VMException("Writing into ROM");
-    if (!image.Contains(a[1], a[0])) UlxImage::OutOfRange(a[1]);
-    std::fill_n(image.GetMemory().begin() + a[1], a[0], std::uint8_t{0});
+    if (a[1] < image_.RamStart()) throw VMException("Writing into ROM");
+    if (!image_.Contains(a[1], a[0])) UlxImage::OutOfRange(a[1]);
+    std::fill_n(image_.GetMemory().begin() + a[1], a[0], std::uint8_t{0});
 }
 
 void Engine::Op_mcopy(std::uint32_t* a) {
     const std::uint32_t count = a[0], from = a[1], to = a[2];
     if (count == 0) return;
-    if (!image.Contains(from, count)) UlxImage::OutOfRange(from);
-    if (to < image.RamStart()) throw VMException("Writing into ROM");
-    if (!image.Contains(to, count)) UlxImage::OutOfRange(to);
-    std::uint8_t* memory = image.GetMemory().data();
+    if (!image_.Contains(from, count)) UlxImage::OutOfRange(from);
+    if (to < image_.RamStart()) throw VMException("Writing into ROM");
+    if (!image_.Contains(to, count)) UlxImage::OutOfRange(to);
+    std::uint8_t* memory = image_.GetMemory().data();
     // Overlapping ranges copy correctly in both directions.
     std::memmove(memory + to, memory + from, count);
 }
@@ -608,14 +608,14 @@ void Engine::Op_stkcount(std::uint32_t* a) {
 
 void Engine::Op_stkpeek(std::uint32_t* a) {
     if (a[0] >= ValueStackCount()) StackUnderflow();
-    a[1] = BigEndian::ReadInt32(stack.data(), sp - 4 * (a[0] + 1));
+    a[1] = BigEndian::ReadInt32(stack_.data(), sp_ - 4 * (a[0] + 1));
 }
 
 void Engine::Op_stkswap(std::uint32_t*) {
     if (ValueStackCount() < 2) StackUnderflow();
-    const std::uint32_t top = BigEndian::ReadInt32(stack.data(), sp - 4);
-    BigEndian::WriteInt32(stack.data(), sp - 4, BigEndian::ReadInt32(stack.data(), sp - 8));
-    BigEndian::WriteInt32(stack.data(), sp - 8, top);
+    const std::uint32_t top = BigEndian::ReadInt32(stack_.data(), sp_ - 4);
+    BigEndian::WriteInt32(stack_.data(), sp_ - 4, BigEndian::ReadInt32(stack_.data(), sp_ - 8));
+    BigEndian::WriteInt32(stack_.data(), sp_ - 8, top);
 }
 
 void Engine::Op_stkroll(std::uint32_t* a) {
@@ -639,23 +639,23 @@ void Engine::Op_stkroll(std::uint32_t* a) {
         large.resize(static_cast<std::size_t>(count));
         v = large.data();
     }
-    const std::uint32_t base = sp - 4 * static_cast<std::uint32_t>(count);
+    const std::uint32_t base = sp_ - 4 * static_cast<std::uint32_t>(count);
     for (std::int32_t i = 0; i < count; ++i)
-        v[i] = BigEndian::ReadInt32(stack.data(), base + 4 * static_cast<std::uint32_t>(i));
+        v[i] = BigEndian::ReadInt32(stack_.data(), base + 4 * static_cast<std::uint32_t>(i));
     // The top d values move below the others.
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t to = (i + d) % count;
-        BigEndian::WriteInt32(stack.data(), base + 4 * static_cast<std::uint32_t>(to), v[i]);
+        BigEndian::WriteInt32(stack_.data(), base + 4 * static_cast<std::uint32_t>(to), v[i]);
     }
 }
 
 void Engine::Op_stkcopy(std::uint32_t* a) {
     const std::uint32_t count = a[0];
     if (ValueStackCount() < count) StackUnderflow();
-    if (std::uint64_t{sp} + 4ull * count > stackSize) StackOverflow();
-    const std::uint32_t base = sp - 4 * count;
-    std::memcpy(stack.data() + sp, stack.data() + base, 4ull * count);
-    sp += 4 * count;
+    if (std::uint64_t{sp_} + 4ull * count > stackSize_) StackOverflow();
+    const std::uint32_t base = sp_ - 4 * count;
+    std::memcpy(stack_.data() + sp_, stack_.data() + base, 4ull * count);
+    sp_ += 4 * count;
 }
 
 // ---- searches ----
@@ -718,7 +718,7 @@ void Engine::Op_linearsearch(std::uint32_t* a) {
     std::uint32_t& result = a[7];
     if (keySize > 4 && (options & KeyIndirect) == 0)
         throw VMException("KeyIndirect option must be used when searching for a >4 byte key");
-    const SearchKey key{image, keyValue, keySize, (options & KeyIndirect) != 0};
+    const SearchKey key{image_, keyValue, keySize, (options & KeyIndirect) != 0};
     for (std::uint32_t i = 0; i < numStructs; ++i) {
         VELLAMORE_FUZZ_SPEND(); // a zero struct size walks one place up to 2^32 times
         const std::uint32_t address = start + i * structSize;
@@ -736,7 +736,7 @@ std::uint32_t Engine::BinarySearch(std::uint32_t keyValue, std::uint32_t keySize
                                    std::uint32_t keyOffset, std::uint32_t options) const {
     if (keySize > 4 && (options & KeyIndirect) == 0)
         throw VMException("KeyIndirect option must be used when searching for a >4 byte key");
-    const SearchKey key{image, keyValue, keySize, (options & KeyIndirect) != 0};
+    const SearchKey key{image_, keyValue, keySize, (options & KeyIndirect) != 0};
     std::uint32_t low = 0, high = numStructs;
     while (low < high) {
         const std::uint32_t mid = low + (high - low) / 2;
@@ -762,8 +762,8 @@ void Engine::Op_linkedsearch(std::uint32_t* a) {
     const std::uint32_t keyValue = a[0], keySize = a[1], first = a[2], keyOffset = a[3], nextOffset = a[4],
                         options = a[5];
     std::uint32_t& result = a[6];
-    const SearchKey key{image, keyValue, keySize, (options & KeyIndirect) != 0};
-    for (std::uint32_t address = first; address != 0; address = image.ReadInt32(address + nextOffset)) {
+    const SearchKey key{image_, keyValue, keySize, (options & KeyIndirect) != 0};
+    for (std::uint32_t address = first; address != 0; address = image_.ReadInt32(address + nextOffset)) {
         VELLAMORE_FUZZ_SPEND(); // a list that links back into itself never ends
         if (key.Compare(address + keyOffset) == 0) {
             result = address;
@@ -779,7 +779,7 @@ void Engine::Op_linkedsearch(std::uint32_t* a) {
 void Engine::Op_random(std::uint32_t* a) {
     const std::int32_t range = Signed(a[0]);
     if (range == 0) {
-        a[1] = randomGenerator.Next();
+        a[1] = randomGenerator_.Next();
         return;
     }
     // Uniform in [0, n) by rejection, so no value is favoured.
@@ -788,7 +788,7 @@ void Engine::Op_random(std::uint32_t* a) {
     const std::uint32_t limit = 0xFFFFFFFFu - (0xFFFFFFFFu % n + 1) % n;
     std::uint32_t r;
     do {
-        r = randomGenerator.Next();
+        r = randomGenerator_.Next();
     } while (r > limit);
     r %= n;
     a[1] = range > 0 ? r : 0u - r;
@@ -796,9 +796,9 @@ void Engine::Op_random(std::uint32_t* a) {
 
 void Engine::Op_setrandom(std::uint32_t* a) {
     if (a[0] == 0)
-        randomGenerator.SeedUnpredictably();
+        randomGenerator_.SeedUnpredictably();
     else
-        randomGenerator.Seed(a[0]);
+        randomGenerator_.Seed(a[0]);
 }
 
 } // namespace Morvanel::VM

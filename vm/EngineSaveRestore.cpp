@@ -84,25 +84,25 @@ struct RestoredState {
 
 void Engine::SaveToStream(MemoryStream& stream, std::uint32_t destType, std::uint32_t destAddr) {
     VELLAMORE_FUZZ_SPEND_MEMORY_COPY();
-    const std::vector<std::uint8_t>& originalRam = image.GetOriginalRAM();
-    const std::uint32_t ramStart = image.RamStart();
-    const std::uint32_t endMem = image.EndMem();
+    const std::vector<std::uint8_t>& originalRam = image_.GetOriginalRAM();
+    const std::uint32_t ramStart = image_.RamStart();
+    const std::uint32_t endMem = image_.EndMem();
     if (std::uint64_t{endMem} < std::uint64_t{ramStart} + originalRam.size())
         Refuse("New block must be no smaller than old block");
 
     Quetzal container;
-    container.Set("IFhd", image.GetOriginalIFHD());
+    container.Set("IFhd", image_.GetOriginalIFHD());
     container.Set("CMem",
                   Quetzal::CompressMemory(originalRam, 0, static_cast<std::uint32_t>(originalRam.size()),
-                                          image.GetMemory(), ramStart, endMem - ramStart));
+                                          image_.GetMemory(), ramStart, endMem - ramStart));
     // The stack with the saving opcode's call stub on top; the running stack itself stays as it is.
     std::vector<std::uint8_t> stacked;
-    stacked.reserve(std::size_t{sp} + CallStubSize);
-    stacked.assign(stack.begin(), stack.begin() + sp);
-    for (const std::uint32_t word : {destType, destAddr, pc, fp})
+    stacked.reserve(std::size_t{sp_} + CallStubSize);
+    stacked.assign(stack_.begin(), stack_.begin() + sp_);
+    for (const std::uint32_t word : {destType, destAddr, pc_, fp_})
         AppendWord(stacked, word);
     container.Set("Stks", std::move(stacked));
-    if (heap) container.Set("MAll", heap->Save());
+    if (heap_) container.Set("MAll", heap_->Save());
 
     const std::size_t start = stream.Position();
     stream.Write(container.ToBytes());
@@ -116,7 +116,7 @@ void Engine::LoadFromStream(MemoryStream& stream) {
     file.resize(stream.Read(file));
     const Quetzal container = Quetzal::FromBytes(file);
 
-    const std::vector<std::uint8_t>& header = image.GetOriginalIFHD();
+    const std::vector<std::uint8_t>& header = image_.GetOriginalIFHD();
     const auto* ifhd = container.Find("IFhd");
     if (ifhd == nullptr || ifhd->size() != header.size()) Refuse("Missing or invalid IFhd block");
     if (*ifhd != header) Refuse("Saved game doesn't match this story file");
@@ -124,7 +124,7 @@ void Engine::LoadFromStream(MemoryStream& stream) {
     RestoredState state;
     const auto* stks = container.Find("Stks");
     if (stks == nullptr) Refuse("Missing Stks block");
-    if (stks->size() > stackSize || stks->size() < CallStubSize || stks->size() % 4 != 0)
+    if (stks->size() > stackSize_ || stks->size() < CallStubSize || stks->size() % 4 != 0)
         Refuse("Stks block does not fit the stack");
     const auto top = static_cast<std::uint32_t>(stks->size() - CallStubSize);
     const std::uint8_t* words = stks->data();
@@ -137,19 +137,19 @@ void Engine::LoadFromStream(MemoryStream& stream) {
         Refuse("Stks block holds no valid frame");
     CheckCallChain(*stks, frame);
 
-    const std::uint32_t ramStart = image.RamStart();
+    const std::uint32_t ramStart = image_.RamStart();
     const auto maxRam =
         static_cast<std::uint32_t>(MaxMemorySize - std::min<std::uint64_t>(ramStart, MaxMemorySize));
     std::vector<std::uint8_t> ram;
     if (const auto* cmem = container.Find("CMem")) {
-        ram = Quetzal::DecompressMemory(image.GetOriginalRAM(), *cmem, maxRam);
+        ram = Quetzal::DecompressMemory(image_.GetOriginalRAM(), *cmem, maxRam);
     } else if (const auto* umem = container.Find("UMem")) {
         if (umem->size() < 4 || umem->size() - 4 != BigEndian::ReadInt32(umem->data(), 0))
             Refuse("UMem block does not hold its length");
         if (umem->size() - 4 > maxRam) Refuse("UMem block's length tag is too large");
         // Shorter than the story's RAM, memory would end below the initial ENDMEM, where no later save
         // or undo could be made.
-        if (umem->size() - 4 < image.GetOriginalRAM().size())
+        if (umem->size() - 4 < image_.GetOriginalRAM().size())
             Refuse("UMem block must be no smaller than the story's RAM");
         ram.assign(umem->begin() + 4, umem->end());
     } else {
@@ -170,13 +170,13 @@ void Engine::LoadFromStream(MemoryStream& stream) {
     try {
         // ROM as it is (from the story file where memory was made smaller than RAMSTART), the restored
         // RAM, the protected bytes written back, then the memory ended where the heap ends.
-        const std::vector<std::uint8_t> kept = ProtectedBytes(image, protectionStart, protectionLength);
+        const std::vector<std::uint8_t> kept = ProtectedBytes(image_, protectionStart_, protectionLength_);
         std::uint64_t size = RoundUp256(std::uint64_t{ramStart} + ram.size());
         if (!kept.empty())
-            size = std::max(size, RoundUp256(std::uint64_t{ramStart} + protectionStart + kept.size()));
+            size = std::max(size, RoundUp256(std::uint64_t{ramStart} + protectionStart_ + kept.size()));
         state.memory.assign(static_cast<std::size_t>(size), 0);
-        const auto& current = image.GetMemory();
-        const auto& story = image.OriginalStream();
+        const auto& current = image_.GetMemory();
+        const auto& story = image_.OriginalStream();
         const std::size_t fromMemory = std::min<std::size_t>(ramStart, current.size());
         std::copy_n(current.begin(), fromMemory, state.memory.begin());
         if (fromMemory < ramStart && story.size() > fromMemory)
@@ -187,10 +187,10 @@ void Engine::LoadFromStream(MemoryStream& stream) {
         std::copy(ram.begin(), ram.end(), state.memory.begin() + ramStart);
         std::copy(kept.begin(), kept.end(),
                   state.memory.begin() +
-                      static_cast<std::ptrdiff_t>(std::size_t{ramStart} + protectionStart));
+                      static_cast<std::ptrdiff_t>(std::size_t{ramStart} + protectionStart_));
         if (state.heapRecord != nullptr) state.memory.resize(static_cast<std::size_t>(heapEnd), 0);
 
-        state.stack.assign(stackSize, 0);
+        state.stack.assign(stackSize_, 0);
         std::copy(stks->begin(), stks->begin() + top, state.stack.begin());
     } catch (const std::bad_alloc&) {
         Refuse(state.heapRecord != nullptr ? "Can't allocate VM memory to fit saved heap"
@@ -207,43 +207,43 @@ void Engine::LoadFromStream(MemoryStream& stream) {
             Refuse("Stks block's call stub stores outside memory");
         break;
     case GLULX_STUB_STORE_LOCAL:
-        if (std::uint64_t{frame} + state.localsPos + destAddr + 4 > stackSize)
+        if (std::uint64_t{frame} + state.localsPos + destAddr + 4 > stackSize_)
             Refuse("Stks block's call stub stores outside the stack");
         break;
     case GLULX_STUB_STORE_STACK:
-        if (std::uint64_t{top} + 4 > stackSize) Refuse("Stks block's call stub stores outside the stack");
+        if (std::uint64_t{top} + 4 > stackSize_) Refuse("Stks block's call stub stores outside the stack");
         break;
     default:
         break;
     }
 
     // Accepted: from here nothing can fail.
-    image.GetMemory().swap(state.memory);
-    stack.swap(state.stack);
-    sp = top;
-    pc = state.stub.PC;
-    fp = frame;
-    frameLen = state.frameLen;
-    localsPos = state.localsPos;
-    execMode = ExecutionMode::Code;
+    image_.GetMemory().swap(state.memory);
+    stack_.swap(state.stack);
+    sp_ = top;
+    pc_ = state.stub.PC;
+    fp_ = frame;
+    frameLen_ = state.frameLen;
+    localsPos_ = state.localsPos;
+    execMode_ = ExecutionMode::Code;
     if (state.heapRecord != nullptr) {
         // Memory already ends where the heap does, so the rebuilt heap's request changes nothing.
-        heap = std::make_unique<HeapAllocator>(
+        heap_ = std::make_unique<HeapAllocator>(
             *state.heapRecord, [this](std::uint32_t size) { return HandleHeapMemoryRequest(size); });
-        heap->SetMaxSize(maxHeapSize);
+        heap_->SetMaxSize(maxHeapSize_);
     } else {
-        heap.reset();
+        heap_.reset();
     }
     PerformDelayedStore(state.stub.DestType, destAddr, 0xFFFFFFFFu);
 }
 
 void Engine::Restart() {
     VELLAMORE_FUZZ_SPEND_MEMORY_COPY();
-    const std::vector<std::uint8_t> kept = ProtectedBytes(image, protectionStart, protectionLength);
-    image.Revert();
-    heap.reset();
+    const std::vector<std::uint8_t> kept = ProtectedBytes(image_, protectionStart_, protectionLength_);
+    image_.Revert();
+    heap_.reset();
     StartMachine();
-    if (!kept.empty()) image.WriteRAM(protectionStart, kept);
+    if (!kept.empty()) image_.WriteRAM(protectionStart_, kept);
     // Cached after the write-back, so a table inside the protected range is read as it now stands.
     CacheDecodingTable();
 }

@@ -53,30 +53,30 @@ struct NumberText {
 // ---- where characters go ----
 
 void Engine::SendCharToOutput(std::uint32_t ch) {
-    if (outputSystem == IOSystem::Channels) outputBuffer.WriteChar(ch);
+    if (outputSystem_ == IOSystem::Channels) outputBuffer_.WriteChar(ch);
 }
 
 void Engine::SendStringToOutput(std::u16string_view text) {
-    if (outputSystem == IOSystem::Channels) outputBuffer.Write(text);
+    if (outputSystem_ == IOSystem::Channels) outputBuffer_.Write(text);
 }
 
 void Engine::CallFilter(std::uint32_t ch, std::uint32_t stubType, std::uint32_t stubAddr,
                         std::uint32_t stubPC) {
-    filterArg[0] = ch;
-    PerformCall(filterAddress, filterArg, stubType, stubAddr, stubPC);
+    filterArg_[0] = ch;
+    PerformCall(filterAddress_, filterArg_, stubType, stubAddr, stubPC);
 }
 
 void Engine::SelectOutputSystem(std::uint32_t number, std::uint32_t rock) {
     switch (number) {
     case 0:
-        outputSystem = IOSystem::Null;
+        outputSystem_ = IOSystem::Null;
         break;
     case 1:
-        outputSystem = IOSystem::Filter;
-        filterAddress = rock;
+        outputSystem_ = IOSystem::Filter;
+        filterAddress_ = rock;
         break;
     case 20:
-        outputSystem = IOSystem::Channels;
+        outputSystem_ = IOSystem::Channels;
         break;
     default:
         throw VMException("Unrecognized output system " + std::to_string(number));
@@ -88,14 +88,14 @@ void Engine::Op_setiosys(std::uint32_t* a) {
 }
 
 void Engine::Op_getiosys(std::uint32_t* a) {
-    switch (outputSystem) {
+    switch (outputSystem_) {
     case IOSystem::Null:
         a[0] = 0;
         a[1] = 0;
         break;
     case IOSystem::Filter:
         a[0] = 1;
-        a[1] = filterAddress;
+        a[1] = filterAddress_;
         break;
     case IOSystem::Channels:
         a[0] = 20;
@@ -105,19 +105,19 @@ void Engine::Op_getiosys(std::uint32_t* a) {
 }
 
 void Engine::Op_getstringtbl(std::uint32_t* a) {
-    a[0] = decodingTable;
+    a[0] = decodingTable_;
 }
 
 void Engine::Op_setstringtbl(std::uint32_t* a) {
-    decodingTable = a[0];
+    decodingTable_ = a[0];
     CacheDecodingTable();
 }
 
 // ---- characters and numbers ----
 
 void Engine::StreamChar(std::uint32_t ch) {
-    if (outputSystem == IOSystem::Filter)
-        CallFilter(ch, GLULX_STUB_STORE_NULL, 0, pc);
+    if (outputSystem_ == IOSystem::Filter)
+        CallFilter(ch, GLULX_STUB_STORE_NULL, 0, pc_);
     else
         SendCharToOutput(ch);
 }
@@ -131,12 +131,12 @@ void Engine::Op_streamunichar(std::uint32_t* a) {
 
 void Engine::StreamNumber(std::uint32_t value) {
     const NumberText text(value);
-    if (outputSystem != IOSystem::Filter) {
-        if (outputSystem == IOSystem::Channels)
-            outputBuffer.WriteLatin1(std::string_view(text.digits, text.length));
+    if (outputSystem_ != IOSystem::Filter) {
+        if (outputSystem_ == IOSystem::Channels)
+            outputBuffer_.WriteLatin1(std::string_view(text.digits, text.length));
         return;
     }
-    PushCallStub({GLULX_STUB_RESUME_FUNC, 0, pc, fp});
+    PushCallStub({GLULX_STUB_RESUME_FUNC, 0, pc_, fp_});
     CallFilter(static_cast<std::uint8_t>(text.digits[0]), GLULX_STUB_RESUME_NUMBER, 1, value);
 }
 
@@ -145,39 +145,39 @@ void Engine::Op_streamnum(std::uint32_t* a) {
 }
 
 void Engine::NextDigit() {
-    const NumberText text(pc);
-    if (printingDigit >= text.length) {
+    const NumberText text(pc_);
+    if (printingDigit_ >= text.length) {
         DonePrinting();
         return;
     }
-    const auto ch = static_cast<std::uint8_t>(text.digits[printingDigit]);
-    if (outputSystem == IOSystem::Filter) {
-        CallFilter(ch, GLULX_STUB_RESUME_NUMBER, printingDigit + 1u, pc);
+    const auto ch = static_cast<std::uint8_t>(text.digits[printingDigit_]);
+    if (outputSystem_ == IOSystem::Filter) {
+        CallFilter(ch, GLULX_STUB_RESUME_NUMBER, printingDigit_ + 1u, pc_);
     } else {
         SendCharToOutput(ch);
-        ++printingDigit;
+        ++printingDigit_;
     }
 }
 
 // ---- C and Unicode strings ----
 
 void Engine::NextCStringChar() {
-    const std::uint8_t ch = image.ReadByte(pc++);
+    const std::uint8_t ch = image_.ReadByte(pc_++);
     if (ch == 0)
         DonePrinting();
-    else if (outputSystem == IOSystem::Filter)
-        CallFilter(ch, GLULX_STUB_RESUME_CSTR, 0, pc);
+    else if (outputSystem_ == IOSystem::Filter)
+        CallFilter(ch, GLULX_STUB_RESUME_CSTR, 0, pc_);
     else
         SendCharToOutput(ch);
 }
 
 void Engine::NextUniStringChar() {
-    const std::uint32_t ch = image.ReadInt32(pc);
-    pc += 4;
+    const std::uint32_t ch = image_.ReadInt32(pc_);
+    pc_ += 4;
     if (ch == 0)
         DonePrinting();
-    else if (outputSystem == IOSystem::Filter)
-        CallFilter(ch, GLULX_STUB_RESUME_UNISTR, 0, pc);
+    else if (outputSystem_ == IOSystem::Filter)
+        CallFilter(ch, GLULX_STUB_RESUME_UNISTR, 0, pc_);
     else
         SendCharToOutput(ch);
 }
@@ -207,45 +207,45 @@ void AppendUniString(const UlxImage& image, std::uint32_t address, std::u16strin
 // ---- compressed strings ----
 
 std::uint32_t Engine::ReadBit() {
-    const std::uint32_t bit = (image.ReadByte(pc) >> printingDigit) & 1;
-    if (++printingDigit == 8) {
-        printingDigit = 0;
-        ++pc;
+    const std::uint32_t bit = (image_.ReadByte(pc_) >> printingDigit_) & 1;
+    if (++printingDigit_ == 8) {
+        printingDigit_ = 0;
+        ++pc_;
     }
     return bit;
 }
 
 void Engine::PrintIndirect(std::uint32_t target, std::span<const std::uint32_t> args) {
-    const std::uint8_t type = image.ReadByte(target);
+    const std::uint8_t type = image_.ReadByte(target);
     switch (type) {
     case 0xC0:
     case 0xC1:
-        PerformCall(target, args, GLULX_STUB_RESUME_HUFFSTR, printingDigit, pc);
+        PerformCall(target, args, GLULX_STUB_RESUME_HUFFSTR, printingDigit_, pc_);
         break;
     case 0xE0:
-        if (outputSystem == IOSystem::Filter) {
-            PushCallStub({GLULX_STUB_RESUME_HUFFSTR, printingDigit, pc, fp});
-            execMode = ExecutionMode::CString;
-            pc = target + 1;
-        } else if (outputSystem == IOSystem::Channels) {
-            outputBuffer.WriteLatin1(CStringAt(image, target + 1));
+        if (outputSystem_ == IOSystem::Filter) {
+            PushCallStub({GLULX_STUB_RESUME_HUFFSTR, printingDigit_, pc_, fp_});
+            execMode_ = ExecutionMode::CString;
+            pc_ = target + 1;
+        } else if (outputSystem_ == IOSystem::Channels) {
+            outputBuffer_.WriteLatin1(CStringAt(image_, target + 1));
         }
         break;
     case 0xE1:
-        PushCallStub({GLULX_STUB_RESUME_HUFFSTR, printingDigit, pc, fp});
-        execMode = ExecutionMode::CompressedString;
-        pc = target + 1;
-        printingDigit = 0;
+        PushCallStub({GLULX_STUB_RESUME_HUFFSTR, printingDigit_, pc_, fp_});
+        execMode_ = ExecutionMode::CompressedString;
+        pc_ = target + 1;
+        printingDigit_ = 0;
         break;
     case 0xE2:
-        if (outputSystem == IOSystem::Filter) {
-            PushCallStub({GLULX_STUB_RESUME_HUFFSTR, printingDigit, pc, fp});
-            execMode = ExecutionMode::UnicodeString;
-            pc = target + 4;
-        } else if (outputSystem == IOSystem::Channels) {
-            scratch.clear();
-            AppendUniString(image, target + 4, scratch);
-            outputBuffer.Write(scratch);
+        if (outputSystem_ == IOSystem::Filter) {
+            PushCallStub({GLULX_STUB_RESUME_HUFFSTR, printingDigit_, pc_, fp_});
+            execMode_ = ExecutionMode::UnicodeString;
+            pc_ = target + 4;
+        } else if (outputSystem_ == IOSystem::Channels) {
+            scratch_.clear();
+            AppendUniString(image_, target + 4, scratch_);
+            outputBuffer_.Write(scratch_);
         }
         break;
     default:
@@ -260,41 +260,41 @@ void Engine::HandleLeaf(const StrLeaf& leaf) {
         break;
     case GLULX_HUFF_NODE_CHAR:
     case GLULX_HUFF_NODE_UNICHAR:
-        if (outputSystem == IOSystem::Filter)
-            CallFilter(leaf.ch, GLULX_STUB_RESUME_HUFFSTR, printingDigit, pc);
+        if (outputSystem_ == IOSystem::Filter)
+            CallFilter(leaf.ch, GLULX_STUB_RESUME_HUFFSTR, printingDigit_, pc_);
         else
             SendCharToOutput(leaf.ch);
         break;
     case GLULX_HUFF_NODE_CSTR:
     case GLULX_HUFF_NODE_UNISTR:
-        if (outputSystem == IOSystem::Filter) {
-            PushCallStub({GLULX_STUB_RESUME_HUFFSTR, printingDigit, pc, fp});
-            execMode =
+        if (outputSystem_ == IOSystem::Filter) {
+            PushCallStub({GLULX_STUB_RESUME_HUFFSTR, printingDigit_, pc_, fp_});
+            execMode_ =
                 leaf.type == GLULX_HUFF_NODE_CSTR ? ExecutionMode::CString : ExecutionMode::UnicodeString;
-            pc = leaf.address;
-        } else if (outputSystem == IOSystem::Channels) {
+            pc_ = leaf.address;
+        } else if (outputSystem_ == IOSystem::Channels) {
             if (leaf.type == GLULX_HUFF_NODE_CSTR) {
-                outputBuffer.WriteLatin1(CStringAt(image, leaf.address));
+                outputBuffer_.WriteLatin1(CStringAt(image_, leaf.address));
             } else {
-                scratch.clear();
-                AppendUniString(image, leaf.address, scratch);
-                outputBuffer.Write(scratch);
+                scratch_.clear();
+                AppendUniString(image_, leaf.address, scratch_);
+                outputBuffer_.Write(scratch_);
             }
         }
         break;
     default: {
         const bool dbl =
             leaf.type == GLULX_HUFF_NODE_DBLINDIRECT || leaf.type == GLULX_HUFF_NODE_DBLINDIRECT_ARGS;
-        const std::uint32_t target = dbl ? image.ReadInt32(leaf.address) : leaf.address;
-        indirectArgs.clear();
+        const std::uint32_t target = dbl ? image_.ReadInt32(leaf.address) : leaf.address;
+        indirectArgs_.clear();
         if (leaf.type == GLULX_HUFF_NODE_INDIRECT_ARGS || leaf.type == GLULX_HUFF_NODE_DBLINDIRECT_ARGS) {
-            const std::uint32_t count = image.ReadInt32(leaf.argsAt - 4);
-            if (!image.Contains(leaf.argsAt, 0) || (image.EndMem() - leaf.argsAt) / 4 < count)
+            const std::uint32_t count = image_.ReadInt32(leaf.argsAt - 4);
+            if (!image_.Contains(leaf.argsAt, 0) || (image_.EndMem() - leaf.argsAt) / 4 < count)
                 UlxImage::OutOfRange(leaf.argsAt);
             for (std::uint32_t i = 0; i < count; ++i)
-                indirectArgs.push_back(image.ReadInt32(leaf.argsAt + 4 * i));
+                indirectArgs_.push_back(image_.ReadInt32(leaf.argsAt + 4 * i));
         }
-        PrintIndirect(target, indirectArgs);
+        PrintIndirect(target, indirectArgs_);
         break;
     }
     }
@@ -338,26 +338,26 @@ StrLeaf LeafAt(const UlxImage& image, std::uint32_t node, std::uint8_t type) {
 } // namespace
 
 void Engine::NextCompressedChar() {
-    if (decodingTable == 0) throw VMException("No string decoding table is set");
-    if (!decodingTableFault.empty()) {
+    if (decodingTable_ == 0) throw VMException("No string decoding table is set");
+    if (!decodingTableFault_.empty()) {
         // A table in RAM may have been mended since; one in ROM fails again.
         CacheDecodingTable();
-        if (!decodingTableFault.empty()) throw VMException(decodingTableFault);
-        if (nativeDecodingTable) return NextCompressedCharNative();
+        if (!decodingTableFault_.empty()) throw VMException(decodingTableFault_);
+        if (nativeDecodingTable_) return NextCompressedCharNative();
     }
-    std::uint32_t node = image.ReadInt32(decodingTable + GLULX_HUFF_ROOTNODE_OFFSET);
+    std::uint32_t node = image_.ReadInt32(decodingTable_ + GLULX_HUFF_ROOTNODE_OFFSET);
     for (;;) {
-        const std::uint8_t type = image.ReadByte(node);
+        const std::uint8_t type = image_.ReadByte(node);
         if (type != GLULX_HUFF_NODE_BRANCH) {
-            HandleLeaf(LeafAt(image, node, type));
+            HandleLeaf(LeafAt(image_, node, type));
             return;
         }
-        node = image.ReadInt32(node + 1 + 4 * ReadBit());
+        node = image_.ReadInt32(node + 1 + 4 * ReadBit());
     }
 }
 
 const StrLeaf& Engine::NextTreeLeaf() {
-    const DecodingTree& tree = *nativeDecodingTable;
+    const DecodingTree& tree = *nativeDecodingTable_;
     std::int32_t index = tree.root;
     for (;;) {
         if (index < 0) throw VMException("String decoding table has a missing node");
@@ -375,27 +375,27 @@ void Engine::NextCompressedCharNative() {
 
 void Engine::StreamString(std::uint32_t address) {
     // Under Null the characters go nowhere, but the functions a compressed string refers to still run.
-    const std::uint8_t type = image.ReadByte(address);
-    if (outputSystem == IOSystem::Null && type != 0xE1) return;
+    const std::uint8_t type = image_.ReadByte(address);
+    if (outputSystem_ == IOSystem::Null && type != 0xE1) return;
     std::uint32_t start = address + 1;
     std::uint8_t bit = 0;
     const StrLeaf* keptLeaf = nullptr;
-    if (outputSystem != IOSystem::Filter) {
+    if (outputSystem_ != IOSystem::Filter) {
         if (type == 0xE0) {
-            outputBuffer.WriteLatin1(CStringAt(image, address + 1));
+            outputBuffer_.WriteLatin1(CStringAt(image_, address + 1));
             return;
         }
         if (type == 0xE2) {
-            scratch.clear();
-            AppendUniString(image, address + 4, scratch);
-            outputBuffer.Write(scratch);
+            scratch_.clear();
+            AppendUniString(image_, address + 4, scratch_);
+            outputBuffer_.Write(scratch_);
             return;
         }
-        if (type == 0xE1 && nativeDecodingTable) {
-            const std::uint32_t savedPC = pc;
-            const std::uint8_t savedDigit = printingDigit;
-            pc = address + 1;
-            printingDigit = 0;
+        if (type == 0xE1 && nativeDecodingTable_) {
+            const std::uint32_t savedPC = pc_;
+            const std::uint8_t savedDigit = printingDigit_;
+            pc_ = address + 1;
+            printingDigit_ = 0;
             for (;;) {
                 const StrLeaf& leaf = NextTreeLeaf();
                 if (leaf.type == GLULX_HUFF_NODE_END) break;
@@ -405,29 +405,29 @@ void Engine::StreamString(std::uint32_t address) {
                 }
                 HandleLeaf(leaf);
             }
-            start = pc;
-            bit = printingDigit;
-            pc = savedPC;
-            printingDigit = savedDigit;
+            start = pc_;
+            bit = printingDigit_;
+            pc_ = savedPC;
+            printingDigit_ = savedDigit;
             if (keptLeaf == nullptr) return;
         }
     }
-    if (type == 0xE1 && decodingTable == 0) throw VMException("No string decoding table is set");
-    PushCallStub({GLULX_STUB_RESUME_FUNC, 0, pc, fp});
+    if (type == 0xE1 && decodingTable_ == 0) throw VMException("No string decoding table is set");
+    PushCallStub({GLULX_STUB_RESUME_FUNC, 0, pc_, fp_});
     switch (type) {
     case 0xE0:
-        execMode = ExecutionMode::CString;
-        pc = address + 1;
+        execMode_ = ExecutionMode::CString;
+        pc_ = address + 1;
         break;
     case 0xE1:
-        execMode = ExecutionMode::CompressedString;
-        pc = start;
-        printingDigit = bit;
+        execMode_ = ExecutionMode::CompressedString;
+        pc_ = start;
+        printingDigit_ = bit;
         if (keptLeaf != nullptr) HandleLeaf(*keptLeaf);
         break;
     case 0xE2:
-        execMode = ExecutionMode::UnicodeString;
-        pc = address + 4;
+        execMode_ = ExecutionMode::UnicodeString;
+        pc_ = address + 4;
         break;
     default:
         HexFault("Invalid string type %Xh", type);
@@ -441,21 +441,21 @@ void Engine::Op_streamstr(std::uint32_t* a) {
 // ---- the decoding table ----
 
 void Engine::CacheDecodingTable() {
-    nativeDecodingTable.reset();
-    decodingTableFault.clear();
-    if (decodingTable == 0) return;
+    nativeDecodingTable_.reset();
+    decodingTableFault_.clear();
+    if (decodingTable_ == 0) return;
     // A table that cannot be used is refused at the first compressed string, not here: a story that
     // never prints one runs.
     try {
         BuildDecodingTree();
     } catch (const VMException& fault) {
-        decodingTableFault = fault.what();
+        decodingTableFault_ = fault.what();
     }
 }
 
 void Engine::BuildDecodingTree() {
-    const std::uint32_t length = image.ReadInt32(decodingTable + GLULX_HUFF_TABLESIZE_OFFSET);
-    if (length == 0 || std::uint64_t{decodingTable} + length - 1 >= image.RamStart()) {
+    const std::uint32_t length = image_.ReadInt32(decodingTable_ + GLULX_HUFF_TABLESIZE_OFFSET);
+    if (length == 0 || std::uint64_t{decodingTable_} + length - 1 >= image_.RamStart()) {
         VerifyDecodingTable();
         return;
     }
@@ -470,7 +470,7 @@ void Engine::BuildDecodingTree() {
         bool leaving;
     };
     std::vector<Pending> work{
-        {image.ReadInt32(decodingTable + GLULX_HUFF_ROOTNODE_OFFSET), -1, false, false}};
+        {image_.ReadInt32(decodingTable_ + GLULX_HUFF_ROOTNODE_OFFSET), -1, false, false}};
     while (!work.empty()) {
         const Pending item = work.back();
         work.pop_back();
@@ -485,7 +485,7 @@ void Engine::BuildDecodingTree() {
             if (found != indexOf.end()) {
                 index = found->second;
             } else {
-                const std::uint8_t type = image.ReadByte(item.address);
+                const std::uint8_t type = image_.ReadByte(item.address);
                 if (!IsKnownNodeType(type)) UnknownNodeType(type);
                 index = static_cast<std::int32_t>(tree->nodes.size());
                 indexOf.emplace(item.address, index);
@@ -495,12 +495,12 @@ void Engine::BuildDecodingTree() {
                     node.leaf.type = GLULX_HUFF_NODE_BRANCH;
                     onPath.insert(item.address);
                     work.push_back({item.address, -1, false, true});
-                    work.push_back({image.ReadInt32(item.address + 5), index, true, false});
-                    work.push_back({image.ReadInt32(item.address + 1), index, false, false});
+                    work.push_back({image_.ReadInt32(item.address + 5), index, true, false});
+                    work.push_back({image_.ReadInt32(item.address + 1), index, false, false});
                 } else {
                     // Embedded strings stay in ROM and print from there: copies of strings that
                     // overlap could take memory quadratic in the table's size.
-                    node.leaf = LeafAt(image, item.address, type);
+                    node.leaf = LeafAt(image_, item.address, type);
                 }
             }
         }
@@ -515,23 +515,23 @@ void Engine::BuildDecodingTree() {
     if (tree->root < 0 ||
         tree->nodes[static_cast<std::size_t>(tree->root)].leaf.type != GLULX_HUFF_NODE_BRANCH)
         throw VMException("String decoding table contains no branches");
-    nativeDecodingTable = std::move(tree);
+    nativeDecodingTable_ = std::move(tree);
 }
 
 void Engine::VerifyDecodingTable() const {
     std::set<std::uint32_t> seen;
-    std::vector<std::uint32_t> toCheck{image.ReadInt32(decodingTable + GLULX_HUFF_ROOTNODE_OFFSET)};
+    std::vector<std::uint32_t> toCheck{image_.ReadInt32(decodingTable_ + GLULX_HUFF_ROOTNODE_OFFSET)};
     bool anyBranch = false, anyEnd = false;
     while (!toCheck.empty()) {
         const std::uint32_t node = toCheck.back();
         toCheck.pop_back();
         if (!seen.insert(node).second) continue;
-        const std::uint8_t type = image.ReadByte(node);
+        const std::uint8_t type = image_.ReadByte(node);
         if (!IsKnownNodeType(type)) UnknownNodeType(type);
         if (type == GLULX_HUFF_NODE_BRANCH) {
             anyBranch = true;
-            toCheck.push_back(image.ReadInt32(node + 1));
-            toCheck.push_back(image.ReadInt32(node + 5));
+            toCheck.push_back(image_.ReadInt32(node + 1));
+            toCheck.push_back(image_.ReadInt32(node + 5));
         } else if (type == GLULX_HUFF_NODE_END) {
             anyEnd = true;
         }

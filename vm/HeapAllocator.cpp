@@ -16,110 +16,110 @@ bool ByStart(const HeapEntry& a, const HeapEntry& b) {
 } // namespace
 
 HeapAllocator::HeapAllocator(std::uint32_t heapAddress, MemoryRequester requester)
-    : heapAddress(heapAddress), setEndMem(std::move(requester)), endMem(heapAddress) {}
+    : heapAddress_(heapAddress), setEndMem_(std::move(requester)), endMem_(heapAddress) {}
 
 HeapAllocator::HeapAllocator(std::span<const std::uint8_t> savedRecord, MemoryRequester requester)
-    : setEndMem(std::move(requester)) {
+    : setEndMem_(std::move(requester)) {
     if (savedRecord.size() < 8) throw std::invalid_argument("Saved heap record is too short");
-    heapAddress = BigEndian::ReadInt32(savedRecord.data(), 0);
+    heapAddress_ = BigEndian::ReadInt32(savedRecord.data(), 0);
     const std::uint32_t count = BigEndian::ReadInt32(savedRecord.data(), 4);
     if ((savedRecord.size() - 8) / 8 < count) throw std::invalid_argument("Saved heap record is too short");
-    std::uint64_t next = heapAddress;
+    std::uint64_t next = heapAddress_;
     for (std::uint32_t i = 0; i < count; ++i) {
         const HeapEntry entry{BigEndian::ReadInt32(savedRecord.data(), 8 + 8 * i),
                               BigEndian::ReadInt32(savedRecord.data(), 12 + 8 * i)};
-        blocks.push_back(entry);
+        blocks_.push_back(entry);
     }
     // Blocks are sorted before the gaps are computed, so an unordered record cannot give overlapping or
     // negative free blocks.
-    std::sort(blocks.begin(), blocks.end(), ByStart);
-    for (const HeapEntry& entry : blocks) {
+    std::sort(blocks_.begin(), blocks_.end(), ByStart);
+    for (const HeapEntry& entry : blocks_) {
         const std::uint64_t end = std::uint64_t{entry.Start} + entry.Length;
         if (entry.Start < next || end > 0xFFFFFFFFu)
             throw std::invalid_argument("Saved heap record holds overlapping blocks");
         if (entry.Start > next)
-            freeList.push_back(
+            freeList_.push_back(
                 {static_cast<std::uint32_t>(next), static_cast<std::uint32_t>(entry.Start - next)});
         next = end;
     }
-    endMem = static_cast<std::uint32_t>(next);
-    heapExtent = endMem - heapAddress;
-    if (!setEndMem(endMem)) throw std::invalid_argument("Can't allocate VM memory to fit saved heap");
+    endMem_ = static_cast<std::uint32_t>(next);
+    heapExtent_ = endMem_ - heapAddress_;
+    if (!setEndMem_(endMem_)) throw std::invalid_argument("Can't allocate VM memory to fit saved heap");
 }
 
 std::uint32_t HeapAllocator::Alloc(std::uint32_t size) {
     HeapEntry result{};
-    const auto fit = std::find_if(freeList.begin(), freeList.end(),
+    const auto fit = std::find_if(freeList_.begin(), freeList_.end(),
                                   [size](const HeapEntry& e) { return e.Length >= size; });
-    if (fit != freeList.end()) {
+    if (fit != freeList_.end()) {
         result = {fit->Start, size};
         if (fit->Length > size) {
             fit->Start += size;
             fit->Length -= size;
         } else {
-            freeList.erase(fit);
+            freeList_.erase(fit);
         }
     } else {
-        const std::uint64_t newExtent = std::uint64_t{heapExtent} + size;
-        if (maxHeapExtent != 0 && newExtent > maxHeapExtent) return 0;
-        if (std::uint64_t{heapAddress} + newExtent > 0xFFFFFFFFu) return 0;
-        result = {heapAddress + heapExtent, size};
-        if (std::uint64_t{result.Start} + size > endMem) {
-            std::uint64_t amount = std::max<std::uint64_t>(std::uint64_t{heapExtent} * 5 / 4, newExtent);
-            if (maxHeapExtent != 0) amount = std::min<std::uint64_t>(amount, maxHeapExtent);
-            if (std::uint64_t{heapAddress} + amount > 0xFFFFFFFFu) amount = 0xFFFFFFFFu - heapAddress;
-            const auto newEnd = static_cast<std::uint32_t>(heapAddress + amount);
-            if (!setEndMem(newEnd)) return 0;
-            endMem = newEnd;
+        const std::uint64_t newExtent = std::uint64_t{heapExtent_} + size;
+        if (maxHeapExtent_ != 0 && newExtent > maxHeapExtent_) return 0;
+        if (std::uint64_t{heapAddress_} + newExtent > 0xFFFFFFFFu) return 0;
+        result = {heapAddress_ + heapExtent_, size};
+        if (std::uint64_t{result.Start} + size > endMem_) {
+            std::uint64_t amount = std::max<std::uint64_t>(std::uint64_t{heapExtent_} * 5 / 4, newExtent);
+            if (maxHeapExtent_ != 0) amount = std::min<std::uint64_t>(amount, maxHeapExtent_);
+            if (std::uint64_t{heapAddress_} + amount > 0xFFFFFFFFu) amount = 0xFFFFFFFFu - heapAddress_;
+            const auto newEnd = static_cast<std::uint32_t>(heapAddress_ + amount);
+            if (!setEndMem_(newEnd)) return 0;
+            endMem_ = newEnd;
         }
-        heapExtent = static_cast<std::uint32_t>(newExtent);
+        heapExtent_ = static_cast<std::uint32_t>(newExtent);
     }
-    blocks.insert(std::upper_bound(blocks.begin(), blocks.end(), result, ByStart), result);
+    blocks_.insert(std::upper_bound(blocks_.begin(), blocks_.end(), result, ByStart), result);
     return result.Start;
 }
 
 void HeapAllocator::Free(std::uint32_t address) {
     const HeapEntry key{address, 0};
-    const auto it = std::lower_bound(blocks.begin(), blocks.end(), key, ByStart);
-    if (it == blocks.end() || it->Start != address) return;
+    const auto it = std::lower_bound(blocks_.begin(), blocks_.end(), key, ByStart);
+    if (it == blocks_.end() || it->Start != address) return;
     const HeapEntry block = *it;
-    blocks.erase(it);
+    blocks_.erase(it);
 
-    const bool topDropped = block.Start + block.Length == heapAddress + heapExtent;
+    const bool topDropped = block.Start + block.Length == heapAddress_ + heapExtent_;
     if (topDropped)
-        heapExtent = blocks.empty() ? 0 : blocks.back().Start + blocks.back().Length - heapAddress;
+        heapExtent_ = blocks_.empty() ? 0 : blocks_.back().Start + blocks_.back().Length - heapAddress_;
 
-    auto pos = freeList.insert(std::upper_bound(freeList.begin(), freeList.end(), block, ByStart), block);
-    if (pos + 1 != freeList.end() && pos->Start + pos->Length == (pos + 1)->Start) {
+    auto pos = freeList_.insert(std::upper_bound(freeList_.begin(), freeList_.end(), block, ByStart), block);
+    if (pos + 1 != freeList_.end() && pos->Start + pos->Length == (pos + 1)->Start) {
         pos->Length += (pos + 1)->Length;
-        freeList.erase(pos + 1);
+        freeList_.erase(pos + 1);
     }
-    if (pos != freeList.begin() && (pos - 1)->Start + (pos - 1)->Length == pos->Start) {
+    if (pos != freeList_.begin() && (pos - 1)->Start + (pos - 1)->Length == pos->Start) {
         (pos - 1)->Length += pos->Length;
-        freeList.erase(pos);
+        freeList_.erase(pos);
     }
-    if (topDropped) DropFreeBlocksFrom(heapAddress + heapExtent);
+    if (topDropped) DropFreeBlocksFrom(heapAddress_ + heapExtent_);
 
-    if (!blocks.empty() && heapExtent <= (endMem - heapAddress) / 2) {
-        const std::uint32_t newEnd = heapAddress + heapExtent;
-        if (setEndMem(newEnd)) {
-            endMem = newEnd;
+    if (!blocks_.empty() && heapExtent_ <= (endMem_ - heapAddress_) / 2) {
+        const std::uint32_t newEnd = heapAddress_ + heapExtent_;
+        if (setEndMem_(newEnd)) {
+            endMem_ = newEnd;
             DropFreeBlocksFrom(newEnd);
         }
     }
 }
 
 void HeapAllocator::DropFreeBlocksFrom(std::uint32_t address) {
-    std::erase_if(freeList, [address](const HeapEntry& e) { return e.Start >= address; });
+    std::erase_if(freeList_, [address](const HeapEntry& e) { return e.Start >= address; });
 }
 
 std::vector<std::uint8_t> HeapAllocator::Save() const {
-    std::vector<std::uint8_t> record(8 + 8 * blocks.size());
-    BigEndian::WriteInt32(record.data(), 0, heapAddress);
-    BigEndian::WriteInt32(record.data(), 4, static_cast<std::uint32_t>(blocks.size()));
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        BigEndian::WriteInt32(record.data(), static_cast<std::uint32_t>(8 + 8 * i), blocks[i].Start);
-        BigEndian::WriteInt32(record.data(), static_cast<std::uint32_t>(12 + 8 * i), blocks[i].Length);
+    std::vector<std::uint8_t> record(8 + 8 * blocks_.size());
+    BigEndian::WriteInt32(record.data(), 0, heapAddress_);
+    BigEndian::WriteInt32(record.data(), 4, static_cast<std::uint32_t>(blocks_.size()));
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        BigEndian::WriteInt32(record.data(), static_cast<std::uint32_t>(8 + 8 * i), blocks_[i].Start);
+        BigEndian::WriteInt32(record.data(), static_cast<std::uint32_t>(12 + 8 * i), blocks_[i].Length);
     }
     return record;
 }

@@ -33,24 +33,24 @@ public:
     // The saved record: heap start, block count, then start and length of each block in address order.
     std::vector<std::uint8_t> Save() const;
 
-    std::uint32_t Address() const { return heapAddress; }
-    std::uint32_t Size() const { return heapExtent; }
-    std::uint32_t MaxSize() const { return maxHeapExtent; }
-    void SetMaxSize(std::uint32_t value) { maxHeapExtent = value; }
-    std::uint32_t BlockCount() const { return static_cast<std::uint32_t>(blocks.size()); }
-    const std::vector<HeapEntry>& Blocks() const { return blocks; }
-    const std::vector<HeapEntry>& FreeBlocks() const { return freeList; }
+    std::uint32_t Address() const { return heapAddress_; }
+    std::uint32_t Size() const { return heapExtent_; }
+    std::uint32_t MaxSize() const { return maxHeapExtent_; }
+    void SetMaxSize(std::uint32_t value) { maxHeapExtent_ = value; }
+    std::uint32_t BlockCount() const { return static_cast<std::uint32_t>(blocks_.size()); }
+    const std::vector<HeapEntry>& Blocks() const { return blocks_; }
+    const std::vector<HeapEntry>& FreeBlocks() const { return freeList_; }
 
 private:
     void DropFreeBlocksFrom(std::uint32_t address);
 
-    std::uint32_t heapAddress = 0;
-    MemoryRequester setEndMem;
-    std::vector<HeapEntry> blocks;
-    std::vector<HeapEntry> freeList;
-    std::uint32_t endMem = 0;
-    std::uint32_t heapExtent = 0;
-    std::uint32_t maxHeapExtent = 0;
+    std::uint32_t heapAddress_ = 0;
+    MemoryRequester setEndMem_;
+    std::vector<HeapEntry> blocks_;
+    std::vector<HeapEntry> freeList_;
+    std::uint32_t endMem_ = 0;
+    std::uint32_t heapExtent_ = 0;
+    std::uint32_t maxHeapExtent_ = 0;
 };
 
 } // namespace Morvanel::VM

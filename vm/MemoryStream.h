@@ -13,7 +13,7 @@ namespace Morvanel::VM {
 class MemoryStream {
 public:
     MemoryStream() = default;
-    explicit MemoryStream(std::vector<std::uint8_t> bytes) : data(std::move(bytes)) {}
+    explicit MemoryStream(std::vector<std::uint8_t> bytes) : data_(std::move(bytes)) {}
     virtual ~MemoryStream() = default;
     MemoryStream(const MemoryStream&) = delete;
     MemoryStream& operator=(const MemoryStream&) = delete;
@@ -23,18 +23,18 @@ public:
     // Reads up to bytes.size() bytes from the position; answers how many were read.
     virtual std::size_t Read(std::span<std::uint8_t> bytes);
 
-    std::size_t Position() const { return position; }
-    void Seek(std::size_t offset) { position = offset; }
-    std::size_t Length() const { return data.size(); }
-    const std::vector<std::uint8_t>& Bytes() const { return data; }
+    std::size_t Position() const { return position_; }
+    void Seek(std::size_t offset) { position_ = offset; }
+    std::size_t Length() const { return data_.size(); }
+    const std::vector<std::uint8_t>& Bytes() const { return data_; }
 
-    virtual void Close() { closed = true; }
-    bool IsClosed() const { return closed; }
+    virtual void Close() { closed_ = true; }
+    bool IsClosed() const { return closed_; }
 
 private:
-    std::vector<std::uint8_t> data;
-    std::size_t position = 0;
-    bool closed = false;
+    std::vector<std::uint8_t> data_;
+    std::size_t position_ = 0;
+    bool closed_ = false;
 };
 
 } // namespace Morvanel::VM

@@ -48,9 +48,9 @@ void OutputBuffer::SetChannel(std::uint32_t number) {
     if (number < 1 || number > OutputChannelCount)
         throw VMException("Invalid output channel " + std::to_string(number));
     const auto next = static_cast<OutputChannel>(number);
-    if (next == channel) return;
-    channel = next;
-    if (channel != OutputChannel::Main) Current().clear();
+    if (next == channel_) return;
+    channel_ = next;
+    if (channel_ != OutputChannel::Main) Current().clear();
 }
 
 void OutputBuffer::Write(char16_t ch) {
@@ -104,28 +104,28 @@ void OutputBuffer::WriteLatin1(std::string_view text) {
 void OutputBuffer::WriteFiltered(std::u16string& out, char16_t ch) {
     using T = OutputFilterTags;
     if (ch == u'\n') {
-        if (mainParaOpen) {
-            if (mainBreakPending) {
+        if (mainParaOpen_) {
+            if (mainBreakPending_) {
                 CloseFormattingTags(out);
                 Append(out, T::EndParagraph);
-                mainParaOpen = false;
-                mainBreakPending = false;
+                mainParaOpen_ = false;
+                mainBreakPending_ = false;
             } else {
-                mainBreakPending = true;
+                mainBreakPending_ = true;
             }
         }
-        mainRightQuote = false;
+        mainRightQuote_ = false;
         return;
     }
-    if (!mainParaOpen) {
+    if (!mainParaOpen_) {
         Append(out, T::StartParagraph);
         OpenFormattingTags(out);
-        mainParaOpen = true;
-        mainBreakPending = false;
+        mainParaOpen_ = true;
+        mainBreakPending_ = false;
     }
-    if (mainBreakPending) {
+    if (mainBreakPending_) {
         Append(out, T::LineBreak);
-        mainBreakPending = false;
+        mainBreakPending_ = false;
     }
     switch (ch) {
     case u'<':
@@ -138,61 +138,61 @@ void OutputBuffer::WriteFiltered(std::u16string& out, char16_t ch) {
         Append(out, T::Ampersand);
         break;
     case u'"':
-        Append(out, mainRightQuote ? T::RightDoubleQuote : T::LeftDoubleQuote);
+        Append(out, mainRightQuote_ ? T::RightDoubleQuote : T::LeftDoubleQuote);
         break;
     case u'\'':
-        Append(out, mainRightQuote ? T::RightSingleQuote : T::LeftSingleQuote);
+        Append(out, mainRightQuote_ ? T::RightSingleQuote : T::LeftSingleQuote);
         break;
     default:
         out += ch;
-        mainRightQuote = !IsWhiteSpace(ch);
+        mainRightQuote_ = !IsWhiteSpace(ch);
         break;
     }
 }
 
 void OutputBuffer::OpenFormattingTags(std::u16string& out) const {
-    if (mainIsFixed) Append(out, OutputFilterTags::StartFixedPitch);
-    if (mainIsItalic) Append(out, OutputFilterTags::StartItalicType);
-    if (mainIsBold) Append(out, OutputFilterTags::StartBoldType);
+    if (mainIsFixed_) Append(out, OutputFilterTags::StartFixedPitch);
+    if (mainIsItalic_) Append(out, OutputFilterTags::StartItalicType);
+    if (mainIsBold_) Append(out, OutputFilterTags::StartBoldType);
 }
 
 void OutputBuffer::CloseFormattingTags(std::u16string& out) const {
-    if (mainIsBold) Append(out, OutputFilterTags::EndBoldType);
-    if (mainIsItalic) Append(out, OutputFilterTags::EndItalicType);
-    if (mainIsFixed) Append(out, OutputFilterTags::EndFixedPitch);
+    if (mainIsBold_) Append(out, OutputFilterTags::EndBoldType);
+    if (mainIsItalic_) Append(out, OutputFilterTags::EndItalicType);
+    if (mainIsFixed_) Append(out, OutputFilterTags::EndFixedPitch);
 }
 
 void OutputBuffer::SetStyle(std::uint32_t style) {
     using T = OutputFilterTags;
     if (!Filtering()) return;
     auto& out = Current();
-    const bool write = mainParaOpen;
+    const bool write = mainParaOpen_;
     switch (static_cast<OutputStyle>(style)) {
     case OutputStyle::Roman:
-        if (write && mainIsBold) Append(out, T::EndBoldType);
-        if (write && mainIsItalic) Append(out, T::EndItalicType);
-        mainIsBold = false;
-        mainIsItalic = false;
+        if (write && mainIsBold_) Append(out, T::EndBoldType);
+        if (write && mainIsItalic_) Append(out, T::EndItalicType);
+        mainIsBold_ = false;
+        mainIsItalic_ = false;
         break;
     case OutputStyle::Bold:
-        if (mainIsBold) break;
+        if (mainIsBold_) break;
         if (write) Append(out, T::StartBoldType);
-        mainIsBold = true;
+        mainIsBold_ = true;
         break;
     case OutputStyle::Italic:
-        if (mainIsItalic) break;
+        if (mainIsItalic_) break;
         // Italic nests outside bold, so an open bold is closed and reopened inside it.
-        if (write && mainIsBold) Append(out, T::EndBoldType);
+        if (write && mainIsBold_) Append(out, T::EndBoldType);
         if (write) Append(out, T::StartItalicType);
-        if (write && mainIsBold) Append(out, T::StartBoldType);
-        mainIsItalic = true;
+        if (write && mainIsBold_) Append(out, T::StartBoldType);
+        mainIsItalic_ = true;
         break;
     case OutputStyle::Fixed:
     case OutputStyle::Variable: {
         const bool fixed = static_cast<OutputStyle>(style) == OutputStyle::Fixed;
-        if (fixed == mainIsFixed) break;
+        if (fixed == mainIsFixed_) break;
         if (write) CloseFormattingTags(out);
-        mainIsFixed = fixed;
+        mainIsFixed_ = fixed;
         if (write) OpenFormattingTags(out);
         break;
     }
@@ -202,28 +202,28 @@ void OutputBuffer::SetStyle(std::uint32_t style) {
 }
 
 bool OutputBuffer::HasText() const {
-    for (const std::u16string& text : strings)
+    for (const std::u16string& text : strings_)
         if (!text.empty()) return true;
     return false;
 }
 
 OutputPackage OutputBuffer::Flush() {
-    auto& main = strings[static_cast<std::uint32_t>(OutputChannel::Main) - 1];
+    auto& main = strings_[static_cast<std::uint32_t>(OutputChannel::Main) - 1];
     if (!main.empty()) {
         CloseFormattingTags(main);
-        if (mainParaOpen) Append(main, OutputFilterTags::EndParagraph);
-        mainIsBold = false;
-        mainIsItalic = false;
-        mainIsFixed = false;
+        if (mainParaOpen_) Append(main, OutputFilterTags::EndParagraph);
+        mainIsBold_ = false;
+        mainIsItalic_ = false;
+        mainIsFixed_ = false;
     }
-    mainParaOpen = false;
-    mainBreakPending = false;
+    mainParaOpen_ = false;
+    mainBreakPending_ = false;
 
     OutputPackage package;
     for (std::uint32_t i = 0; i < OutputChannelCount; ++i) {
-        if (strings[i].empty()) continue;
-        package.emplace(static_cast<OutputChannel>(i + 1), std::move(strings[i]));
-        strings[i] = std::u16string();
+        if (strings_[i].empty()) continue;
+        package.emplace(static_cast<OutputChannel>(i + 1), std::move(strings_[i]));
+        strings_[i] = std::u16string();
     }
     return package;
 }

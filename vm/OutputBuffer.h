@@ -15,16 +15,16 @@ namespace Morvanel::VM {
 // markup reserves into story-markup tags; the other channels hold plain text.
 class OutputBuffer {
 public:
-    OutputChannel Channel() const { return channel; }
+    OutputChannel Channel() const { return channel_; }
     // Selects a channel by the number the story passes; a number outside 1 to 17 is a fault of the story.
     void SetChannel(std::uint32_t number);
     void SetChannel(OutputChannel value) { SetChannel(static_cast<std::uint32_t>(value)); }
 
-    bool FilterEnabled() const { return filtering; }
-    void SetFilterEnabled(bool enabled) { filtering = enabled; }
+    bool FilterEnabled() const { return filtering_; }
+    void SetFilterEnabled(bool enabled) { filtering_ = enabled; }
 
-    OutputFilterTags& FilterTags() { return filterTags; }
-    const OutputFilterTags& FilterTags() const { return filterTags; }
+    OutputFilterTags& FilterTags() { return filterTags_; }
+    const OutputFilterTags& FilterTags() const { return filterTags_; }
 
     void Write(char16_t ch);
     // One character of any plane: above U+FFFF as a surrogate pair; a surrogate code point or a number
@@ -50,25 +50,25 @@ public:
     }
 
 private:
-    std::u16string& Current() { return strings[static_cast<std::uint32_t>(channel) - 1]; }
-    bool Filtering() const { return filtering && IsFilteredChannel(channel); }
+    std::u16string& Current() { return strings_[static_cast<std::uint32_t>(channel_) - 1]; }
+    bool Filtering() const { return filtering_ && IsFilteredChannel(channel_); }
     void WriteFiltered(std::u16string& out, char16_t ch);
-    void Append(std::u16string& out, OutputFilterTags::Tag tag) const { out += filterTags[tag]; }
+    void Append(std::u16string& out, OutputFilterTags::Tag tag) const { out += filterTags_[tag]; }
     void OpenFormattingTags(std::u16string& out) const;
     void CloseFormattingTags(std::u16string& out) const;
 
-    OutputChannel channel = OutputChannel::Main;
-    std::array<std::u16string, OutputChannelCount> strings;
-    bool filtering = true;
-    OutputFilterTags filterTags;
+    OutputChannel channel_ = OutputChannel::Main;
+    std::array<std::u16string, OutputChannelCount> strings_;
+    bool filtering_ = true;
+    OutputFilterTags filterTags_;
 
     // One filter state shared by both filtered channels.
-    bool mainParaOpen = false;
-    bool mainBreakPending = false;
-    bool mainRightQuote = false;
-    bool mainIsBold = false;
-    bool mainIsItalic = false;
-    bool mainIsFixed = false;
+    bool mainParaOpen_ = false;
+    bool mainBreakPending_ = false;
+    bool mainRightQuote_ = false;
+    bool mainIsBold_ = false;
+    bool mainIsItalic_ = false;
+    bool mainIsFixed_ = false;
 };
 
 } // namespace Morvanel::VM

@@ -37,17 +37,17 @@ public:
         TagCount,
     };
 
-    const std::u16string& operator[](Tag tag) const { return tags[tag]; }
+    const std::u16string& operator[](Tag tag) const { return tags_[tag]; }
 
     // A null text is refused and the old tag kept.
     void Set(Tag tag, const char16_t* text) {
         if (text == nullptr) throw ArgumentNullError("value");
-        tags[tag] = text;
+        tags_[tag] = text;
     }
-    void Set(Tag tag, std::u16string text) { tags[tag] = std::move(text); }
+    void Set(Tag tag, std::u16string text) { tags_[tag] = std::move(text); }
 
 private:
-    std::array<std::u16string, TagCount> tags{
+    std::array<std::u16string, TagCount> tags_{
         u"<Paragraph>",
         u"</Paragraph>",
         u"<LineBreak/>",

@@ -59,7 +59,7 @@ Quetzal::Bytes Quetzal::ToBytes() const {
     AppendWord(out, FORM);
     AppendWord(out, 0);
     AppendWord(out, IFZS);
-    for (const auto& [id, data] : chunks) {
+    for (const auto& [id, data] : chunks_) {
         AppendWord(out, id);
         AppendWord(out, static_cast<std::uint32_t>(data.size()));
         out.insert(out.end(), data.begin(), data.end());
@@ -72,17 +72,17 @@ Quetzal::Bytes Quetzal::ToBytes() const {
 
 const Quetzal::Bytes* Quetzal::Find(std::uint32_t id) const {
     const auto found =
-        std::find_if(chunks.begin(), chunks.end(), [id](const auto& chunk) { return chunk.first == id; });
-    return found == chunks.end() ? nullptr : &found->second;
+        std::find_if(chunks_.begin(), chunks_.end(), [id](const auto& chunk) { return chunk.first == id; });
+    return found == chunks_.end() ? nullptr : &found->second;
 }
 
 void Quetzal::Set(std::uint32_t id, Bytes data) {
     const auto found =
-        std::find_if(chunks.begin(), chunks.end(), [id](const auto& chunk) { return chunk.first == id; });
-    if (found != chunks.end())
+        std::find_if(chunks_.begin(), chunks_.end(), [id](const auto& chunk) { return chunk.first == id; });
+    if (found != chunks_.end())
         found->second = std::move(data);
     else
-        chunks.emplace_back(id, std::move(data));
+        chunks_.emplace_back(id, std::move(data));
 }
 
 Quetzal::Bytes Quetzal::CompressMemory(std::span<const std::uint8_t> original, std::uint32_t originalStart,

@@ -51,7 +51,7 @@ public:
                                   std::span<const std::uint8_t> block, std::uint32_t maxLength = 0xFFFFFFFFu);
 
 private:
-    std::vector<std::pair<std::uint32_t, Bytes>> chunks;
+    std::vector<std::pair<std::uint32_t, Bytes>> chunks_;
 };
 
 } // namespace Morvanel::VM

@@ -13,7 +13,7 @@ public:
     std::uint32_t Next();
 
 private:
-    std::uint32_t s[4] = {1, 0, 0, 0}; // never all zero
+    std::uint32_t s_[4] = {1, 0, 0, 0}; // never all zero
 };
 
 } // namespace Morvanel::VM

@@ -7,12 +7,12 @@
 
 namespace Morvanel::VM {
 
-UlxImage::UlxImage(std::vector<std::uint8_t> storyFile) : originalStream(std::move(storyFile)) {
+UlxImage::UlxImage(std::vector<std::uint8_t> storyFile) : originalStream_(std::move(storyFile)) {
     LoadFromStream();
 }
 
 void UlxImage::LoadFromStream() {
-    const std::vector<std::uint8_t>& file = originalStream;
+    const std::vector<std::uint8_t>& file = originalStream_;
     if (file.size() > 0x7FFFFFFFu) throw std::invalid_argument(".ulx file is too big");
     if (file.size() < GLULX_HDR_SIZE) throw std::invalid_argument(".ulx file is too small");
     if (file[0] != 'G' || file[1] != 'l' || file[2] != 'u' || file[3] != 'l')
@@ -40,25 +40,25 @@ void UlxImage::LoadFromStream() {
     if (sum != BigEndian::ReadInt32(fresh.data(), GLULX_HDR_CHECKSUM_OFFSET))
         throw std::invalid_argument(".ulx file has incorrect checksum");
 
-    memory = std::move(fresh);
-    ramstart = ram;
+    memory_ = std::move(fresh);
+    ramstart_ = ram;
 }
 
 std::uint32_t UlxImage::CalculateChecksum() const {
-    const std::uint32_t extStart = BigEndian::ReadInt32(memory.data(), GLULX_HDR_EXTSTART_OFFSET);
-    std::uint32_t sum = 0u - BigEndian::ReadInt32(memory.data(), GLULX_HDR_CHECKSUM_OFFSET);
-    const auto end = static_cast<std::uint32_t>(std::min<std::uint64_t>(extStart, memory.size()));
+    const std::uint32_t extStart = BigEndian::ReadInt32(memory_.data(), GLULX_HDR_EXTSTART_OFFSET);
+    std::uint32_t sum = 0u - BigEndian::ReadInt32(memory_.data(), GLULX_HDR_CHECKSUM_OFFSET);
+    const auto end = static_cast<std::uint32_t>(std::min<std::uint64_t>(extStart, memory_.size()));
     for (std::uint32_t offset = 0; offset + 4 <= end; offset += 4)
-        sum += BigEndian::ReadInt32(memory.data(), offset);
+        sum += BigEndian::ReadInt32(memory_.data(), offset);
     return sum;
 }
 
 bool UlxImage::SetEndMem(std::uint32_t newSize) {
     const std::uint64_t rounded = (std::uint64_t{newSize} + 0xFF) & ~std::uint64_t{0xFF};
     if (rounded > 0xFFFFFFFFu) return false;
-    if (rounded == memory.size()) return true;
+    if (rounded == memory_.size()) return true;
     try {
-        memory.resize(static_cast<std::size_t>(rounded), 0);
+        memory_.resize(static_cast<std::size_t>(rounded), 0);
     } catch (const std::bad_alloc&) {
         return false;
     } catch (const std::length_error&) {
@@ -68,37 +68,37 @@ bool UlxImage::SetEndMem(std::uint32_t newSize) {
 }
 
 const std::vector<std::uint8_t>& UlxImage::GetOriginalRAM() {
-    if (!haveOriginalRam) {
-        const std::uint32_t endMem = BigEndian::ReadInt32(originalStream.data(), GLULX_HDR_ENDMEM_OFFSET);
-        originalRam.assign(endMem - ramstart, 0);
-        if (originalStream.size() > ramstart)
-            std::copy(originalStream.begin() + ramstart, originalStream.end(), originalRam.begin());
-        haveOriginalRam = true;
+    if (!haveOriginalRam_) {
+        const std::uint32_t endMem = BigEndian::ReadInt32(originalStream_.data(), GLULX_HDR_ENDMEM_OFFSET);
+        originalRam_.assign(endMem - ramstart_, 0);
+        if (originalStream_.size() > ramstart_)
+            std::copy(originalStream_.begin() + ramstart_, originalStream_.end(), originalRam_.begin());
+        haveOriginalRam_ = true;
     }
-    return originalRam;
+    return originalRam_;
 }
 
 const std::vector<std::uint8_t>& UlxImage::GetOriginalIFHD() {
-    if (!haveOriginalHeader) {
-        originalHeader.assign(128, 0);
-        std::copy_n(originalStream.begin(), std::min<std::size_t>(128, originalStream.size()),
-                    originalHeader.begin());
-        haveOriginalHeader = true;
+    if (!haveOriginalHeader_) {
+        originalHeader_.assign(128, 0);
+        std::copy_n(originalStream_.begin(), std::min<std::size_t>(128, originalStream_.size()),
+                    originalHeader_.begin());
+        haveOriginalHeader_ = true;
     }
-    return originalHeader;
+    return originalHeader_;
 }
 
 void UlxImage::ReadRAM(std::uint32_t offset, std::uint32_t length, std::uint8_t* destination) const {
-    const std::uint64_t start = std::uint64_t{ramstart} + offset;
-    if (start + length > memory.size()) OutOfRange(static_cast<std::uint32_t>(start));
-    std::copy_n(memory.begin() + static_cast<std::ptrdiff_t>(start), length, destination);
+    const std::uint64_t start = std::uint64_t{ramstart_} + offset;
+    if (start + length > memory_.size()) OutOfRange(static_cast<std::uint32_t>(start));
+    std::copy_n(memory_.begin() + static_cast<std::ptrdiff_t>(start), length, destination);
 }
 
 bool UlxImage::WriteRAM(std::uint32_t offset, std::span<const std::uint8_t> bytes) {
-    const std::uint64_t end = std::uint64_t{ramstart} + offset + bytes.size();
+    const std::uint64_t end = std::uint64_t{ramstart_} + offset + bytes.size();
     if (end > 0xFFFFFFFFu) return false;
-    if (end > memory.size() && !SetEndMem(static_cast<std::uint32_t>(end))) return false;
-    std::copy(bytes.begin(), bytes.end(), memory.begin() + static_cast<std::ptrdiff_t>(ramstart + offset));
+    if (end > memory_.size() && !SetEndMem(static_cast<std::uint32_t>(end))) return false;
+    std::copy(bytes.begin(), bytes.end(), memory_.begin() + static_cast<std::ptrdiff_t>(ramstart_ + offset));
     return true;
 }
 
@@ -110,9 +110,9 @@ bool UlxImage::SetRAM(std::span<const std::uint8_t> bytes, bool lengthEmbedded) 
         if (bytes.size() - 4 != length) return false;
         ram = bytes.subspan(4);
     }
-    const std::uint64_t end = std::uint64_t{ramstart} + ram.size();
+    const std::uint64_t end = std::uint64_t{ramstart_} + ram.size();
     if (end > 0xFFFFFFFFu || !SetEndMem(static_cast<std::uint32_t>(end))) return false;
-    std::copy(ram.begin(), ram.end(), memory.begin() + ramstart);
+    std::copy(ram.begin(), ram.end(), memory_.begin() + ramstart_);
     return true;
 }
 

@@ -30,48 +30,48 @@ public:
 
     void LoadFromStream();
 
-    std::uint32_t RamStart() const { return ramstart; }
-    std::uint32_t EndMem() const { return static_cast<std::uint32_t>(memory.size()); }
+    std::uint32_t RamStart() const { return ramstart_; }
+    std::uint32_t EndMem() const { return static_cast<std::uint32_t>(memory_.size()); }
     // Rounds up to a multiple of 256; false (memory unchanged) when the size cannot be had.
     bool SetEndMem(std::uint32_t newSize);
 
     std::uint8_t ReadByte(std::uint32_t address) const {
-        if (address >= memory.size()) OutOfRange(address);
-        return memory[address];
+        if (address >= memory_.size()) OutOfRange(address);
+        return memory_[address];
     }
     std::uint16_t ReadInt16(std::uint32_t address) const {
-        if (std::uint64_t{address} + 2 > memory.size()) OutOfRange(address);
-        return BigEndian::ReadInt16(memory.data(), address);
+        if (std::uint64_t{address} + 2 > memory_.size()) OutOfRange(address);
+        return BigEndian::ReadInt16(memory_.data(), address);
     }
     std::uint32_t ReadInt32(std::uint32_t address) const {
-        if (std::uint64_t{address} + 4 > memory.size()) OutOfRange(address);
-        return BigEndian::ReadInt32(memory.data(), address);
+        if (std::uint64_t{address} + 4 > memory_.size()) OutOfRange(address);
+        return BigEndian::ReadInt32(memory_.data(), address);
     }
     void WriteByte(std::uint32_t address, std::uint8_t value) {
         CheckWrite(address, 1);
-        memory[address] = value;
+        memory_[address] = value;
     }
     void WriteInt16(std::uint32_t address, std::uint16_t value) {
         CheckWrite(address, 2);
-        BigEndian::WriteInt16(memory.data(), address, value);
+        BigEndian::WriteInt16(memory_.data(), address, value);
     }
     void WriteInt32(std::uint32_t address, std::uint32_t value) {
         CheckWrite(address, 4);
-        BigEndian::WriteInt32(memory.data(), address, value);
+        BigEndian::WriteInt32(memory_.data(), address, value);
     }
     // True when [address, address + length) lies inside memory.
     bool Contains(std::uint32_t address, std::uint32_t length) const {
-        return std::uint64_t{address} + length <= memory.size();
+        return std::uint64_t{address} + length <= memory_.size();
     }
 
     std::uint32_t CalculateChecksum() const;
 
-    std::vector<std::uint8_t>& GetMemory() { return memory; }
-    const std::vector<std::uint8_t>& GetMemory() const { return memory; }
+    std::vector<std::uint8_t>& GetMemory() { return memory_; }
+    const std::vector<std::uint8_t>& GetMemory() const { return memory_; }
     const std::vector<std::uint8_t>& GetOriginalRAM();
     const std::vector<std::uint8_t>& GetOriginalIFHD();
     // The story file as handed over.
-    const std::vector<std::uint8_t>& OriginalStream() const { return originalStream; }
+    const std::vector<std::uint8_t>& OriginalStream() const { return originalStream_; }
 
     void ReadRAM(std::uint32_t offset, std::uint32_t length, std::uint8_t* destination) const;
     // Grows memory when needed (false when it cannot), then copies to RAMSTART + offset.
@@ -86,17 +86,17 @@ public:
 
 private:
     void CheckWrite(std::uint32_t address, std::uint32_t width) const {
-        if (address < ramstart) throw VMException("Writing into ROM");
-        if (std::uint64_t{address} + width > memory.size()) OutOfRange(address);
+        if (address < ramstart_) throw VMException("Writing into ROM");
+        if (std::uint64_t{address} + width > memory_.size()) OutOfRange(address);
     }
 
-    std::vector<std::uint8_t> memory;
-    std::uint32_t ramstart = 0;
-    std::vector<std::uint8_t> originalStream;
-    std::vector<std::uint8_t> originalRam;
-    bool haveOriginalRam = false;
-    std::vector<std::uint8_t> originalHeader;
-    bool haveOriginalHeader = false;
+    std::vector<std::uint8_t> memory_;
+    std::uint32_t ramstart_ = 0;
+    std::vector<std::uint8_t> originalStream_;
+    std::vector<std::uint8_t> originalRam_;
+    bool haveOriginalRam_ = false;
+    std::vector<std::uint8_t> originalHeader_;
+    bool haveOriginalHeader_ = false;
 };
 
 } // namespace Morvanel::VM

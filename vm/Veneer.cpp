@@ -29,45 +29,45 @@ constexpr std::uint32_t ChSTWError = 27;
 bool Veneer::SetSlot(std::uint32_t slot, std::uint32_t value) {
     if (slot >= static_cast<std::uint32_t>(Slot::Z__Region) &&
         slot <= static_cast<std::uint32_t>(Slot::Meta__class)) {
-        routines[slot - 1] = value;
-        anyRoutine = false;
-        for (const std::uint32_t address : routines)
-            anyRoutine = anyRoutine || address != 0;
+        routines_[slot - 1] = value;
+        anyRoutine_ = false;
+        for (const std::uint32_t address : routines_)
+            anyRoutine_ = anyRoutine_ || address != 0;
         return true;
     }
     switch (static_cast<Slot>(slot)) {
     case Slot::String:
-        string_mc = value;
+        string_mc_ = value;
         return true;
     case Slot::Routine:
-        routine_mc = value;
+        routine_mc_ = value;
         return true;
     case Slot::Class:
-        class_mc = value;
+        class_mc_ = value;
         return true;
     case Slot::Object:
-        object_mc = value;
+        object_mc_ = value;
         return true;
     case Slot::RT__Err:
-        rt_err_fn = value;
+        rt_err_fn_ = value;
         return true;
     case Slot::NUM_ATTR_BYTES:
-        num_attr_bytes = value;
+        num_attr_bytes_ = value;
         return true;
     case Slot::classes_table:
-        classes_table = value;
+        classes_table_ = value;
         return true;
     case Slot::INDIV_PROP_START:
-        indiv_prop_start = value;
+        indiv_prop_start_ = value;
         return true;
     case Slot::cpv__start:
-        cpv_start = value;
+        cpv_start_ = value;
         return true;
     case Slot::ofclass_err:
-        ofclass_err = value;
+        ofclass_err_ = value;
         return true;
     case Slot::readprop_err:
-        readprop_err = value;
+        readprop_err_ = value;
         return true;
     default:
         return false;
@@ -77,7 +77,7 @@ bool Veneer::SetSlot(std::uint32_t slot, std::uint32_t value) {
 bool Veneer::Dispatch(Engine& e, std::uint32_t address, std::span<const std::uint32_t> args,
                       std::uint32_t& result) const {
     int slot = 0;
-    while (slot < RoutineCount && routines[slot] != address)
+    while (slot < RoutineCount && routines_[slot] != address)
         ++slot;
     if (slot == RoutineCount) return false;
     const auto arg = [&args](std::size_t i) { return i < args.size() ? args[i] : 0u; };
@@ -135,16 +135,16 @@ std::uint32_t Veneer::ZRegion(const Engine& e, std::uint32_t a) const {
 }
 
 std::uint32_t Veneer::Parent(const Engine& e, std::uint32_t o) const {
-    return e.Image().ReadInt32(o + 1 + num_attr_bytes + 12);
+    return e.Image().ReadInt32(o + 1 + num_attr_bytes_ + 12);
 }
 
 void Veneer::Error(Engine& e, std::uint32_t number, std::uint32_t a, std::uint32_t b) const {
-    e.NestedCall(rt_err_fn, number, a, b);
+    e.NestedCall(rt_err_fn_, number, a, b);
 }
 
 std::uint32_t Veneer::CPTab(Engine& e, std::uint32_t o, std::uint32_t p) const {
     if (ZRegion(e, o) != RegionObject) {
-        e.NestedCall(rt_err_fn, CpTabError, o);
+        e.NestedCall(rt_err_fn_, CpTabError, o);
         return 0;
     }
     const std::uint32_t table = e.Image().ReadInt32(o + PropertyTableOffset);
@@ -156,19 +156,19 @@ std::uint32_t Veneer::CPTab(Engine& e, std::uint32_t o, std::uint32_t p) const {
 std::uint32_t Veneer::OCCl(Engine& e, std::uint32_t o, std::uint32_t c) const {
     switch (ZRegion(e, o)) {
     case RegionString:
-        return c == string_mc ? 1 : 0;
+        return c == string_mc_ ? 1 : 0;
     case RegionRoutine:
-        return c == routine_mc ? 1 : 0;
+        return c == routine_mc_ ? 1 : 0;
     case RegionObject:
         break;
     default:
         return 0;
     }
-    if (c == class_mc) return IsClassLike(e, o) ? 1 : 0;
-    if (c == object_mc) return IsClassLike(e, o) ? 0 : 1;
-    if (c == string_mc || c == routine_mc) return 0;
-    if (Parent(e, c) != class_mc) {
-        Error(e, ofclass_err, c, 0xFFFFFFFFu);
+    if (c == class_mc_) return IsClassLike(e, o) ? 1 : 0;
+    if (c == object_mc_) return IsClassLike(e, o) ? 0 : 1;
+    if (c == string_mc_ || c == routine_mc_) return 0;
+    if (Parent(e, c) != class_mc_) {
+        Error(e, ofclass_err_, c, 0xFFFFFFFFu);
         return 0;
     }
     const std::uint32_t list = RAPr(e, o, ClassListProperty);
@@ -183,7 +183,7 @@ std::uint32_t Veneer::VisibleEntry(Engine& e, std::uint32_t o, std::uint32_t p) 
     const bool qualified = (p & 0xFFFF0000u) != 0;
     if (qualified) {
         // The upper half names the property, the lower half the class to look it up in.
-        const std::uint32_t c = e.Image().ReadInt32(classes_table + 4 * (p & 0xFFFFu));
+        const std::uint32_t c = e.Image().ReadInt32(classes_table_ + 4 * (p & 0xFFFFu));
         if (OCCl(e, o, c) == 0) return 0;
         o = c;
         p >>= 16;
@@ -191,7 +191,7 @@ std::uint32_t Veneer::VisibleEntry(Engine& e, std::uint32_t o, std::uint32_t p) 
     const std::uint32_t entry = CPTab(e, o, p);
     if (entry == 0) return 0;
     // A class object shows only the properties every object shares through the veneer.
-    if (!qualified && Parent(e, o) == class_mc && (p < indiv_prop_start || p > indiv_prop_start + 7))
+    if (!qualified && Parent(e, o) == class_mc_ && (p < indiv_prop_start_ || p > indiv_prop_start_ + 7))
         return 0;
     const std::uint32_t self = e.Image().ReadInt32(e.Image().RamStart() + SELF_OFFSET);
     if (o != self && (e.Image().ReadInt16(entry + EntryFlagsOffset) & 1) != 0) return 0;
@@ -211,19 +211,19 @@ std::uint32_t Veneer::RLPr(Engine& e, std::uint32_t o, std::uint32_t p) const {
 std::uint32_t Veneer::RVPr(Engine& e, std::uint32_t o, std::uint32_t p) const {
     const std::uint32_t address = RAPr(e, o, p);
     if (address != 0) return e.Image().ReadInt32(address);
-    if (p > 0 && p < indiv_prop_start) return e.Image().ReadInt32(cpv_start + 4 * p);
-    Error(e, readprop_err, o, p);
+    if (p > 0 && p < indiv_prop_start_) return e.Image().ReadInt32(cpv_start_ + 4 * p);
+    Error(e, readprop_err_, o, p);
     return 0;
 }
 
 std::uint32_t Veneer::OPPr(Engine& e, std::uint32_t o, std::uint32_t p) const {
     switch (ZRegion(e, o)) {
     case RegionString:
-        return p == indiv_prop_start + PRINT_PROP || p == indiv_prop_start + PRINT_TO_ARRAY_PROP ? 1 : 0;
+        return p == indiv_prop_start_ + PRINT_PROP || p == indiv_prop_start_ + PRINT_TO_ARRAY_PROP ? 1 : 0;
     case RegionRoutine:
-        return p == indiv_prop_start + CALL_PROP ? 1 : 0;
+        return p == indiv_prop_start_ + CALL_PROP ? 1 : 0;
     case RegionObject:
-        if (p >= indiv_prop_start && p <= indiv_prop_start + 7 && Parent(e, o) == class_mc) return 1;
+        if (p >= indiv_prop_start_ && p <= indiv_prop_start_ + 7 && Parent(e, o) == class_mc_) return 1;
         return RAPr(e, o, p) != 0 ? 1 : 0;
     default:
         return 0;
@@ -233,11 +233,11 @@ std::uint32_t Veneer::OPPr(Engine& e, std::uint32_t o, std::uint32_t p) const {
 std::uint32_t Veneer::MetaClass(const Engine& e, std::uint32_t o) const {
     switch (ZRegion(e, o)) {
     case RegionRoutine:
-        return routine_mc;
+        return routine_mc_;
     case RegionString:
-        return string_mc;
+        return string_mc_;
     case RegionObject:
-        return IsClassLike(e, o) ? class_mc : object_mc;
+        return IsClassLike(e, o) ? class_mc_ : object_mc_;
     default:
         return 0;
     }
@@ -245,20 +245,20 @@ std::uint32_t Veneer::MetaClass(const Engine& e, std::uint32_t o) const {
 
 std::uint32_t Veneer::ChLDW(Engine& e, std::uint32_t a, std::uint32_t i) const {
     const std::uint32_t address = a + 4 * i;
-    if (address >= e.Image().EndMem()) return e.NestedCall(rt_err_fn, ChLDWError);
+    if (address >= e.Image().EndMem()) return e.NestedCall(rt_err_fn_, ChLDWError);
     return e.Image().ReadInt32(address);
 }
 
 std::uint32_t Veneer::ChLDB(Engine& e, std::uint32_t a, std::uint32_t i) const {
     const std::uint32_t address = a + i;
-    if (address >= e.Image().EndMem()) return e.NestedCall(rt_err_fn, ChLDBError);
+    if (address >= e.Image().EndMem()) return e.NestedCall(rt_err_fn_, ChLDBError);
     return e.Image().ReadByte(address);
 }
 
 std::uint32_t Veneer::ChSTW(Engine& e, std::uint32_t a, std::uint32_t i, std::uint32_t v) const {
     const std::uint32_t address = a + 4 * i;
     if (address >= e.Image().EndMem() || address < e.Image().RamStart())
-        return e.NestedCall(rt_err_fn, ChSTWError);
+        return e.NestedCall(rt_err_fn_, ChSTWError);
     e.Image().WriteInt32(address, v);
     return 0;
 }

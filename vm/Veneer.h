@@ -55,7 +55,7 @@ public:
     // result is then in `result`. Arguments the call does not supply count as 0.
     bool InterceptCall(Engine& engine, std::uint32_t address, std::span<const std::uint32_t> args,
                        std::uint32_t& result) {
-        if (address == 0 || !anyRoutine) return false;
+        if (address == 0 || !anyRoutine_) return false;
         return Dispatch(engine, address, args, result);
     }
 
@@ -82,29 +82,29 @@ private:
     std::uint32_t VisibleEntry(Engine& e, std::uint32_t o, std::uint32_t p) const;
     std::uint32_t Parent(const Engine& e, std::uint32_t o) const;
     bool IsMetaclassObject(std::uint32_t o) const {
-        return o == string_mc || o == routine_mc || o == class_mc || o == object_mc;
+        return o == string_mc_ || o == routine_mc_ || o == class_mc_ || o == object_mc_;
     }
     // Class objects and the four metaclass objects.
     bool IsClassLike(const Engine& e, std::uint32_t o) const {
-        return Parent(e, o) == class_mc || IsMetaclassObject(o);
+        return Parent(e, o) == class_mc_ || IsMetaclassObject(o);
     }
     void Error(Engine& e, std::uint32_t number, std::uint32_t a, std::uint32_t b) const;
 
     // Routine addresses by slot number 1 to 12.
-    std::uint32_t routines[RoutineCount] = {};
-    bool anyRoutine = false;
+    std::uint32_t routines_[RoutineCount] = {};
+    bool anyRoutine_ = false;
 
-    std::uint32_t string_mc = 0;
-    std::uint32_t routine_mc = 0;
-    std::uint32_t class_mc = 0;
-    std::uint32_t object_mc = 0;
-    std::uint32_t rt_err_fn = 0;
-    std::uint32_t num_attr_bytes = 0;
-    std::uint32_t classes_table = 0;
-    std::uint32_t indiv_prop_start = 0;
-    std::uint32_t cpv_start = 0;
-    std::uint32_t ofclass_err = 0;
-    std::uint32_t readprop_err = 0;
+    std::uint32_t string_mc_ = 0;
+    std::uint32_t routine_mc_ = 0;
+    std::uint32_t class_mc_ = 0;
+    std::uint32_t object_mc_ = 0;
+    std::uint32_t rt_err_fn_ = 0;
+    std::uint32_t num_attr_bytes_ = 0;
+    std::uint32_t classes_table_ = 0;
+    std::uint32_t indiv_prop_start_ = 0;
+    std::uint32_t cpv_start_ = 0;
+    std::uint32_t ofclass_err_ = 0;
+    std::uint32_t readprop_err_ = 0;
 };
 
 } // namespace Morvanel::VM

@@ -226,35 +226,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, Restart,
 class RestoreRefusal : public testing::Test {
 protected:
     void SetUp() override {
-        host.AddKeys("wm");
-        host.RunUntilKeysUsed();
+        host_.AddKeys("wm");
+        host_.RunUntilKeysUsed();
         // The valid state everything below is made from: saved at this point, with a heap.
         MemoryStream stream;
-        host.engine.SaveToStream(stream, 0, 0);
-        valid = Quetzal::FromBytes(stream.Bytes());
+        host_.engine.SaveToStream(stream, 0, 0);
+        valid_ = Quetzal::FromBytes(stream.Bytes());
     }
 
     std::string RefusalOf(const Bytes& bytes) {
-        const Bytes memory = host.engine.Image().GetMemory();
-        const auto sp = host.engine.StackPointer(), fp = host.engine.FramePointer(),
-                   pc = host.engine.ProgramCounter();
+        const Bytes memory = host_.engine.Image().GetMemory();
+        const auto sp = host_.engine.StackPointer(), fp = host_.engine.FramePointer(),
+                   pc = host_.engine.ProgramCounter();
         MemoryStream stream(bytes);
         std::string message = "<restored>";
         try {
-            host.engine.LoadFromStream(stream);
+            host_.engine.LoadFromStream(stream);
         } catch (const std::invalid_argument& error) {
             message = error.what();
         }
-        EXPECT_EQ(host.engine.Image().GetMemory(), memory) << message;
-        EXPECT_EQ(host.engine.StackPointer(), sp);
-        EXPECT_EQ(host.engine.FramePointer(), fp);
-        EXPECT_EQ(host.engine.ProgramCounter(), pc);
-        EXPECT_NE(host.engine.Heap(), nullptr);
+        EXPECT_EQ(host_.engine.Image().GetMemory(), memory) << message;
+        EXPECT_EQ(host_.engine.StackPointer(), sp);
+        EXPECT_EQ(host_.engine.FramePointer(), fp);
+        EXPECT_EQ(host_.engine.ProgramCounter(), pc);
+        EXPECT_NE(host_.engine.Heap(), nullptr);
         return message;
     }
     std::string RefusalOf(const Quetzal& container) { return RefusalOf(container.ToBytes()); }
     Quetzal With(std::string_view id, Bytes data) const {
-        Quetzal changed = valid;
+        Quetzal changed = valid_;
         changed.Set(id, std::move(data));
         return changed;
     }
@@ -264,7 +264,7 @@ protected:
             bool drop = false;
             for (const auto id : ids)
                 drop = drop || id == name;
-            if (!drop && valid.Find(name) != nullptr) changed.Set(name, *valid.Find(name));
+            if (!drop && valid_.Find(name) != nullptr) changed.Set(name, *valid_.Find(name));
         }
         return changed;
     }
@@ -275,19 +275,19 @@ protected:
         return frame - 16;
     }
     Bytes Stks(std::function<void(Bytes&)> change) const {
-        Bytes stack = *valid.Find("Stks");
+        Bytes stack = *valid_.Find("Stks");
         change(stack);
         return stack;
     }
 
-    StoryHost host{"SaveRestore"};
-    Quetzal valid;
+    StoryHost host_{"SaveRestore"};
+    Quetzal valid_;
 };
 
 TEST_F(RestoreRefusal, Messages) {
-    Bytes shortHeader = *valid.Find("IFhd");
+    Bytes shortHeader = *valid_.Find("IFhd");
     shortHeader.pop_back();
-    Bytes otherStory = *valid.Find("IFhd");
+    Bytes otherStory = *valid_.Find("IFhd");
     otherStory[127] ^= 0xFF;
     Bytes smallRam(4);
     BigEndian::WriteInt32(smallRam.data(), 0, 16);
@@ -296,7 +296,7 @@ TEST_F(RestoreRefusal, Messages) {
     BigEndian::WriteInt32(hugeHeap.data(), 4, 1);
     BigEndian::WriteInt32(hugeHeap.data(), 8, 0xFFFFFE00u);
     BigEndian::WriteInt32(hugeHeap.data(), 12, 0x1F0);
-    Bytes valid12 = valid.ToBytes();
+    Bytes valid12 = valid_.ToBytes();
     valid12.resize(12);
 
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -323,7 +323,7 @@ TEST_F(RestoreRefusal, Messages) {
          }()),
          "UMem block does not hold its length"},
         {RefusalOf(With("Stks", Bytes(12))), "Stks block does not fit the stack"},
-        {RefusalOf(With("Stks", Bytes(BigEndian::ReadInt32(host.file.data(), 20) + 16))),
+        {RefusalOf(With("Stks", Bytes(BigEndian::ReadInt32(host_.file.data(), 20) + 16))),
          "Stks block does not fit the stack"},
         {RefusalOf(With("Stks", Stks([](Bytes& s) { s.pop_back(); }))), "Stks block does not fit the stack"},
         {RefusalOf(With("Stks", Stks([](Bytes& s) {
@@ -375,7 +375,7 @@ TEST_F(RestoreRefusal, Messages) {
          "Stks block holds no valid frame"},
         {RefusalOf(With("CMem",
                         [this] {
-                            Bytes delta = *valid.Find("CMem");
+                            Bytes delta = *valid_.Find("CMem");
                             delta.push_back(0);
                             return delta;
                         }())),
@@ -387,8 +387,8 @@ TEST_F(RestoreRefusal, Messages) {
 
 TEST_F(RestoreRefusal, UncompressedRamIsRead) {
     // The same state written with an uncompressed RAM chunk instead of the delta.
-    const Bytes& memory = host.engine.Image().GetMemory();
-    const std::uint32_t ramStart = host.engine.Image().RamStart();
+    const Bytes& memory = host_.engine.Image().GetMemory();
+    const std::uint32_t ramStart = host_.engine.Image().RamStart();
     Bytes umem(4);
     BigEndian::WriteInt32(umem.data(), 0, static_cast<std::uint32_t>(memory.size() - ramStart));
     umem.insert(umem.end(), memory.begin() + ramStart, memory.end());
@@ -396,7 +396,7 @@ TEST_F(RestoreRefusal, UncompressedRamIsRead) {
     container.Set("UMem", umem);
     const Bytes before = memory;
     EXPECT_EQ(RefusalOf(container), "<restored>");
-    EXPECT_EQ(host.engine.Image().GetMemory(), before);
+    EXPECT_EQ(host_.engine.Image().GetMemory(), before);
 }
 
 } // namespace

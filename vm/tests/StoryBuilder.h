@@ -166,8 +166,8 @@ public:
         return *this;
     }
     void Byte(std::uint32_t v) {
-        if (bytes.size() <= at) bytes.resize(at + 1, 0);
-        bytes[at++] = static_cast<std::uint8_t>(v);
+        if (bytes_.size() <= at) bytes_.resize(at + 1, 0);
+        bytes_[at++] = static_cast<std::uint8_t>(v);
     }
     void Short(std::uint32_t v) {
         Byte(v >> 8);
@@ -239,7 +239,7 @@ public:
         for (const Operand& op : list) {
             if (op.label >= 0) {
                 labelFixups.push_back(at);
-                fixupLabels.push_back(op.label);
+                fixupLabels_.push_back(op.label);
                 Word(0);
                 continue;
             }
@@ -267,23 +267,23 @@ public:
             }
         }
         for (const std::uint32_t position : labelFixups)
-            fixups.push_back({position, at});
+            fixups_.push_back({position, at});
     }
     // A branch operand to a label (4-byte offset, taken relative to the end of the instruction).
     Operand To(int label) { return {3, 0, label}; }
-    int NewLabel() { return nextLabel++; }
-    void Bind(int label) { labels[label] = at; }
-    bool IsBound(int label) const { return labels.count(label) != 0; }
+    int NewLabel() { return nextLabel_++; }
+    void Bind(int label) { labels_[label] = at; }
+    bool IsBound(int label) const { return labels_.count(label) != 0; }
 
     // Pads the file up to `extStart` (at least RAMSTART) and writes the header and checksum.
     std::vector<std::uint8_t> Build() {
-        for (std::size_t i = 0; i < fixups.size(); ++i) {
-            const std::uint32_t target = labels.at(fixupLabels[i]);
-            PutWord(fixups[i].first, target - fixups[i].second + 2);
+        for (std::size_t i = 0; i < fixups_.size(); ++i) {
+            const std::uint32_t target = labels_.at(fixupLabels_[i]);
+            PutWord(fixups_[i].first, target - fixups_[i].second + 2);
         }
-        std::uint32_t length = std::max<std::uint32_t>(static_cast<std::uint32_t>(bytes.size()), ramStart);
+        std::uint32_t length = std::max<std::uint32_t>(static_cast<std::uint32_t>(bytes_.size()), ramStart);
         length = (length + 255) / 256 * 256;
-        bytes.resize(length, 0);
+        bytes_.resize(length, 0);
         const std::uint32_t saved = at;
         at = 0;
         Bytes({'G', 'l', 'u', 'l'});
@@ -298,17 +298,17 @@ public:
         at = saved;
         std::uint32_t sum = 0;
         for (std::uint32_t i = 0; i < length; i += 4)
-            sum += Morvanel::VM::BigEndian::ReadInt32(bytes.data(), i);
-        Morvanel::VM::BigEndian::WriteInt32(bytes.data(), 32, sum);
-        return bytes;
+            sum += Morvanel::VM::BigEndian::ReadInt32(bytes_.data(), i);
+        Morvanel::VM::BigEndian::WriteInt32(bytes_.data(), 32, sum);
+        return bytes_;
     }
 
 private:
-    std::vector<std::uint8_t> bytes;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> fixups; // operand position, instruction end
-    std::vector<int> fixupLabels;
-    std::map<int, std::uint32_t> labels;
-    int nextLabel = 0;
+    std::vector<std::uint8_t> bytes_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> fixups_; // operand position, instruction end
+    std::vector<int> fixupLabels_;
+    std::map<int, std::uint32_t> labels_;
+    int nextLabel_ = 0;
 };
 
 } // namespace VmTest
