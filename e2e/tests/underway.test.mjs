@@ -42,20 +42,26 @@ test('a line typed under "Quit?" never reaches the story', async () => {
 
 test('Page Up pressed while the story computes a slow turn turns the page', async () => {
   const { page } = player;
-  const story = await openPages(page);
-  // A slowed engine: the whole page runs many times slower, so the turn is still being computed when
-  // the key comes.
   const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 30 });
-  try {
-    await typeCommand(page, 'look');
-    await page.keyboard.press('PageUp');
-    assert.ok(!(await commandLineUp(page)), 'the key came while the turn was under way');
-  } finally {
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  // A slowed engine: the whole page runs many times slower, so the turn is still being computed when
+  // the key comes. On a loaded machine the turn can still end first (then the key turns a page at the
+  // command line, which shows nothing): the reader tries again on a slower page.
+  let underWay = false;
+  for (const rate of [30, 90, 270]) {
+    const story = await openPages(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+    try {
+      await typeCommand(page, 'look');
+      await page.keyboard.press('PageUp');
+      underWay = !(await commandLineUp(page));
+    } finally {
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    }
+    await waitForOpenPages(page, (n) => n[0] !== null && n[0] < story[0], `a spread before ${story}`);
+    await turnToStoryPage(page);
+    if (underWay) break;
   }
-  await waitForOpenPages(page, (n) => n[0] !== null && n[0] < story[0], `a spread before ${story}`);
-  await turnToStoryPage(page);
+  assert.ok(underWay, 'the key came while a turn was under way');
 });
 
 test('"restart" without saving lands on the first history page of a new game, under no dialog', async () => {
