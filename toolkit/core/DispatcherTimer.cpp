@@ -5,24 +5,24 @@
 namespace toolkit {
 
 DispatcherTimer::~DispatcherTimer() {
-    if (running_ && host_) host_->StopTimer(*this);
+    if (running_ && schedule_) schedule_->Stop(*this);
 }
 
 void DispatcherTimer::SetInterval(double ms) {
     interval_ = ms;
-    if (running_ && host_) host_->StartTimer(*this);
+    if (running_ && schedule_) schedule_->Start(*this);
 }
 
 void DispatcherTimer::Start() {
-    host_ = &Host::Current();
+    schedule_ = &Host::Current().Schedule();
     running_ = true;
-    host_->StartTimer(*this);
+    schedule_->Start(*this);
 }
 
 void DispatcherTimer::Stop() {
     if (!running_) return;
     running_ = false;
-    if (host_) host_->StopTimer(*this);
+    if (schedule_) schedule_->Stop(*this);
 }
 
 void DispatcherTimer::Cancel() {

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "Event.h"
+#include "TimerSchedule.h"
 
 #include <memory>
 
 namespace toolkit {
-
-class Host;
 
 // A repeating timer on the current Host's clock: Tick every Interval ms while started. A started
 // timer stays alive while it runs even if nobody else holds it (when created with make_shared).
@@ -28,12 +27,13 @@ public:
 
     Event<> Tick;
 
+    // The schedule is going with its host.
+    void ForgetSchedule(TimerSchedule::Key) { schedule_ = nullptr; }
+
 private:
-    friend class Host;
     double interval_ = 0;
-    double due_ = 0;
     bool running_ = false;
-    Host* host_ = nullptr;
+    TimerSchedule* schedule_ = nullptr;
 };
 
 } // namespace toolkit

@@ -26,6 +26,18 @@ template <class T> void EraseValue(std::vector<T>& v, const T& value) {
     std::erase(v, value);
 }
 
+// Holds a flag up while a scope runs, and lowers it however the scope is left.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+    ~FlagScope() { flag_ = false; }
+
+private:
+    bool& flag_;
+};
+
 } // namespace
 
 Host::Host(Backend& backend) : backend_(backend), previous_(CurrentHost()) {
@@ -39,10 +51,6 @@ Host::~Host() {
         root_->DetachFromHost();
         root_.reset();
     }
-    for (auto& t : timers_)
-        t.Timer->host_ = nullptr;
-    for (auto& s : storyboards_)
-        s.Board->host_ = nullptr;
     if (CurrentHost() == this) CurrentHost() = previous_;
 }
 
@@ -93,14 +101,6 @@ void Host::ReportException(std::exception_ptr e) {
     if (!args.Handled) backend_.Log("Unhandled exception: " + args.Message);
 }
 
-template <class F> void Host::Guarded(F&& f) {
-    try {
-        f();
-    } catch (...) {
-        ReportException(std::current_exception());
-    }
-}
-
 void Host::RunSteps() {
     std::size_t n = queue_.size();
     while (n-- > 0 && !queue_.empty()) {
@@ -112,26 +112,21 @@ void Host::RunSteps() {
 
 void Host::RunTurn() {
     if (inTurn_) return;
-    inTurn_ = true;
     turnRequested_ = false;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{inTurn_};
-    const double now = Now();
-    RunTimers(now);
-    RunStoryboards(now);
-    RunSteps();
-    // SizeChanged and Loaded handlers may dirty layout again. A view whose size keeps depending on
-    // itself would hold the turn for ever, so a turn stops after 16 rounds (the views settle in a
-    // few) and leaves what is still dirty to the next turn, which ScheduleWake then asks for.
-    for (int pass = 0; pass < 16; ++pass) {
-        if (!layoutDirty_ && sizeChanged_.empty() && loaded_.empty()) break;
-        Guarded([&] { UpdateLayout(); });
-        RaiseLayoutEvents();
+    {
+        const FlagScope turn(inTurn_);
+        schedule_.RunDue(Now());
+        RunSteps();
+        // SizeChanged and Loaded handlers may dirty layout again. A view whose size keeps depending on
+        // itself would hold the turn for ever, so a turn stops after 16 rounds (the views settle in a
+        // few) and leaves what is still dirty to the next turn, which ScheduleWake then asks for.
+        for (int pass = 0; pass < 16; ++pass) {
+            if (!layoutDirty_ && sizeChanged_.empty() && loaded_.empty()) break;
+            Guarded([&] { UpdateLayout(); });
+            RaiseLayoutEvents();
+        }
+        Flush();
     }
-    Flush();
-    inTurn_ = false;
     ScheduleWake();
 }
 
@@ -148,70 +143,12 @@ void Host::ScheduleWake() {
         RequestTurn();
         return;
     }
-    double next = Infinity;
-    for (const auto& t : timers_)
-        next = std::min(next, t.Timer->due_);
-    for (const auto& s : storyboards_) {
-        next = std::min(next, now + frameInterval_);
-        if (!s.Board->forever_) next = std::min(next, s.Board->EndTime());
-    }
-    if (next < Infinity) backend_.RequestWake(std::max(next, now));
+    const double next = schedule_.NextDue(now);
+    if (next < Infinity) backend_.RequestWake(next);
 }
 
-// ---- timers and storyboards ----
-
-void Host::StartTimer(DispatcherTimer& t) {
-    t.due_ = Now() + std::max(1.0, t.interval_);
-    auto it =
-        std::find_if(timers_.begin(), timers_.end(), [&](const TimerEntry& e) { return e.Timer == &t; });
-    if (it == timers_.end()) timers_.push_back({&t, t.weak_from_this().lock()});
+void Host::WakeWhenDue() {
     if (!inTurn_) ScheduleWake();
-}
-
-void Host::StopTimer(DispatcherTimer& t) {
-    std::erase_if(timers_, [&](const TimerEntry& e) { return e.Timer == &t; });
-}
-
-void Host::RunTimers(double now) {
-    std::vector<TimerEntry> due;
-    for (const auto& t : timers_)
-        if (t.Timer->due_ <= now) due.push_back(t);
-    std::stable_sort(due.begin(), due.end(),
-                     [](const TimerEntry& a, const TimerEntry& b) { return a.Timer->due_ < b.Timer->due_; });
-    for (auto& entry : due) {
-        // Still started? (an earlier tick may have stopped it)
-        auto it = std::find_if(timers_.begin(), timers_.end(),
-                               [&](const TimerEntry& e) { return e.Timer == entry.Timer; });
-        if (it == timers_.end()) continue;
-        DispatcherTimer& t = *entry.Timer;
-        t.due_ = now + std::max(1.0, t.interval_);
-        Guarded([&] { t.Tick.Raise(); });
-    }
-}
-
-void Host::StartStoryboard(Storyboard& s) {
-    auto it = std::find_if(storyboards_.begin(), storyboards_.end(),
-                           [&](const StoryboardEntry& e) { return e.Board == &s; });
-    if (it == storyboards_.end()) storyboards_.push_back({&s, s.weak_from_this().lock()});
-    if (!inTurn_) ScheduleWake();
-}
-
-void Host::StopStoryboard(Storyboard& s) {
-    std::erase_if(storyboards_, [&](const StoryboardEntry& e) { return e.Board == &s; });
-}
-
-void Host::RunStoryboards(double now) {
-    std::vector<StoryboardEntry> active = storyboards_;
-    for (auto& entry : active) {
-        auto it = std::find_if(storyboards_.begin(), storyboards_.end(),
-                               [&](const StoryboardEntry& e) { return e.Board == entry.Board; });
-        if (it == storyboards_.end()) continue;
-        bool running = true;
-        Guarded([&] { running = entry.Board->Advance(now); });
-        if (running) continue;
-        StopStoryboard(*entry.Board);
-        Guarded([&] { entry.Board->Completed.Raise(); });
-    }
 }
 
 // ---- layout ----
@@ -222,11 +159,7 @@ void Host::UpdateLayout() {
         layoutDirty_ = false;
         return;
     }
-    inLayout_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{inLayout_};
+    const FlagScope layout(inLayout_);
     layoutDirty_ = false;
     const Size host = HostSize();
     const Size available{host.Width > 0 ? host.Width : Infinity, host.Height > 0 ? host.Height : Infinity};
@@ -433,14 +366,14 @@ Element* Host::HitTestIn(Element& e, Point parentPoint) const {
 
 // ---- mouse ----
 
-void Host::RouteMouse(Element* target, Event<MouseEventArgs&> Element::*event, MouseEventArgs& args) {
+template <class Args> void Host::Route(Element* target, Event<Args&> Element::*event, Args& args) {
+    // The route stays alive while its handlers run, and goes on to the parent the element had.
     std::vector<std::shared_ptr<Element>> chain;
     for (Element* e = target; e; e = e->parent_)
         chain.push_back(Keep(e));
-    for (Element* e = target; e;) {
+    for (Element* e = target; e && !args.Handled;) {
         Element* next = e->parent_;
         Guarded([&] { (e->*event).Raise(args); });
-        if (args.Handled) break;
         e = next;
     }
 }
@@ -527,7 +460,7 @@ void Host::OnMouseMove(Point p, bool leftButton) {
     MouseEventArgs args(p, leftButton, captor_ ? captor_ : hit);
     UpdateHover(hit, args);
     UpdateCursor(captor_ ? captor_ : hit);
-    if (Element* target = captor_ ? captor_ : hit) RouteMouse(target, &Element::MouseMove, args);
+    if (Element* target = captor_ ? captor_ : hit) Route(target, &Element::MouseMove, args);
     RequestTurn();
 }
 
@@ -544,7 +477,7 @@ void Host::OnMouseDown(Point p) {
             SetFocus(e);
             break;
         }
-    if (Element* target = captor_ ? captor_ : hit) RouteMouse(target, &Element::MouseLeftButtonDown, args);
+    if (Element* target = captor_ ? captor_ : hit) Route(target, &Element::MouseLeftButtonDown, args);
     RequestTurn();
 }
 
@@ -555,7 +488,7 @@ void Host::OnMouseUp(Point p) {
     Element* hit = HitTest(p);
     MouseEventArgs args(p, false, captor_ ? captor_ : hit);
     UpdateHover(hit, args);
-    if (Element* target = captor_ ? captor_ : hit) RouteMouse(target, &Element::MouseLeftButtonUp, args);
+    if (Element* target = captor_ ? captor_ : hit) Route(target, &Element::MouseLeftButtonUp, args);
     if (captor_) ReleaseCapture(*captor_);
     RequestTurn();
 }
@@ -613,33 +546,20 @@ bool Host::SetFocus(Element* e) {
     return focused_ == e;
 }
 
-namespace {
-bool RouteKey(Host& host, Element* target, Event<KeyEventArgs&> Element::*event, int key, std::uint8_t mods) {
-    KeyEventArgs args{key, mods, false, target};
-    std::vector<std::shared_ptr<Element>> chain;
-    for (Element* e = target; e; e = e->Parent())
-        chain.push_back(Keep(e));
-    for (Element* e = target; e && !args.Handled;) {
-        Element* next = e->Parent();
-        try {
-            (e->*event).Raise(args);
-        } catch (...) {
-            host.ReportException(std::current_exception());
-        }
-        e = next;
-    }
-    return args.Handled;
-}
-} // namespace
-
 bool Host::OnKeyDown(int key, std::uint8_t modifiers) {
     RequestTurn();
-    return RouteKey(*this, focused_ ? focused_ : root_.get(), &Element::KeyDown, key, modifiers);
+    Element* target = focused_ ? focused_ : root_.get();
+    KeyEventArgs args{key, modifiers, false, target};
+    Route(target, &Element::KeyDown, args);
+    return args.Handled;
 }
 
 bool Host::OnKeyUp(int key, std::uint8_t modifiers) {
     RequestTurn();
-    return RouteKey(*this, focused_ ? focused_ : root_.get(), &Element::KeyUp, key, modifiers);
+    Element* target = focused_ ? focused_ : root_.get();
+    KeyEventArgs args{key, modifiers, false, target};
+    Route(target, &Element::KeyUp, args);
+    return args.Handled;
 }
 
 Element* Host::ElementByNode(NodeId node) const {

@@ -14,6 +14,7 @@
 #include "Backend.h"
 #include "Element.h"
 #include "ResourceDictionary.h"
+#include "TimerSchedule.h"
 
 #include <deque>
 #include <exception>
@@ -23,9 +24,6 @@
 #include <vector>
 
 namespace toolkit {
-
-class DispatcherTimer;
-class Storyboard;
 
 struct UnhandledExceptionEventArgs {
     std::exception_ptr Exception;
@@ -58,6 +56,14 @@ public:
     Event<UnhandledExceptionEventArgs&> UnhandledException;
     // Routes the current exception (inside a catch block) to UnhandledException.
     void ReportException(std::exception_ptr e);
+    // Runs f; what it throws goes to UnhandledException, and the caller goes on.
+    template <class F> void Guarded(F&& f) {
+        try {
+            f();
+        } catch (...) {
+            ReportException(std::current_exception());
+        }
+    }
     void RunTurn();
 
     // Layout now (also part of every turn), and the render batch now.
@@ -94,27 +100,21 @@ public:
     Size HostSize() const { return backend_.HostSize(); }
     void FocusHost() { backend_.FocusHost(); }
 
+    // The started timers and begun storyboards.
+    TimerSchedule& Schedule() { return schedule_; }
+    // Asks the backend for a wake when the next timer or storyboard is due; within a turn the turn's
+    // end does that.
+    void WakeWhenDue();
     // Started timers and begun storyboards not yet completed or stopped (for tests of their owners).
-    std::size_t RunningTimers() const { return timers_.size(); }
-    std::size_t RunningStoryboards() const { return storyboards_.size(); }
+    std::size_t RunningTimers() const { return schedule_.TimerCount(); }
+    std::size_t RunningStoryboards() const { return schedule_.StoryboardCount(); }
 
     // How often storyboards are advanced while one runs (ms).
-    double AnimationFrameInterval() const { return frameInterval_; }
-    void SetAnimationFrameInterval(double ms) { frameInterval_ = ms; }
+    double AnimationFrameInterval() const { return schedule_.FrameInterval(); }
+    void SetAnimationFrameInterval(double ms) { schedule_.SetFrameInterval(ms); }
 
 private:
     friend class Element;
-    friend class DispatcherTimer;
-    friend class Storyboard;
-
-    struct TimerEntry {
-        DispatcherTimer* Timer;
-        std::shared_ptr<DispatcherTimer> KeepAlive;
-    };
-    struct StoryboardEntry {
-        Storyboard* Board;
-        std::shared_ptr<Storyboard> KeepAlive;
-    };
 
     // Element bookkeeping.
     NodeId NextId() { return ++lastId_; }
@@ -141,21 +141,13 @@ private:
     void ReleaseCapture(Element& e);
     bool SetFocus(Element* e);
 
-    // Timers and storyboards.
-    void StartTimer(DispatcherTimer& t);
-    void StopTimer(DispatcherTimer& t);
-    void StartStoryboard(Storyboard& s);
-    void StopStoryboard(Storyboard& s);
-
     void RequestTurn();
     void ScheduleWake();
-    void RunTimers(double now);
-    void RunStoryboards(double now);
     void RunSteps();
     void RaiseLayoutEvents();
-    template <class F> void Guarded(F&& f);
 
-    void RouteMouse(Element* target, Event<MouseEventArgs&> Element::*event, MouseEventArgs& args);
+    // Raises the event on target and then on each ancestor until a handler marks it handled.
+    template <class Args> void Route(Element* target, Event<Args&> Element::*event, Args& args);
     void UpdateHover(Element* hit, const MouseEventArgs& args);
     void UpdateCursor(Element* hit);
     Element* HitTestIn(Element& e, Point parentPoint) const;
@@ -167,9 +159,7 @@ private:
     ResourceDictionary resources_;
 
     std::deque<std::function<void()>> queue_;
-    std::vector<TimerEntry> timers_;
-    std::vector<StoryboardEntry> storyboards_;
-    double frameInterval_ = 16;
+    TimerSchedule schedule_{*this};
 
     NodeId lastId_ = 0;
     std::vector<Element*> dirty_;

@@ -40,7 +40,7 @@ template <class T> T ValueAt(const KeyFrameAnimation<T>& a, T start, double t) {
 } // namespace
 
 Storyboard::~Storyboard() {
-    if (host_ && state_ == ClockState::Active) host_->StopStoryboard(*this);
+    if (schedule_ && state_ == ClockState::Active) schedule_->Stop(*this);
 }
 
 double Storyboard::Duration() const {
@@ -59,15 +59,15 @@ void Storyboard::ClearAnimations() {
 }
 
 double Storyboard::CurrentTime() const {
-    if (state_ == ClockState::Stopped || !host_) return 0;
+    if (state_ == ClockState::Stopped || !schedule_) return 0;
     if (state_ == ClockState::Filling) return Duration();
-    const double t = host_->Now() - begin_;
+    const double t = schedule_->Now() - begin_;
     const double d = Duration();
     return forever_ && d > 0 ? std::fmod(t, d) : std::min(t, d);
 }
 
 void Storyboard::Begin() {
-    host_ = &Host::Current();
+    schedule_ = &Host::Current().Schedule();
     const bool capture = !hasBase_;
     auto start = [&](auto& tracks) {
         for (auto& t : tracks) {
@@ -79,21 +79,21 @@ void Storyboard::Begin() {
     start(doubles_);
     start(colors_);
     hasBase_ = true;
-    begin_ = host_->Now();
+    begin_ = schedule_->Now();
     state_ = ClockState::Active;
     ApplyAt(0);
-    host_->StartStoryboard(*this);
+    schedule_->Start(*this);
 }
 
 void Storyboard::Stop() {
     if (state_ == ClockState::Stopped) return;
-    if (host_) host_->StopStoryboard(*this);
+    if (schedule_) schedule_->Stop(*this);
     state_ = ClockState::Stopped;
     Revert();
 }
 
 void Storyboard::Cancel() {
-    if (host_ && state_ == ClockState::Active) host_->StopStoryboard(*this);
+    if (schedule_ && state_ == ClockState::Active) schedule_->Stop(*this);
     state_ = ClockState::Stopped;
     hasBase_ = false;
     Completed.Clear();
@@ -118,7 +118,7 @@ void Storyboard::ApplyAt(double t) {
             tr.Animation.Set(ValueAt(tr.Animation, tr.Start, t));
 }
 
-bool Storyboard::Advance(double now) {
+bool Storyboard::Advance(double now, TimerSchedule::Key) {
     if (state_ != ClockState::Active) return false;
     const double d = Duration();
     const double t = now - begin_;

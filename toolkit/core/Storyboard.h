@@ -2,14 +2,13 @@
 
 #include "Event.h"
 #include "Primitives.h"
+#include "TimerSchedule.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace toolkit {
-
-class Host;
 
 enum class KeyFrameKind : std::uint8_t { Linear, Discrete };
 
@@ -74,21 +73,24 @@ public:
     ClockState CurrentState() const { return state_; }
     // ms since Begin (within the current repetition).
     double CurrentTime() const;
+    // When the current run ends on the host's clock (ms).
+    double EndTime() const { return begin_ + Duration(); }
 
     Event<> Completed;
 
+    // Applies the values at the host's time; returns false when it has finished (completed).
+    bool Advance(double now, TimerSchedule::Key);
+    // The schedule is going with its host.
+    void ForgetSchedule(TimerSchedule::Key) { schedule_ = nullptr; }
+
 private:
-    friend class Host;
     template <class T> struct Track {
         KeyFrameAnimation<T> Animation;
         T Base{};
         T Start{};
     };
-    // Applies the values at the host's time; returns false when it has finished (completed).
-    bool Advance(double now);
     void ApplyAt(double t);
     void Revert();
-    double EndTime() const { return begin_ + Duration(); }
 
     double duration_ = Auto;
     bool forever_ = false;
@@ -98,7 +100,7 @@ private:
     ClockState state_ = ClockState::Stopped;
     double begin_ = 0;
     bool hasBase_ = false;
-    Host* host_ = nullptr;
+    TimerSchedule* schedule_ = nullptr;
 };
 
 // Linear interpolation helpers the animations use.
