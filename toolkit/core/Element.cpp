@@ -46,7 +46,7 @@ double AlignOffset(double client, double size, int align /*0 start, 1 center, 2 
 Element::Element() = default;
 
 Element::~Element() {
-    if (host_) host_->ElementDestroyed(*this);
+    if (host_) LeaveHost();
 }
 
 void Element::SetName(std::string name) {
@@ -156,11 +156,7 @@ void Element::SetStyle(const std::shared_ptr<const Style>& style) {
 }
 
 Element* Element::FindName(std::string_view name) {
-    if (name_ == name) return this;
-    for (std::size_t i = 0, n = VisualChildCount(); i < n; ++i)
-        if (Element* c = VisualChild(i))
-            if (Element* found = c->FindName(name)) return found;
-    return nullptr;
+    return FindInSubtree([&](const Element& e) { return e.name_ == name; });
 }
 
 // ---- layout ----
@@ -348,7 +344,18 @@ bool Element::IsFocused() const {
 
 void Element::MarkDirty(std::uint32_t bits) {
     dirty_ |= bits;
-    if (host_ && !inDirtyList_) host_->MarkDirty(*this);
+    if (host_ && !inDirtyList_) QueueForRender();
+}
+
+void Element::QueueForRender() {
+    inDirtyList_ = true;
+    host_->MarkDirty(*this);
+}
+
+void Element::LeaveHost() {
+    host_->ElementDestroyed(*this);
+    inDirtyList_ = false;
+    loadedPending_ = false;
 }
 
 void Element::AdoptChild(Element& child) {
@@ -404,15 +411,16 @@ void Element::EmitChrome(RenderBatch& batch, std::uint32_t dirty, const BrushPtr
 }
 
 void Element::AttachTo(Host* host) {
-    host_ = host;
-    if (id_ == 0) id_ = host->NextId();
-    if (!created_) dirty_ = DirtyAll;
-    inDirtyList_ = false;
-    if (dirty_) host->MarkDirty(*this);
-    measureDirty_ = arrangeDirty_ = true;
-    host->ElementAttached(*this);
-    for (std::size_t i = 0, n = VisualChildCount(); i < n; ++i)
-        if (Element* c = VisualChild(i)) c->AttachTo(host);
+    ForEachInSubtree([host](Element& e) {
+        e.host_ = host;
+        if (e.id_ == 0) e.id_ = host->NextId();
+        if (!e.created_) e.dirty_ = DirtyAll;
+        e.inDirtyList_ = false;
+        if (e.dirty_) e.QueueForRender();
+        e.measureDirty_ = e.arrangeDirty_ = true;
+        e.loadedPending_ = true;
+        host->ElementAttached(e);
+    });
 }
 
 void Element::DetachFromHost() {
@@ -420,24 +428,74 @@ void Element::DetachFromHost() {
     if (!host) return;
     const auto left = host->HoveredWithin(*this);
     host->ElementDetached(*this);
-    std::vector<Element*> stack{this};
-    while (!stack.empty()) {
-        Element* e = stack.back();
-        stack.pop_back();
-        host->ElementDestroyed(*e); // drop it from the host's lists
-        e->host_ = nullptr;
-        e->mouseOver_ = false;
-        for (std::size_t i = 0, n = e->VisualChildCount(); i < n; ++i)
-            if (Element* c = e->VisualChild(i)) stack.push_back(c);
-    }
+    std::vector<Element*> subtree;
+    ForEachInSubtree([&](Element& e) {
+        e.LeaveHost();
+        e.host_ = nullptr;
+        e.mouseOver_ = false;
+        subtree.push_back(&e);
+    });
     host->RaiseLeave(left);
     // Unloaded after the whole subtree has left.
-    std::vector<Element*> all{this};
-    for (std::size_t k = 0; k < all.size(); ++k)
-        for (std::size_t i = 0, n = all[k]->VisualChildCount(); i < n; ++i)
-            if (Element* c = all[k]->VisualChild(i)) all.push_back(c);
-    for (Element* e : all)
+    for (Element* e : subtree)
         e->Unloaded.Raise();
+}
+
+bool Element::TakeLoaded(HostKey) {
+    const bool owed = loadedPending_;
+    loadedPending_ = false;
+    return owed;
+}
+
+std::optional<SizeChangedEventArgs> Element::TakeSizeChange(HostKey) {
+    const SizeChangedEventArgs change{lastReportedSize_, RenderSize()};
+    lastReportedSize_ = change.NewSize;
+    if (change.PreviousSize == change.NewSize) return std::nullopt;
+    return change;
+}
+
+void Element::EmitCreate(RenderBatch& batch, HostKey) {
+    if (created_) return;
+    batch.push_back({OpCode::Create, id_, Kind()});
+    created_ = true;
+    dirty_ = DirtyAll;
+}
+
+void Element::EmitAttachAsRoot(RenderBatch& batch, HostKey) {
+    const AttachArgs surface{0, 0};
+    if (!created_ || lastAttach_ == surface) return;
+    lastAttach_ = surface;
+    batch.push_back({OpCode::Attach, id_, surface});
+}
+
+void Element::EmitChildOrder(RenderBatch& batch, HostKey) {
+    if (!(dirty_ & DirtyChildren)) return;
+    // Each child goes before the one drawn after it, so the walk runs from the last.
+    NodeId before = 0;
+    for (std::size_t i = VisualChildCount(); i-- > 0;) {
+        Element* c = VisualChild(i);
+        if (!c || !c->created_) continue;
+        const AttachArgs place{id_, before};
+        if (c->lastAttach_ != place) {
+            c->lastAttach_ = place;
+            batch.push_back({OpCode::Attach, c->id_, place});
+        }
+        before = c->id_;
+    }
+}
+
+void Element::EmitChanges(RenderBatch& batch, HostKey) {
+    const std::uint32_t bits = dirty_;
+    dirty_ = 0;
+    EmitAll(batch, bits);
+}
+
+void Element::ForgetNodes(HostKey) {
+    ForEachInSubtree([](Element& e) {
+        e.created_ = false;
+        e.lastAttach_ = AttachArgs{~0u, ~0u};
+        e.dirty_ = DirtyAll;
+    });
 }
 
 void Element::EmitAll(RenderBatch& batch, std::uint32_t dirty) {

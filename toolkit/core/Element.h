@@ -36,6 +36,12 @@ struct SizeChangedEventArgs {
     Size NewSize;
 };
 
+// What only a Host can make: the calls an element takes from its host alone.
+class HostKey {
+    friend class Host;
+    HostKey() = default;
+};
+
 class Element : public std::enable_shared_from_this<Element> {
 public:
     Element(const Element&) = delete;
@@ -114,6 +120,15 @@ public:
     template <class T> const T* As() const { return dynamic_cast<const T*>(this); }
     // The element with that name in this subtree (this one included), or nullptr.
     Element* FindName(std::string_view name);
+    // The walk of this subtree: f on this element, then on each visual child's subtree in drawing
+    // order, until f returns true; returns the element where it stopped, or nullptr.
+    template <class F> Element* FindInSubtree(F&& f);
+    template <class F> void ForEachInSubtree(F&& f) {
+        FindInSubtree([&](Element& e) {
+            f(e);
+            return false;
+        });
+    }
 
     // Layout.
     void Measure(Size available);
@@ -133,6 +148,8 @@ public:
     // tree, or nullptr = the surface), through layout offsets and render transforms.
     Matrix TransformToVisual(const Element* other) const;
     Matrix LocalToSurface() const;
+    // Local coordinates to the parent's: the layout offset and the render transform.
+    Matrix LocalToParent() const;
 
     // Input state.
     bool CaptureMouse();
@@ -170,14 +187,38 @@ public:
     virtual bool HitTestSelf(Point local) const;
     // Whether the element can take the keyboard focus now.
     virtual bool CanFocus() const;
+    // Whether children outside the element's box are cut off (the scroll viewer's viewport).
+    virtual bool ClipsToBounds() const { return false; }
+
+    // For the host alone: showing a root, the pointer's over state, the layout events owed.
+    void AttachAsRoot(Host& host, HostKey) { AttachTo(&host); }
+    void DetachAsRoot(HostKey) { DetachFromHost(); }
+    void SetMouseOver(bool over, HostKey) { mouseOver_ = over; }
+    // Whether Loaded is owed since the element joined a shown tree; it is owed once.
+    bool TakeLoaded(HostKey);
+    // The change of the laid-out size since the last one taken, if any.
+    std::optional<SizeChangedEventArgs> TakeSizeChange(HostKey);
+
+    // Render synchronisation, for the host's flush. A changed element is in the host's render queue
+    // once until the flush; its node is created once, then placed among its siblings and sent what
+    // changed, each over all queued elements in that order.
+    bool HasNode() const { return created_; }
+    bool InRenderQueue() const { return inDirtyList_; }
+    void LeaveRenderQueue(HostKey) { inDirtyList_ = false; }
+    void EmitCreate(RenderBatch& batch, HostKey);
+    // The root's node goes into the surface.
+    void EmitAttachAsRoot(RenderBatch& batch, HostKey);
+    // Places the nodes of the children whose place changed, when the children changed.
+    void EmitChildOrder(RenderBatch& batch, HostKey);
+    void EmitChanges(RenderBatch& batch, HostKey);
+    // The subtree's nodes are gone: shown again, it is created afresh.
+    void ForgetNodes(HostKey);
 
 protected:
     Element();
 
     virtual Size MeasureOverride(Size available);
     virtual Size ArrangeOverride(Size finalSize);
-    // Whether children outside the element's box are cut off (the scroll viewer's viewport).
-    virtual bool ClipsToBounds() const { return false; }
     // Emits the kind-specific properties named by the dirty bits.
     virtual void EmitContent(RenderBatch& batch, std::uint32_t dirty);
 
@@ -226,14 +267,15 @@ protected:
     bool IsLayoutValid() const { return host_ && hasMeasured_ && !measureDirty_ && !arrangeDirty_; }
 
 private:
-    friend class Host;
     friend class MouseEventArgs;
 
     void AttachTo(Host* host);
     void DetachFromHost();
+    void QueueForRender();
+    // Drops this element from the host's lists (it leaves the tree or dies).
+    void LeaveHost();
     void EmitAll(RenderBatch& batch, std::uint32_t dirty);
     std::optional<Matrix> EffectiveTransform() const;
-    Matrix LocalToParent() const;
 
     std::string name_;
     double width_ = Auto, height_ = Auto;
@@ -276,5 +318,13 @@ private:
     std::uint32_t dirty_ = 0;
     AttachArgs lastAttach_{~0u, ~0u};
 };
+
+template <class F> Element* Element::FindInSubtree(F&& f) {
+    if (f(*this)) return this;
+    for (std::size_t i = 0, n = VisualChildCount(); i < n; ++i)
+        if (Element* c = VisualChild(i))
+            if (Element* found = c->FindInSubtree(f)) return found;
+    return nullptr;
+}
 
 } // namespace toolkit

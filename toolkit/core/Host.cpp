@@ -48,7 +48,7 @@ Host::~Host() {
     // The whole surface goes: nothing is left to tell that the pointer left it.
     hovered_.clear();
     if (root_) {
-        root_->DetachFromHost();
+        root_->DetachAsRoot(HostKey{});
         root_.reset();
     }
     if (CurrentHost() == this) CurrentHost() = previous_;
@@ -67,9 +67,9 @@ void Host::SetRoot(ElementPtr root) {
     if (root_ == root) return;
     if (root && root->Parent())
         throw std::invalid_argument("Element is already the child of another element.");
-    if (root_) root_->DetachFromHost();
+    if (root_) root_->DetachAsRoot(HostKey{});
     root_ = std::move(root);
-    if (root_) root_->AttachTo(this);
+    if (root_) root_->AttachAsRoot(*this, HostKey{});
     LayoutInvalidated();
 }
 
@@ -187,18 +187,16 @@ void Host::RaiseLayoutEvents() {
         kept.push_back(Keep(e));
     for (std::size_t i = 0; i < changed.size(); ++i) {
         Element* e = changed[i];
-        if (!kept[i] || e->host_ != this) continue;
-        const SizeChangedEventArgs args{e->lastReportedSize_, e->RenderSize()};
-        e->lastReportedSize_ = e->RenderSize();
-        if (args.PreviousSize == args.NewSize) continue;
-        Guarded([&] { e->SizeChanged.Raise(args); });
+        if (!kept[i] || e->GetHost() != this) continue;
+        const auto change = e->TakeSizeChange(HostKey{});
+        if (!change) continue;
+        Guarded([&] { e->SizeChanged.Raise(*change); });
     }
     std::vector<std::weak_ptr<Element>> loaded;
     loaded.swap(loaded_);
     for (auto& w : loaded) {
         auto e = w.lock();
-        if (!e || e->host_ != this || !e->loadedPending_) continue;
-        e->loadedPending_ = false;
+        if (!e || e->GetHost() != this || !e->TakeLoaded(HostKey{})) continue;
         Guarded([&] { e->Loaded.Raise(); });
     }
 }
@@ -206,14 +204,11 @@ void Host::RaiseLayoutEvents() {
 // ---- element bookkeeping ----
 
 void Host::MarkDirty(Element& e) {
-    if (e.inDirtyList_) return;
-    e.inDirtyList_ = true;
     dirty_.push_back(&e);
     RequestTurn();
 }
 
 void Host::ElementAttached(Element& e) {
-    e.loadedPending_ = true;
     loaded_.push_back(e.weak_from_this());
 }
 
@@ -224,12 +219,12 @@ void Host::ElementDetached(Element& e) {
 
 void Host::SubtreeLeaving(Element& subtree, Element& parent) {
     bool inside = false;
-    for (Element* e = focused_; e && !inside; e = e->parent_)
+    for (Element* e = focused_; e && !inside; e = e->Parent())
         inside = e == &subtree;
     if (!inside) return;
     Element* next = &parent;
     while (next && !next->CanFocus())
-        next = next->parent_;
+        next = next->Parent();
     // No LostFocus: the element is leaving, and a handler taking the focus back would keep it there.
     focused_ = next;
     focusOpPending_ = true;
@@ -237,38 +232,21 @@ void Host::SubtreeLeaving(Element& subtree, Element& parent) {
 }
 
 void Host::ForgetNode(Element& e) {
-    if (e.created_) detached_.emplace_back(e.id_, e.weak_from_this());
+    if (e.HasNode()) detached_.emplace_back(e.Id(), e.weak_from_this());
 }
 
 void Host::ElementDestroyed(Element& e) {
-    if (e.inDirtyList_) {
-        EraseValue(dirty_, &e);
-        e.inDirtyList_ = false;
-    }
+    if (e.InRenderQueue()) EraseValue(dirty_, &e);
     EraseValue(sizeChanged_, &e);
     EraseValue(hovered_, &e);
-    e.loadedPending_ = false;
     if (focused_ == &e) {
         focused_ = nullptr;
         focusOpPending_ = true;
     }
     if (captor_ == &e) captor_ = nullptr;
-    if (e.created_ && !e.weak_from_this().lock()) {
+    if (e.HasNode() && !e.weak_from_this().lock()) {
         // Dying while shown: its node goes at the next flush.
-        detached_.emplace_back(e.id_, std::weak_ptr<Element>());
-    }
-}
-
-void Host::MarkUncreated(Element& e) {
-    std::vector<Element*> stack{&e};
-    while (!stack.empty()) {
-        Element* x = stack.back();
-        stack.pop_back();
-        x->created_ = false;
-        x->lastAttach_ = AttachArgs{~0u, ~0u};
-        x->dirty_ = Element::DirtyAll;
-        for (std::size_t i = 0, n = x->VisualChildCount(); i < n; ++i)
-            if (Element* c = x->VisualChild(i)) stack.push_back(c);
+        detached_.emplace_back(e.Id(), std::weak_ptr<Element>());
     }
 }
 
@@ -276,45 +254,23 @@ void Host::Flush() {
     RenderBatch batch;
     for (auto& [id, weak] : detached_) {
         auto e = weak.lock();
-        if (e && e->host_ == this) continue;
+        if (e && e->GetHost() == this) continue;
         batch.push_back({OpCode::Destroy, id, {}});
-        if (e) MarkUncreated(*e);
+        if (e) e->ForgetNodes(HostKey{});
     }
     detached_.clear();
 
     std::vector<Element*> list;
     list.swap(dirty_);
     for (Element* e : list)
-        e->inDirtyList_ = false;
-    for (Element* e : list) {
-        if (e->created_) continue;
-        batch.push_back({OpCode::Create, e->id_, e->Kind()});
-        e->created_ = true;
-        e->dirty_ = Element::DirtyAll;
-    }
-    if (root_ && root_->created_ && root_->lastAttach_ != AttachArgs{0, 0}) {
-        root_->lastAttach_ = AttachArgs{0, 0};
-        batch.push_back({OpCode::Attach, root_->id_, AttachArgs{0, 0}});
-    }
-    for (Element* e : list) {
-        if (!(e->dirty_ & Element::DirtyChildren)) continue;
-        NodeId before = 0;
-        for (std::size_t i = e->VisualChildCount(); i-- > 0;) {
-            Element* c = e->VisualChild(i);
-            if (!c || !c->created_) continue;
-            const AttachArgs a{e->id_, before};
-            if (c->lastAttach_ != a) {
-                c->lastAttach_ = a;
-                batch.push_back({OpCode::Attach, c->id_, a});
-            }
-            before = c->id_;
-        }
-    }
-    for (Element* e : list) {
-        const std::uint32_t bits = e->dirty_;
-        e->dirty_ = 0;
-        e->EmitAll(batch, bits);
-    }
+        e->LeaveRenderQueue(HostKey{});
+    for (Element* e : list)
+        e->EmitCreate(batch, HostKey{});
+    if (root_) root_->EmitAttachAsRoot(batch, HostKey{});
+    for (Element* e : list)
+        e->EmitChildOrder(batch, HostKey{});
+    for (Element* e : list)
+        e->EmitChanges(batch, HostKey{});
     if (!cursorSent_) {
         cursorSent_ = true;
         batch.push_back({OpCode::Cursor, 0, cursor_ == Cursor::Unset ? Cursor::Arrow : cursor_});
@@ -323,7 +279,7 @@ void Host::Flush() {
         focusOpPending_ = false;
         const bool native =
             focused_ && (focused_->Kind() == NodeKind::TextInput || focused_->Kind() == NodeKind::Select);
-        batch.push_back({OpCode::Focus, native ? focused_->id_ : 0, {}});
+        batch.push_back({OpCode::Focus, native ? focused_->Id() : 0, {}});
     }
     if (!batch.empty()) backend_.Apply(batch);
 }
@@ -335,17 +291,17 @@ Element* Host::HitTest(Point surface) const {
 }
 
 Element* Host::HitTestIn(Element& e, Point parentPoint) const {
-    if (!e.IsVisible() || !e.hitTestVisible_) return nullptr;
+    if (!e.IsVisible() || !e.IsHitTestVisible()) return nullptr;
     const auto inverse = e.LocalToParent().Inverse();
     if (!inverse) return nullptr;
     const Point local = inverse->Transform(parentPoint);
-    if (e.clip_ && !e.clip_->FillContains(local)) return nullptr;
-    if (e.ClipsToBounds() && !Rect{0, 0, e.layoutRect_.Width, e.layoutRect_.Height}.Contains(local))
+    if (e.Clip() && !e.Clip()->FillContains(local)) return nullptr;
+    if (e.ClipsToBounds() && !Rect{0, 0, e.LayoutRect().Width, e.LayoutRect().Height}.Contains(local))
         return nullptr;
     const std::size_t n = e.VisualChildCount();
     bool layered = false;
     for (std::size_t i = 0; i < n && !layered; ++i)
-        if (const Element* c = e.VisualChild(i)) layered = c->zIndex_ != 0;
+        if (const Element* c = e.VisualChild(i)) layered = c->ZIndex() != 0;
     if (!layered) {
         // Later children are on top.
         for (std::size_t i = n; i-- > 0;)
@@ -358,7 +314,7 @@ Element* Host::HitTestIn(Element& e, Point parentPoint) const {
     for (std::size_t i = 0; i < n; ++i)
         if (Element* c = e.VisualChild(i)) children.push_back(c);
     std::stable_sort(children.begin(), children.end(),
-                     [](const Element* a, const Element* b) { return a->zIndex_ < b->zIndex_; });
+                     [](const Element* a, const Element* b) { return a->ZIndex() < b->ZIndex(); });
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (Element* hit = HitTestIn(**it, local)) return hit;
     return e.HitTestSelf(local) ? &e : nullptr;
@@ -369,10 +325,10 @@ Element* Host::HitTestIn(Element& e, Point parentPoint) const {
 template <class Args> void Host::Route(Element* target, Event<Args&> Element::*event, Args& args) {
     // The route stays alive while its handlers run, and goes on to the parent the element had.
     std::vector<std::shared_ptr<Element>> chain;
-    for (Element* e = target; e; e = e->parent_)
+    for (Element* e = target; e; e = e->Parent())
         chain.push_back(Keep(e));
     for (Element* e = target; e && !args.Handled;) {
-        Element* next = e->parent_;
+        Element* next = e->Parent();
         Guarded([&] { (e->*event).Raise(args); });
         e = next;
     }
@@ -380,11 +336,11 @@ template <class Args> void Host::Route(Element* target, Event<Args&> Element::*e
 
 void Host::UpdateHover(Element* hit, const MouseEventArgs& args) {
     std::vector<Element*> now;
-    for (Element* e = hit; e; e = e->parent_)
+    for (Element* e = hit; e; e = e->Parent())
         now.push_back(e);
     if (captor_) {
         std::vector<Element*> captorChain;
-        for (Element* e = captor_; e; e = e->parent_)
+        for (Element* e = captor_; e; e = e->Parent())
             captorChain.push_back(e);
         // While captured only the captor and its ancestors change their over state.
         std::erase_if(now, [&](Element* e) {
@@ -407,13 +363,13 @@ void Host::UpdateHover(Element* hit, const MouseEventArgs& args) {
         kept.push_back(Keep(e));
     hovered_ = now;
     for (Element* e : left) {
-        e->mouseOver_ = false;
+        e->SetMouseOver(false, HostKey{});
         MouseEventArgs a(args.RootPosition(), args.LeftButton(), e);
         Guarded([&] { e->MouseLeave.Raise(a); });
     }
     for (Element* e : entered) {
-        if (e->host_ != this) continue;
-        e->mouseOver_ = true;
+        if (e->GetHost() != this) continue;
+        e->SetMouseOver(true, HostKey{});
         MouseEventArgs a(args.RootPosition(), args.LeftButton(), e);
         Guarded([&] { e->MouseEnter.Raise(a); });
     }
@@ -422,7 +378,7 @@ void Host::UpdateHover(Element* hit, const MouseEventArgs& args) {
 std::vector<std::shared_ptr<Element>> Host::HoveredWithin(const Element& subtree) const {
     std::vector<std::shared_ptr<Element>> within;
     for (Element* e : hovered_)
-        for (const Element* a = e; a; a = a->parent_)
+        for (const Element* a = e; a; a = a->Parent())
             if (a == &subtree) {
                 within.push_back(Keep(e));
                 break;
@@ -441,8 +397,8 @@ void Host::RaiseLeave(const std::vector<std::shared_ptr<Element>>& left) {
 void Host::UpdateCursor(Element* hit) {
     if (!hit) hit = captor_ ? captor_ : (mouseInside_ ? HitTest(lastMouse_) : nullptr);
     Cursor c = Cursor::Unset;
-    for (Element* e = hit; e && c == Cursor::Unset; e = e->parent_)
-        c = e->cursor_;
+    for (Element* e = hit; e && c == Cursor::Unset; e = e->Parent())
+        c = e->Cursor();
     if (c == Cursor::Unset) c = Cursor::Arrow;
     if (c != cursor_) {
         cursor_ = c;
@@ -472,7 +428,7 @@ void Host::OnMouseDown(Point p) {
     Element* hit = HitTest(p);
     MouseEventArgs args(p, true, captor_ ? captor_ : hit);
     UpdateHover(hit, args);
-    for (Element* e = hit; e; e = e->parent_)
+    for (Element* e = hit; e; e = e->Parent())
         if (e->CanFocus()) {
             SetFocus(e);
             break;
@@ -505,9 +461,9 @@ void Host::OnMouseWheel(Point p, double delta) {
     MouseWheelEventArgs args(p, false, hit);
     args.Delta = delta;
     std::vector<std::shared_ptr<Element>> chain;
-    for (Element* e = hit; e; e = e->parent_)
+    for (Element* e = hit; e; e = e->Parent())
         chain.push_back(Keep(e));
-    for (Element* e = hit; e && !args.Handled; e = e->parent_)
+    for (Element* e = hit; e && !args.Handled; e = e->Parent())
         Guarded([&] { e->MouseWheel.Raise(args); });
     RequestTurn();
 }
@@ -564,15 +520,7 @@ bool Host::OnKeyUp(int key, std::uint8_t modifiers) {
 
 Element* Host::ElementByNode(NodeId node) const {
     if (!root_ || node == 0) return nullptr;
-    std::vector<Element*> stack{root_.get()};
-    while (!stack.empty()) {
-        Element* e = stack.back();
-        stack.pop_back();
-        if (e->id_ == node) return e;
-        for (std::size_t i = 0, n = e->VisualChildCount(); i < n; ++i)
-            if (Element* c = e->VisualChild(i)) stack.push_back(c);
-    }
-    return nullptr;
+    return root_->FindInSubtree([node](const Element& e) { return e.Id() == node; });
 }
 
 void Host::OnTextChanged(NodeId node, std::string text) {

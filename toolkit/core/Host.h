@@ -126,7 +126,6 @@ private:
     void SubtreeLeaving(Element& subtree, Element& parent);
     void ElementDestroyed(Element& e);
     void ForgetNode(Element& e);
-    void MarkUncreated(Element& e);
     void LayoutInvalidated() {
         layoutDirty_ = true;
         RequestTurn();
