@@ -103,7 +103,7 @@ void Element::SetOpacity(double v) {
 void Element::SetCursor(toolkit::Cursor c) {
     if (cursor_ == c) return;
     cursor_ = c;
-    if (host_) host_->UpdateCursor(nullptr);
+    if (host_) host_->CursorChanged(ElementKey{});
 }
 
 void Element::SetRenderTransform(std::optional<Matrix> m) {
@@ -166,13 +166,13 @@ void Element::InvalidateMeasure() {
         e->measureDirty_ = true;
         e->arrangeDirty_ = true;
     }
-    if (host_) host_->LayoutInvalidated();
+    if (host_) host_->LayoutInvalidated(ElementKey{});
 }
 
 void Element::InvalidateArrange() {
     for (Element* e = this; e; e = e->parent_)
         e->arrangeDirty_ = true;
-    if (host_) host_->LayoutInvalidated();
+    if (host_) host_->LayoutInvalidated(ElementKey{});
 }
 
 void Element::UpdateLayout() {
@@ -244,7 +244,7 @@ void Element::Arrange(const Rect& finalRect) {
         if (resized) {
             if (transform_ && origin_ != Point{}) bits |= DirtyTransform;
             if (ClipsToBounds()) bits |= DirtyClip;
-            if (host_) host_->SizeChangedPending(*this);
+            if (host_) host_->SizeChangedPending(*this, ElementKey{});
         }
         layoutRect_ = r;
         MarkDirty(bits);
@@ -321,11 +321,11 @@ bool Element::CanFocus() const {
 }
 
 bool Element::CaptureMouse() {
-    return host_ && IsVisible() && host_->Capture(*this);
+    return host_ && IsVisible() && host_->Capture(*this, ElementKey{});
 }
 
 void Element::ReleaseMouseCapture() {
-    if (host_) host_->ReleaseCapture(*this);
+    if (host_) host_->ReleaseCapture(*this, ElementKey{});
 }
 
 bool Element::HasMouseCapture() const {
@@ -333,7 +333,7 @@ bool Element::HasMouseCapture() const {
 }
 
 bool Element::Focus() {
-    return host_ && host_->SetFocus(this);
+    return host_ && host_->SetFocus(this, ElementKey{});
 }
 
 bool Element::IsFocused() const {
@@ -349,11 +349,11 @@ void Element::MarkDirty(std::uint32_t bits) {
 
 void Element::QueueForRender() {
     inDirtyList_ = true;
-    host_->MarkDirty(*this);
+    host_->MarkDirty(*this, ElementKey{});
 }
 
 void Element::LeaveHost() {
-    host_->ElementDestroyed(*this);
+    host_->ElementDestroyed(*this, ElementKey{});
     inDirtyList_ = false;
     loadedPending_ = false;
 }
@@ -369,13 +369,13 @@ void Element::AdoptChild(Element& child) {
 
 void Element::OrphanChild(Element& child) {
     if (child.parent_ != this) return;
-    if (child.host_) child.host_->SubtreeLeaving(child, *this);
+    if (child.host_) child.host_->SubtreeLeaving(child, *this, ElementKey{});
     child.parent_ = nullptr;
     if (child.host_) {
         child.DetachFromHost();
     } else if (child.created_) {
         // The child's node lives inside this (detached) element's node: forget it at the next flush.
-        if (Host* h = Host::TryCurrent()) h->ForgetNode(child);
+        if (Host* h = Host::TryCurrent()) h->ForgetNode(child, ElementKey{});
     }
     InvalidateMeasure();
 }
@@ -413,21 +413,21 @@ void Element::EmitChrome(RenderBatch& batch, std::uint32_t dirty, const BrushPtr
 void Element::AttachTo(Host* host) {
     ForEachInSubtree([host](Element& e) {
         e.host_ = host;
-        if (e.id_ == 0) e.id_ = host->NextId();
+        if (e.id_ == 0) e.id_ = host->NextId(ElementKey{});
         if (!e.created_) e.dirty_ = DirtyAll;
         e.inDirtyList_ = false;
         if (e.dirty_) e.QueueForRender();
         e.measureDirty_ = e.arrangeDirty_ = true;
         e.loadedPending_ = true;
-        host->ElementAttached(e);
+        host->ElementAttached(e, ElementKey{});
     });
 }
 
 void Element::DetachFromHost() {
     Host* host = host_;
     if (!host) return;
-    const auto left = host->HoveredWithin(*this);
-    host->ElementDetached(*this);
+    const auto left = host->HoveredWithin(*this, ElementKey{});
+    host->ElementDetached(*this, ElementKey{});
     std::vector<Element*> subtree;
     ForEachInSubtree([&](Element& e) {
         e.LeaveHost();
@@ -435,7 +435,7 @@ void Element::DetachFromHost() {
         e.mouseOver_ = false;
         subtree.push_back(&e);
     });
-    host->RaiseLeave(left);
+    host->RaiseLeave(left, ElementKey{});
     // Unloaded after the whole subtree has left.
     for (Element* e : subtree)
         e->Unloaded.Raise();

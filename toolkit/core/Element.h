@@ -42,6 +42,12 @@ class HostKey {
     HostKey() = default;
 };
 
+// What only an Element can make: the calls a host takes from the elements of its tree alone.
+class ElementKey {
+    friend class Element;
+    ElementKey() = default;
+};
+
 class Element : public std::enable_shared_from_this<Element> {
 public:
     Element(const Element&) = delete;

@@ -174,7 +174,7 @@ void Host::LayoutBeforeInput() {
     if (layoutDirty_) Guarded([&] { UpdateLayout(); });
 }
 
-void Host::SizeChangedPending(Element& e) {
+void Host::SizeChangedPending(Element& e, ElementKey) {
     if (std::find(sizeChanged_.begin(), sizeChanged_.end(), &e) == sizeChanged_.end())
         sizeChanged_.push_back(&e);
 }
@@ -203,21 +203,21 @@ void Host::RaiseLayoutEvents() {
 
 // ---- element bookkeeping ----
 
-void Host::MarkDirty(Element& e) {
+void Host::MarkDirty(Element& e, ElementKey) {
     dirty_.push_back(&e);
     RequestTurn();
 }
 
-void Host::ElementAttached(Element& e) {
+void Host::ElementAttached(Element& e, ElementKey) {
     loaded_.push_back(e.weak_from_this());
 }
 
-void Host::ElementDetached(Element& e) {
+void Host::ElementDetached(Element& e, ElementKey) {
     ForgetNode(e);
     LayoutInvalidated();
 }
 
-void Host::SubtreeLeaving(Element& subtree, Element& parent) {
+void Host::SubtreeLeaving(Element& subtree, Element& parent, ElementKey) {
     bool inside = false;
     for (Element* e = focused_; e && !inside; e = e->Parent())
         inside = e == &subtree;
@@ -235,7 +235,7 @@ void Host::ForgetNode(Element& e) {
     if (e.HasNode()) detached_.emplace_back(e.Id(), e.weak_from_this());
 }
 
-void Host::ElementDestroyed(Element& e) {
+void Host::ElementDestroyed(Element& e, ElementKey) {
     if (e.InRenderQueue()) EraseValue(dirty_, &e);
     EraseValue(sizeChanged_, &e);
     EraseValue(hovered_, &e);
@@ -375,7 +375,7 @@ void Host::UpdateHover(Element* hit, const MouseEventArgs& args) {
     }
 }
 
-std::vector<std::shared_ptr<Element>> Host::HoveredWithin(const Element& subtree) const {
+std::vector<std::shared_ptr<Element>> Host::HoveredWithin(const Element& subtree, ElementKey) const {
     std::vector<std::shared_ptr<Element>> within;
     for (Element* e : hovered_)
         for (const Element* a = e; a; a = a->Parent())
@@ -386,7 +386,7 @@ std::vector<std::shared_ptr<Element>> Host::HoveredWithin(const Element& subtree
     return within;
 }
 
-void Host::RaiseLeave(const std::vector<std::shared_ptr<Element>>& left) {
+void Host::RaiseLeave(const std::vector<std::shared_ptr<Element>>& left, ElementKey) {
     for (const auto& e : left) {
         if (!e) continue;
         MouseEventArgs a(lastMouse_, lastLeftButton_, e.get());
@@ -468,7 +468,7 @@ void Host::OnMouseWheel(Point p, double delta) {
     RequestTurn();
 }
 
-bool Host::Capture(Element& e) {
+bool Host::Capture(Element& e, ElementKey) {
     if (captor_ && captor_ != &e) return false;
     captor_ = &e;
     return true;

@@ -113,30 +113,35 @@ public:
     double AnimationFrameInterval() const { return schedule_.FrameInterval(); }
     void SetAnimationFrameInterval(double ms) { schedule_.SetFrameInterval(ms); }
 
-private:
-    friend class Element;
-
-    // Element bookkeeping.
-    NodeId NextId() { return ++lastId_; }
-    void MarkDirty(Element& e);
-    void ElementAttached(Element& e);
-    void ElementDetached(Element& e);
+    // The tree's bookkeeping, called by its elements alone: node ids, the render queue, joining and
+    // leaving the tree, layout, capture, focus and the cursor.
+    NodeId NextId(ElementKey) { return ++lastId_; }
+    void MarkDirty(Element& e, ElementKey);
+    void ElementAttached(Element& e, ElementKey);
+    void ElementDetached(Element& e, ElementKey);
     // Before `subtree` leaves `parent`: a focus inside it passes to the nearest ancestor that can
     // take it, so keys go on bubbling through the surface's handlers instead of stopping at the root.
-    void SubtreeLeaving(Element& subtree, Element& parent);
-    void ElementDestroyed(Element& e);
+    void SubtreeLeaving(Element& subtree, Element& parent, ElementKey);
+    void ElementDestroyed(Element& e, ElementKey);
+    void ForgetNode(Element& e, ElementKey) { ForgetNode(e); }
+    void LayoutInvalidated(ElementKey) { LayoutInvalidated(); }
+    void SizeChangedPending(Element& e, ElementKey);
+    // The pointer leaves what leaves the tree: the hovered elements of a subtree being detached,
+    // innermost first, taken before it goes and given their MouseLeave once it has gone.
+    std::vector<std::shared_ptr<Element>> HoveredWithin(const Element& subtree, ElementKey) const;
+    void RaiseLeave(const std::vector<std::shared_ptr<Element>>& left, ElementKey);
+    bool Capture(Element& e, ElementKey);
+    void ReleaseCapture(Element& e, ElementKey) { ReleaseCapture(e); }
+    bool SetFocus(Element* e, ElementKey) { return SetFocus(e); }
+    void CursorChanged(ElementKey) { UpdateCursor(nullptr); }
+
+private:
     void ForgetNode(Element& e);
     void LayoutInvalidated() {
         layoutDirty_ = true;
         RequestTurn();
     }
-    void SizeChangedPending(Element& e);
-    // The pointer leaves what leaves the tree: the hovered elements of a subtree being detached,
-    // innermost first, taken before it goes and given their MouseLeave once it has gone.
-    std::vector<std::shared_ptr<Element>> HoveredWithin(const Element& subtree) const;
-    void RaiseLeave(const std::vector<std::shared_ptr<Element>>& left);
     void LayoutBeforeInput();
-    bool Capture(Element& e);
     void ReleaseCapture(Element& e);
     bool SetFocus(Element* e);
 
