@@ -5,6 +5,7 @@
 #include "DocSystem/ScreenUpdate.h"
 #include "DocSystem/SpotArtTable.h"
 #include "DocSystem/WordDef.h"
+#include "Helpers/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ using Morvanel::UI::DocSystem::ScreenUpdateContext;
 using Morvanel::UI::DocSystem::SpotArtTable;
 using Morvanel::UI::DocSystem::StoryPackage;
 using Morvanel::UI::DocSystem::WordDef;
+using Morvanel::UI::Helpers::Text;
 using OpCode = Morvanel::UI::DocSystem::LumoXml::OpCode;
 using Vellamore::Tests::StoryDriver;
 using Vellamore::Tests::Turn;
@@ -39,7 +41,7 @@ public:
     void Show(const Turn& turn) {
         StoryPackage package;
         for (const auto& [channel, text] : turn.Output)
-            package[channel] = Vellamore::Tests::Utf8(text);
+            package[channel] = Text::Utf8(text);
         ScreenUpdateContext context;
         context.IsStoryMode = storyMode;
         context.IsStoryReady = storyReady;

@@ -1,5 +1,7 @@
 #include "StoryDriver.h"
 
+#include "Helpers/Text.h"
+
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -8,26 +10,9 @@ namespace Vellamore::Tests {
 
 using namespace Morvanel::VM;
 
-std::string Utf8(const std::u16string& text) {
-    std::string out;
-    for (const char16_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::string Turn::Text(OutputChannel channel) const {
     const auto it = Output.find(channel);
-    return it == Output.end() ? std::string() : Utf8(it->second);
+    return it == Output.end() ? std::string() : Morvanel::UI::Helpers::Text::Utf8(it->second);
 }
 
 std::vector<std::uint8_t> ReadStoryImage() {

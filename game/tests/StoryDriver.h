@@ -44,7 +44,4 @@ private:
 
 std::vector<std::uint8_t> ReadStoryImage();
 
-// The engine's 16-bit text as UTF-8.
-std::string Utf8(const std::u16string& text);
-
 } // namespace Vellamore::Tests

@@ -9,6 +9,7 @@
 // exits with code 1; the text the story printed before its fault comes first.
 
 #include "Engine.h"
+#include "Helpers/Text.h"
 
 #include <cstdio>
 #include <fstream>
@@ -21,32 +22,6 @@
 using namespace Morvanel::VM;
 
 namespace {
-
-std::string Utf8(const std::u16string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        auto c = static_cast<std::uint32_t>(text[i]);
-        // A surrogate pair carries a character above U+FFFF.
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 // Latin-1 is what the engine stores; other bytes of the input pass as they are.
 std::u16string Widen(const std::string& line) {
@@ -108,7 +83,7 @@ int main(int argc, char** argv) {
         engine.OutputReady = [](Engine&, const OutputReadyEventArgs& e) {
             for (const auto& [channel, text] : e.Package)
                 std::printf("[%s]\n%s\n", std::string(OutputChannelName(channel)).c_str(),
-                            Utf8(text).c_str());
+                            Morvanel::UI::Helpers::Text::Utf8(text).c_str());
             std::fflush(stdout);
         };
         engine.LineWantedAsync = [&](Engine&, LineWantedEventArgs& args) {
