@@ -106,7 +106,10 @@
   }
 
   // One DOM probe per font: the height of a line box at line-height normal. Drawn text then gets this
-  // height explicitly, so a line never takes another height than the one layout used.
+  // height explicitly, so a line never takes another height than the one layout used. The browser rounds
+  // the font's ascent and descent each to whole pixels for that box, so its glyphs can reach below it
+  // (the underscore of Verdana 10 did, and the surface's edge cut it off); the probe is also taken at 64
+  // times the size, where rounding costs nothing, and the line is made tall enough for the unrounded font.
   function lineHeight(cssFont) {
     let lh = lineHeights.get(cssFont);
     if (lh === undefined) {
@@ -115,8 +118,12 @@
       probe.style.font = cssFont;
       probe.textContent = 'Hg';
       document.body.appendChild(probe);
-      lh = probe.getBoundingClientRect().height;
+      const normal = probe.getBoundingClientRect().height;
+      const size = parseFloat(getComputedStyle(probe).fontSize);
+      probe.style.fontSize = size * 64 + 'px';
+      const whole = probe.getBoundingClientRect().height / 64;
       probe.remove();
+      lh = Math.max(normal, Math.ceil(whole - 1e-3));
       lineHeights.set(cssFont, lh);
     }
     return lh;

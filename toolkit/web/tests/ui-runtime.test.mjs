@@ -150,6 +150,48 @@ test('text lines are drawn where layout put them, at the line height it measured
   for (const line of r) assert.ok(Math.abs(line.w - line.measured) <= 1, `drawn ${line.w} vs measured ${line.measured}`);
 });
 
+// Dark pixels of a region of the page's screenshot, counted in the page (no image decoder here).
+async function inkIn(region) {
+  const png = (await page.screenshot({ clip: region })).toString('base64');
+  return page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = img.width;
+    canvas.height = img.height;
+    const ctx = canvas.getContext('2d');
+    ctx.drawImage(img, 0, 0);
+    const px = ctx.getImageData(0, 0, img.width, img.height).data;
+    let ink = 0;
+    for (let i = 0; i < px.length; i += 4) ink += px[i] + px[i + 1] + px[i + 2] < 600 ? 1 : 0;
+    return ink;
+  }, png);
+}
+
+test('a line box holds its glyphs: clipped to its box, a line loses no descender', async () => {
+  // The version label's font first: its underscore was drawn below the line and cut off at the surface.
+  const fonts = ['10px "Verdana"', '14px "Georgia"', '15px "Times New Roman"', '10px "Courier New"',
+    '12px "Arial"', '24px "Georgia"', 'italic 17px "Palatino Linotype"', '13px "Tahoma"'];
+  const text = 'Linux x86_64 (gjpqy_)';
+  await page.evaluate(() => UiRuntime.ready);
+  for (const [i, css] of fonts.entries()) {
+    await page.evaluate((c) => document.fonts.load(c), css);
+    const lh = await page.evaluate((c) => UiRuntime.lineHeight(c), css);
+    const w = await page.evaluate(({ c, t }) => Math.ceil(UiRuntime.advance(c, t)) + 2, { c: css, t: text });
+    const y = 20 + i * 60;
+    const line = [[0, 0, lh, 10 + i, '#000000ff', text]];
+    // The same line twice: once cut at its own box, once free.
+    await apply([['cl'], ['fn', 10 + i, css], ['c', 1, 'text'], ['a', 1, 0, 0], ['b', 1, 20, y, w, lh],
+      ['k', 1, [[1, 0, 0, w, 0, w, lh, 0, lh]]], ['tx', 1, line],
+      ['c', 2, 'text'], ['a', 2, 0, 0], ['b', 2, 400, y, w, lh], ['tx', 2, line]]);
+    const cut = await inkIn({ x: 16, y: y - 10, width: w + 8, height: lh + 20 });
+    const free = await inkIn({ x: 396, y: y - 10, width: w + 8, height: lh + 20 });
+    assert.ok(free > 0, `${css}: the line is drawn`);
+    assert.equal(cut, free, `${css} (line height ${lh}): the glyphs lie inside the line box`);
+  }
+});
+
 test('text boxes: value with the caret at the end, multi-line swap, focus and typing come back', async () => {
   await apply([['cl'], ['fn', 1, '14px "Georgia"'], ['c', 5, 'input'], ['a', 5, 0, 0], ['b', 5, 10, 300, 300, 20], ['n', 5, 'Command'],
     ['in', 5, 1, '#333333ff', 0, 0], ['iv', 5, 'look', 1], ['fo', 5]]);
