@@ -132,7 +132,9 @@ StylePtr TopicButtonStyle() {
     return style;
 }
 
-// The dialog button's face: a white gradient over a coloured layer, inside a light border.
+// The dialog button: a gradient face over a coloured layer, inside a light border and a one-pixel ring.
+// The ring is the focus rectangle's stroke while the button has the focus (its colour follows the
+// mouse), and otherwise the white under the face, which turns blue while pressed.
 StylePtr DialogButtonStyle() {
     const std::vector<GradientStop> restFace{
         {C(0xFFF1D9C1), 0}, {C(0xF9FFFFFF), 0.375}, {C(0xE5FFFFFF), 0.625}, {C(0xC6F1D9C1), 1}};
@@ -153,10 +155,20 @@ StylePtr DialogButtonStyle() {
     const BrushPtr disabled = LinearGradientBrush({0.7, 0}, {0.7, 1}, veiled);
     const BrushPtr border =
         Vertical({{C(0xFFA3AEB9), 0}, {C(0xFF8399A9), 0.375}, {C(0xFF718597), 0.375}, {C(0xFF617584), 1}});
-    const BrushPtr focusBorder = Solid(0xFF6DBDD1);
+    const BrushPtr white = Solid(0xFFFFFFFF), blue = Solid(0xFF6DBDD1);
+    const BrushPtr hoverStroke = Solid(0xFFDDB98F), pressedStroke = Solid(0xFFC89B62);
+    const auto ring = [=](Control& c) {
+        auto* button = c.As<Button>();
+        if (!button) return;
+        const std::string& state = c.CommonState();
+        if (c.IsFocused())
+            button->SetRing(state == "MouseOver" ? hoverStroke : state == "Pressed" ? pressedStroke : blue);
+        else
+            button->SetRing(state == "Pressed" ? blue : white);
+    };
 
     auto style = std::make_shared<Style>();
-    style->Setters = [normal, border](Element& e) {
+    style->Setters = [normal, border, white](Element& e) {
         auto* button = e.As<Button>();
         if (!button) return;
         button->SetBackground(normal);
@@ -165,14 +177,20 @@ StylePtr DialogButtonStyle() {
         button->SetBorderThickness(Thickness{1, 1, 1, 1});
         button->SetBorderBrush(border);
         button->SetCornerRadius(3);
+        button->SetRing(white);
     };
-    const auto face = [](BrushPtr brush) { return [brush](Control& c) { c.SetBackground(brush); }; };
+    const auto face = [ring](BrushPtr brush) {
+        return [brush, ring](Control& c) {
+            c.SetBackground(brush);
+            ring(c);
+        };
+    };
     style->States["Normal"] = face(normal);
     style->States["MouseOver"] = face(hover);
     style->States["Pressed"] = face(pressed);
     style->States["Disabled"] = face(disabled);
-    style->States["Focused"] = [focusBorder](Control& c) { c.SetBorderBrush(focusBorder); };
-    style->States["Unfocused"] = [border](Control& c) { c.SetBorderBrush(border); };
+    style->States["Focused"] = ring;
+    style->States["Unfocused"] = ring;
     return style;
 }
 

@@ -106,8 +106,35 @@ test('the save dialog\'s text boxes show their own white face and grey edge', as
       borderColor: 'rgb(128, 128, 128)', borderWidth: '1px', parentBorder: 'none' }, name);
   }
   await saveScreenshot(page, 'markup-save-dialog.png');
+
+  // The dialog button's ring, the pixel inside its border: white under the mouse, the pressed focus
+  // stroke while held (the press gives it the focus), then blue with the focus, the hover stroke under
+  // the mouse again.
+  const ring = () => page.evaluate(() => {
+    const button = [...document.querySelectorAll('[data-name="BtnCancel"]')].filter((e) => window.onView(e)).pop();
+    const rect = [...button.children].map((c) => c.querySelector(':scope > svg > rect')).filter(Boolean).pop();
+    return rect ? rect.getAttribute('stroke') : null;
+  });
   const cancel = await boxOf(page, 'BtnCancel');
-  await page.mouse.click(cancel.x + cancel.w / 2, cancel.y + cancel.h / 2);
+  const middle = [cancel.x + cancel.w / 2, cancel.y + cancel.h / 2];
+  const looks = {};
+  await page.mouse.move(...middle);
+  await page.waitForTimeout(100);
+  looks.hover = await ring();
+  await page.mouse.down();
+  await page.waitForTimeout(100);
+  looks.pressed = await ring();
+  await saveScreenshot(page, 'markup-dialog-button-pressed.png');
+  await page.mouse.move(middle[0], middle[1] + 200);
+  await page.mouse.up();
+  await page.waitForTimeout(100);
+  looks.focused = await ring();
+  await page.mouse.move(...middle);
+  await page.waitForTimeout(100);
+  looks.focusedHover = await ring();
+  await saveScreenshot(page, 'markup-dialog-button-hover.png');
+  assert.deepEqual(looks, { hover: '#ffffffff', pressed: '#c89b62ff', focused: '#6dbdd1ff', focusedHover: '#ddb98fff' });
+  await page.mouse.click(...middle);
   await waitForNoText(page, 'Save Game');
   await reachCommandLine(page);
   assert.deepEqual(player.errors, []);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 using namespace toolkit;
@@ -42,6 +43,20 @@ Color Bottom(const BrushPtr& brush) {
 struct AppFixture : ::testing::Test {
     headless::HeadlessApp host{{900, 650}};
     std::shared_ptr<Grid> mainPage = std::make_shared<Grid>();
+
+    // A 100 x 30 button at the top left of the main page, `left` px in, in the given style if any.
+    std::shared_ptr<Button> PlacedButton(double left, StylePtr style) {
+        auto button = std::make_shared<Button>();
+        button->SetWidth(100);
+        button->SetHeight(30);
+        button->SetMargin(Thickness{left, 0, 0, 0});
+        button->SetHorizontalAlignment(HorizontalAlignment::Left);
+        button->SetVerticalAlignment(VerticalAlignment::Top);
+        button->SetCaption("OK");
+        if (style) button->SetStyle(style);
+        mainPage->Children().Add(button);
+        return button;
+    }
 };
 
 } // namespace
@@ -166,14 +181,7 @@ TEST_F(AppFixture, ScrollViewerStyleUsesBothBarStylesAndTheCornerCell) {
 
 TEST_F(AppFixture, DialogButtonShowsParchmentAtRestTheWarmLayerUnderTheMouseAndAVeilWhenDisabled) {
     App app(host.GetHost(), [&] { return mainPage; });
-    auto button = std::make_shared<Button>();
-    button->SetWidth(100);
-    button->SetHeight(30);
-    button->SetHorizontalAlignment(HorizontalAlignment::Left);
-    button->SetVerticalAlignment(VerticalAlignment::Top);
-    button->SetCaption("OK");
-    button->SetStyle(app.Resources().Get<StylePtr>("DialogButtonStyle"));
-    mainPage->Children().Add(button);
+    auto button = PlacedButton(0, app.Resources().Get<StylePtr>("DialogButtonStyle"));
     app.OnStartup();
     host.RunPending();
 
@@ -188,6 +196,81 @@ TEST_F(AppFixture, DialogButtonShowsParchmentAtRestTheWarmLayerUnderTheMouseAndA
     const Color veiled = Top(button->Background());
     EXPECT_EQ(veiled, Theme::Over(Color::FromArgb(140, 255, 255, 255), Color::FromUInt(0xFFF1D9C1)));
     EXPECT_GT(veiled.G, 0xD9);
+}
+
+// The dialog button's face, border and ring in every state a reader can bring about. The ring (the
+// pixel inside the border) shows the focus stroke while focused, else white, or blue while pressed.
+TEST_F(AppFixture, DialogButtonRingsFollowTheMouseAndTheFocus) {
+    App app(host.GetHost(), [&] { return mainPage; });
+    auto button = PlacedButton(0, app.Resources().Get<StylePtr>("DialogButtonStyle"));
+    auto other = PlacedButton(200, nullptr);
+    app.OnStartup();
+    host.RunPending();
+    const BrushPtr border = button->BorderBrush();
+    ASSERT_EQ(Paint(border).Kind, Brush::Kinds::LinearGradient);
+
+    const Color white = Color::FromUInt(0xFFFFFFFF), blue = Color::FromUInt(0xFF6DBDD1);
+    const Color restFace = Theme::Over(Color::FromUInt(0xC6F1D9C1), Color::FromUInt(0xFF1F3B53));
+    const Color hoverFace = Theme::Over(Color::FromUInt(0x7FFFFFFF), Color::FromUInt(0xFFC59662));
+    const Color pressedFace = Theme::Over(Color::FromUInt(0x3FFFFFFF), Color::FromUInt(0xFFC19566));
+    struct Case {
+        const char* step;
+        std::function<void()> act;
+        const char* state;
+        Color faceBottom, ring;
+    };
+    const std::vector<Case> cases{
+        {"at rest", [] {}, "Normal", restFace, white},
+        {"under the mouse",
+         [&] {
+             host.MouseMove({10, 10});
+         },
+         "MouseOver", hoverFace, white},
+        {"pressed without the focus",
+         [&] {
+             button->SetIsTabStop(false);
+             host.MouseDown({10, 10});
+         },
+         "Pressed", pressedFace, blue},
+        {"released",
+         [&] {
+             host.MouseUp({10, 10});
+         },
+         "MouseOver", hoverFace, white},
+        {"focused under the mouse",
+         [&] {
+             button->SetIsTabStop(true);
+             button->Focus();
+         },
+         "MouseOver", hoverFace, Color::FromUInt(0xFFDDB98F)},
+        {"pressed with the focus",
+         [&] {
+             host.MouseDown({10, 10});
+         },
+         "Pressed", pressedFace, Color::FromUInt(0xFFC89B62)},
+        {"focused at rest",
+         [&] {
+             host.MouseUp({10, 10});
+             host.MouseMove({150, 100});
+         },
+         "Normal", restFace, blue},
+        {"focus gone",
+         [&] {
+             other->SetIsTabStop(true);
+             other->Focus();
+         },
+         "Normal", restFace, white},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        c.act();
+        host.RunPending();
+        EXPECT_EQ(button->CommonState(), c.state);
+        EXPECT_EQ(Bottom(button->Background()), c.faceBottom);
+        ASSERT_NE(button->Ring(), nullptr);
+        EXPECT_EQ(Paint(button->Ring()).SolidColor, c.ring);
+        EXPECT_EQ(button->BorderBrush(), border) << "the border keeps its gradient";
+    }
 }
 
 TEST_F(AppFixture, BubbleShapesShareTheBubbleBrush) {

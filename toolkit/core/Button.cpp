@@ -1,6 +1,9 @@
 #include "Button.h"
 
+#include "Rectangle.h"
 #include "TextBlock.h"
+
+#include <algorithm>
 
 namespace toolkit {
 
@@ -22,6 +25,10 @@ Button::Button() {
         if (over && IsEnabled()) OnClick();
     };
     LostMouseCapture += [this] { SetPressed(false); };
+}
+
+Button::~Button() {
+    if (ring_) OrphanChild(*ring_);
 }
 
 void Button::SetContent(ElementPtr e) {
@@ -52,6 +59,45 @@ void Button::SetForeground(BrushPtr b) {
 void Button::SetFont(const toolkit::Font& f) {
     Control::SetFont(f);
     if (caption_) caption_->SetFont(f);
+}
+
+void Button::SetRing(BrushPtr b) {
+    if (ringBrush_ == b) return;
+    ringBrush_ = std::move(b);
+    if (!ring_) {
+        if (!ringBrush_) return;
+        ring_ = std::make_shared<Rectangle>();
+        ring_->SetIsHitTestVisible(false);
+        ring_->SetStrokeThickness(1);
+        AdoptChild(*ring_);
+        VisualChildrenChanged();
+    }
+    ring_->SetStroke(ringBrush_);
+}
+
+std::size_t Button::VisualChildCount() const {
+    return ContentControl::VisualChildCount() + (ring_ ? 1 : 0);
+}
+
+Element* Button::VisualChild(std::size_t i) const {
+    return i < ContentControl::VisualChildCount() ? ContentControl::VisualChild(i) : ring_.get();
+}
+
+Size Button::MeasureOverride(Size available) {
+    if (ring_) ring_->Measure({0, 0});
+    return ContentControl::MeasureOverride(available);
+}
+
+Size Button::ArrangeOverride(Size finalSize) {
+    ContentControl::ArrangeOverride(finalSize);
+    if (ring_) {
+        const Thickness& b = BorderThickness();
+        const double radius = std::max(0.0, CornerRadius() - 1);
+        ring_->SetRadius(radius, radius);
+        ArrangeChild(*ring_, {b.Left, b.Top, std::max(0.0, finalSize.Width - b.Horizontal()),
+                              std::max(0.0, finalSize.Height - b.Vertical())});
+    }
+    return finalSize;
 }
 
 void Button::OnClick() {

@@ -6,6 +6,7 @@
 
 namespace toolkit {
 
+class Rectangle;
 class TextBlock;
 
 // A control that raises Click when the left button is pressed and then released over it. The content
@@ -14,6 +15,7 @@ class TextBlock;
 class Button : public ContentControl {
 public:
     Button();
+    ~Button() override;
 
     void SetContent(ElementPtr e) override;
     // Caption text: replaces the content with a centred text block.
@@ -23,14 +25,26 @@ public:
     void SetForeground(BrushPtr b) override;
     void SetFont(const toolkit::Font& f) override;
 
+    // A one-pixel line just inside the border, over the edge of the face (a style's focus or pressed
+    // ring); nullptr = none. Its corners follow the border's, one pixel tighter.
+    const BrushPtr& Ring() const { return ringBrush_; }
+    void SetRing(BrushPtr b);
+
+    std::size_t VisualChildCount() const override;
+    Element* VisualChild(std::size_t i) const override;
+
     Event<> Click;
 
 protected:
     // Raises Click (and, for links, follows them).
     virtual void OnClick();
+    Size MeasureOverride(Size available) override;
+    Size ArrangeOverride(Size finalSize) override;
 
 private:
     TextBlock* caption_ = nullptr;
+    BrushPtr ringBrush_;
+    std::shared_ptr<Rectangle> ring_; // made with the first ring brush
 };
 
 } // namespace toolkit

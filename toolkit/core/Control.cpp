@@ -70,6 +70,8 @@ void Control::SetStyle(const std::shared_ptr<const Style>& style) {
 
 bool Control::GoToState(const std::string& state) {
     state_ = state;
+    if (state == "Normal" || state == "MouseOver" || state == "Pressed" || state == "Disabled")
+        commonState_ = state;
     if (!style_) return false;
     const auto it = style_->States.find(state);
     if (it == style_->States.end() || !it->second) return false;
@@ -82,7 +84,7 @@ void Control::UpdateVisualState() {
                         : pressed_      ? "Pressed"
                         : IsMouseOver() ? "MouseOver"
                                         : "Normal";
-    if (state_ != state) GoToState(state);
+    if (commonState_ != state) GoToState(state);
 }
 
 void Control::SetPressed(bool p) {

@@ -42,6 +42,9 @@ public:
     // Runs the look of that state from the style (nothing when the style has none); remembers it.
     bool GoToState(const std::string& state);
     const std::string& CurrentState() const { return state_; }
+    // The state of the Normal / MouseOver / Pressed / Disabled group, which a focus state's look may
+    // depend on (empty before the first).
+    const std::string& CommonState() const { return commonState_; }
 
     bool HitTestSelf(Point local) const override;
     bool CanFocus() const override;

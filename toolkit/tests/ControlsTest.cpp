@@ -3,6 +3,7 @@
 #include "toolkit/core/Grid.h"
 #include "toolkit/core/HyperlinkButton.h"
 #include "toolkit/core/RadioButton.h"
+#include "toolkit/core/Rectangle.h"
 #include "toolkit/core/ResourceDictionary.h"
 #include "toolkit/core/Slider.h"
 #include "toolkit/core/StackPanel.h"
@@ -63,6 +64,37 @@ TEST(Style, ResourcesByKeyAndVisualStatesOfADialogButton) {
     EXPECT_DOUBLE_EQ(button->Opacity(), 0.55);
     EXPECT_TRUE(VisualStateManager::GoToState(*button, "Normal"));
     EXPECT_FALSE(VisualStateManager::GoToState(*button, "Unknown"));
+}
+
+TEST(Controls, AButtonsRingLiesJustInsideItsBorderOverTheContentAndTakesNoMouse) {
+    HeadlessApp app({300, 300});
+    auto button = Placed<Button>(100, 30);
+    button->SetCaption("OK");
+    button->SetBorderThickness(Thickness{1, 1, 1, 1});
+    button->SetCornerRadius(3);
+    int clicks = 0;
+    button->Click += [&] { ++clicks; };
+    app.Show(button);
+    EXPECT_EQ(button->VisualChildCount(), 1u) << "no ring until a style asks for one";
+
+    const BrushPtr blue = SolidBrush(Color::FromUInt(0xFF6DBDD1));
+    button->SetRing(blue);
+    app.RunPending();
+    ASSERT_EQ(button->VisualChildCount(), 2u);
+    const auto* ring = button->VisualChild(1)->As<Rectangle>();
+    ASSERT_NE(ring, nullptr) << "drawn after the caption, so over it";
+    EXPECT_EQ(ring->LayoutRect(), (Rect{1, 1, 98, 28}));
+    EXPECT_EQ(ring->RadiusX(), 2);
+    EXPECT_EQ(ring->Stroke(), blue);
+    EXPECT_EQ(ring->StrokeThickness(), 1);
+    const auto* node = app.Backend().FindNode(ring->Id());
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Kind, NodeKind::Rect);
+    EXPECT_EQ(node->Parent, button->Id());
+    app.Click({2, 2});
+    EXPECT_EQ(clicks, 1) << "a press on the ring is a press on the button";
+    button->SetRing(nullptr);
+    EXPECT_EQ(ring->Stroke(), nullptr);
 }
 
 TEST(Controls, HyperlinkButtonOpensItsAddress) {
