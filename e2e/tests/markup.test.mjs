@@ -48,43 +48,54 @@ test('a press on a glossary word of an indented line shows that word\'s definiti
   const { page } = player;
   const words = glossary();
   await playTurn(page, 'look');
-  // Where each glossary word of an indented story line is drawn: the word's own glyph box.
+  // Where each glossary word of the story lines on view is drawn: the word's own glyph box. Longer
+  // phrases take their stretch first; indented lines come first.
   const found = await page.evaluate((list) => {
+    const all = [];
     for (const line of document.querySelectorAll('[data-name="ContentPanel"] .ui-line')) {
-      if (!window.onView(line) || !line.textContent.startsWith('    ')) continue;
+      if (!window.onView(line)) continue;
       const lower = line.textContent.toLowerCase();
+      const taken = [];
       for (const word of list) {
-        const at = lower.search(new RegExp('\\b' + word + '\\b'));
-        if (at < 4) continue;
-        // The word's characters in the line's text nodes, spans included.
-        const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
-        let offset = 0;
-        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-          const length = node.textContent.length;
-          if (at >= offset && at + word.length <= offset + length) {
-            const range = document.createRange();
-            range.setStart(node, at - offset);
-            range.setEnd(node, at - offset + word.length);
-            const r = range.getBoundingClientRect();
-            return { word, line: line.textContent, x: r.x, y: r.y, w: r.width, h: r.height };
+        const pattern = new RegExp('\\b' + word + '\\b', 'g');
+        for (let m = pattern.exec(lower); m; m = pattern.exec(lower)) {
+          const at = m.index;
+          if (taken.some(([b, e]) => at < e && b < at + word.length)) continue;
+          taken.push([at, at + word.length]);
+          // The word's characters in the line's text nodes, spans included.
+          const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+          let offset = 0;
+          for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+            const length = node.textContent.length;
+            if (at >= offset && at + word.length <= offset + length) {
+              const range = document.createRange();
+              range.setStart(node, at - offset);
+              range.setEnd(node, at - offset + word.length);
+              const r = range.getBoundingClientRect();
+              all.push({ word, line: line.textContent, indented: line.textContent.startsWith('    ') && at >= 4,
+                x: r.x, y: r.y, w: r.width, h: r.height });
+              break;
+            }
+            offset += length;
           }
-          offset += length;
         }
       }
     }
-    return null;
+    return all.sort((p, q) => Number(q.indented) - Number(p.indented));
   }, [...words.keys()].sort((a, b) => b.length - a.length));
-  assert.ok(found, 'an indented line with a glossary word is on screen');
-  const x = found.x + found.w / 2;
-  const y = found.y + found.h / 2;
-  await page.mouse.move(x, y);
-  await page.mouse.down();
-  const definition = words.get(found.word);
-  const bubble = await waitForText(page, definition.slice(0, 40), { context: () => JSON.stringify(found) });
-  assert.equal(bubble.name, 'BubbleText', 'the definition stands in the bubble');
-  await saveScreenshot(page, 'markup-glossary-bubble.png');
-  await page.mouse.up();
-  await waitForNoText(page, definition.slice(0, 40));
+  assert.ok(found.length > 0 && found[0].indented, 'an indented line with a glossary word is on screen');
+  for (const [i, spot] of found.entries()) {
+    await page.mouse.move(spot.x + spot.w / 2, spot.y + spot.h / 2);
+    await page.mouse.down();
+    const definition = words.get(spot.word).replace(/\s+/g, ' ').trim();
+    const bubble = await waitForText(page, definition.slice(0, 40), { context: () => JSON.stringify(spot) });
+    assert.equal(bubble.name, 'BubbleText', 'the definition stands in the bubble');
+    if (i === 0) await saveScreenshot(page, 'markup-glossary-bubble.png');
+    await page.mouse.up();
+    await waitForNoText(page, definition.slice(0, 40));
+    // Two presses within the page's double-click time would turn the page.
+    await page.waitForTimeout(400);
+  }
 });
 
 test('the save dialog\'s text boxes show their own white face and grey edge', async () => {
