@@ -56,10 +56,10 @@ bool StoryHandle::TocSelect(TocArgs& args) {
     if (args.TocItem == TableOfContentAction::StartNewGame ||
         args.TocItem == TableOfContentAction::RestoreGame) {
         // Every start and load would otherwise stack another identical pair on the same spot.
-        if (!mapPagesAdded_) {
+        if (!s_mapPagesAdded) {
             args.LeftPageControlsAdd(std::make_shared<Controls::MapLeft>());
             args.RightPageControlsAdd(std::make_shared<Controls::MapRight>());
-            mapPagesAdded_ = true;
+            s_mapPagesAdded = true;
         }
     }
     if (args.TocItem == TableOfContentAction::Map) {
@@ -71,7 +71,7 @@ bool StoryHandle::TocSelect(TocArgs& args) {
 }
 
 void StoryHandle::ResetMapPages() {
-    mapPagesAdded_ = false;
+    s_mapPagesAdded = false;
 }
 
 } // namespace Vellamore

@@ -26,7 +26,7 @@ public:
     static void ResetMapPages();
 
 private:
-    static inline bool mapPagesAdded_ = false;
+    static inline bool s_mapPagesAdded = false;
 };
 
 } // namespace Vellamore

@@ -34,36 +34,36 @@ struct FreshRun : ::testing::Test {
 class HelpCommand : public FreshRun {
 protected:
     HelpCommand() {
-        game.OnStartup();
-        host.Advance(3000);
+        game_.OnStartup();
+        host_.Advance(3000);
     }
     ~HelpCommand() override { Morvanel::UI::ResetPlayerState(); }
 
     void ClickOn(std::string_view name) {
-        const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(host.Find(name));
-        host.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
-        host.Advance(500);
+        const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(host_.Find(name));
+        host_.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+        host_.Advance(500);
     }
     Morvanel::UI::Pages::Story& Story() {
-        return *host.Find<Vellamore::Page>("MainPage").StoryPage().MasterPage().StoryPage();
+        return *host_.Find<Vellamore::Page>("MainPage").StoryPage().MasterPage().StoryPage();
     }
     // Opens the cover, starts a new game and turns to the story spread, then passes any "More".
     bool BeginGame() {
-        if (host.TextOf("LoadingText") != "Click To Begin...") {
-            ADD_FAILURE() << "the cover reads " << host.TextOf("LoadingText")
-                          << ::testing::PrintToString(host.Backend().Console());
+        if (host_.TextOf("LoadingText") != "Click To Begin...") {
+            ADD_FAILURE() << "the cover reads " << host_.TextOf("LoadingText")
+                          << ::testing::PrintToString(host_.Backend().Console());
             return false;
         }
         ClickOn("LoadingText");
         ClickOn("BtnStartNewGame");
         const int story = Game::MorvanelBook()->GetFirstPageWithPageID("Story")->BookPageIndex;
         for (int i = 0; i < 10 && Game::LeftPageIndex != story; ++i) {
-            host.Key(toolkit::Keys::PageDown);
-            host.Advance(500);
+            host_.Key(toolkit::Keys::PageDown);
+            host_.Advance(500);
         }
         for (int i = 0; i < 30 && !Story().Document().IsInputAdded(); ++i) {
-            host.Key(toolkit::Keys::Space);
-            host.Advance(1200);
+            host_.Key(toolkit::Keys::Space);
+            host_.Advance(1200);
         }
         if (Game::LeftPageIndex != story || !Story().Document().IsInputAdded())
             ADD_FAILURE() << "left page " << Game::LeftPageIndex << ", story page " << story
@@ -71,22 +71,22 @@ protected:
         return Game::LeftPageIndex == story && Story().Document().IsInputAdded();
     }
 
-    toolkit::headless::HeadlessApp host{{900, 650}};
-    Vellamore::App game{host.GetHost(), [] {
-                            auto page = std::make_shared<Vellamore::Page>();
-                            page->SetName("MainPage");
-                            return page;
-                        }};
+    toolkit::headless::HeadlessApp host_{{900, 650}};
+    Vellamore::App game_{host_.GetHost(), [] {
+                             auto page = std::make_shared<Vellamore::Page>();
+                             page->SetName("MainPage");
+                             return page;
+                         }};
 };
 
 TEST_F(HelpCommand, TypedOnTheCommandLineOpensTheManual) {
     ASSERT_TRUE(BeginGame());
-    EXPECT_FALSE(host.IsShown("Manual"));
-    host.TypeText("help");
-    host.Key(toolkit::Keys::Enter);
-    host.Advance(3000);
-    EXPECT_TRUE(host.IsShown("Manual"));
-    EXPECT_EQ(host.TextOf("Title"), "How to Read Vellamore");
+    EXPECT_FALSE(host_.IsShown("Manual"));
+    host_.TypeText("help");
+    host_.Key(toolkit::Keys::Enter);
+    host_.Advance(3000);
+    EXPECT_TRUE(host_.IsShown("Manual"));
+    EXPECT_EQ(host_.TextOf("Title"), "How to Read Vellamore");
     // Over the right-hand page of the book (in the book's own, unscaled coordinates).
     auto& manual = Game::MorvanelBook()->Manual();
     EXPECT_EQ(manual.Margin().Left, 381 + 31);
@@ -98,7 +98,7 @@ TEST_F(HelpCommand, TypedOnTheCommandLineOpensTheManual) {
 
 TEST_F(HelpCommand, TheDefinitionBubbleWearsTheThemesSpeechBubbleLook) {
     auto& bubble = Game::MorvanelBook()->WordDefBubble();
-    const auto* brush = host.GetHost().Resources().Find<toolkit::BrushPtr>("SpeechBubbleBrush");
+    const auto* brush = host_.GetHost().Resources().Find<toolkit::BrushPtr>("SpeechBubbleBrush");
     ASSERT_NE(brush, nullptr);
     EXPECT_EQ(bubble.BubbleRect().Fill(), *brush);
     EXPECT_EQ(bubble.BubblePoint().Fill(), *brush);

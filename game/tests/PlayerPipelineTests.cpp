@@ -33,7 +33,7 @@ namespace {
 class PlayerPipeline {
 public:
     PlayerPipeline() {
-        spotArt.Load(Vellamore::Tests::ReadText(Vellamore::Tests::GameFilePath("Arts.xml")));
+        spotArt_.Load(Vellamore::Tests::ReadText(Vellamore::Tests::GameFilePath("Arts.xml")));
         WordDef::Reset();
         WordDef::SetReader([] { return Vellamore::Tests::LoadGameFile("WordDefinition.xml"); });
     }
@@ -43,14 +43,14 @@ public:
         for (const auto& [channel, text] : turn.Output)
             package[channel] = Text::Utf8(text);
         ScreenUpdateContext context;
-        context.IsStoryMode = storyMode;
-        context.IsStoryReady = storyReady;
-        context.SpotArt = &spotArt;
+        context.IsStoryMode = storyMode_;
+        context.IsStoryReady = storyReady_;
+        context.SpotArt = &spotArt_;
         context.TagWordDefs = [](std::string_view text) { return WordDef::ParseTextForWordDefs(text); };
         for (const ScreenAction& action : ScreenUpdate::UpdateScreen(package, context)) {
             Actions.push_back(action);
-            if (action.Kind == ScreenAction::Kinds::GameModeStory) storyMode = true;
-            if (action.Kind == ScreenAction::Kinds::StoryReady) storyReady = true;
+            if (action.Kind == ScreenAction::Kinds::GameModeStory) storyMode_ = true;
+            if (action.Kind == ScreenAction::Kinds::StoryReady) storyReady_ = true;
             if (action.Kind == ScreenAction::Kinds::Document) Parse(action.Text);
         }
     }
@@ -60,17 +60,17 @@ public:
 
 private:
     void Parse(const std::string& markup) {
-        auto next = previous ? std::make_unique<LumoXmlElementCollection>(markup, *previous)
-                             : std::make_unique<LumoXmlElementCollection>(markup, 340.0);
+        auto next = previous_ ? std::make_unique<LumoXmlElementCollection>(markup, *previous_)
+                              : std::make_unique<LumoXmlElementCollection>(markup, 340.0);
         while (!next->Empty())
             Elements.push_back(next->TakeFront());
-        previous = std::move(next);
+        previous_ = std::move(next);
     }
 
-    SpotArtTable spotArt;
-    bool storyMode = false;
-    bool storyReady = false;
-    std::unique_ptr<LumoXmlElementCollection> previous;
+    SpotArtTable spotArt_;
+    bool storyMode_ = false;
+    bool storyReady_ = false;
+    std::unique_ptr<LumoXmlElementCollection> previous_;
 };
 
 // The text of every header, glossary runs inside it included.

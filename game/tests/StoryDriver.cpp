@@ -22,52 +22,52 @@ std::vector<std::uint8_t> ReadStoryImage() {
 }
 
 StoryDriver::StoryDriver(std::vector<std::uint8_t> image)
-    : engine(std::make_unique<Engine>(std::move(image))) {
-    engine->OutputReady = [this](Engine&, const OutputReadyEventArgs& args) {
+    : engine_(std::make_unique<Engine>(std::move(image))) {
+    engine_->OutputReady = [this](Engine&, const OutputReadyEventArgs& args) {
         // Several deliveries between two answers (a save asks without one) are merged per channel.
         for (const auto& [channel, text] : args.Package)
-            delivered[channel] += text;
+            delivered_[channel] += text;
     };
-    engine->LineWantedAsync = [this](Engine&, LineWantedEventArgs& args) { lineRequest = &args; };
-    engine->KeyWantedAsync = [this](Engine&, KeyWantedEventArgs& args) { keyRequest = &args; };
-    engine->SaveRequestedAsync = [this](Engine&, SaveRestoreEventArgs& args) {
-        saveStream = std::make_shared<MemoryStream>();
-        args.Stream = saveStream;
+    engine_->LineWantedAsync = [this](Engine&, LineWantedEventArgs& args) { lineRequest_ = &args; };
+    engine_->KeyWantedAsync = [this](Engine&, KeyWantedEventArgs& args) { keyRequest_ = &args; };
+    engine_->SaveRequestedAsync = [this](Engine&, SaveRestoreEventArgs& args) {
+        saveStream_ = std::make_shared<MemoryStream>();
+        args.Stream = saveStream_;
     };
-    engine->LoadRequestedAsync = [this](Engine&, SaveRestoreEventArgs& args) {
-        if (!savedGame.empty()) args.Stream = std::make_shared<MemoryStream>(savedGame);
+    engine_->LoadRequestedAsync = [this](Engine&, SaveRestoreEventArgs& args) {
+        if (!savedGame_.empty()) args.Stream = std::make_shared<MemoryStream>(savedGame_);
     };
 }
 
 Turn StoryDriver::Start() {
-    return Continue(engine->Run());
+    return Continue(engine_->Run());
 }
 
 Turn StoryDriver::Line(const std::string& line) {
-    if (lineRequest == nullptr) throw std::logic_error("the story does not wait for a line");
-    lineRequest->Line = std::u16string(line.begin(), line.end());
-    lineRequest = nullptr;
-    return Continue(engine->Resume());
+    if (lineRequest_ == nullptr) throw std::logic_error("the story does not wait for a line");
+    lineRequest_->Line = std::u16string(line.begin(), line.end());
+    lineRequest_ = nullptr;
+    return Continue(engine_->Resume());
 }
 
 Turn StoryDriver::Key(char key) {
-    if (keyRequest == nullptr) throw std::logic_error("the story does not wait for a key");
-    keyRequest->Char = static_cast<char16_t>(key);
-    keyRequest = nullptr;
-    return Continue(engine->Resume());
+    if (keyRequest_ == nullptr) throw std::logic_error("the story does not wait for a key");
+    keyRequest_->Char = static_cast<char16_t>(key);
+    keyRequest_ = nullptr;
+    return Continue(engine_->Resume());
 }
 
 // Saves and restores are answered at once; the turn ends at the next line or key request.
 Turn StoryDriver::Continue(EngineRequest request) {
     while (request == EngineRequest::SaveRequested || request == EngineRequest::LoadRequested) {
-        request = engine->Resume();
-        if (saveStream) {
-            savedGame = saveStream->Bytes();
-            saveStream.reset();
+        request = engine_->Resume();
+        if (saveStream_) {
+            savedGame_ = saveStream_->Bytes();
+            saveStream_.reset();
         }
     }
-    Turn turn{std::move(delivered), request};
-    delivered.clear();
+    Turn turn{std::move(delivered_), request};
+    delivered_.clear();
     return turn;
 }
 

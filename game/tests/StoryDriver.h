@@ -29,17 +29,17 @@ public:
     Turn Line(const std::string& line);
     Turn Key(char key);
 
-    const std::vector<std::uint8_t>& SavedGame() const { return savedGame; }
+    const std::vector<std::uint8_t>& SavedGame() const { return savedGame_; }
 
 private:
     Turn Continue(Morvanel::VM::EngineRequest request);
 
-    std::unique_ptr<Morvanel::VM::Engine> engine;
-    Morvanel::VM::LineWantedEventArgs* lineRequest = nullptr;
-    Morvanel::VM::KeyWantedEventArgs* keyRequest = nullptr;
-    std::shared_ptr<Morvanel::VM::MemoryStream> saveStream;
-    std::vector<std::uint8_t> savedGame;
-    Morvanel::VM::OutputPackage delivered;
+    std::unique_ptr<Morvanel::VM::Engine> engine_;
+    Morvanel::VM::LineWantedEventArgs* lineRequest_ = nullptr;
+    Morvanel::VM::KeyWantedEventArgs* keyRequest_ = nullptr;
+    std::shared_ptr<Morvanel::VM::MemoryStream> saveStream_;
+    std::vector<std::uint8_t> savedGame_;
+    Morvanel::VM::OutputPackage delivered_;
 };
 
 std::vector<std::uint8_t> ReadStoryImage();
