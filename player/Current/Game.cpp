@@ -7,53 +7,53 @@
 namespace Morvanel::UI::Current {
 
 void Game::SetMorvanelBook(Controls::MorvanelBook* book, BookLink* link) {
-    book_ = book;
-    link_ = link;
+    s_book = book;
+    s_link = link;
 }
 
 BookLink& Game::Book() {
-    if (!link_) throw std::logic_error("Game.MorvanelBook is not set: the book control does not exist yet");
-    return *link_;
+    if (!s_link) throw std::logic_error("Game.MorvanelBook is not set: the book control does not exist yet");
+    return *s_link;
 }
 
 void Game::SetThemeID(std::string themeId) {
-    themeId_ = std::move(themeId);
+    s_themeId = std::move(themeId);
     if (Settings::PagingMechanism == Settings::PagingMechanismType::StaticPageCreateBackPages)
-        Book().SetStoryAidPageArt(themeId_);
+        Book().SetStoryAidPageArt(s_themeId);
     else
-        Book().AddPageArtPage(themeId_);
+        Book().AddPageArtPage(s_themeId);
 }
 
 void Game::SetHints(std::string hints) {
-    hints_ = std::move(hints);
-    if (!hints_.empty()) Book().AddHints(hints_);
+    s_hints = std::move(hints);
+    if (!s_hints.empty()) Book().AddHints(s_hints);
 }
 
 void Game::SetIsStoryReady(bool ready) {
     if (!ready) {
-        isStoryReady_ = false;
+        s_isStoryReady = false;
         return;
     }
-    if (isStoryReady_) return;
-    isStoryReady_ = true;
-    StoryReady.Raise(book_);
+    if (s_isStoryReady) return;
+    s_isStoryReady = true;
+    StoryReady.Raise(s_book);
 }
 
 void Game::Reset() {
     StoryHandle.reset();
     GameFileName.clear();
-    book_ = nullptr;
-    link_ = nullptr;
+    s_book = nullptr;
+    s_link = nullptr;
     LeftPageIndex = 0;
     RightPageIndex = 0;
     MaxPageIndex = -1;
     Location.clear();
     Chapter.clear();
     StoryTitle.clear();
-    themeId_.clear();
-    hints_.clear();
+    s_themeId.clear();
+    s_hints.clear();
     GameMode = GameModes::Story;
-    isStoryReady_ = false;
+    s_isStoryReady = false;
     StoryReady.Clear();
     IsStoryRunning = false;
     LastCommand.clear();

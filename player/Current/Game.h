@@ -25,7 +25,7 @@ public:
 
     // The book registers itself once, from its constructor.
     static void SetMorvanelBook(Controls::MorvanelBook* book, BookLink* link);
-    static Controls::MorvanelBook* MorvanelBook() { return book_; }
+    static Controls::MorvanelBook* MorvanelBook() { return s_book; }
     // Throws std::logic_error while no book exists.
     static BookLink& Book();
 
@@ -42,11 +42,11 @@ public:
 
     // Setting the theme shows it: on the story-aid page with the fixed story spread, as a new
     // picture page with CreateNewPages; every time, also when it is unchanged.
-    static const std::string& ThemeID() { return themeId_; }
+    static const std::string& ThemeID() { return s_themeId; }
     static void SetThemeID(std::string themeId);
 
     // Setting non-empty hints hands them to the hints page.
-    static const std::string& Hints() { return hints_; }
+    static const std::string& Hints() { return s_hints; }
     static void SetHints(std::string hints);
 
     static inline GameModes GameMode = GameModes::Story;
@@ -56,7 +56,7 @@ public:
     static Entities::GameState& GameState();
 
     // Becoming true the first time raises StoryReady with the book as sender.
-    static bool IsStoryReady() { return isStoryReady_; }
+    static bool IsStoryReady() { return s_isStoryReady; }
     static void SetIsStoryReady(bool ready);
     static inline toolkit::Event<Controls::MorvanelBook*> StoryReady;
 
@@ -67,17 +67,17 @@ public:
     static inline bool IsInputFocusActive = true;
     // A dialog is up over the book (the book's modal layer): no key goes to the command line or
     // the story, and the story page sends no automatic answer.
-    static bool IsDialogUp() { return link_ && link_->IsDialogUp(); }
+    static bool IsDialogUp() { return s_link && s_link->IsDialogUp(); }
 
     // Every value back to its start (a new run, for tests).
     static void Reset();
 
 private:
-    static inline Controls::MorvanelBook* book_ = nullptr;
-    static inline BookLink* link_ = nullptr;
-    static inline std::string themeId_;
-    static inline std::string hints_;
-    static inline bool isStoryReady_ = false;
+    static inline Controls::MorvanelBook* s_book = nullptr;
+    static inline BookLink* s_link = nullptr;
+    static inline std::string s_themeId;
+    static inline std::string s_hints;
+    static inline bool s_isStoryReady = false;
 };
 
 } // namespace Morvanel::UI::Current

@@ -61,11 +61,11 @@ public:
     };
 
 private:
-    static Values values_;
+    static Values s_values;
 
 public:
     // Each setting, read and written as Settings::BookWidth.
-#define VEA_SETTING_REFERENCE(type, name, initial) static inline type& name = values_.name;
+#define VEA_SETTING_REFERENCE(type, name, initial) static inline type& name = s_values.name;
     VEA_GAME_SETTINGS(VEA_SETTING_REFERENCE)
 #undef VEA_SETTING_REFERENCE
 
@@ -80,10 +80,10 @@ public:
 
     // Every setting back to its built-in default (a new run, for tests).
     static void ResetToDefaults() {
-        values_ = Values{};
+        s_values = Values{};
     }
 };
 
-inline Settings::Values Settings::values_;
+inline Settings::Values Settings::s_values;
 
 } // namespace Morvanel::UI

@@ -3,14 +3,14 @@
 namespace Morvanel::UI::DocSystem {
 
 void BrushStorage::Init() {
-    _pointer = 0;
+    pointer_ = 0;
     Clear();
-    _brushes = std::make_unique<std::map<std::string, toolkit::BrushPtr>>();
-    _brushList = std::make_unique<std::vector<std::string>>();
+    brushes_ = std::make_unique<std::map<std::string, toolkit::BrushPtr>>();
+    brushList_ = std::make_unique<std::vector<std::string>>();
 }
 
 std::string BrushStorage::Add(const toolkit::BrushPtr& brush) {
-    if (!_brushes) Init();
+    if (!brushes_) Init();
     std::string key;
     const bool solid = brush && brush->Kind == toolkit::Brush::Kinds::Solid;
     if (solid) {
@@ -19,32 +19,32 @@ std::string BrushStorage::Add(const toolkit::BrushPtr& brush) {
               std::to_string(c.B);
     } else {
         // Unique within this storage, which is all a key has to be.
-        key = "brush-" + std::to_string(++_uniqueKeys);
+        key = "brush-" + std::to_string(++uniqueKeys_);
     }
-    if (!_brushes->contains(key))
-        (*_brushes)[key] = solid ? toolkit::SolidBrush(brush->SolidColor, brush->Opacity) : brush;
-    _brushList->push_back(key);
+    if (!brushes_->contains(key))
+        (*brushes_)[key] = solid ? toolkit::SolidBrush(brush->SolidColor, brush->Opacity) : brush;
+    brushList_->push_back(key);
     return key;
 }
 
 toolkit::BrushPtr BrushStorage::GetBrush() {
-    if (!_brushList || _pointer < 0 || static_cast<std::size_t>(_pointer) >= _brushList->size()) {
-        ++_pointer;
+    if (!brushList_ || pointer_ < 0 || static_cast<std::size_t>(pointer_) >= brushList_->size()) {
+        ++pointer_;
         return nullptr;
     }
-    const std::string& key = (*_brushList)[static_cast<std::size_t>(_pointer++)];
+    const std::string& key = (*brushList_)[static_cast<std::size_t>(pointer_++)];
     return GetBrush(key);
 }
 
 toolkit::BrushPtr BrushStorage::GetBrush(const std::string& key) const {
-    if (!_brushes) return nullptr;
-    const auto it = _brushes->find(key);
-    return it == _brushes->end() ? nullptr : it->second;
+    if (!brushes_) return nullptr;
+    const auto it = brushes_->find(key);
+    return it == brushes_->end() ? nullptr : it->second;
 }
 
 void BrushStorage::Clear() {
-    _brushes.reset();
-    _brushList.reset();
+    brushes_.reset();
+    brushList_.reset();
 }
 
 } // namespace Morvanel::UI::DocSystem

@@ -23,10 +23,10 @@ public:
     void Clear();
 
 private:
-    std::unique_ptr<std::map<std::string, toolkit::BrushPtr>> _brushes;
-    std::unique_ptr<std::vector<std::string>> _brushList;
-    std::int32_t _pointer = 0;
-    std::uint64_t _uniqueKeys = 0;
+    std::unique_ptr<std::map<std::string, toolkit::BrushPtr>> brushes_;
+    std::unique_ptr<std::vector<std::string>> brushList_;
+    std::int32_t pointer_ = 0;
+    std::uint64_t uniqueKeys_ = 0;
 };
 
 } // namespace Morvanel::UI::DocSystem

@@ -7,28 +7,28 @@
 namespace Morvanel::UI::DocSystem {
 
 Document::Document(std::shared_ptr<CommandLine> input, LayoutServices services)
-    : _input(std::move(input)), _services(services) {
-    _inputToken = _input->InputEntered +=
+    : input_(std::move(input)), services_(services) {
+    inputToken_ = input_->InputEntered +=
         [this](CommandLine&, const InputEventArgs& args) { Input(args.TextEntered); };
-    _input->SetForeground(toolkit::SolidBrush(toolkit::Color::FromUInt(0xFF808080)));
-    _storyPage.InputWant += [this](StoryPage&, const StoryPage::InputWantEventArgs&) {
+    input_->SetForeground(toolkit::SolidBrush(toolkit::Color::FromUInt(0xFF808080)));
+    storyPage_.InputWant += [this](StoryPage&, const StoryPage::InputWantEventArgs&) {
         RemoveInput();
         AddInput();
         AddInputHandler();
     };
-    _storyPage.FedAll += [this](StoryPage&) {
+    storyPage_.FedAll += [this](StoryPage&) {
         PlaceRequestedLine();
         PlaceRequestedKey();
     };
-    _storyPage.TopicListWant += [this](StoryPage&, const StoryPage::TopicListWantEventArgs& args) {
+    storyPage_.TopicListWant += [this](StoryPage&, const StoryPage::TopicListWantEventArgs& args) {
         if (!args.TopicList) return;
-        _topics = *args.TopicList;
-        _topicListWanted = true;
+        topics_ = *args.TopicList;
+        topicListWanted_ = true;
     };
 }
 
 Document::~Document() {
-    _input->InputEntered.Unsubscribe(_inputToken);
+    input_->InputEntered.Unsubscribe(inputToken_);
 }
 
 std::string Document::Echo(std::string_view transcriptText) {
@@ -36,21 +36,21 @@ std::string Document::Echo(std::string_view transcriptText) {
 }
 
 LumoXmlElementCollection& Document::AddLumoXml(std::string_view markup) {
-    if (_lumoXmlElements) {
-        _lumoXmlElements = std::make_unique<LumoXmlElementCollection>(markup, *_lumoXmlElements);
+    if (lumoXmlElements_) {
+        lumoXmlElements_ = std::make_unique<LumoXmlElementCollection>(markup, *lumoXmlElements_);
     } else {
-        _lumoXmlElements = std::make_unique<LumoXmlElementCollection>(
+        lumoXmlElements_ = std::make_unique<LumoXmlElementCollection>(
             markup, Settings::BookPageInnerInnerContentWidth + Settings::AdditionalWidthForTextLines);
     }
-    LumoXmlElementCollection& collection = *_lumoXmlElements;
+    LumoXmlElementCollection& collection = *lumoXmlElements_;
     while (!collection.Empty()) {
-        auto section = std::make_shared<Section>(_services);
+        auto section = std::make_shared<Section>(services_);
         section->Process(collection);
         if (section->Type() == SectionType::Content && section->IsEmpty()) continue;
-        _sections->push_back(std::move(section));
+        sections_->push_back(std::move(section));
     }
-    if (_links.HistoryPages) _links.HistoryPages(*_sections);
-    _storyPage.Do(_sections);
+    if (links_.HistoryPages) links_.HistoryPages(*sections_);
+    storyPage_.Do(sections_);
     return collection;
 }
 
@@ -65,22 +65,22 @@ void Document::Input(const std::string& text, const std::string& transcriptText)
         star == std::string::npos ? std::nullopt : std::optional<std::string>(text.substr(star));
 
     Current::Game::IsStoryChanged = true;
-    _lineRequested = false;
-    _keyRequested = false;
+    lineRequested_ = false;
+    keyRequested_ = false;
 
     if (note && command.empty()) {
-        _input->ClearText();
+        input_->ClearText();
         AddLumoXml(Echo(transcriptText));
-        if (_links.AddNotes) _links.AddNotes(*note);
+        if (links_.AddNotes) links_.AddNotes(*note);
         return;
     }
-    if (note && _links.AddNotes) _links.AddNotes(*note);
+    if (note && links_.AddNotes) links_.AddNotes(*note);
 
     StoryHandle::ParseInputArgs args{command, transcriptText, true};
     if (Current::Game::StoryHandle) args = Current::Game::StoryHandle->ParseInput(std::move(args));
 
     if (!args.ContinueWithInput) {
-        _input->ClearText();
+        input_->ClearText();
         AddLumoXml(Echo(args.TranscriptText));
         RemoveInput();
         AddInput();
@@ -94,87 +94,87 @@ void Document::Input(const std::string& text, const std::string& transcriptText)
 }
 
 void Document::RemoveInput() {
-    if (!_isInputAdded) return;
-    _input->RemoveInputFromStackPanel();
-    _isInputAdded = false;
+    if (!isInputAdded_) return;
+    input_->RemoveInputFromStackPanel();
+    isInputAdded_ = false;
 }
 
 void Document::AddInput() {
-    _inputType = InputTypes::Normal;
-    _addInput = true;
-    if (_topicListWanted && _topics && !TopicListRequest.Empty()) {
-        _topicListWanted = false;
-        TopicListRequest.Raise(*this, TopicListEventArgs{*_topics});
+    inputType_ = InputTypes::Normal;
+    addInput_ = true;
+    if (topicListWanted_ && topics_ && !TopicListRequest.Empty()) {
+        topicListWanted_ = false;
+        TopicListRequest.Raise(*this, TopicListEventArgs{*topics_});
     }
 }
 
 void Document::AddInputIfMissing() {
-    _lineRequested = true;
+    lineRequested_ = true;
     PlaceRequestedLine();
 }
 
 void Document::PlaceRequestedLine() {
-    if (!_lineRequested || _isInputAdded || _storyPage.IsPaused()) return;
-    _lineRequested = false;
+    if (!lineRequested_ || isInputAdded_ || storyPage_.IsPaused()) return;
+    lineRequested_ = false;
     RemoveInput();
     AddInput();
     AddInputHandler();
 }
 
 void Document::AddInputKeyWhenFed() {
-    _keyRequested = true;
+    keyRequested_ = true;
     PlaceRequestedKey();
 }
 
 void Document::PlaceRequestedKey() {
-    if (!_keyRequested || _storyPage.IsPaused()) return;
-    _keyRequested = false;
+    if (!keyRequested_ || storyPage_.IsPaused()) return;
+    keyRequested_ = false;
     AddInputSingleChar();
     AddInputHandler();
 }
 
 void Document::AddInputSingleChar() {
-    _storyPage.ResetLastScrollingHeight();
-    _inputType = InputTypes::KeyPress;
-    _addInput = true;
+    storyPage_.ResetLastScrollingHeight();
+    inputType_ = InputTypes::KeyPress;
+    addInput_ = true;
 }
 
 void Document::AddInputHandler() {
-    if (!_addInput) return;
-    toolkit::Panel* host = _storyPage.HostStackPanel();
-    _input->RemoveInputFromStackPanel();
-    _isInputAdded = true;
-    if (_inputType == InputTypes::KeyPress) {
-        _input->SetModeKeyPress();
+    if (!addInput_) return;
+    toolkit::Panel* host = storyPage_.HostStackPanel();
+    input_->RemoveInputFromStackPanel();
+    isInputAdded_ = true;
+    if (inputType_ == InputTypes::KeyPress) {
+        input_->SetModeKeyPress();
     } else {
-        _input->SetModeNormal();
+        input_->SetModeNormal();
     }
-    if (host) _input->AddInputToStackPanel(*host);
-    _input->SetEnableInput(IsInputVisible());
-    _input->SetFocus();
+    if (host) input_->AddInputToStackPanel(*host);
+    input_->SetEnableInput(IsInputVisible());
+    input_->SetFocus();
 }
 
 void Document::ShowWordDefs() {
-    for (const auto& section : *_sections)
+    for (const auto& section : *sections_)
         section->ShowWordDefs();
 }
 
 void Document::HideWordDefs() {
-    for (const auto& section : *_sections)
+    for (const auto& section : *sections_)
         section->HideWordDefs();
 }
 
 void Document::ClearAll() {
     RemoveInput();
     // The old text leaves the story page too, or the replay would be laid out below it.
-    _storyPage.Clear();
-    _sections->clear();
+    storyPage_.Clear();
+    sections_->clear();
     // The replay is parsed as a new text: no bold, italic or glossary state of the old one carries over.
-    _lumoXmlElements.reset();
+    lumoXmlElements_.reset();
 }
 
 void Document::AddHints(const std::string& hints) {
-    if (_links.AddHints) _links.AddHints(hints);
+    if (links_.AddHints) links_.AddHints(hints);
 }
 
 } // namespace Morvanel::UI::DocSystem

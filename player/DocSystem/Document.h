@@ -44,10 +44,10 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    void SetLinks(Links links) { _links = std::move(links); }
+    void SetLinks(Links links) { links_ = std::move(links); }
     // Where the story-page feeder finds the "Story" page.
     void SetStoryPageLocator(StoryPage::PageLocator locator) {
-        _storyPage.SetPageLocator(std::move(locator));
+        storyPage_.SetPageLocator(std::move(locator));
     }
 
     // Parses, lays out and displays one batch of markup; returns its collection.
@@ -68,10 +68,10 @@ public:
     // A line request: when no prompt has placed the command line by the time every section has been
     // fed (at once, or after "More"), it is placed in line mode all the same.
     void AddInputIfMissing();
-    void InputFocus() { _input->SetFocus(); }
+    void InputFocus() { input_->SetFocus(); }
     bool IsInputVisible() const { return true; }
-    bool IsInputEnable() const { return _input->EnableInput(); }
-    void SetIsInputEnable(bool enable) { _input->SetEnableInput(enable); }
+    bool IsInputEnable() const { return input_->EnableInput(); }
+    void SetIsInputEnable(bool enable) { input_->SetEnableInput(enable); }
 
     void ShowWordDefs();
     void HideWordDefs();
@@ -82,11 +82,11 @@ public:
     // A topic chosen on the story-aid page goes to the story as a command, echoed with its caption.
     void ChooseTopic(const Topic& topic) { Input(topic.ID, topic.Text); }
 
-    const SectionCollection& Sections() const { return *_sections; }
-    StoryPage& Feeder() { return _storyPage; }
-    CommandLine& CommandLineControl() { return *_input; }
-    bool IsInputAdded() const { return _isInputAdded; }
-    InputTypes InputType() const { return _inputType; }
+    const SectionCollection& Sections() const { return *sections_; }
+    StoryPage& Feeder() { return storyPage_; }
+    CommandLine& CommandLineControl() { return *input_; }
+    bool IsInputAdded() const { return isInputAdded_; }
+    InputTypes InputType() const { return inputType_; }
 
     toolkit::Event<Document&, const InputEventArgs&> InputEntered;
     toolkit::Event<Document&, const TopicListEventArgs&> TopicListRequest;
@@ -100,20 +100,20 @@ private:
     void PlaceRequestedLine();
     void PlaceRequestedKey();
 
-    std::shared_ptr<CommandLine> _input;
-    LayoutServices _services;
-    Links _links;
-    std::shared_ptr<SectionCollection> _sections = std::make_shared<SectionCollection>();
-    std::unique_ptr<LumoXmlElementCollection> _lumoXmlElements;
-    StoryPage _storyPage;
-    bool _isInputAdded = false;
-    bool _addInput = false;
-    InputTypes _inputType = InputTypes::Normal;
-    bool _lineRequested = false;
-    bool _keyRequested = false;
-    bool _topicListWanted = false;
-    std::optional<LumoXmlElementTopicList> _topics;
-    toolkit::Event<CommandLine&, const InputEventArgs&>::Token _inputToken = 0;
+    std::shared_ptr<CommandLine> input_;
+    LayoutServices services_;
+    Links links_;
+    std::shared_ptr<SectionCollection> sections_ = std::make_shared<SectionCollection>();
+    std::unique_ptr<LumoXmlElementCollection> lumoXmlElements_;
+    StoryPage storyPage_;
+    bool isInputAdded_ = false;
+    bool addInput_ = false;
+    InputTypes inputType_ = InputTypes::Normal;
+    bool lineRequested_ = false;
+    bool keyRequested_ = false;
+    bool topicListWanted_ = false;
+    std::optional<LumoXmlElementTopicList> topics_;
+    toolkit::Event<CommandLine&, const InputEventArgs&>::Token inputToken_ = 0;
 };
 
 } // namespace Morvanel::UI::DocSystem

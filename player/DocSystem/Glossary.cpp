@@ -72,16 +72,16 @@ void Glossary::Load(std::string_view xml) {
 void Glossary::Load(const pugi::xml_document& document) {
     try {
         for (const auto& entry : Descendants(document, "WordDef")) {
-            const std::string id = std::to_string(_nextID++);
+            const std::string id = std::to_string(nextID_++);
             const auto description = entry.child("Description");
             if (!description) throw GlossaryError("WordDef entry " + id + " has no Description");
-            _descriptions[id] = InnerText(description);
+            descriptions_[id] = InnerText(description);
             for (const auto& word : Descendants(entry, "Word")) {
                 std::string key = Key(InnerText(word));
                 // An empty word would match between every pair of words.
                 if (key.empty()) continue;
                 RegexPattern pattern(Pattern(key), RegexPattern::Case::Insensitive);
-                _words.push_back({std::move(key), id, std::move(pattern)});
+                words_.push_back({std::move(key), id, std::move(pattern)});
             }
         }
     } catch (...) {
@@ -92,13 +92,13 @@ void Glossary::Load(const pugi::xml_document& document) {
 }
 
 void Glossary::SortLongestFirst() {
-    std::stable_sort(_words.begin(), _words.end(),
+    std::stable_sort(words_.begin(), words_.end(),
                      [](const WD& a, const WD& b) { return CodePoints(a.Word) > CodePoints(b.Word); });
 }
 
 std::string Glossary::GetDescription(std::string_view id) const {
-    const auto found = _descriptions.find(id);
-    return found == _descriptions.end() ? std::string{} : found->second;
+    const auto found = descriptions_.find(id);
+    return found == descriptions_.end() ? std::string{} : found->second;
 }
 
 std::string Glossary::ParseTextForWordDefs(std::string_view markup) const {
@@ -138,7 +138,7 @@ std::string Glossary::ParseTextForWordDefs(std::string_view markup) const {
 }
 
 std::string Glossary::TagText(std::string_view text) const {
-    if (text.empty() || _words.empty()) return std::string(text);
+    if (text.empty() || words_.empty()) return std::string(text);
     // Stretches already taken, in text order: a character reference, then the matches of longer words
     // first, so a short word inside a tagged phrase (or inside "&amp;") is never tagged.
     std::vector<std::pair<std::size_t, std::size_t>> taken = References(text);
@@ -151,7 +151,7 @@ std::string Glossary::TagText(std::string_view text) const {
         return std::none_of(taken.begin(), taken.end(),
                             [&](const auto& t) { return begin < t.second && t.first < end; });
     };
-    for (const WD& word : _words) {
+    for (const WD& word : words_) {
         for (const RegexPattern::Match& match : word.Pattern.Matches(text)) {
             const std::size_t end = match.Offset + match.Length;
             if (!isFree(match.Offset, end)) continue;

@@ -33,7 +33,7 @@ public:
     void Load(std::string_view xml);
     void Load(const pugi::xml_document& document);
 
-    const std::vector<WD>& WordDefs() const { return _words; }
+    const std::vector<WD>& WordDefs() const { return words_; }
     std::string GetDescription(std::string_view id) const;
 
     // Wraps every glossary word in the text nodes of the markup in a WordDef tag; tags and their
@@ -51,9 +51,9 @@ private:
     // One text node tagged.
     std::string TagText(std::string_view text) const;
 
-    std::vector<WD> _words;
-    std::map<std::string, std::string, std::less<>> _descriptions;
-    int _nextID = 0;
+    std::vector<WD> words_;
+    std::map<std::string, std::string, std::less<>> descriptions_;
+    int nextID_ = 0;
 };
 
 } // namespace Morvanel::UI::DocSystem

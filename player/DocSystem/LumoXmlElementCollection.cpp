@@ -53,7 +53,7 @@ std::string DecodeBrackets(std::string_view text) {
 // shared by paragraphs and text blocks.
 class BatchParser {
 public:
-    explicit BatchParser(std::deque<LumoXmlElement>& elements) : _elements(elements) {}
+    explicit BatchParser(std::deque<LumoXmlElement>& elements) : elements_(elements) {}
 
     // What stands before the first "<" of a batch: text, as after any tag.
     void Lead(std::string_view text) {
@@ -80,17 +80,17 @@ public:
     }
 
 private:
-    void Add(Op code, std::string data = {}) { _elements.push_back({code, std::move(data), {}}); }
+    void Add(Op code, std::string data = {}) { elements_.push_back({code, std::move(data), {}}); }
 
     void Tag(const std::string& key, std::string_view attributes) {
         if (const auto simple = SimpleTags().find(key); simple != SimpleTags().end()) {
             Add(simple->second);
         } else if (key == "image" || key == "image/") {
             Add(Op::Image);
-            _hasContent = true;
+            hasContent_ = true;
         } else if (key == "art" || key == "art/") {
             Add(Op::Art, LumoXmlElementCollection::GetAttribute("ID", attributes));
-            _hasContent = true;
+            hasContent_ = true;
         } else if (key == "paragraph" || key == "textblock") {
             Begin(key == "paragraph" ? Op::ParagraphBegin : Op::TextBlockBegin);
         } else if (key == "/paragraph" || key == "/textblock") {
@@ -98,55 +98,55 @@ private:
         } else if (key == "worddef") {
             Add(Op::WordDefOn, LumoXmlElementCollection::GetAttribute("ID", attributes));
         } else if (key == "linebreak" || key == "linebreak/") {
-            if (!_topicList) Add(Op::LineBreak);
+            if (!topicList_) Add(Op::LineBreak);
         } else if (key == "topiclist") {
-            _topicList = LumoXmlElement{
+            topicList_ = LumoXmlElement{
                 Op::TopicList, LumoXmlElementCollection::GetAttribute("Character", attributes), {}};
         } else if (key == "/topiclist") {
-            if (_topicList) _elements.push_back(std::move(*_topicList));
-            _topicList.reset();
+            if (topicList_) elements_.push_back(std::move(*topicList_));
+            topicList_.reset();
         } else if (key == "topiclist/" || key == "characterlist/") {
-            _topicList.reset();
+            topicList_.reset();
             Add(Op::TopicList);
         } else if (key == "topic") {
-            _topic = Topic{LumoXmlElementCollection::GetAttribute("ID", attributes), {}};
+            topic_ = Topic{LumoXmlElementCollection::GetAttribute("ID", attributes), {}};
         } else if (key == "/topic") {
-            if (_topicList && _topic) _topicList->Topics.push_back(std::move(*_topic));
-            _topic.reset();
+            if (topicList_ && topic_) topicList_->Topics.push_back(std::move(*topic_));
+            topic_.reset();
         }
     }
 
     void Begin(Op code) {
-        _hasContent = false;
-        _beginPosition = _elements.size();
+        hasContent_ = false;
+        beginPosition_ = elements_.size();
         Add(code);
     }
 
     // An end tag with no content since its begin tag drops the begin element and adds nothing.
     void End(Op code) {
-        if (_hasContent) {
+        if (hasContent_) {
             Add(code);
             return;
         }
-        if (_beginPosition && *_beginPosition < _elements.size())
-            _elements.erase(_elements.begin() + static_cast<std::ptrdiff_t>(*_beginPosition));
-        _beginPosition.reset();
+        if (beginPosition_ && *beginPosition_ < elements_.size())
+            elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(*beginPosition_));
+        beginPosition_.reset();
     }
 
     void TextPart(std::string text) {
-        if (_topic) {
-            _topic->Text = std::move(text);
+        if (topic_) {
+            topic_->Text = std::move(text);
             return;
         }
         Add(Op::Text, std::move(text));
-        _hasContent = true;
+        hasContent_ = true;
     }
 
-    std::deque<LumoXmlElement>& _elements;
-    std::optional<LumoXmlElement> _topicList;
-    std::optional<Topic> _topic;
-    bool _hasContent = false;
-    std::optional<std::size_t> _beginPosition;
+    std::deque<LumoXmlElement>& elements_;
+    std::optional<LumoXmlElement> topicList_;
+    std::optional<Topic> topic_;
+    bool hasContent_ = false;
+    std::optional<std::size_t> beginPosition_;
 };
 
 void CollectAttributes(const pugi::xml_node& element, std::map<std::string, std::string>& result) {
@@ -175,14 +175,14 @@ LumoXmlElementCollection::LumoXmlElementCollection(std::string_view markup,
                                                    LumoXmlElementCollection& previous)
     : PageWidth(previous.PageWidth), MaxWidth(previous.PageWidth), ContentMode(previous.ContentMode),
       IsWordDefMode(previous.IsWordDefMode), WordDefID(previous.WordDefID) {
-    _elements = std::move(previous._elements);
-    previous._elements.clear();
+    elements_ = std::move(previous.elements_);
+    previous.elements_.clear();
     Parse(markup);
 }
 
 LumoXmlElement LumoXmlElementCollection::TakeFront() {
-    LumoXmlElement element = std::move(_elements.front());
-    _elements.pop_front();
+    LumoXmlElement element = std::move(elements_.front());
+    elements_.pop_front();
     return element;
 }
 
@@ -191,7 +191,7 @@ void LumoXmlElementCollection::Parse(std::string_view markup) {
     // markup first: "&amp;lt;" stays the text "&lt;", and "&amp;" in an attribute value reads as "&".
     // Escaped topic tags are restored by the story page on the story's filtered channels only
     // (CorrectTags), so an echoed command that looks like one stays text.
-    BatchParser parser(_elements);
+    BatchParser parser(elements_);
     const auto pieces = Helpers::Text::Split(markup, '<');
     parser.Lead(pieces.front());
     for (std::size_t i = 1; i < pieces.size(); ++i)

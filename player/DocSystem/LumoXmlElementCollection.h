@@ -35,13 +35,13 @@ public:
     DocSystem::TextFormat TextFormat;
     std::optional<DocSystem::ArtRegister> ArtRegister;
 
-    const std::deque<LumoXmlElement>& Elements() const { return _elements; }
-    bool Empty() const { return _elements.empty(); }
-    std::size_t Count() const { return _elements.size(); }
-    const LumoXmlElement& Front() const { return _elements.front(); }
+    const std::deque<LumoXmlElement>& Elements() const { return elements_; }
+    bool Empty() const { return elements_.empty(); }
+    std::size_t Count() const { return elements_.size(); }
+    const LumoXmlElement& Front() const { return elements_.front(); }
     LumoXmlElement TakeFront();
     // Puts an element back so that it is the next one taken.
-    void PutBack(LumoXmlElement element) { _elements.push_front(std::move(element)); }
+    void PutBack(LumoXmlElement element) { elements_.push_front(std::move(element)); }
 
     // Restores the escaped forms of the given tag names (opening, then closing form, per name).
     static std::string CorrectTags(std::string_view markup, std::span<const std::string_view> tagNames);
@@ -56,7 +56,7 @@ public:
 private:
     void Parse(std::string_view markup);
 
-    std::deque<LumoXmlElement> _elements;
+    std::deque<LumoXmlElement> elements_;
 };
 
 } // namespace Morvanel::UI::DocSystem

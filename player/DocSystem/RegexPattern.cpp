@@ -33,11 +33,11 @@ RegexPattern::RegexPattern(std::string_view pattern, Case matching) {
     if (code == nullptr)
         throw RegexError("pattern '" + std::string(pattern) + "' does not compile at offset " +
                          std::to_string(offset) + ": " + ErrorText(error));
-    _code.reset(code);
+    code_.reset(code);
 }
 
 std::string RegexPattern::ReplaceAll(std::string_view subject, std::string_view replacement) const {
-    auto* code = static_cast<pcre2_code*>(_code.get());
+    auto* code = static_cast<pcre2_code*>(code_.get());
     std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> match(
         pcre2_match_data_create_from_pattern(code, nullptr), &pcre2_match_data_free);
     const std::uint32_t options = PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
@@ -59,7 +59,7 @@ std::string RegexPattern::ReplaceAll(std::string_view subject, std::string_view 
 }
 
 std::vector<RegexPattern::Match> RegexPattern::Matches(std::string_view subject) const {
-    auto* code = static_cast<pcre2_code*>(_code.get());
+    auto* code = static_cast<pcre2_code*>(code_.get());
     std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> match(
         pcre2_match_data_create_from_pattern(code, nullptr), &pcre2_match_data_free);
     std::vector<Match> found;

@@ -38,7 +38,7 @@ private:
     struct CodeDeleter {
         void operator()(void* code) const;
     };
-    std::unique_ptr<void, CodeDeleter> _code;
+    std::unique_ptr<void, CodeDeleter> code_;
 };
 
 } // namespace Morvanel::UI::DocSystem

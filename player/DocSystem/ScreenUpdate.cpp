@@ -16,9 +16,9 @@ using Kinds = ScreenAction::Kinds;
 // Collects the actions and applies the per-text steps the context asks for.
 class ActionList {
 public:
-    explicit ActionList(const ScreenUpdateContext& context) : _context(context) {}
+    explicit ActionList(const ScreenUpdateContext& context) : context_(context) {}
 
-    void Add(Kinds kind, std::string text = {}) { _actions.push_back({kind, std::move(text)}); }
+    void Add(Kinds kind, std::string text = {}) { actions_.push_back({kind, std::move(text)}); }
 
     void Shown(std::string markup) {
         Add(Kinds::Transcript, markup);
@@ -26,24 +26,24 @@ public:
     }
 
     void ProfileLine(std::string_view label, std::chrono::nanoseconds elapsed) {
-        if (!_context.Profile) return;
+        if (!context_.Profile) return;
         Add(Kinds::Document, std::string(ScreenUpdate::ParagraphBegin) + std::string(label) +
                                  ScreenUpdate::TimeText(elapsed) + std::string(ScreenUpdate::ParagraphEnd));
     }
 
     std::string SpotArt(std::string_view text) const {
-        return _context.SpotArt ? _context.SpotArt->InsertSpotArt(text) : std::string(text);
+        return context_.SpotArt ? context_.SpotArt->InsertSpotArt(text) : std::string(text);
     }
 
     std::string WordDefs(std::string_view text) const {
-        return _context.TagWordDefs ? _context.TagWordDefs(text) : std::string(text);
+        return context_.TagWordDefs ? context_.TagWordDefs(text) : std::string(text);
     }
 
-    std::vector<ScreenAction> Take() { return std::move(_actions); }
+    std::vector<ScreenAction> Take() { return std::move(actions_); }
 
 private:
-    const ScreenUpdateContext& _context;
-    std::vector<ScreenAction> _actions;
+    const ScreenUpdateContext& context_;
+    std::vector<ScreenAction> actions_;
 };
 
 // A channel has output when the package holds it with text that is not empty.

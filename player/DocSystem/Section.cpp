@@ -10,14 +10,14 @@ namespace Morvanel::UI::DocSystem {
 using OpCode = LumoXml::OpCode;
 
 Section::Section(LayoutServices services)
-    : _services(services), _proxy(std::make_unique<SectionTextBlockProxy>(services)) {}
+    : services_(services), proxy_(std::make_unique<SectionTextBlockProxy>(services)) {}
 
 std::string Section::Text() const {
-    return _type == SectionType::Prompt ? _text : _proxy->Text();
+    return type_ == SectionType::Prompt ? text_ : proxy_->Text();
 }
 
 double Section::Height() const {
-    return _blockHeight ? *_blockHeight : _proxy->Height();
+    return blockHeight_ ? *blockHeight_ : proxy_->Height();
 }
 
 LumoXmlElementCollection& Section::Process(LumoXmlElementCollection& collection) {
@@ -26,10 +26,10 @@ LumoXmlElementCollection& Section::Process(LumoXmlElementCollection& collection)
 
 LumoXmlElementCollection& Section::Process(LumoXmlElementCollection& collection,
                                            const SectionTextBlockProxy::StackPanels* columns) {
-    _proxy->SetIsWordDefMode(collection.IsWordDefMode);
-    _proxy->SetWordDefID(collection.WordDefID);
+    proxy_->SetIsWordDefMode(collection.IsWordDefMode);
+    proxy_->SetWordDefID(collection.WordDefID);
     TextFormat& format = collection.TextFormat;
-    _contentMode = collection.ContentMode;
+    contentMode_ = collection.ContentMode;
 
     if (collection.ArtRegister) {
         DoArt(collection);
@@ -40,15 +40,15 @@ LumoXmlElementCollection& Section::Process(LumoXmlElementCollection& collection,
         LumoXmlElement element = collection.TakeFront();
         switch (element.OpCode) {
         case OpCode::Text:
-            if (_type == SectionType::Prompt) {
-                _text += element.Data;
+            if (type_ == SectionType::Prompt) {
+                text_ += element.Data;
                 break;
             }
             if (element.Data.empty()) break;
             {
                 collection.MaxWidth = LineWidth(collection, format, columns);
-                std::string rest = _proxy->AddText(element.Data, format, collection.MaxWidth, columns);
-                _contentMode = collection.ContentMode;
+                std::string rest = proxy_->AddText(element.Data, format, collection.MaxWidth, columns);
+                contentMode_ = collection.ContentMode;
                 if (!rest.empty()) {
                     collection.PutBack({OpCode::Text, std::move(rest), {}});
                     return collection;
@@ -88,19 +88,19 @@ LumoXmlElementCollection& Section::Process(LumoXmlElementCollection& collection,
             NormalFormat(format);
             return collection;
         case OpCode::PromptBegin:
-            _type = SectionType::Prompt;
+            type_ = SectionType::Prompt;
             break;
         case OpCode::PromptEnd:
             return collection;
         case OpCode::TopicList:
-            _type = SectionType::TopicList;
-            _text = element.Data;
-            _data = std::move(element);
+            type_ = SectionType::TopicList;
+            text_ = element.Data;
+            data_ = std::move(element);
             return collection;
         case OpCode::PageBreak:
         case OpCode::FullPageBreak:
-            if (_proxy->IsEmpty()) {
-                _type = SectionType::PageBreak;
+            if (proxy_->IsEmpty()) {
+                type_ = SectionType::PageBreak;
             } else {
                 collection.PutBack({OpCode::PageBreak, {}, {}});
             }
@@ -108,19 +108,19 @@ LumoXmlElementCollection& Section::Process(LumoXmlElementCollection& collection,
         case OpCode::LineBreak:
             // A prompt is one line whose text never reaches the line proxy: the blank put back below
             // would leave it empty for ever.
-            if (_type == SectionType::Prompt) break;
-            if (!_proxy->IsEmpty()) return collection;
+            if (type_ == SectionType::Prompt) break;
+            if (!proxy_->IsEmpty()) return collection;
             collection.PutBack({OpCode::LineBreak, {}, {}});
             collection.PutBack({OpCode::Text, " ", {}});
             break;
         case OpCode::Art:
             RegArt(collection, element.Data);
-            if (_proxy->IsEmptyTrim()) {
+            if (proxy_->IsEmptyTrim()) {
                 // The line holds at most white space (an indent): it moves below into the first line
                 // beside the art, and this section becomes the art block.
-                const std::string blank = _proxy->Text();
+                const std::string blank = proxy_->Text();
                 if (!blank.empty()) {
-                    _proxy->ClearLine();
+                    proxy_->ClearLine();
                     collection.PutBack({OpCode::Text, blank, {}});
                 }
                 // Among the lines beside another picture the new one waits for that block to end: an
@@ -130,19 +130,19 @@ LumoXmlElementCollection& Section::Process(LumoXmlElementCollection& collection,
             }
             break;
         case OpCode::Image:
-            if (_proxy->IsEmpty()) return collection;
+            if (proxy_->IsEmpty()) return collection;
             break;
         case OpCode::WordDefOn:
             collection.IsWordDefMode = true;
             collection.WordDefID = element.Data;
-            _proxy->SetIsWordDefMode(true);
-            _proxy->SetWordDefID(element.Data);
+            proxy_->SetIsWordDefMode(true);
+            proxy_->SetWordDefID(element.Data);
             break;
         case OpCode::WordDefOff:
             collection.IsWordDefMode = false;
             collection.WordDefID.clear();
-            _proxy->SetIsWordDefMode(false);
-            _proxy->SetWordDefID({});
+            proxy_->SetIsWordDefMode(false);
+            proxy_->SetWordDefID({});
             break;
         case OpCode::PrologueMode:
             collection.ContentMode = DocSystem::ContentMode::Prologue;
@@ -162,7 +162,7 @@ LumoXmlElementCollection& Section::Process(LumoXmlElementCollection& collection,
 }
 
 void Section::RegArt(LumoXmlElementCollection& collection, const std::string& artId) const {
-    const toolkit::Size size = _services.Art ? _services.Art->WidthAndHeight(artId) : toolkit::Size{};
+    const toolkit::Size size = services_.Art ? services_.Art->WidthAndHeight(artId) : toolkit::Size{};
     collection.ArtRegister = DocSystem::ArtRegister{artId, size.Width, size.Height};
 }
 
@@ -171,25 +171,25 @@ void Section::DoArt(LumoXmlElementCollection& collection) {
     collection.ArtRegister.reset();
     const double textWidth = collection.PageWidth - art.Width;
 
-    const SectionTextBlockProxy::StackPanels columns = _proxy->AddArt(art, textWidth);
+    const SectionTextBlockProxy::StackPanels columns = proxy_->AddArt(art, textWidth);
     if (!columns.StackPanelScroll) {
-        _type = SectionType::ArtOnly;
-        _blockHeight = art.Height;
+        type_ = SectionType::ArtOnly;
+        blockHeight_ = art.Height;
         return;
     }
 
     double total = 0;
     while (!collection.Empty() && total < art.Height && !collection.ArtRegister) {
-        auto inner = std::make_unique<Section>(_services);
+        auto inner = std::make_unique<Section>(services_);
         inner->Process(collection, &columns);
         if (!inner->IsEmpty()) total += inner->Height();
-        _inner.push_back(std::move(inner));
+        inner_.push_back(std::move(inner));
     }
-    _blockHeight = std::max(total, art.Height);
+    blockHeight_ = std::max(total, art.Height);
 }
 
 bool Section::EndsLineFirst(LumoXmlElement& element, LumoXmlElementCollection& collection) {
-    if (Helpers::Text::Trim(_proxy->Text()).empty()) return false;
+    if (Helpers::Text::Trim(proxy_->Text()).empty()) return false;
     collection.PutBack(std::move(element));
     return true;
 }
@@ -215,14 +215,14 @@ void Section::HeadlineFormat(TextFormat& format) {
 }
 
 void Section::ShowWordDefs() {
-    _proxy->ShowWordDefs();
-    for (const auto& inner : _inner)
+    proxy_->ShowWordDefs();
+    for (const auto& inner : inner_)
         inner->ShowWordDefs();
 }
 
 void Section::HideWordDefs() {
-    _proxy->HideWordDefs();
-    for (const auto& inner : _inner)
+    proxy_->HideWordDefs();
+    for (const auto& inner : inner_)
         inner->HideWordDefs();
 }
 

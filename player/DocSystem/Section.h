@@ -27,18 +27,18 @@ public:
     LumoXmlElementCollection& Process(LumoXmlElementCollection& collection,
                                       const SectionTextBlockProxy::StackPanels* columns);
 
-    SectionType Type() const { return _type; }
-    DocSystem::ContentMode ContentMode() const { return _contentMode; }
+    SectionType Type() const { return type_; }
+    DocSystem::ContentMode ContentMode() const { return contentMode_; }
     // The prompt text of a prompt section; the line's text otherwise.
     std::string Text() const;
     // The topic list of a topic-list section.
-    const std::optional<LumoXmlElementTopicList>& Data() const { return _data; }
+    const std::optional<LumoXmlElementTopicList>& Data() const { return data_; }
     double Height() const;
-    bool IsEmpty() const { return _proxy->IsEmpty(); }
+    bool IsEmpty() const { return proxy_->IsEmpty(); }
 
-    const std::shared_ptr<toolkit::Grid>& HostGrid() const { return _proxy->BookCopy().HostGrid(); }
-    const std::shared_ptr<toolkit::Grid>& HostGridScroll() const { return _proxy->ScrollCopy().HostGrid(); }
-    const SectionTextBlockProxy& Proxy() const { return *_proxy; }
+    const std::shared_ptr<toolkit::Grid>& HostGrid() const { return proxy_->BookCopy().HostGrid(); }
+    const std::shared_ptr<toolkit::Grid>& HostGridScroll() const { return proxy_->ScrollCopy().HostGrid(); }
+    const SectionTextBlockProxy& Proxy() const { return *proxy_; }
 
     void ShowWordDefs();
     void HideWordDefs();
@@ -58,15 +58,15 @@ private:
     static void NormalFormat(TextFormat& format);
     static void HeadlineFormat(TextFormat& format);
 
-    LayoutServices _services;
-    std::unique_ptr<SectionTextBlockProxy> _proxy;
-    SectionType _type = SectionType::Content;
-    DocSystem::ContentMode _contentMode = DocSystem::ContentMode::None;
-    std::string _text;
-    std::optional<LumoXmlElementTopicList> _data;
-    std::optional<double> _blockHeight; // art blocks
+    LayoutServices services_;
+    std::unique_ptr<SectionTextBlockProxy> proxy_;
+    SectionType type_ = SectionType::Content;
+    DocSystem::ContentMode contentMode_ = DocSystem::ContentMode::None;
+    std::string text_;
+    std::optional<LumoXmlElementTopicList> data_;
+    std::optional<double> blockHeight_; // art blocks
     // The lines beside an art block: not in the document's list, but coloured with their block.
-    std::vector<std::unique_ptr<Section>> _inner;
+    std::vector<std::unique_ptr<Section>> inner_;
 };
 
 using SectionCollection = std::vector<std::shared_ptr<Section>>;

@@ -33,56 +33,56 @@ std::shared_ptr<SectionTextBlock> SectionTextBlock::Create(LayoutServices servic
 }
 
 SectionTextBlock::SectionTextBlock(LayoutServices services)
-    : _services(services), _hostGrid(std::make_shared<toolkit::Grid>()),
-      _txtBlk(std::make_shared<toolkit::TextBlock>()) {}
+    : services_(services), hostGrid_(std::make_shared<toolkit::Grid>()),
+      txtBlk_(std::make_shared<toolkit::TextBlock>()) {}
 
 void SectionTextBlock::AttachMouse() {
     const std::weak_ptr<SectionTextBlock> weak = weak_from_this();
-    _txtBlk->MouseMove += [weak](toolkit::MouseEventArgs& args) {
+    txtBlk_->MouseMove += [weak](toolkit::MouseEventArgs& args) {
         if (auto self = weak.lock()) self->OnMouseMove(args);
     };
-    _txtBlk->MouseLeftButtonDown += [weak](toolkit::MouseButtonEventArgs& args) {
+    txtBlk_->MouseLeftButtonDown += [weak](toolkit::MouseButtonEventArgs& args) {
         if (auto self = weak.lock()) self->OnMouseDown(args);
     };
-    _txtBlk->MouseLeftButtonUp += [weak](toolkit::MouseButtonEventArgs&) {
+    txtBlk_->MouseLeftButtonUp += [weak](toolkit::MouseButtonEventArgs&) {
         if (auto self = weak.lock()) self->HideBubble();
     };
-    _txtBlk->MouseLeave += [weak](toolkit::MouseEventArgs&) {
+    txtBlk_->MouseLeave += [weak](toolkit::MouseEventArgs&) {
         if (auto self = weak.lock()) {
             self->HideBubble();
-            self->_txtBlk->SetCursor(toolkit::Cursor::Unset);
+            self->txtBlk_->SetCursor(toolkit::Cursor::Unset);
         }
     };
 }
 
 bool SectionTextBlock::IsEmpty() const {
-    return !_stackPanel && _txtBlk->Text().empty();
+    return !stackPanel_ && txtBlk_->Text().empty();
 }
 
 bool SectionTextBlock::IsEmptyTrim() const {
-    return !_stackPanel && IsBlank(_txtBlk->Text());
+    return !stackPanel_ && IsBlank(txtBlk_->Text());
 }
 
 void SectionTextBlock::SetIsWordDefMode(bool mode) {
     CreateFormat();
-    _isWordDefMode = mode;
+    isWordDefMode_ = mode;
 }
 
 std::string SectionTextBlock::AddText(std::string_view text, const TextFormat& format, double maxWidth,
                                       const std::shared_ptr<toolkit::StackPanel>& column) {
     if (!column) {
-        if (_hostGrid->Children().Empty()) _hostGrid->Children().Add(_txtBlk);
+        if (hostGrid_->Children().Empty()) hostGrid_->Children().Add(txtBlk_);
     } else {
-        if (_txtBlk->Parent() != column.get()) column->Children().Add(_txtBlk);
-        _stackPanel = column;
+        if (txtBlk_->Parent() != column.get()) column->Children().Add(txtBlk_);
+        stackPanel_ = column;
     }
-    _maxWidth = maxWidth;
+    maxWidth_ = maxWidth;
 
     if (column) {
-        _currentTextFormat = format.Copy();
+        currentTextFormat_ = format.Copy();
         CreateFormat();
-    } else if (!format.IsEqual(_currentTextFormat)) {
-        _currentTextFormat = format.Copy();
+    } else if (!format.IsEqual(currentTextFormat_)) {
+        currentTextFormat_ = format.Copy();
         CreateFormat();
     }
 
@@ -95,7 +95,7 @@ std::string SectionTextBlock::AddText(std::string_view text, const TextFormat& f
             // A word wider than the whole empty line (or one holding only its indent) would be
             // refused on every line: it is broken at the limit instead, and its rest starts the
             // next line.
-            if (!IsBlank(_txtBlk->Text())) return std::string(text.substr(pos));
+            if (!IsBlank(txtBlk_->Text())) return std::string(text.substr(pos));
             word = FittingPart(word);
             AddWord(word);
             DoWordDef(word);
@@ -108,44 +108,44 @@ std::string SectionTextBlock::AddText(std::string_view text, const TextFormat& f
 }
 
 bool SectionTextBlock::AddWord(std::string_view word) {
-    const double widthBefore = _txtBlk->TextWidth();
-    std::string before = _run->Text();
-    _run->SetText(before + std::string(word));
-    const double width = _txtBlk->TextWidth();
-    if (width > _maxWidth) {
-        _run->SetText(std::move(before));
+    const double widthBefore = txtBlk_->TextWidth();
+    std::string before = run_->Text();
+    run_->SetText(before + std::string(word));
+    const double width = txtBlk_->TextWidth();
+    if (width > maxWidth_) {
+        run_->SetText(std::move(before));
         return false;
     }
-    _lastWordMeassure = {width - widthBefore, _txtBlk->TextHeight()};
+    lastWordMeassure_ = {width - widthBefore, txtBlk_->TextHeight()};
     return true;
 }
 
 std::string_view SectionTextBlock::FittingPart(std::string_view word) {
-    const std::string before = _run->Text();
+    const std::string before = run_->Text();
     const auto widthOf = [&](std::size_t length) {
-        _run->SetText(before + std::string(word.substr(0, length)));
-        const double width = _txtBlk->TextWidth();
-        _run->SetText(before);
+        run_->SetText(before + std::string(word.substr(0, length)));
+        const double width = txtBlk_->TextWidth();
+        run_->SetText(before);
         return width;
     };
     const std::size_t letters = word.back() == ' ' ? word.size() - 1 : word.size();
     std::size_t fits = SequenceLength(word, 0);
-    if (letters > 0 && widthOf(letters) <= _maxWidth) {
+    if (letters > 0 && widthOf(letters) <= maxWidth_) {
         fits = word.size(); // only the trailing space is too wide: it may stand past the limit
     } else {
         for (std::size_t next = fits; next < letters;) {
             next += SequenceLength(word, next);
-            if (widthOf(next) > _maxWidth) break;
+            if (widthOf(next) > maxWidth_) break;
             fits = next;
         }
     }
     // The first character is placed even when it alone is too wide, so layout always moves on.
-    _maxWidth = std::max(_maxWidth, widthOf(fits));
+    maxWidth_ = std::max(maxWidth_, widthOf(fits));
     return word.substr(0, fits);
 }
 
 std::shared_ptr<toolkit::StackPanel> SectionTextBlock::AddArt(const ArtRegister& art, double textWidth) {
-    ArtVisual visual = _services.Art ? _services.Art->CreateArt(art.ArtID) : ArtVisual{};
+    ArtVisual visual = services_.Art ? services_.Art->CreateArt(art.ArtID) : ArtVisual{};
     if (!visual.Element) {
         auto placeholder = std::make_shared<toolkit::Grid>();
         placeholder->SetWidth(art.Width);
@@ -153,113 +153,113 @@ std::shared_ptr<toolkit::StackPanel> SectionTextBlock::AddArt(const ArtRegister&
         visual.Element = placeholder;
     }
     if (visual.Align == ArtAlign::Center) {
-        _hostGrid->Children().Add(visual.Element);
-        _stackPanel = nullptr;
+        hostGrid_->Children().Add(visual.Element);
+        stackPanel_ = nullptr;
         return nullptr;
     }
     const bool right = visual.Align == ArtAlign::Right;
     const auto textColumn = toolkit::GridLength::Pixels(textWidth);
     const auto artColumn = toolkit::GridLength::Pixels(art.Width);
-    _hostGrid->SetColumnDefinitions(right ? std::vector{textColumn, artColumn}
+    hostGrid_->SetColumnDefinitions(right ? std::vector{textColumn, artColumn}
                                           : std::vector{artColumn, textColumn});
-    _hostGrid->SetRowDefinitions({toolkit::GridLength::AutoSize()});
+    hostGrid_->SetRowDefinitions({toolkit::GridLength::AutoSize()});
     auto column = std::make_shared<toolkit::StackPanel>();
     column->SetWidth(textWidth);
     toolkit::Grid::SetColumn(*column, right ? 0 : 1);
-    _hostGrid->Children().Add(column);
+    hostGrid_->Children().Add(column);
     toolkit::Grid::SetColumn(*visual.Element, right ? 1 : 0);
     visual.Element->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-    _hostGrid->Children().Add(visual.Element);
-    _stackPanel = column;
+    hostGrid_->Children().Add(visual.Element);
+    stackPanel_ = column;
     return column;
 }
 
 void SectionTextBlock::ClearLine() {
-    for (const toolkit::RunPtr& run : _txtBlk->Inlines())
+    for (const toolkit::RunPtr& run : txtBlk_->Inlines())
         run->SetText({});
     // A line beside art stands in its text column, any other in the host grid.
-    auto& parent = _stackPanel && _stackPanel->Children().Contains(*_txtBlk) ? _stackPanel->Children()
-                                                                             : _hostGrid->Children();
-    if (parent.Contains(*_txtBlk)) parent.Remove(*_txtBlk);
+    auto& parent = stackPanel_ && stackPanel_->Children().Contains(*txtBlk_) ? stackPanel_->Children()
+                                                                             : hostGrid_->Children();
+    if (parent.Contains(*txtBlk_)) parent.Remove(*txtBlk_);
 }
 
 void SectionTextBlock::CreateFormat() {
     using Current::Font;
-    switch (_currentTextFormat.Format) {
+    switch (currentTextFormat_.Format) {
     case TextFormat::Formats::Normal:
-        Font::ApplyFont(Font::FontType::Main, *_txtBlk);
+        Font::ApplyFont(Font::FontType::Main, *txtBlk_);
         break;
     case TextFormat::Formats::Headline:
-        Font::ApplyFont(Font::FontType::Headline, *_txtBlk);
+        Font::ApplyFont(Font::FontType::Headline, *txtBlk_);
         break;
     case TextFormat::Formats::None:
         break;
     }
-    _run = std::make_shared<toolkit::Run>();
-    if (_currentTextFormat.IsBold()) _run->SetBold(true);
-    if (_currentTextFormat.IsItalic()) _run->SetItalic(true);
-    _txtBlk->AddRun(_run);
-    if (_currentTextFormat.Align == TextFormat::AlignType::Center && !_centerDone) {
-        _centerDone = true;
-        _txtBlk->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
-        _txtBlk->SetMargin({0, 0, Settings::HeadlineOffset, 0});
+    run_ = std::make_shared<toolkit::Run>();
+    if (currentTextFormat_.IsBold()) run_->SetBold(true);
+    if (currentTextFormat_.IsItalic()) run_->SetItalic(true);
+    txtBlk_->AddRun(run_);
+    if (currentTextFormat_.Align == TextFormat::AlignType::Center && !centerDone_) {
+        centerDone_ = true;
+        txtBlk_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
+        txtBlk_->SetMargin({0, 0, Settings::HeadlineOffset, 0});
     }
 }
 
 void SectionTextBlock::DoWordDef(std::string_view word) {
-    if (!_isWordDefMode || word.empty() || word == " ") return;
+    if (!isWordDefMode_ || word.empty() || word == " ") return;
     // The run is coloured with its words, on whichever line a glossary run stands or ends.
-    if (_wordDefRuns.empty() || _wordDefRuns.back() != _run) _wordDefRuns.push_back(_run);
-    const double w = _txtBlk->TextWidth();
-    const double h = _txtBlk->TextHeight();
-    _wordDefs.push_back({_wordDefID,
-                         {std::max(0.0, w - _lastWordMeassure.X), std::max(0.0, h - _lastWordMeassure.Y)},
+    if (wordDefRuns_.empty() || wordDefRuns_.back() != run_) wordDefRuns_.push_back(run_);
+    const double w = txtBlk_->TextWidth();
+    const double h = txtBlk_->TextHeight();
+    wordDefs_.push_back({wordDefID_,
+                         {std::max(0.0, w - lastWordMeassure_.X), std::max(0.0, h - lastWordMeassure_.Y)},
                          {w, h},
-                         _run});
+                         run_});
 }
 
 void SectionTextBlock::OnMouseMove(const toolkit::MouseEventArgs& args) {
-    const toolkit::Point p = args.GetPosition(_txtBlk.get());
-    for (const WordDef& spot : _wordDefs) {
+    const toolkit::Point p = args.GetPosition(txtBlk_.get());
+    for (const WordDef& spot : wordDefs_) {
         if (p.X >= spot.PointBegin.X && p.X <= spot.PointEnd.X && p.Y >= spot.PointBegin.Y &&
             p.Y <= spot.PointEnd.Y) {
-            _txtBlk->SetCursor(toolkit::Cursor::Hand);
-            _activeWord = spot.ID;
+            txtBlk_->SetCursor(toolkit::Cursor::Hand);
+            activeWord_ = spot.ID;
             return;
         }
-        _txtBlk->SetCursor(toolkit::Cursor::Unset);
+        txtBlk_->SetCursor(toolkit::Cursor::Unset);
     }
-    _activeWord.clear();
+    activeWord_.clear();
 }
 
 void SectionTextBlock::OnMouseDown(toolkit::MouseButtonEventArgs& args) {
-    if (_activeWord.empty()) return;
-    const toolkit::Point p = args.GetPosition(_services.Book);
-    if (_services.Bubble) _services.Bubble->Show(_activeWord, p.X, p.Y);
+    if (activeWord_.empty()) return;
+    const toolkit::Point p = args.GetPosition(services_.Book);
+    if (services_.Bubble) services_.Bubble->Show(activeWord_, p.X, p.Y);
     args.Handled = true;
 }
 
 void SectionTextBlock::HideBubble() {
-    if (_services.Bubble) _services.Bubble->Hide();
+    if (services_.Bubble) services_.Bubble->Hide();
 }
 
 void SectionTextBlock::ShowWordDefs() {
-    if (_isShowingWordDefs) return;
-    _isShowingWordDefs = true;
-    _brushes.Init();
+    if (isShowingWordDefs_) return;
+    isShowingWordDefs_ = true;
+    brushes_.Init();
     const toolkit::BrushPtr colour = toolkit::SolidBrush(WordDefColor);
-    for (const toolkit::RunPtr& run : _wordDefRuns) {
-        _brushes.Add(run->Foreground());
+    for (const toolkit::RunPtr& run : wordDefRuns_) {
+        brushes_.Add(run->Foreground());
         run->SetForeground(colour);
     }
 }
 
 void SectionTextBlock::HideWordDefs() {
-    if (!_isShowingWordDefs) return;
-    _isShowingWordDefs = false;
-    for (const toolkit::RunPtr& run : _wordDefRuns)
-        run->SetForeground(_brushes.GetBrush());
-    _brushes.Clear();
+    if (!isShowingWordDefs_) return;
+    isShowingWordDefs_ = false;
+    for (const toolkit::RunPtr& run : wordDefRuns_)
+        run->SetForeground(brushes_.GetBrush());
+    brushes_.Clear();
 }
 
 } // namespace Morvanel::UI::DocSystem

@@ -34,20 +34,20 @@ public:
     // Made shared: the text block's mouse handlers hold the copy weakly.
     static std::shared_ptr<SectionTextBlock> Create(LayoutServices services);
 
-    const std::shared_ptr<toolkit::Grid>& HostGrid() const { return _hostGrid; }
-    const std::shared_ptr<toolkit::TextBlock>& TextBlockElement() const { return _txtBlk; }
-    const std::shared_ptr<toolkit::StackPanel>& StackPanel() const { return _stackPanel; }
+    const std::shared_ptr<toolkit::Grid>& HostGrid() const { return hostGrid_; }
+    const std::shared_ptr<toolkit::TextBlock>& TextBlockElement() const { return txtBlk_; }
+    const std::shared_ptr<toolkit::StackPanel>& StackPanel() const { return stackPanel_; }
 
     bool IsEmpty() const;
     bool IsEmptyTrim() const;
-    std::string Text() const { return _txtBlk->Text(); }
-    double Height() const { return _txtBlk->TextHeight(); }
+    std::string Text() const { return txtBlk_->Text(); }
+    double Height() const { return txtBlk_->TextHeight(); }
 
-    bool IsWordDefMode() const { return _isWordDefMode; }
+    bool IsWordDefMode() const { return isWordDefMode_; }
     // Closes the current run (so glossary text stands in runs of its own), then switches the mode.
     void SetIsWordDefMode(bool mode);
-    const std::string& WordDefID() const { return _wordDefID; }
-    void SetWordDefID(std::string id) { _wordDefID = std::move(id); }
+    const std::string& WordDefID() const { return wordDefID_; }
+    void SetWordDefID(std::string id) { wordDefID_ = std::move(id); }
 
     // Lays out the words of `text` on the line while they fit in `maxWidth`; returns the words that
     // did not fit (empty when all did). `column` is the text column of a line beside art.
@@ -62,9 +62,9 @@ public:
     void ClearLine();
 
     void DoWordDef(std::string_view word);
-    const std::vector<WordDef>& WordDefs() const { return _wordDefs; }
-    const std::vector<toolkit::RunPtr>& WordDefRuns() const { return _wordDefRuns; }
-    const std::string& ActiveWord() const { return _activeWord; }
+    const std::vector<WordDef>& WordDefs() const { return wordDefs_; }
+    const std::vector<toolkit::RunPtr>& WordDefRuns() const { return wordDefRuns_; }
+    const std::string& ActiveWord() const { return activeWord_; }
 
     void ShowWordDefs();
     void HideWordDefs();
@@ -79,22 +79,22 @@ private:
     void OnMouseDown(toolkit::MouseButtonEventArgs& args);
     void HideBubble();
 
-    LayoutServices _services;
-    std::shared_ptr<toolkit::Grid> _hostGrid;
-    std::shared_ptr<toolkit::TextBlock> _txtBlk;
-    toolkit::RunPtr _run;
-    TextFormat _currentTextFormat;
-    double _maxWidth = 0;
-    std::shared_ptr<toolkit::StackPanel> _stackPanel;
-    bool _centerDone = false;
-    toolkit::Point _lastWordMeassure;
-    std::vector<toolkit::RunPtr> _wordDefRuns;
-    bool _isWordDefMode = false;
-    std::string _wordDefID;
-    std::vector<WordDef> _wordDefs;
-    std::string _activeWord;
-    bool _isShowingWordDefs = false;
-    BrushStorage _brushes;
+    LayoutServices services_;
+    std::shared_ptr<toolkit::Grid> hostGrid_;
+    std::shared_ptr<toolkit::TextBlock> txtBlk_;
+    toolkit::RunPtr run_;
+    TextFormat currentTextFormat_;
+    double maxWidth_ = 0;
+    std::shared_ptr<toolkit::StackPanel> stackPanel_;
+    bool centerDone_ = false;
+    toolkit::Point lastWordMeassure_;
+    std::vector<toolkit::RunPtr> wordDefRuns_;
+    bool isWordDefMode_ = false;
+    std::string wordDefID_;
+    std::vector<WordDef> wordDefs_;
+    std::string activeWord_;
+    bool isShowingWordDefs_ = false;
+    BrushStorage brushes_;
 };
 
 } // namespace Morvanel::UI::DocSystem

@@ -3,45 +3,45 @@
 namespace Morvanel::UI::DocSystem {
 
 SectionTextBlockProxy::SectionTextBlockProxy(const LayoutServices& services)
-    : _txtBlk(SectionTextBlock::Create(services)), _txtBlkScroll(SectionTextBlock::Create(services)) {}
+    : txtBlk_(SectionTextBlock::Create(services)), txtBlkScroll_(SectionTextBlock::Create(services)) {}
 
 std::string SectionTextBlockProxy::AddText(std::string_view text, const TextFormat& format, double maxWidth,
                                            const StackPanels* columns) {
-    _txtBlkScroll->AddText(text, format, maxWidth, columns ? columns->StackPanelScroll : nullptr);
-    return _txtBlk->AddText(text, format, maxWidth, columns ? columns->StackPanel : nullptr);
+    txtBlkScroll_->AddText(text, format, maxWidth, columns ? columns->StackPanelScroll : nullptr);
+    return txtBlk_->AddText(text, format, maxWidth, columns ? columns->StackPanel : nullptr);
 }
 
 SectionTextBlockProxy::StackPanels SectionTextBlockProxy::AddArt(const ArtRegister& art, double textWidth) {
     StackPanels columns;
     columns.TextWidth = textWidth;
-    columns.StackPanelScroll = _txtBlkScroll->AddArt(art, textWidth);
-    columns.StackPanel = _txtBlk->AddArt(art, textWidth);
+    columns.StackPanelScroll = txtBlkScroll_->AddArt(art, textWidth);
+    columns.StackPanel = txtBlk_->AddArt(art, textWidth);
     return columns;
 }
 
 void SectionTextBlockProxy::ClearLine() {
-    _txtBlkScroll->ClearLine();
-    _txtBlk->ClearLine();
+    txtBlkScroll_->ClearLine();
+    txtBlk_->ClearLine();
 }
 
 void SectionTextBlockProxy::SetIsWordDefMode(bool mode) {
-    _txtBlkScroll->SetIsWordDefMode(mode);
-    _txtBlk->SetIsWordDefMode(mode);
+    txtBlkScroll_->SetIsWordDefMode(mode);
+    txtBlk_->SetIsWordDefMode(mode);
 }
 
 void SectionTextBlockProxy::SetWordDefID(const std::string& id) {
-    _txtBlkScroll->SetWordDefID(id);
-    _txtBlk->SetWordDefID(id);
+    txtBlkScroll_->SetWordDefID(id);
+    txtBlk_->SetWordDefID(id);
 }
 
 void SectionTextBlockProxy::ShowWordDefs() {
-    _txtBlkScroll->ShowWordDefs();
-    _txtBlk->ShowWordDefs();
+    txtBlkScroll_->ShowWordDefs();
+    txtBlk_->ShowWordDefs();
 }
 
 void SectionTextBlockProxy::HideWordDefs() {
-    _txtBlkScroll->HideWordDefs();
-    _txtBlk->HideWordDefs();
+    txtBlkScroll_->HideWordDefs();
+    txtBlk_->HideWordDefs();
 }
 
 } // namespace Morvanel::UI::DocSystem

@@ -29,24 +29,24 @@ public:
     StackPanels AddArt(const ArtRegister& art, double textWidth);
     void ClearLine();
 
-    bool IsEmpty() const { return _txtBlk->IsEmpty(); }
-    bool IsEmptyTrim() const { return _txtBlk->IsEmptyTrim(); }
-    std::string Text() const { return _txtBlk->Text(); }
-    double Height() const { return _txtBlk->Height(); }
-    bool IsWordDefMode() const { return _txtBlk->IsWordDefMode(); }
-    const std::string& WordDefID() const { return _txtBlk->WordDefID(); }
+    bool IsEmpty() const { return txtBlk_->IsEmpty(); }
+    bool IsEmptyTrim() const { return txtBlk_->IsEmptyTrim(); }
+    std::string Text() const { return txtBlk_->Text(); }
+    double Height() const { return txtBlk_->Height(); }
+    bool IsWordDefMode() const { return txtBlk_->IsWordDefMode(); }
+    const std::string& WordDefID() const { return txtBlk_->WordDefID(); }
     void SetIsWordDefMode(bool mode);
     void SetWordDefID(const std::string& id);
 
     void ShowWordDefs();
     void HideWordDefs();
 
-    const SectionTextBlock& BookCopy() const { return *_txtBlk; }
-    const SectionTextBlock& ScrollCopy() const { return *_txtBlkScroll; }
+    const SectionTextBlock& BookCopy() const { return *txtBlk_; }
+    const SectionTextBlock& ScrollCopy() const { return *txtBlkScroll_; }
 
 private:
-    std::shared_ptr<SectionTextBlock> _txtBlk;
-    std::shared_ptr<SectionTextBlock> _txtBlkScroll;
+    std::shared_ptr<SectionTextBlock> txtBlk_;
+    std::shared_ptr<SectionTextBlock> txtBlkScroll_;
 };
 
 } // namespace Morvanel::UI::DocSystem

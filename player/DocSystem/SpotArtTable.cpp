@@ -45,15 +45,15 @@ void SpotArtTable::Load(const pugi::xml_document& document) {
         const auto id = art.attribute("ID");
         if (!id) throw SpotArtError(std::string("Art with TextMatch '") + match.value() + "' has no ID");
         const std::string artID = id.value();
-        if (std::any_of(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.ArtID == artID; }))
+        if (std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.ArtID == artID; }))
             throw SpotArtError("Art '" + artID + "' occurs twice");
-        _entries.push_back({artID, match.value(), ParseShowText(art.attribute("ShowText"), artID)});
+        entries_.push_back({artID, match.value(), ParseShowText(art.attribute("ShowText"), artID)});
     }
 }
 
 std::string SpotArtTable::InsertSpotArt(std::string_view text) const {
     std::string result(text);
-    for (const auto& entry : _entries) {
+    for (const auto& entry : entries_) {
         const std::string tag = ArtTag(entry.ArtID);
         result =
             Helpers::Text::ReplaceAll(result, entry.TextMatch, entry.ShowText ? tag + entry.TextMatch : tag);

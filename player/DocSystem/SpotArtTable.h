@@ -31,7 +31,7 @@ public:
     void Load(std::string_view artsXml);
     void Load(const pugi::xml_document& document);
 
-    const std::vector<Entry>& Entries() const { return _entries; }
+    const std::vector<Entry>& Entries() const { return entries_; }
 
     // Each entry in table order replaces every occurrence of its match text by the art tag followed by
     // the text (or the tag alone); later entries see the text as changed by earlier ones.
@@ -40,7 +40,7 @@ public:
     static std::string ArtTag(std::string_view artID);
 
 private:
-    std::vector<Entry> _entries;
+    std::vector<Entry> entries_;
 };
 
 } // namespace Morvanel::UI::DocSystem

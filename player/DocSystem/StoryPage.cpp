@@ -6,58 +6,58 @@
 namespace Morvanel::UI::DocSystem {
 
 bool StoryPage::Attach() {
-    if (_storyScroller) return true;
-    _storyPage = _locator ? _locator() : nullptr;
-    if (!_storyPage) return false;
-    _pressSubscription =
-        _storyPage->MoreControl().Press.Connect([this](Controls::More&) { OnMorePressed(); });
-    _storyScroller = std::make_shared<Controls::StoryScroller>();
-    _storyPage->PageScrollViewerReplace(_storyScroller);
+    if (storyScroller_) return true;
+    storyPage_ = locator_ ? locator_() : nullptr;
+    if (!storyPage_) return false;
+    pressSubscription_ =
+        storyPage_->MoreControl().Press.Connect([this](Controls::More&) { OnMorePressed(); });
+    storyScroller_ = std::make_shared<Controls::StoryScroller>();
+    storyPage_->PageScrollViewerReplace(storyScroller_);
     return true;
 }
 
 toolkit::Panel* StoryPage::HostStackPanel() const {
-    return _storyScroller ? _storyScroller->ContentPanel().get() : nullptr;
+    return storyScroller_ ? storyScroller_->ContentPanel().get() : nullptr;
 }
 
 void StoryPage::Clear() {
     Reset();
-    _lastScrollingHeight = 0;
-    if (!_processSections && _storyPage) _storyPage->MoreControl().Hide();
-    _processSections = true;
-    if (_storyScroller) _storyScroller->Clear();
+    lastScrollingHeight_ = 0;
+    if (!processSections_ && storyPage_) storyPage_->MoreControl().Hide();
+    processSections_ = true;
+    if (storyScroller_) storyScroller_->Clear();
 }
 
 void StoryPage::Do(const std::shared_ptr<SectionCollection>& sections) {
-    if (!_processSections) return;
-    _sections = sections;
+    if (!processSections_) return;
+    sections_ = sections;
     // Without a story page yet the sections wait; the first feed catches up with them.
-    if (!_sections || !Attach()) return;
+    if (!sections_ || !Attach()) return;
     const double pageHeight = Settings::BookPageInnerContentHeight;
-    while (sectionPtr < _sections->size()) {
-        const std::shared_ptr<Section> section = (*_sections)[sectionPtr++];
+    while (sectionPtr_ < sections_->size()) {
+        const std::shared_ptr<Section> section = (*sections_)[sectionPtr_++];
         if (section->ContentMode() != ContentMode::Story) continue;
         const double height = section->Height();
         // A section taller than the page is fed on a fresh page all the same, or it would pause the
         // feed again after every "More".
-        if (Current::Game::IsScrollLimitEnabled && _lastScrollingHeight > 0 &&
-            _lastScrollingHeight + height > pageHeight) {
-            --sectionPtr;
-            _processSections = false;
-            _storyPage->MoreControl().Show();
+        if (Current::Game::IsScrollLimitEnabled && lastScrollingHeight_ > 0 &&
+            lastScrollingHeight_ + height > pageHeight) {
+            --sectionPtr_;
+            processSections_ = false;
+            storyPage_->MoreControl().Show();
             return;
         }
-        _lastScrollingHeight += height;
+        lastScrollingHeight_ += height;
         switch (section->Type()) {
         case SectionType::Content:
         case SectionType::ArtOnly:
-            _storyScroller->AddSection(section->HostGridScroll(), height);
+            storyScroller_->AddSection(section->HostGridScroll(), height);
             break;
         case SectionType::PageBreak:
             break;
         case SectionType::Prompt:
             if (!InputWant.Empty()) {
-                _lastScrollingHeight = 0;
+                lastScrollingHeight_ = 0;
                 InputWant.Raise(*this, {section->Text()});
             }
             break;
@@ -71,10 +71,10 @@ void StoryPage::Do(const std::shared_ptr<SectionCollection>& sections) {
 }
 
 void StoryPage::OnMorePressed() {
-    _storyPage->MoreControl().Hide();
-    _processSections = true;
-    _lastScrollingHeight = 0;
-    Do(_sections);
+    storyPage_->MoreControl().Hide();
+    processSections_ = true;
+    lastScrollingHeight_ = 0;
+    Do(sections_);
 }
 
 } // namespace Morvanel::UI::DocSystem

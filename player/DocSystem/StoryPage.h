@@ -41,21 +41,21 @@ public:
     StoryPage(const StoryPage&) = delete;
     StoryPage& operator=(const StoryPage&) = delete;
 
-    void SetPageLocator(PageLocator locator) { _locator = std::move(locator); }
+    void SetPageLocator(PageLocator locator) { locator_ = std::move(locator); }
 
     void Do(const std::shared_ptr<SectionCollection>& sections);
     // The next Do starts again at the first section.
-    void Reset() { sectionPtr = 0; }
+    void Reset() { sectionPtr_ = 0; }
     // Before a replay: the scroller is emptied, a "More" pause is dropped and the next Do starts at
     // the first section on an empty page.
     void Clear();
-    void ResetLastScrollingHeight() { _lastScrollingHeight = 0; }
+    void ResetLastScrollingHeight() { lastScrollingHeight_ = 0; }
 
     // The scroller's content panel, where the command line stands; none before the first feed.
     toolkit::Panel* HostStackPanel() const;
-    Controls::StoryScroller* Scroller() const { return _storyScroller.get(); }
-    bool IsPaused() const { return !_processSections; }
-    double LastScrollingHeight() const { return _lastScrollingHeight; }
+    Controls::StoryScroller* Scroller() const { return storyScroller_.get(); }
+    bool IsPaused() const { return !processSections_; }
+    double LastScrollingHeight() const { return lastScrollingHeight_; }
 
     toolkit::Event<StoryPage&, const InputWantEventArgs&> InputWant;
     toolkit::Event<StoryPage&, const TopicListWantEventArgs&> TopicListWant;
@@ -66,15 +66,15 @@ private:
     bool Attach();
     void OnMorePressed();
 
-    PageLocator _locator;
-    StoryPageView* _storyPage = nullptr;
-    std::shared_ptr<Controls::StoryScroller> _storyScroller;
-    std::shared_ptr<SectionCollection> _sections;
-    std::size_t sectionPtr = 0;
-    double _lastScrollingHeight = 0;
-    bool _processSections = true;
+    PageLocator locator_;
+    StoryPageView* storyPage_ = nullptr;
+    std::shared_ptr<Controls::StoryScroller> storyScroller_;
+    std::shared_ptr<SectionCollection> sections_;
+    std::size_t sectionPtr_ = 0;
+    double lastScrollingHeight_ = 0;
+    bool processSections_ = true;
     // Ends with the feed, whichever of it and the page's prompt goes first.
-    toolkit::Subscription _pressSubscription;
+    toolkit::Subscription pressSubscription_;
 };
 
 } // namespace Morvanel::UI::DocSystem

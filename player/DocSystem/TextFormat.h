@@ -13,10 +13,10 @@ public:
     Formats Format = Formats::None;
     AlignType Align = AlignType::Left;
 
-    bool IsBold() const { return _bold > 0; }
-    void SetIsBold(bool value) { _bold = Nest(_bold, value); }
-    bool IsItalic() const { return _italic > 0; }
-    void SetIsItalic(bool value) { _italic = Nest(_italic, value); }
+    bool IsBold() const { return bold_ > 0; }
+    void SetIsBold(bool value) { bold_ = Nest(bold_, value); }
+    bool IsItalic() const { return italic_ > 0; }
+    void SetIsItalic(bool value) { italic_ = Nest(italic_, value); }
 
     // A copy keeps at most one level of each nesting.
     TextFormat Copy() const;
@@ -27,8 +27,8 @@ private:
         return up ? depth + 1 : (depth > 0 ? depth - 1 : 0);
     }
 
-    std::int32_t _bold = 0;
-    std::int32_t _italic = 0;
+    std::int32_t bold_ = 0;
+    std::int32_t italic_ = 0;
 };
 
 } // namespace Morvanel::UI::DocSystem

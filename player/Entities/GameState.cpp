@@ -19,7 +19,7 @@ void GameState::ActivateGameState(const Replay& book) const {
     if (book.ClearStoryPage) book.ClearStoryPage();
     if (book.ClearDocument) book.ClearDocument();
     // The buffer is copied first: laying it out may add to the transcript.
-    const std::string markup = _lumoXml;
+    const std::string markup = lumoXml_;
     if (book.AddLumoXml) book.AddLumoXml(markup);
 }
 

@@ -19,17 +19,17 @@ public:
         std::function<void(std::string_view markup)> AddLumoXml;
     };
 
-    const std::string& LumoXml() const { return _lumoXml; }
+    const std::string& LumoXml() const { return lumoXml_; }
     // Appends markup with no separator.
-    void LumoXmlAdd(std::string_view markup) { _lumoXml += markup; }
-    void LumoXmlClear() { _lumoXml = std::string(); }
+    void LumoXmlAdd(std::string_view markup) { lumoXml_ += markup; }
+    void LumoXmlClear() { lumoXml_ = std::string(); }
 
     // Rebuilds the book from the transcript, laid out whole, without "More" stops (the next line or
     // key sent to the story turns the scroll limit on again).
     void ActivateGameState(const Replay& book) const;
 
 private:
-    std::string _lumoXml;
+    std::string lumoXml_;
 };
 
 } // namespace Morvanel::UI::Entities

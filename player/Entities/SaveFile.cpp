@@ -154,16 +154,16 @@ std::vector<SaveFile> SaveFile::SaveFiles() {
         if (text.empty()) continue;
         SaveFile record = Deserialize(text);
         // The key decides which files are this record's: a damaged text may name no file, or another.
-        record._damaged = Helpers::Text::Split(text, '|').size() < 4;
+        record.damaged_ = Helpers::Text::Split(text, '|').size() < 4;
         record.Filename = name.substr(0, name.size() - RecordExtension.size());
-        if (!StorageHandler::ReadBinaryFile(record.BinaryStoryFilePath())) record._damaged = true;
+        if (!StorageHandler::ReadBinaryFile(record.BinaryStoryFilePath())) record.damaged_ = true;
         records.push_back(std::move(record));
     }
     return records;
 }
 
 std::string SaveFile::ShownTitle() const {
-    if (!Title.empty() || !_damaged) return Title;
+    if (!Title.empty() || !damaged_) return Title;
     return "Damaged saved game";
 }
 
@@ -175,7 +175,7 @@ std::optional<std::string> SaveFile::FindFilename() const {
 
 std::string SaveFile::Save() {
     if (!IsStorageAvailable()) return {};
-    _replaces = Filename.empty() ? FindFilename() : std::optional<std::string>(Filename);
+    replaces_ = Filename.empty() ? FindFilename() : std::optional<std::string>(Filename);
     Filename = NewGuid() + Current::Game::GameFileName;
     return BinaryStoryFilePath();
 }
@@ -187,7 +187,7 @@ void SaveFile::SaveState(std::span<const std::uint8_t> state) {
         StorageHandler::DeleteFile(BinaryStoryFilePath());
         throw std::runtime_error("the saved game's record could not be stored");
     }
-    if (const std::optional<std::string> replaced = std::exchange(_replaces, std::nullopt)) {
+    if (const std::optional<std::string> replaced = std::exchange(replaces_, std::nullopt)) {
         SaveFile earlier;
         earlier.Filename = *replaced;
         earlier.Delete();

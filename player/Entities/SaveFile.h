@@ -59,7 +59,7 @@ public:
     static void IncreaseStorageSpace() {}
 
     // Listed, but it cannot be restored: its text is not a record, or its state is missing.
-    bool IsDamaged() const { return _damaged; }
+    bool IsDamaged() const { return damaged_; }
     // The title the lists and questions show: a damaged record without one is named as such.
     std::string ShownTitle() const;
 
@@ -76,8 +76,8 @@ private:
     std::optional<std::string> FindFilename() const;
 
     // The file name of the save that this one replaces once it is stored whole; none for a new title.
-    std::optional<std::string> _replaces;
-    bool _damaged = false;
+    std::optional<std::string> replaces_;
+    bool damaged_ = false;
 };
 
 } // namespace Morvanel::UI::Entities

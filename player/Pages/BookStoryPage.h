@@ -14,12 +14,12 @@ class BookStoryPage final : public DocSystem::StoryPageView {
 public:
     explicit BookStoryPage(Controls::MorvanelBookPage& page);
 
-    Controls::More& MoreControl() override { return *_more; }
+    Controls::More& MoreControl() override { return *more_; }
     void PageScrollViewerReplace(toolkit::ElementPtr scroller) override;
 
 private:
-    Controls::MorvanelBookPage& _page;
-    std::shared_ptr<Controls::More> _more;
+    Controls::MorvanelBookPage& page_;
+    std::shared_ptr<Controls::More> more_;
 };
 
 } // namespace Morvanel::UI::Pages

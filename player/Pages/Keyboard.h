@@ -19,16 +19,16 @@ public:
     static void Init(toolkit::Element& element);
     // Lets the element go (a new run, for tests).
     static void Reset();
-    static toolkit::Element* Element() { return followed_.lock().get(); }
+    static toolkit::Element* Element() { return s_followed.lock().get(); }
 
     static inline KeyEvent KeyDown;
     static inline KeyEvent KeyUp;
     static inline KeyEvent KeyPress;
 
 private:
-    static inline std::weak_ptr<toolkit::Element> followed_;
-    static inline toolkit::Event<toolkit::KeyEventArgs&>::Token downToken_ = 0;
-    static inline toolkit::Event<toolkit::KeyEventArgs&>::Token upToken_ = 0;
+    static inline std::weak_ptr<toolkit::Element> s_followed;
+    static inline toolkit::Event<toolkit::KeyEventArgs&>::Token s_downToken = 0;
+    static inline toolkit::Event<toolkit::KeyEventArgs&>::Token s_upToken = 0;
 };
 
 } // namespace Morvanel::UI

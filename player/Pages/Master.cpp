@@ -37,30 +37,30 @@ std::string Number(double value) {
 
 } // namespace
 
-Master::Master() : _layoutRoot(std::make_shared<toolkit::Grid>()) {
+Master::Master() : layoutRoot_(std::make_shared<toolkit::Grid>()) {
     SetName("MasterPage");
     SetWidth(920);
     SetHeight(600);
-    _layoutRoot->SetName("LayoutRoot");
-    _layoutRoot->SetWidth(920);
-    _layoutRoot->SetHeight(600);
-    _layoutRoot->SetBackground(PaperBrush());
-    _layoutRoot->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-    _layoutRoot->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-    _layoutRoot->SetRenderTransform(_transform);
-    SetContent(_layoutRoot);
+    layoutRoot_->SetName("LayoutRoot");
+    layoutRoot_->SetWidth(920);
+    layoutRoot_->SetHeight(600);
+    layoutRoot_->SetBackground(PaperBrush());
+    layoutRoot_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    layoutRoot_->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    layoutRoot_->SetRenderTransform(transform_);
+    SetContent(layoutRoot_);
     Loaded += [this] { Keyboard::Init(*this); };
 }
 
 void Master::SetSize() {
     SetWidth(Settings::BookWidth);
-    _layoutRoot->SetWidth(Settings::BookWidth);
-    _originalWidth = Settings::BookWidth;
-    _originalHeight = _layoutRoot->Height();
+    layoutRoot_->SetWidth(Settings::BookWidth);
+    originalWidth_ = Settings::BookWidth;
+    originalHeight_ = layoutRoot_->Height();
 }
 
 void Master::Resize() {
-    if (!Settings::ResizingEnabled || _originalWidth <= 0 || _originalHeight <= 0) return;
+    if (!Settings::ResizingEnabled || originalWidth_ <= 0 || originalHeight_ <= 0) return;
     toolkit::Size size = HostContentSize();
     const auto fallback = [this](double own, double parent, double original) {
         if (parent > 0) return parent;
@@ -69,17 +69,17 @@ void Master::Resize() {
     };
     if (size.Width <= 0 || size.Height <= 0) {
         const toolkit::Element* parent = Parent();
-        size.Width = fallback(ActualWidth(), parent ? parent->ActualWidth() : 0, _originalWidth);
+        size.Width = fallback(ActualWidth(), parent ? parent->ActualWidth() : 0, originalWidth_);
         size.Height =
-            fallback(RenderSize().Height, parent ? parent->RenderSize().Height : 0, _originalHeight);
+            fallback(RenderSize().Height, parent ? parent->RenderSize().Height : 0, originalHeight_);
     }
-    const double scale = std::min(size.Width / _originalWidth, size.Height / _originalHeight);
-    const double scaledWidth = std::min(_originalWidth * scale, size.Width);
-    _transform.ScaleX = scale;
-    _transform.ScaleY = scale;
-    _transform.TranslateX = (size.Width - scaledWidth) / 2;
-    _transform.TranslateY = 0;
-    _layoutRoot->SetRenderTransform(_transform);
+    const double scale = std::min(size.Width / originalWidth_, size.Height / originalHeight_);
+    const double scaledWidth = std::min(originalWidth_ * scale, size.Width);
+    transform_.ScaleX = scale;
+    transform_.ScaleY = scale;
+    transform_.TranslateX = (size.Width - scaledWidth) / 2;
+    transform_.TranslateY = 0;
+    layoutRoot_->SetRenderTransform(transform_);
 }
 
 void Master::LoadStory(std::vector<std::uint8_t> storyImage, std::string storyFileName) {
@@ -91,21 +91,21 @@ void Master::LoadStory(std::vector<std::uint8_t> storyImage, std::string storyFi
         // The page's host element may refuse the focus; the surface takes it all the same.
     }
     Focus();
-    _story = std::make_shared<Pages::Story>(std::move(storyImage), std::move(storyFileName));
-    _layoutRoot->Children().Add(_story);
+    story_ = std::make_shared<Pages::Story>(std::move(storyImage), std::move(storyFileName));
+    layoutRoot_->Children().Add(story_);
 }
 
-Page::Page() : _layoutRoot(std::make_shared<toolkit::Grid>()), _master(std::make_shared<Master>()) {
+Page::Page() : layoutRoot_(std::make_shared<toolkit::Grid>()), master_(std::make_shared<Master>()) {
     SetName("Page");
     SetBackground(PaperBrush());
-    _layoutRoot->SetName("PageLayoutRoot");
-    _layoutRoot->SetBackground(PaperBrush());
-    _layoutRoot->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-    _layoutRoot->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-    _master->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-    _master->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-    _layoutRoot->Children().Add(_master);
-    SetContent(_layoutRoot);
+    layoutRoot_->SetName("PageLayoutRoot");
+    layoutRoot_->SetBackground(PaperBrush());
+    layoutRoot_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    layoutRoot_->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    master_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    master_->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    layoutRoot_->Children().Add(master_);
+    SetContent(layoutRoot_);
 
     try {
         Settings::Init();
@@ -126,13 +126,13 @@ Page::Page() : _layoutRoot(std::make_shared<toolkit::Grid>()), _master(std::make
     if (!Settings::BackgroundColor.empty()) {
         const toolkit::BrushPtr brush = Helpers::Color::SolidColorBrush(Settings::BackgroundColor);
         SetBackground(brush);
-        _layoutRoot->SetBackground(brush);
+        layoutRoot_->SetBackground(brush);
     }
     SizeChanged += [this](const toolkit::SizeChangedEventArgs&) { Resize(); };
     Loaded += [this] {
         // The page's own size is set from the host's, so the host's changes are followed directly.
-        if (auto* host = toolkit::Host::TryCurrent(); host && !_hostResized.Connected())
-            _hostResized = host->Resized.Connect([this](toolkit::Size) { Resize(); });
+        if (auto* host = toolkit::Host::TryCurrent(); host && !hostResized_.Connected())
+            hostResized_ = host->Resized.Connect([this](toolkit::Size) { Resize(); });
         Resize();
     };
 }
@@ -146,7 +146,7 @@ void Page::LoadStory(std::vector<std::uint8_t> storyImage, std::string storyFile
         // The story page is built all the same: a text role that was not filled shows its defaults.
         Helpers::Console::WriteLine(std::string("[VEA] UserSettingsInit failed: ") + e.what());
     }
-    _master->LoadStory(std::move(storyImage), std::move(storyFileName));
+    master_->LoadStory(std::move(storyImage), std::move(storyFileName));
 }
 
 void Page::Resize() {
@@ -163,11 +163,11 @@ void Page::Resize() {
     if (Width() != width || Height() != height) {
         SetWidth(width);
         SetHeight(height);
-        _layoutRoot->SetWidth(width);
-        _layoutRoot->SetHeight(height);
+        layoutRoot_->SetWidth(width);
+        layoutRoot_->SetHeight(height);
     }
-    _master->SetSize();
-    _master->Resize();
+    master_->SetSize();
+    master_->Resize();
 }
 
 } // namespace Morvanel::UI

@@ -33,15 +33,15 @@ public:
     void Resize();
     void LoadStory(std::vector<std::uint8_t> storyImage, std::string storyFileName);
 
-    Pages::Story* StoryPage() const { return _story.get(); }
-    const toolkit::CompositeTransform& RootTransform() const { return _transform; }
+    Pages::Story* StoryPage() const { return story_.get(); }
+    const toolkit::CompositeTransform& RootTransform() const { return transform_; }
 
 private:
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<Pages::Story> _story;
-    toolkit::CompositeTransform _transform;
-    double _originalWidth = 0;
-    double _originalHeight = 0;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<Pages::Story> story_;
+    toolkit::CompositeTransform transform_;
+    double originalWidth_ = 0;
+    double originalHeight_ = 0;
 };
 
 // The root player control the game's main page places: it applies the game settings and the
@@ -55,13 +55,13 @@ public:
                    std::shared_ptr<UI::StoryHandle> handle = nullptr);
     void Resize();
 
-    Master& MasterPage() { return *_master; }
+    Master& MasterPage() { return *master_; }
 
 private:
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<Master> _master;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<Master> master_;
     // The host may go first (a test's headless host): the subscription then touches nothing.
-    toolkit::Subscription _hostResized;
+    toolkit::Subscription hostResized_;
 };
 
 } // namespace Morvanel::UI

@@ -5,15 +5,15 @@
 namespace Morvanel::UI::Pages {
 
 PersistingStream::PersistingStream(Entities::SaveFile record)
-    : _record(std::move(record)), _path(_record.BinaryStoryFilePath()) {}
+    : record_(std::move(record)), path_(record_.BinaryStoryFilePath()) {}
 
 void PersistingStream::Close() {
     if (IsClosed()) return;
     VM::MemoryStream::Close();
-    if (_abandoned) return;
-    _record.SaveState(Bytes());
-    _stored = true;
-    Helpers::Console::WriteLine("[VEA] Saved " + std::to_string(Length()) + " bytes to " + _path);
+    if (abandoned_) return;
+    record_.SaveState(Bytes());
+    stored_ = true;
+    Helpers::Console::WriteLine("[VEA] Saved " + std::to_string(Length()) + " bytes to " + path_);
 }
 
 } // namespace Morvanel::UI::Pages

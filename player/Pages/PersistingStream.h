@@ -16,18 +16,18 @@ class PersistingStream final : public VM::MemoryStream {
 public:
     explicit PersistingStream(Entities::SaveFile record);
 
-    const std::string& Path() const { return _path; }
+    const std::string& Path() const { return path_; }
     // The engine failed to write its state: closing stores nothing.
-    void Abandon() { _abandoned = true; }
+    void Abandon() { abandoned_ = true; }
     void Close() override;
     // The state and its record are in the store: the save happened.
-    bool IsStored() const { return _stored; }
+    bool IsStored() const { return stored_; }
 
 private:
-    Entities::SaveFile _record;
-    std::string _path;
-    bool _abandoned = false;
-    bool _stored = false;
+    Entities::SaveFile record_;
+    std::string path_;
+    bool abandoned_ = false;
+    bool stored_ = false;
 };
 
 } // namespace Morvanel::UI::Pages

@@ -14,18 +14,18 @@ namespace Morvanel::UI::Pages {
 class RestoringStream final : public VM::MemoryStream {
 public:
     RestoringStream(std::vector<std::uint8_t> bytes, std::function<void()> accepted)
-        : VM::MemoryStream(std::move(bytes)), _accepted(std::move(accepted)) {}
+        : VM::MemoryStream(std::move(bytes)), accepted_(std::move(accepted)) {}
 
-    void Refuse() { _refused = true; }
+    void Refuse() { refused_ = true; }
     void Close() override {
         if (IsClosed()) return;
         VM::MemoryStream::Close();
-        if (!_refused && _accepted) _accepted();
+        if (!refused_ && accepted_) accepted_();
     }
 
 private:
-    std::function<void()> _accepted;
-    bool _refused = false;
+    std::function<void()> accepted_;
+    bool refused_ = false;
 };
 
 } // namespace Morvanel::UI::Pages

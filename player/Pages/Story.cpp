@@ -57,93 +57,93 @@ std::string PlatformName() {
 } // namespace
 
 Story::Story(std::vector<std::uint8_t> storyImage, std::string storyFileName)
-    : _layoutRoot(std::make_shared<toolkit::Grid>()), _bookGrid(std::make_shared<toolkit::Grid>()),
-      _tbVersion(std::make_shared<toolkit::TextBlock>()), _input(std::make_shared<Controls::Input>()),
-      _book(std::make_shared<Controls::MorvanelBook>()),
-      _document(std::make_unique<DocSystem::Document>(
-          _input, DocSystem::LayoutServices{&_artSource, &_book->WordDefBubble(), _book.get()})),
-      _wait(std::make_shared<Controls::Wait>()) {
-    _layoutRoot->SetName("LayoutRoot");
-    _layoutRoot->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-    _bookGrid->SetName("BookGrid");
-    _bookGrid->SetWidth(920);
-    _bookGrid->SetHeight(600);
-    _bookGrid->Children().Add(_book);
+    : layoutRoot_(std::make_shared<toolkit::Grid>()), bookGrid_(std::make_shared<toolkit::Grid>()),
+      tbVersion_(std::make_shared<toolkit::TextBlock>()), input_(std::make_shared<Controls::Input>()),
+      book_(std::make_shared<Controls::MorvanelBook>()),
+      document_(std::make_unique<DocSystem::Document>(
+          input_, DocSystem::LayoutServices{&artSource_, &book_->WordDefBubble(), book_.get()})),
+      wait_(std::make_shared<Controls::Wait>()) {
+    layoutRoot_->SetName("LayoutRoot");
+    layoutRoot_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    bookGrid_->SetName("BookGrid");
+    bookGrid_->SetWidth(920);
+    bookGrid_->SetHeight(600);
+    bookGrid_->Children().Add(book_);
     // The wait overlay lies over the whole book, on top of everything the book shows.
-    _wait->SetName("Wait");
-    _book->LayoutRoot().Children().Add(_wait);
+    wait_->SetName("Wait");
+    book_->LayoutRoot().Children().Add(wait_);
     LinkBook();
-    _tbVersion->SetName("_tbVersion");
-    _tbVersion->SetFontFamily("Verdana");
-    _tbVersion->SetFontSize(10);
-    _tbVersion->SetHorizontalAlignment(toolkit::HorizontalAlignment::Right);
-    _tbVersion->SetVerticalAlignment(toolkit::VerticalAlignment::Bottom);
-    _layoutRoot->Children().Add(_bookGrid);
-    _layoutRoot->Children().Add(_tbVersion);
-    SetContent(_layoutRoot);
+    tbVersion_->SetName("_tbVersion");
+    tbVersion_->SetFontFamily("Verdana");
+    tbVersion_->SetFontSize(10);
+    tbVersion_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Right);
+    tbVersion_->SetVerticalAlignment(toolkit::VerticalAlignment::Bottom);
+    layoutRoot_->Children().Add(bookGrid_);
+    layoutRoot_->Children().Add(tbVersion_);
+    SetContent(layoutRoot_);
 
-    _bookGrid->SetWidth(Settings::BookWidth);
-    _layoutRoot->SetBackground(Helpers::Color::SolidColorBrush(Settings::BackgroundColor));
-    _tbVersion->SetText(Settings::VersionText + " (" + PlatformName() + ")");
+    bookGrid_->SetWidth(Settings::BookWidth);
+    layoutRoot_->SetBackground(Helpers::Color::SolidColorBrush(Settings::BackgroundColor));
+    tbVersion_->SetText(Settings::VersionText + " (" + PlatformName() + ")");
 
-    _inputToken = _document->InputEntered +=
+    inputToken_ = document_->InputEntered +=
         [this](DocSystem::Document&, const DocSystem::InputEventArgs& e) { OnInputEntered(e.TextEntered); };
-    _saveToken = _book->SaveGameDialog().SaveRequest +=
+    saveToken_ = book_->SaveGameDialog().SaveRequest +=
         [this](Controls::IODialog::Save&, const Controls::IODialog::Save::SaveEventArgs& e) {
             OnDialogAnswered(DialogWait::Save, e.SaveFile);
         };
-    _restoreToken = _book->RestoreGameDialog().RestoreRequest +=
+    restoreToken_ = book_->RestoreGameDialog().RestoreRequest +=
         [this](Controls::IODialog::Restore&, const Controls::IODialog::Restore::RestoreEventArgs& e) {
-            _book->RestoreGameDialog().Hide();
+            book_->RestoreGameDialog().Hide();
             OnDialogAnswered(DialogWait::Restore, e.SaveFile);
         };
     // The dialogs show the wait at once while the story page works.
-    _book->SaveGameDialog().ShowWait = [this] { _wait->Show(Controls::Wait::Start::Instantly); };
-    _book->RestoreGameDialog().ShowWait = [this] { _wait->Show(Controls::Wait::Start::Instantly); };
-    _keyPressToken = Keyboard::KeyPress +=
+    book_->SaveGameDialog().ShowWait = [this] { wait_->Show(Controls::Wait::Start::Instantly); };
+    book_->RestoreGameDialog().ShowWait = [this] { wait_->Show(Controls::Wait::Start::Instantly); };
+    keyPressToken_ = Keyboard::KeyPress +=
         [this](toolkit::Element&, toolkit::KeyEventArgs& e) { OnKeyPress(e); };
-    _keyDownToken = Keyboard::KeyDown +=
+    keyDownToken_ = Keyboard::KeyDown +=
         [this](toolkit::Element&, toolkit::KeyEventArgs& e) { OnKeyDown(e); };
-    _keyUpToken = Keyboard::KeyUp += [this](toolkit::Element&, toolkit::KeyEventArgs& e) { OnKeyUp(e); };
+    keyUpToken_ = Keyboard::KeyUp += [this](toolkit::Element&, toolkit::KeyEventArgs& e) { OnKeyUp(e); };
     LoadGame(std::move(storyImage), std::move(storyFileName));
 }
 
 Story::~Story() {
-    _book->Link = {};
-    _book->StoryAidControl().TopicChosen.Unsubscribe(_topicChosenToken);
-    _book->StoryAidControl().InputFocus = nullptr;
-    _book->SaveGameDialog().SaveRequest.Unsubscribe(_saveToken);
-    _book->RestoreGameDialog().RestoreRequest.Unsubscribe(_restoreToken);
-    _book->SaveGameDialog().ShowWait = nullptr;
-    _book->RestoreGameDialog().ShowWait = nullptr;
-    Keyboard::KeyPress.Unsubscribe(_keyPressToken);
-    Keyboard::KeyDown.Unsubscribe(_keyDownToken);
-    Keyboard::KeyUp.Unsubscribe(_keyUpToken);
-    _document->InputEntered.Unsubscribe(_inputToken);
+    book_->Link = {};
+    book_->StoryAidControl().TopicChosen.Unsubscribe(topicChosenToken_);
+    book_->StoryAidControl().InputFocus = nullptr;
+    book_->SaveGameDialog().SaveRequest.Unsubscribe(saveToken_);
+    book_->RestoreGameDialog().RestoreRequest.Unsubscribe(restoreToken_);
+    book_->SaveGameDialog().ShowWait = nullptr;
+    book_->RestoreGameDialog().ShowWait = nullptr;
+    Keyboard::KeyPress.Unsubscribe(keyPressToken_);
+    Keyboard::KeyDown.Unsubscribe(keyDownToken_);
+    Keyboard::KeyUp.Unsubscribe(keyUpToken_);
+    document_->InputEntered.Unsubscribe(inputToken_);
 }
 
 void Story::LinkBook() {
-    DocSystem::Document& document = *_document;
-    _book->Link.Input = [&document](const std::string& line) { document.Input(line); };
-    _book->Link.PageTurned = [&document] { document.SetIsInputEnable(document.IsInputVisible()); };
-    _book->Link.AddHints = [&document](const std::string& hints) { document.AddHints(hints); };
+    DocSystem::Document& document = *document_;
+    book_->Link.Input = [&document](const std::string& line) { document.Input(line); };
+    book_->Link.PageTurned = [&document] { document.SetIsInputEnable(document.IsInputVisible()); };
+    book_->Link.AddHints = [&document](const std::string& hints) { document.AddHints(hints); };
     document.SetStoryPageLocator([this] { return StoryPageView(); });
     // The story-aid page shows the topics when the prompt places the command line, sends a chosen
     // topic back as the story's command, and takes the story's hints.
-    Controls::StoryAid& aid = _book->StoryAidControl();
+    Controls::StoryAid& aid = book_->StoryAidControl();
     document.TopicListRequest +=
         [&aid](DocSystem::Document&, const DocSystem::Document::TopicListEventArgs& a) {
             aid.ShowTopics(a.TopicList);
         };
-    _topicChosenToken = aid.TopicChosen +=
+    topicChosenToken_ = aid.TopicChosen +=
         [&document](Controls::StoryAid&, const Controls::Topic::TopicEventArgs& a) {
             document.ChooseTopic(a.Topic);
         };
     aid.InputFocus = [&document] { document.InputFocus(); };
     DocSystem::Document::Links links;
     links.AddHints = [&aid](const std::string& hints) { aid.AddHints(hints); };
-    links.AddNotes = [book = _book.get()](const std::string& note) { book->NotesDialog().AddNotes(note); };
-    links.HistoryPages = [book = _book.get()](const DocSystem::SectionCollection& sections) {
+    links.AddNotes = [book = book_.get()](const std::string& note) { book->NotesDialog().AddNotes(note); };
+    links.HistoryPages = [book = book_.get()](const DocSystem::SectionCollection& sections) {
         std::vector<DocSystem::HistorySection> history;
         history.reserve(sections.size());
         for (const auto& section : sections)
@@ -155,17 +155,17 @@ void Story::LinkBook() {
 }
 
 DocSystem::StoryPageView* Story::StoryPageView() {
-    if (!_storyPageView) {
-        Controls::MorvanelBookPage* page = _book->GetFirstPageWithPageID("Story");
+    if (!storyPageView_) {
+        Controls::MorvanelBookPage* page = book_->GetFirstPageWithPageID("Story");
         if (!page) return nullptr;
-        _storyPageView = std::make_unique<BookStoryPage>(*page);
+        storyPageView_ = std::make_unique<BookStoryPage>(*page);
     }
-    return _storyPageView.get();
+    return storyPageView_.get();
 }
 
 void Story::Queue(std::function<void()> step) {
     // A queued step outliving the page does nothing.
-    toolkit::Host::Current().BeginInvoke(_lifetime.Guard(std::move(step)));
+    toolkit::Host::Current().BeginInvoke(lifetime_.Guard(std::move(step)));
 }
 
 void Story::LoadGame(std::vector<std::uint8_t> storyImage, std::string storyFileName) {
@@ -175,24 +175,24 @@ void Story::LoadGame(std::vector<std::uint8_t> storyImage, std::string storyFile
 
 void Story::StartGame(std::vector<std::uint8_t> storyImage) {
     try {
-        _engine = std::make_unique<VM::Engine>(std::move(storyImage));
+        engine_ = std::make_unique<VM::Engine>(std::move(storyImage));
     } catch (const std::exception& e) {
         // Without an engine the cover would say "Loading" for ever: it says why instead, and the
         // application's handler of uncaught errors sees the error, as from the engine's own task.
-        _ended = true;
+        ended_ = true;
         Helpers::Console::WriteLine(std::string("[VEA] Story image failed to load: ") + e.what());
-        _book->ShowLoadError(std::string("The story could not be loaded: ") + e.what());
+        book_->ShowLoadError(std::string("The story could not be loaded: ") + e.what());
         Queue([error = std::current_exception()] { std::rethrow_exception(error); });
         return;
     }
-    _engine->OutputReady = [this](VM::Engine&, const VM::OutputReadyEventArgs& e) {
+    engine_->OutputReady = [this](VM::Engine&, const VM::OutputReadyEventArgs& e) {
         OnOutputReady(e.Package);
     };
-    _engine->LineWantedAsync = [this](VM::Engine&, VM::LineWantedEventArgs& e) { OnLineWanted(e); };
-    _engine->KeyWantedAsync = [this](VM::Engine&, VM::KeyWantedEventArgs& e) { OnKeyWanted(e); };
-    _engine->SaveRequestedAsync = [this](VM::Engine&, VM::SaveRestoreEventArgs& e) { OnSaveRequested(e); };
-    _engine->LoadRequestedAsync = [this](VM::Engine&, VM::SaveRestoreEventArgs& e) { OnLoadRequested(e); };
-    _engine->SaveRestoreError = [this](VM::Engine&, VM::SaveRestoreErrorEventArgs& e) {
+    engine_->LineWantedAsync = [this](VM::Engine&, VM::LineWantedEventArgs& e) { OnLineWanted(e); };
+    engine_->KeyWantedAsync = [this](VM::Engine&, VM::KeyWantedEventArgs& e) { OnKeyWanted(e); };
+    engine_->SaveRequestedAsync = [this](VM::Engine&, VM::SaveRestoreEventArgs& e) { OnSaveRequested(e); };
+    engine_->LoadRequestedAsync = [this](VM::Engine&, VM::SaveRestoreEventArgs& e) { OnLoadRequested(e); };
+    engine_->SaveRestoreError = [this](VM::Engine&, VM::SaveRestoreErrorEventArgs& e) {
         OnSaveRestoreError(e);
     };
     Drive(&VM::Engine::Run);
@@ -200,69 +200,69 @@ void Story::StartGame(std::vector<std::uint8_t> storyImage) {
 
 void Story::Drive(EngineRequest (VM::Engine::*step)()) {
     try {
-        _pending = ((*_engine).*step)();
+        pending_ = ((*engine_).*step)();
     } catch (const VM::VMException& e) {
-        _pending = EngineRequest::Ended;
+        pending_ = EngineRequest::Ended;
         Helpers::Console::WriteLine(std::string("[VEA] Engine.RunAsync failed: Morvanel.VM.VMException: ") +
                                     e.what());
     } catch (const std::exception& e) {
-        _pending = EngineRequest::Ended;
+        pending_ = EngineRequest::Ended;
         Helpers::Console::WriteLine(std::string("[VEA] Engine.RunAsync failed: ") + e.what());
     }
-    if (_pending == EngineRequest::Ended) {
-        _ended = true;
-        _inputWait = InputWait::None;
-        _lineArgs = nullptr;
-        _keyArgs = nullptr;
-        _saveArgs = nullptr;
-        _dialogWait = DialogWait::None;
+    if (pending_ == EngineRequest::Ended) {
+        ended_ = true;
+        inputWait_ = InputWait::None;
+        lineArgs_ = nullptr;
+        keyArgs_ = nullptr;
+        saveArgs_ = nullptr;
+        dialogWait_ = DialogWait::None;
     }
 }
 
 void Story::OnOutputReady(const VM::OutputPackage& package) {
-    _returnFromVM = (Clock::now() - _commandStartTime) - _sendToVM;
+    returnFromVM_ = (Clock::now() - commandStartTime_) - sendToVM_;
     if (package.empty()) return;
     Queue([this, package] { UpdateScreen(package); });
 }
 
 void Story::OnLineWanted(VM::LineWantedEventArgs& args) {
     Queue([this] { LineRequestStep(); });
-    _lineArgs = &args;
-    _inputWait = InputWait::Line;
+    lineArgs_ = &args;
+    inputWait_ = InputWait::Line;
 }
 
 void Story::LineRequestStep() {
     // Every request takes the overlay down, also when no package or no prompt came before it.
-    _wait->Hide();
+    wait_->Hide();
     // Under "Save Game?" the reader has not answered yet: no automatic "yes" goes to the story.
     if (Game::GameMode == UI::GameModes::Restart && !Game::IsDialogUp()) {
-        if (!_restartAnswered) {
-            _restartAnswered = true;
-            _document->Input("yes", "");
+        if (!restartAnswered_) {
+            restartAnswered_ = true;
+            document_->Input("yes", "");
             Game::IsStoryChanged = false;
             return;
         }
         // The story did not take the answer (it asks with keys): the line goes back to the reader.
         Game::GameMode = UI::GameModes::Story;
     }
-    _restartAnswered = false;
-    if (_deferredCommand) {
-        const std::string command = *_deferredCommand;
-        _deferredCommand.reset();
+    restartAnswered_ = false;
+    if (deferredCommand_) {
+        const std::string command = *deferredCommand_;
+        deferredCommand_.reset();
         OnInputEntered(command);
         return;
     }
     // A line requested without a prompt still needs the command line.
-    _document->AddInputIfMissing();
+    document_->AddInputIfMissing();
 }
 
 void Story::OnKeyWanted(VM::KeyWantedEventArgs& args) {
     Queue([this] {
-        _wait->Hide();
-        _document->AddInputKeyWhenFed();
+        wait_->Hide();
+        document_->AddInputKeyWhenFed();
     });
-    _keyArgs = &args;
-    _inputWait = InputWait::Key;
+    keyArgs_ = &args;
+    inputWait_ = InputWait::Key;
 }
 
 void Story::OnSaveRequested(VM::SaveRestoreEventArgs& args) {
@@ -274,43 +274,43 @@ void Story::OnLoadRequested(VM::SaveRestoreEventArgs& args) {
 }
 
 void Story::AskForSavedGame(VM::SaveRestoreEventArgs& args, DialogWait dialog) {
-    _saveArgs = &args;
+    saveArgs_ = &args;
     const bool saving = dialog == DialogWait::Save;
     // Without local storage the request is refused at once, without a dialog (the story says so).
     if (!Entities::SaveFile::IsStorageAvailable()) {
         Queue([this, saving] { saving ? AnswerSave(nullptr) : AnswerStream(nullptr); });
         return;
     }
-    _dialogWait = dialog;
+    dialogWait_ = dialog;
     Queue([this, saving] {
         // The reader has the story's attention now: the overlay the command started would otherwise
         // come up after its grace delay and cover the dialog.
-        _wait->Hide();
+        wait_->Hide();
         if (saving)
-            _book->SaveGameDialog().Show();
+            book_->SaveGameDialog().Show();
         else
-            _book->RestoreGameDialog().Show();
+            book_->RestoreGameDialog().Show();
     });
 }
 
 void Story::OnDialogAnswered(DialogWait dialog, std::optional<Entities::SaveFile> record) {
-    if (_dialogWait != dialog) return;
-    _dialogWait = DialogWait::None;
-    _saveFile = std::move(record);
+    if (dialogWait_ != dialog) return;
+    dialogWait_ = DialogWait::None;
+    saveFile_ = std::move(record);
     Queue([this, dialog] { dialog == DialogWait::Save ? CompleteSave() : CompleteRestore(); });
 }
 
 void Story::CompleteSave() {
     std::shared_ptr<PersistingStream> stream;
-    if (_saveFile) {
+    if (saveFile_) {
         try {
             // The state and then the record are stored when the engine closes the stream.
-            if (!_saveFile->Save().empty()) stream = std::make_shared<PersistingStream>(*_saveFile);
+            if (!saveFile_->Save().empty()) stream = std::make_shared<PersistingStream>(*saveFile_);
         } catch (const std::exception& e) {
             Helpers::Console::WriteLine(std::string("[VEA] Save failed: ") + e.what());
         }
     }
-    _saveFile.reset();
+    saveFile_.reset();
     AnswerSave(std::move(stream));
 }
 
@@ -319,7 +319,7 @@ void Story::AnswerSave(std::shared_ptr<PersistingStream> stream) {
     // Queued after the engine's run, which closes (and so stores) the stream: only a save that was
     // really stored lets a restart that waited for it go on.
     Queue([this, stream] {
-        _book->SaveCompleted(stream && stream->IsStored()
+        book_->SaveCompleted(stream && stream->IsStored()
                                  ? Controls::ContentsDispatch::SaveResult::Stored
                                  : Controls::ContentsDispatch::SaveResult::NotStored);
     });
@@ -327,14 +327,14 @@ void Story::AnswerSave(std::shared_ptr<PersistingStream> stream) {
 
 void Story::CompleteRestore() {
     std::shared_ptr<VM::MemoryStream> stream;
-    if (_saveFile) {
+    if (saveFile_) {
         try {
             std::optional<std::vector<std::uint8_t>> state =
-                Storage::StorageHandler::ReadBinaryFile(_saveFile->BinaryStoryFilePath());
+                Storage::StorageHandler::ReadBinaryFile(saveFile_->BinaryStoryFilePath());
             if (state && !state->empty()) {
                 // Only a state the engine takes rebuilds the book; that step is queued while the engine
                 // restores, so it runs before the restored story's first output is shown.
-                stream = std::make_shared<RestoringStream>(std::move(*state), [this, record = *_saveFile] {
+                stream = std::make_shared<RestoringStream>(std::move(*state), [this, record = *saveFile_] {
                     Queue([this, record] { RestoreUiState(record); });
                 });
             } else {
@@ -344,14 +344,14 @@ void Story::CompleteRestore() {
             Helpers::Console::WriteLine(std::string("[VEA] Restore failed: ") + e.what());
         }
     }
-    _saveFile.reset();
+    saveFile_.reset();
     AnswerStream(std::move(stream));
 }
 
 void Story::AnswerStream(std::shared_ptr<VM::MemoryStream> stream) {
-    if (_saveArgs) _saveArgs->Stream = std::move(stream);
-    _saveArgs = nullptr;
-    Queue([this] { _wait->Hide(); });
+    if (saveArgs_) saveArgs_->Stream = std::move(stream);
+    saveArgs_ = nullptr;
+    Queue([this] { wait_->Hide(); });
     Queue([this] { Drive(&VM::Engine::Resume); });
 }
 
@@ -360,7 +360,7 @@ void Story::RestoreUiState(const Entities::SaveFile& record) {
         if (!record.LumoXml.empty()) {
             // Taking the history pages away and laying them out again shifts the sheets: the reader is
             // brought back to the page on view before (the story page, as a rule).
-            const auto& pages = _book->Pages();
+            const auto& pages = book_->Pages();
             const int left = Game::LeftPageIndex;
             const std::string onView = left >= 1 && left <= static_cast<int>(pages.size())
                                            ? pages[left - 1]->PageID()
@@ -368,10 +368,10 @@ void Story::RestoreUiState(const Entities::SaveFile& record) {
             Entities::GameState& state = Game::GameState();
             state.LumoXmlClear();
             state.LumoXmlAdd(record.LumoXml);
-            state.ActivateGameState({[this] { _book->RemoveBackPages(); },
-                                     [this] { _book->ClearStoryPage(); }, [this] { _document->ClearAll(); },
-                                     [this](std::string_view markup) { _document->AddLumoXml(markup); }});
-            if (!onView.empty()) _book->GoTo(onView);
+            state.ActivateGameState({[this] { book_->RemoveBackPages(); },
+                                     [this] { book_->ClearStoryPage(); }, [this] { document_->ClearAll(); },
+                                     [this](std::string_view markup) { document_->AddLumoXml(markup); }});
+            if (!onView.empty()) book_->GoTo(onView);
         }
         if (!record.Theme.empty()) Game::SetThemeID(record.Theme);
         if (!record.Chapter.empty()) Game::Chapter = record.Chapter;
@@ -397,38 +397,38 @@ void Story::OnSaveRestoreError(const VM::SaveRestoreErrorEventArgs& args) {
 }
 
 void Story::OnInputEntered(const std::string& text) {
-    _commandStartTime = Clock::now();
-    if (IsSaveOrRestore(text) && _inputWait != InputWait::Line && !_ended) {
+    commandStartTime_ = Clock::now();
+    if (IsSaveOrRestore(text) && inputWait_ != InputWait::Line && !ended_) {
         // Not an answer to a key, and not lost: it goes to the story at its next line request.
-        _deferredCommand = text;
-        if (_inputWait == InputWait::Key) _document->AddInputKeyWhenFed();
+        deferredCommand_ = text;
+        if (inputWait_ == InputWait::Key) document_->AddInputKeyWhenFed();
         return;
     }
-    const InputWait waiting = _inputWait;
+    const InputWait waiting = inputWait_;
     if (waiting == InputWait::None) return;
-    _inputWait = InputWait::None;
+    inputWait_ = InputWait::None;
     Queue([this, waiting, text] { waiting == InputWait::Line ? CompleteLine(text) : CompleteKey(text); });
 }
 
 void Story::CompleteLine(const std::string& command) {
-    _sendToVM = Clock::now() - _commandStartTime;
+    sendToVM_ = Clock::now() - commandStartTime_;
     Queue([this, command] {
-        _wait->Show();
+        wait_->Show();
         Game::IsScrollLimitEnabled = true;
         Game::GameState().LumoXmlAdd(std::string(DocSystem::ScreenUpdate::ParagraphBegin) + "&gt;" +
                                      DocSystem::LumoXml::Escape(command) +
                                      std::string(DocSystem::ScreenUpdate::ParagraphEnd));
     });
-    if (_lineArgs) _lineArgs->Line = Text::Utf16(command);
-    _lineArgs = nullptr;
+    if (lineArgs_) lineArgs_->Line = Text::Utf16(command);
+    lineArgs_ = nullptr;
     Queue([this] { Drive(&VM::Engine::Resume); });
 }
 
 void Story::CompleteKey(const std::string& text) {
     Game::IsScrollLimitEnabled = true;
     const std::u16string key = Text::Utf16(text);
-    if (_keyArgs) _keyArgs->Char = key.empty() ? u' ' : key.front();
-    _keyArgs = nullptr;
+    if (keyArgs_) keyArgs_->Char = key.empty() ? u' ' : key.front();
+    keyArgs_ = nullptr;
     Queue([this] { Drive(&VM::Engine::Resume); });
 }
 
@@ -445,9 +445,9 @@ void Story::UpdateScreen(const VM::OutputPackage& package) {
     context.TagWordDefs = [](std::string_view markup) {
         return DocSystem::WordDef::ParseTextForWordDefs(markup);
     };
-    context.ReturnFromVM = std::chrono::duration_cast<std::chrono::nanoseconds>(_returnFromVM);
+    context.ReturnFromVM = std::chrono::duration_cast<std::chrono::nanoseconds>(returnFromVM_);
     context.SinceCommand =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - _commandStartTime);
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - commandStartTime_);
 
     std::vector<DocSystem::ScreenAction> actions;
     try {
@@ -474,7 +474,7 @@ void Story::ShowScreenAction(const DocSystem::ScreenAction& action) {
     using Kinds = DocSystem::ScreenAction::Kinds;
     switch (action.Kind) {
     case Kinds::QueueWaitHide:
-        Queue([this] { _wait->Hide(); });
+        Queue([this] { wait_->Hide(); });
         break;
     case Kinds::StoryTitle:
         Game::StoryTitle = action.Text;
@@ -486,16 +486,16 @@ void Story::ShowScreenAction(const DocSystem::ScreenAction& action) {
         Game::Chapter = action.Text;
         break;
     case Kinds::SetLocationAndChapter:
-        _book->SetLocationAndChapter();
+        book_->SetLocationAndChapter();
         break;
     case Kinds::CreditsText:
-        _book->SetCreditsText(action.Text);
+        book_->SetCreditsText(action.Text);
         break;
     case Kinds::GameModeStory:
         Game::GameMode = UI::GameModes::Story;
         break;
     case Kinds::Time:
-        _book->SetTime(action.Text);
+        book_->SetTime(action.Text);
         break;
     case Kinds::Hints:
         Game::SetHints(action.Text);
@@ -507,7 +507,7 @@ void Story::ShowScreenAction(const DocSystem::ScreenAction& action) {
         Game::GameState().LumoXmlAdd(action.Text);
         break;
     case Kinds::Document:
-        _document->AddLumoXml(action.Text);
+        document_->AddLumoXml(action.Text);
         break;
     case Kinds::LogCommand:
         break; // the survey record keeps nothing
@@ -520,16 +520,16 @@ void Story::ShowScreenAction(const DocSystem::ScreenAction& action) {
 void Story::OnKeyDown(toolkit::KeyEventArgs& e) {
     switch (e.Key) {
     case Keys::Shift:
-        _keyShiftPressed = true;
+        keyShiftPressed_ = true;
         break;
     case Keys::Alt:
-        _keyAltPressed = true;
+        keyAltPressed_ = true;
         break;
     case Keys::Control:
-        _document->ShowWordDefs();
+        document_->ShowWordDefs();
         break;
     case Keys::N:
-        if (_keyAltPressed && _keyShiftPressed) _document->Input("*");
+        if (keyAltPressed_ && keyShiftPressed_) document_->Input("*");
         break;
     default:
         break;
@@ -537,14 +537,14 @@ void Story::OnKeyDown(toolkit::KeyEventArgs& e) {
 }
 
 void Story::OnKeyUp(toolkit::KeyEventArgs& e) {
-    if (e.Key == Keys::Shift) _keyShiftPressed = false;
-    if (e.Key == Keys::Alt) _keyAltPressed = false;
-    if (e.Key == Keys::Control) _document->HideWordDefs();
+    if (e.Key == Keys::Shift) keyShiftPressed_ = false;
+    if (e.Key == Keys::Alt) keyAltPressed_ = false;
+    if (e.Key == Keys::Control) document_->HideWordDefs();
 }
 
 void Story::OnKeyPress(toolkit::KeyEventArgs& e) {
-    if (e.Key == Keys::PageDown) _book->FlipForward();
-    if (e.Key == Keys::PageUp) _book->FlipBack();
+    if (e.Key == Keys::PageDown) book_->FlipForward();
+    if (e.Key == Keys::PageUp) book_->FlipBack();
 }
 
 } // namespace Morvanel::UI::Pages

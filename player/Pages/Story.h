@@ -61,15 +61,15 @@ public:
     Story(std::vector<std::uint8_t> storyImage, std::string storyFileName);
     ~Story() override;
 
-    DocSystem::Document& Document() { return *_document; }
-    Controls::MorvanelBook& Book() { return *_book; }
-    Controls::Wait& WaitControl() { return *_wait; }
-    Controls::Input& InputControl() { return *_input; }
+    DocSystem::Document& Document() { return *document_; }
+    Controls::MorvanelBook& Book() { return *book_; }
+    Controls::Wait& WaitControl() { return *wait_; }
+    Controls::Input& InputControl() { return *input_; }
 
     // The run has ended (the story quit) or failed; no further request comes.
-    bool IsEnded() const { return _ended; }
+    bool IsEnded() const { return ended_; }
     // What the engine waits for now (Ended also while a turn is being computed).
-    VM::EngineRequest PendingRequest() const { return _pending; }
+    VM::EngineRequest PendingRequest() const { return pending_; }
 
 private:
     enum class InputWait { None, Line, Key };
@@ -111,45 +111,45 @@ private:
     void OnKeyUp(toolkit::KeyEventArgs& e);
     void OnKeyPress(toolkit::KeyEventArgs& e);
 
-    toolkit::Lifetime _lifetime;
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<toolkit::Grid> _bookGrid;
-    std::shared_ptr<toolkit::TextBlock> _tbVersion;
-    std::shared_ptr<Controls::Input> _input;
-    std::shared_ptr<Controls::MorvanelBook> _book;
+    toolkit::Lifetime lifetime_;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<toolkit::Grid> bookGrid_;
+    std::shared_ptr<toolkit::TextBlock> tbVersion_;
+    std::shared_ptr<Controls::Input> input_;
+    std::shared_ptr<Controls::MorvanelBook> book_;
     // The document's pictures; alive as long as the document.
-    Controls::ArtPictureSource _artSource;
+    Controls::ArtPictureSource artSource_;
     // Outlives the document, whose feed unsubscribes from its "More" prompt when destroyed.
-    std::unique_ptr<BookStoryPage> _storyPageView;
-    std::unique_ptr<DocSystem::Document> _document;
-    std::shared_ptr<Controls::Wait> _wait;
+    std::unique_ptr<BookStoryPage> storyPageView_;
+    std::unique_ptr<DocSystem::Document> document_;
+    std::shared_ptr<Controls::Wait> wait_;
 
-    std::unique_ptr<VM::Engine> _engine;
-    VM::EngineRequest _pending = VM::EngineRequest::Ended;
-    InputWait _inputWait = InputWait::None;
-    VM::LineWantedEventArgs* _lineArgs = nullptr;
-    VM::KeyWantedEventArgs* _keyArgs = nullptr;
+    std::unique_ptr<VM::Engine> engine_;
+    VM::EngineRequest pending_ = VM::EngineRequest::Ended;
+    InputWait inputWait_ = InputWait::None;
+    VM::LineWantedEventArgs* lineArgs_ = nullptr;
+    VM::KeyWantedEventArgs* keyArgs_ = nullptr;
     // The save or restore request being answered (the engine has one record for both).
-    VM::SaveRestoreEventArgs* _saveArgs = nullptr;
-    DialogWait _dialogWait = DialogWait::None;
+    VM::SaveRestoreEventArgs* saveArgs_ = nullptr;
+    DialogWait dialogWait_ = DialogWait::None;
     // The saved game chosen in the save or restore dialog; none when it was cancelled.
-    std::optional<Entities::SaveFile> _saveFile;
-    bool _ended = false;
+    std::optional<Entities::SaveFile> saveFile_;
+    bool ended_ = false;
     // "save" or "restore" typed while the story waits for a key or computes: kept for the next line.
-    std::optional<std::string> _deferredCommand;
-    bool _restartAnswered = false;
+    std::optional<std::string> deferredCommand_;
+    bool restartAnswered_ = false;
 
-    Clock::time_point _commandStartTime = Clock::now();
-    Clock::duration _sendToVM{};
-    Clock::duration _returnFromVM{};
-    bool _keyShiftPressed = false;
-    bool _keyAltPressed = false;
+    Clock::time_point commandStartTime_ = Clock::now();
+    Clock::duration sendToVM_{};
+    Clock::duration returnFromVM_{};
+    bool keyShiftPressed_ = false;
+    bool keyAltPressed_ = false;
 
-    toolkit::EventToken _inputToken = 0;
-    toolkit::EventToken _saveToken = 0;
-    toolkit::EventToken _restoreToken = 0;
-    toolkit::EventToken _keyPressToken = 0, _keyDownToken = 0, _keyUpToken = 0;
-    toolkit::EventToken _topicChosenToken = 0;
+    toolkit::EventToken inputToken_ = 0;
+    toolkit::EventToken saveToken_ = 0;
+    toolkit::EventToken restoreToken_ = 0;
+    toolkit::EventToken keyPressToken_ = 0, keyDownToken_ = 0, keyUpToken_ = 0;
+    toolkit::EventToken topicChosenToken_ = 0;
 };
 
 } // namespace Morvanel::UI::Pages

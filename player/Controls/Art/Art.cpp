@@ -52,13 +52,13 @@ std::vector<ArtEntry> FirstListedEntries(const ArtTable& table, std::string_view
 
 } // namespace
 
-Art::Art() : _layoutRoot(std::make_shared<toolkit::Grid>()) {
-    _layoutRoot->SetName("LayoutRoot");
-    SetContent(_layoutRoot);
+Art::Art() : layoutRoot_(std::make_shared<toolkit::Grid>()) {
+    layoutRoot_->SetName("LayoutRoot");
+    SetContent(layoutRoot_);
 }
 
 void Art::SetID(std::string id) {
-    _id = std::move(id);
+    id_ = std::move(id);
     try {
         Load();
     } catch (...) {
@@ -72,15 +72,15 @@ void Art::Report(std::exception_ptr error) {
 }
 
 void Art::Load() {
-    if (_id.empty()) {
+    if (id_.empty()) {
         StopFade();
-        _layoutRoot->Children().Clear();
-        _currentElement = nullptr;
-        _pastElement = nullptr;
+        layoutRoot_->Children().Clear();
+        currentElement_ = nullptr;
+        pastElement_ = nullptr;
         return;
     }
     const ArtTable table = ArtTable::Read();
-    const std::vector<ArtEntry> entries = FirstListedEntries(table, _id);
+    const std::vector<ArtEntry> entries = FirstListedEntries(table, id_);
     if (entries.empty()) return;
     if (entries.size() > 1) throw ArtError("Art '" + entries.front().ID() + "' occurs more than once");
     const ArtEntry& entry = entries.front();
@@ -89,7 +89,7 @@ void Art::Load() {
     if (const auto height = entry.Height()) SetHeight(*height);
     if (const auto margin = entry.Margin()) SetMargin(*margin);
     if (const auto align = entry.Align()) Align = *align;
-    if (const auto fade = entry.Fade()) _fadeArt = *fade;
+    if (const auto fade = entry.Fade()) fadeArt_ = *fade;
 
     const std::string path = entry.Path();
     if (EndsWith(path, ".png") || EndsWith(path, ".jpg")) {
@@ -101,7 +101,7 @@ void Art::Load() {
     } else if (EndsWith(path, ".xaml")) {
         ArtType = ArtTypes::XAML;
         Current::Application::GetImageXamlAsync(
-            path, _lifetime.Guard([this, path](toolkit::ElementPtr drawing) {
+            path, lifetime_.Guard([this, path](toolkit::ElementPtr drawing) {
                 auto control = std::dynamic_pointer_cast<toolkit::UserControl>(drawing);
                 if (!control) throw ArtError("The drawing " + path + " is not a user control");
                 ShowElement(std::move(control));
@@ -127,30 +127,30 @@ void Art::ShowLink(const ArtEntry& entry) {
 }
 
 void Art::StopFade() {
-    if (!_fade) return;
+    if (!fade_) return;
     // Stopping puts the opacities back to where they were before the fade; the incoming picture
     // keeps where it has got to.
-    const double opacity = _currentElement ? _currentElement->Opacity() : 1;
-    _fade->Stop();
-    _fade.Reset();
-    if (_currentElement) _currentElement->SetOpacity(opacity);
+    const double opacity = currentElement_ ? currentElement_->Opacity() : 1;
+    fade_->Stop();
+    fade_.Reset();
+    if (currentElement_) currentElement_->SetOpacity(opacity);
 }
 
 void Art::ShowElement(toolkit::ElementPtr element) {
     // An unfinished fade ends here: the picture it was fading out goes at once.
     StopFade();
-    if (_pastElement && _pastElement != _currentElement) _layoutRoot->Children().Remove(*_pastElement);
-    _pastElement = _currentElement;
-    _currentElement = element;
-    _layoutRoot->Children().Add(element);
+    if (pastElement_ && pastElement_ != currentElement_) layoutRoot_->Children().Remove(*pastElement_);
+    pastElement_ = currentElement_;
+    currentElement_ = element;
+    layoutRoot_->Children().Add(element);
 
-    if (!_fadeArt) {
-        if (_pastElement && _pastElement != element) _layoutRoot->Children().Remove(*_pastElement);
-        _pastElement = nullptr;
+    if (!fadeArt_) {
+        if (pastElement_ && pastElement_ != element) layoutRoot_->Children().Remove(*pastElement_);
+        pastElement_ = nullptr;
         element->SetOpacity(1);
         return;
     }
-    if (!_pastElement || _pastElement == element) {
+    if (!pastElement_ || pastElement_ == element) {
         element->SetOpacity(1);
         return;
     }
@@ -168,17 +168,17 @@ void Art::ShowElement(toolkit::ElementPtr element) {
                                         {{FadeMs, to}}};
     };
     // The outgoing picture fades from where it is: fully shown, unless its own fade-in was cut short.
-    fade->Add(opacityOf(_pastElement, 0));
+    fade->Add(opacityOf(pastElement_, 0));
     fade->Add(opacityOf(element, 1));
-    fade->Completed += [this, past = std::weak_ptr<toolkit::Element>(_pastElement)] {
+    fade->Completed += [this, past = std::weak_ptr<toolkit::Element>(pastElement_)] {
         const auto element = past.lock();
-        _fade.Reset();
-        if (!element || element == _currentElement) return;
-        _layoutRoot->Children().Remove(*element);
-        if (_pastElement == element) _pastElement = nullptr;
+        fade_.Reset();
+        if (!element || element == currentElement_) return;
+        layoutRoot_->Children().Remove(*element);
+        if (pastElement_ == element) pastElement_ = nullptr;
     };
-    _fade = std::move(fade);
-    _fade->Begin();
+    fade_ = std::move(fade);
+    fade_->Begin();
 }
 
 toolkit::Size Art::WidthAndHeight(std::string_view artId) {

@@ -26,12 +26,12 @@ public:
 
     Art();
 
-    const std::string& ID() const { return _id; }
+    const std::string& ID() const { return id_; }
     // Shows the first identifier of a comma-separated list that has an entry (empty: shows nothing).
     void SetID(std::string id);
 
-    bool FadeArt() const { return _fadeArt; }
-    void SetFadeArt(bool fade) { _fadeArt = fade; }
+    bool FadeArt() const { return fadeArt_; }
+    void SetFadeArt(bool fade) { fadeArt_ = fade; }
 
     // The room an entry takes: its size plus its margin; 0 x 0 unless exactly one entry has the
     // identifier. A table that cannot be read or a bad number throws.
@@ -41,7 +41,7 @@ public:
     ArtAlign Align = ArtAlign::Center;
     ArtTypes ArtType = ArtTypes::PNG;
 
-    const std::shared_ptr<toolkit::Grid>& LayoutRoot() const { return _layoutRoot; }
+    const std::shared_ptr<toolkit::Grid>& LayoutRoot() const { return layoutRoot_; }
 
 private:
     void Load();
@@ -50,14 +50,14 @@ private:
     void StopFade();
     static void Report(std::exception_ptr error);
 
-    std::string _id;
-    bool _fadeArt = true;
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    toolkit::ElementPtr _currentElement;
-    toolkit::ElementPtr _pastElement;
-    toolkit::Owned<toolkit::Storyboard> _fade;
+    std::string id_;
+    bool fadeArt_ = true;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    toolkit::ElementPtr currentElement_;
+    toolkit::ElementPtr pastElement_;
+    toolkit::Owned<toolkit::Storyboard> fade_;
     // Drawings arrive later; they find the control only while it lives.
-    toolkit::Lifetime _lifetime;
+    toolkit::Lifetime lifetime_;
 };
 
 } // namespace Morvanel::UI::Controls

@@ -31,11 +31,11 @@ void CollectArt(const pugi::xml_node& node, std::vector<pugi::xml_node>& found) 
 } // namespace
 
 std::string ArtEntry::ID() const {
-    return _node.attribute("ID").value();
+    return node_.attribute("ID").value();
 }
 
 std::optional<double> ArtEntry::Number(const char* name) const {
-    const pugi::xml_attribute attribute = _node.attribute(name);
+    const pugi::xml_attribute attribute = node_.attribute(name);
     if (!attribute) return std::nullopt;
     return ParseNumber(*this, name, attribute.value());
 }
@@ -49,7 +49,7 @@ std::optional<double> ArtEntry::Height() const {
 }
 
 std::optional<toolkit::Thickness> ArtEntry::Margin() const {
-    const pugi::xml_attribute attribute = _node.attribute("Margin");
+    const pugi::xml_attribute attribute = node_.attribute("Margin");
     if (!attribute) return std::nullopt;
     const std::vector<std::string_view> parts = Text::Split(attribute.value(), ',');
     if (parts.size() != 4) return std::nullopt;
@@ -62,7 +62,7 @@ std::optional<toolkit::Thickness> ArtEntry::Margin() const {
 }
 
 std::optional<ArtAlign> ArtEntry::Align() const {
-    const pugi::xml_attribute attribute = _node.attribute("Align");
+    const pugi::xml_attribute attribute = node_.attribute("Align");
     if (!attribute) return std::nullopt;
     const std::string_view value = Text::Trim(attribute.value());
     if (Text::EqualsIgnoreCase(value, "Center")) return ArtAlign::Center;
@@ -72,7 +72,7 @@ std::optional<ArtAlign> ArtEntry::Align() const {
 }
 
 std::optional<bool> ArtEntry::Fade() const {
-    const pugi::xml_attribute attribute = _node.attribute("Fade");
+    const pugi::xml_attribute attribute = node_.attribute("Fade");
     if (!attribute) return std::nullopt;
     const std::string_view value = Text::Trim(attribute.value());
     if (Text::EqualsIgnoreCase(value, "True")) return true;
@@ -81,30 +81,30 @@ std::optional<bool> ArtEntry::Fade() const {
 }
 
 std::string ArtEntry::Path() const {
-    return std::string(Text::Trim(_node.attribute("Path").value()));
+    return std::string(Text::Trim(node_.attribute("Path").value()));
 }
 
 std::string ArtEntry::LinkUrl() const {
-    return std::string(Text::Trim(_node.attribute("LinkUrl").value()));
+    return std::string(Text::Trim(node_.attribute("LinkUrl").value()));
 }
 
 std::string ArtEntry::LinkText() const {
-    return std::string(Text::Trim(_node.attribute("LinkText").value()));
+    return std::string(Text::Trim(node_.attribute("LinkText").value()));
 }
 
 bool ArtEntry::IsLink() const {
-    return Path().empty() && _node.attribute("LinkUrl") && _node.attribute("LinkText");
+    return Path().empty() && node_.attribute("LinkUrl") && node_.attribute("LinkText");
 }
 
 ArtTable ArtTable::Read() {
     return ArtTable(Current::Application::LoadResourceXml(FilePath));
 }
 
-ArtTable::ArtTable(pugi::xml_document document) : _document(std::move(document)) {}
+ArtTable::ArtTable(pugi::xml_document document) : document_(std::move(document)) {}
 
 std::vector<ArtEntry> ArtTable::EntriesWithID(std::string_view artId) const {
     std::vector<pugi::xml_node> arts;
-    CollectArt(_document, arts);
+    CollectArt(document_, arts);
     std::vector<ArtEntry> entries;
     for (const pugi::xml_node& art : arts) {
         const pugi::xml_attribute id = art.attribute("ID");

@@ -26,7 +26,7 @@ public:
 // valid only while that table lives.
 class ArtEntry {
 public:
-    explicit ArtEntry(pugi::xml_node node) : _node(node) {}
+    explicit ArtEntry(pugi::xml_node node) : node_(node) {}
 
     std::string ID() const;
     std::optional<double> Width() const;
@@ -44,7 +44,7 @@ public:
 
 private:
     std::optional<double> Number(const char* name) const;
-    pugi::xml_node _node;
+    pugi::xml_node node_;
 };
 
 // The game's art table, GameFiles/Arts.xml: `Art` elements anywhere in the document, each with a
@@ -64,7 +64,7 @@ public:
     std::optional<ArtEntry> Find(std::string_view artId) const;
 
 private:
-    pugi::xml_document _document;
+    pugi::xml_document document_;
 };
 
 } // namespace Morvanel::UI::Controls

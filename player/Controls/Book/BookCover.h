@@ -25,25 +25,25 @@ public:
     ~BookCover() override;
 
     void OpenBook();
-    bool IsOpen() const { return _open; }
+    bool IsOpen() const { return open_; }
     // The story could not be loaded: the cover stays closed and says why.
     void ShowError(const std::string& message);
 
-    toolkit::TextBlock& LoadingText() { return *_loadingText; }
+    toolkit::TextBlock& LoadingText() { return *loadingText_; }
     toolkit::Event<> BookOpen;
 
 private:
     void OnStoryReady();
 
-    std::function<void()> _restartGame;
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<Art> _bookCoverImage;
-    std::shared_ptr<toolkit::Rectangle> _hideBook;
-    std::shared_ptr<toolkit::TextBlock> _loadingText;
-    std::size_t _storyReadyToken = 0;
-    bool _clickOpens = false;
-    bool _failed = false;
-    bool _open = false;
+    std::function<void()> restartGame_;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<Art> bookCoverImage_;
+    std::shared_ptr<toolkit::Rectangle> hideBook_;
+    std::shared_ptr<toolkit::TextBlock> loadingText_;
+    std::size_t storyReadyToken_ = 0;
+    bool clickOpens_ = false;
+    bool failed_ = false;
+    bool open_ = false;
 };
 
 } // namespace Morvanel::UI::Controls

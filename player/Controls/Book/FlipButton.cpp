@@ -2,34 +2,34 @@
 
 namespace Morvanel::UI::Controls {
 
-FlipButton::FlipButton() : _flipBtn(std::make_shared<TextButton>()) {
-    _flipBtn->SetName("FlipBtn");
-    _flipBtn->SetFontType(Current::Font::FontType::MainItalic);
-    _flipBtn->SetFontSize(12);
-    _flipBtn->SetForegroundColor(toolkit::Color::FromUInt(0xFFC0A177));
-    _flipBtn->SetPassesPressThrough(true);
-    SetContent(_flipBtn);
+FlipButton::FlipButton() : flipBtn_(std::make_shared<TextButton>()) {
+    flipBtn_->SetName("FlipBtn");
+    flipBtn_->SetFontType(Current::Font::FontType::MainItalic);
+    flipBtn_->SetFontSize(12);
+    flipBtn_->SetForegroundColor(toolkit::Color::FromUInt(0xFFC0A177));
+    flipBtn_->SetPassesPressThrough(true);
+    SetContent(flipBtn_);
     SetIsEvenPage(false);
 }
 
 void FlipButton::SetIsEvenPage(bool isEvenPage) {
-    _isEvenPage = isEvenPage;
-    _flipBtn->SetText(isEvenPage ? ">" : "<");
+    isEvenPage_ = isEvenPage;
+    flipBtn_->SetText(isEvenPage ? ">" : "<");
 }
 
 void FlipButton::SetIsVisible(bool visible) {
-    _isVisible = visible;
+    isVisible_ = visible;
     Update();
 }
 
 void FlipButton::SetIsEnabled(bool enabled) {
-    _isEnabled = enabled;
+    isEnabled_ = enabled;
     Update();
 }
 
 void FlipButton::Update() {
-    const bool shown = _isEnabled && _isVisible;
-    _flipBtn->SetVisibility(shown ? toolkit::Visibility::Visible : toolkit::Visibility::Collapsed);
+    const bool shown = isEnabled_ && isVisible_;
+    flipBtn_->SetVisibility(shown ? toolkit::Visibility::Visible : toolkit::Visibility::Collapsed);
 }
 
 } // namespace Morvanel::UI::Controls

@@ -11,21 +11,21 @@ class FlipButton : public toolkit::UserControl {
 public:
     FlipButton();
 
-    bool IsEvenPage() const { return _isEvenPage; }
+    bool IsEvenPage() const { return isEvenPage_; }
     void SetIsEvenPage(bool isEvenPage);
     void SetIsVisible(bool visible);
     void SetIsEnabled(bool enabled);
-    bool IsEnabled() const { return _isEnabled; }
+    bool IsEnabled() const { return isEnabled_; }
 
-    TextButton& FlipBtn() { return *_flipBtn; }
+    TextButton& FlipBtn() { return *flipBtn_; }
 
 private:
     void Update();
 
-    std::shared_ptr<TextButton> _flipBtn;
-    bool _isEvenPage = false;
-    bool _isVisible = true;
-    bool _isEnabled = true;
+    std::shared_ptr<TextButton> flipBtn_;
+    bool isEvenPage_ = false;
+    bool isVisible_ = true;
+    bool isEnabled_ = true;
 };
 
 } // namespace Morvanel::UI::Controls

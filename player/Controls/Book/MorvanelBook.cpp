@@ -66,91 +66,91 @@ std::shared_ptr<Confirm> MakeConfirm(const char* name, const char* title, const 
 } // namespace
 
 MorvanelBook::MorvanelBook()
-    : _layoutRoot(std::make_shared<toolkit::Grid>()), _bookPagesGrid(std::make_shared<toolkit::Grid>()),
-      _flipBook(std::make_shared<FlipBook::UCBook>()), _toc(std::make_shared<TableOfContent>()),
-      _creditsText(std::make_shared<toolkit::TextBlock>()),
-      _bookmarkToc(MakeBookmark("BookmarkTOC", "BookmarkTOC", {0, 0, 0, 0})),
-      _bookmarkLoad(MakeBookmark("BookmarkLoad", "", {1, 105, 0, 0})),
-      _bookmarkSave(MakeBookmark("BookmarkSave", "", {2, 160, 0, 0})),
-      _bookCover(std::make_shared<BookCover>([this] { _dispatch.RestartGame(); })),
-      _confirmQuit(
+    : layoutRoot_(std::make_shared<toolkit::Grid>()), bookPagesGrid_(std::make_shared<toolkit::Grid>()),
+      flipBook_(std::make_shared<FlipBook::UCBook>()), toc_(std::make_shared<TableOfContent>()),
+      creditsText_(std::make_shared<toolkit::TextBlock>()),
+      bookmarkToc_(MakeBookmark("BookmarkTOC", "BookmarkTOC", {0, 0, 0, 0})),
+      bookmarkLoad_(MakeBookmark("BookmarkLoad", "", {1, 105, 0, 0})),
+      bookmarkSave_(MakeBookmark("BookmarkSave", "", {2, 160, 0, 0})),
+      bookCover_(std::make_shared<BookCover>([this] { dispatch_.RestartGame(); })),
+      confirmQuit_(
           MakeConfirm("ConfirmQuitDialog", "Quit?", "Are you sure you want to quit?", "Quit", "Cancel")),
-      _confirmSaveBeforeRestart(MakeConfirm("ConfirmSaveBeforeRestartDialog", "Save Game?",
+      confirmSaveBeforeRestart_(MakeConfirm("ConfirmSaveBeforeRestartDialog", "Save Game?",
                                             "Do you want to save the current game before restarting?", "Yes",
                                             "No")),
-      _saveGameDialog(std::make_shared<IODialog::Save>()),
-      _restoreGameDialog(std::make_shared<IODialog::Restore>()),
-      _confirmDeleteFile(MakeConfirm("ConfirmDeleteFileDialog", "Delete File?", "", "Yes", "No")),
-      _wordDefBubble(std::make_shared<Controls::SpeechBubble::Bubble>()),
-      _manual(std::make_shared<Controls::Manual::ManualControl>()),
-      _notesDialog(std::make_shared<Controls::IODialog::Notes>()), _storyAid(std::make_shared<StoryAid>()),
-      _userSettingsDialog(std::make_shared<UserSettings::UserSettingsForm>()),
-      _demoGPEnter(std::make_shared<Demographic::Enter>()),
-      _dispatch(*this, *_confirmQuit, *_confirmSaveBeforeRestart), _history(*this) {
+      saveGameDialog_(std::make_shared<IODialog::Save>()),
+      restoreGameDialog_(std::make_shared<IODialog::Restore>()),
+      confirmDeleteFile_(MakeConfirm("ConfirmDeleteFileDialog", "Delete File?", "", "Yes", "No")),
+      wordDefBubble_(std::make_shared<Controls::SpeechBubble::Bubble>()),
+      manual_(std::make_shared<Controls::Manual::ManualControl>()),
+      notesDialog_(std::make_shared<Controls::IODialog::Notes>()), storyAid_(std::make_shared<StoryAid>()),
+      userSettingsDialog_(std::make_shared<UserSettings::UserSettingsForm>()),
+      demoGPEnter_(std::make_shared<Demographic::Enter>()),
+      dispatch_(*this, *confirmQuit_, *confirmSaveBeforeRestart_), history_(*this) {
     SetWidth(Settings::BookWidth);
     SetHeight(600);
     SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
     SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-    _layoutRoot->SetName("LayoutRoot");
-    _layoutRoot->SetWidth(Settings::BookWidth);
+    layoutRoot_->SetName("LayoutRoot");
+    layoutRoot_->SetWidth(Settings::BookWidth);
     auto bookPicture = Picture("Book");
     bookPicture->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
     bookPicture->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-    _layoutRoot->Children().Add(bookPicture);
-    _bookPagesGrid->SetName("BookPagesGrid");
-    _bookPagesGrid->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-    _bookPagesGrid->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-    _bookPagesGrid->SetWidth(2 * Settings::BookPageWidth);
-    _bookPagesGrid->SetHeight(Settings::BookPageHeight);
-    _bookPagesGrid->SetMargin({Settings::BookPageOffsetLeft, Settings::BookPageOffsetTop, 0, 0});
+    layoutRoot_->Children().Add(bookPicture);
+    bookPagesGrid_->SetName("BookPagesGrid");
+    bookPagesGrid_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    bookPagesGrid_->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    bookPagesGrid_->SetWidth(2 * Settings::BookPageWidth);
+    bookPagesGrid_->SetHeight(Settings::BookPageHeight);
+    bookPagesGrid_->SetMargin({Settings::BookPageOffsetLeft, Settings::BookPageOffsetTop, 0, 0});
     // The survey lies beneath the flip control, on the empty left side of the first sheet.
-    _demoGPEnter->SetName("DemoGPEnter");
-    _demoGPEnter->SetHeight(300);
-    _demoGPEnter->SetMargin({80, 60, 0, 10});
-    _demoGPEnter->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-    _demoGPEnter->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-    _bookPagesGrid->Children().Add(_demoGPEnter);
-    _flipBook->SetName("FlipBook");
-    _bookPagesGrid->Children().Add(_flipBook);
-    _layoutRoot->Children().Add(_bookPagesGrid);
-    _wordDefBubble->SetName("WordDefBubble");
-    _manual->SetName("Manual");
-    _notesDialog->SetName("NotesDialog");
+    demoGPEnter_->SetName("DemoGPEnter");
+    demoGPEnter_->SetHeight(300);
+    demoGPEnter_->SetMargin({80, 60, 0, 10});
+    demoGPEnter_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    demoGPEnter_->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    bookPagesGrid_->Children().Add(demoGPEnter_);
+    flipBook_->SetName("FlipBook");
+    bookPagesGrid_->Children().Add(flipBook_);
+    layoutRoot_->Children().Add(bookPagesGrid_);
+    wordDefBubble_->SetName("WordDefBubble");
+    manual_->SetName("Manual");
+    notesDialog_->SetName("NotesDialog");
     // The overlays, bottom to top.
     for (const toolkit::ElementPtr& e : std::initializer_list<toolkit::ElementPtr>{
-             _wordDefBubble, _bookmarkToc, _bookmarkLoad, _bookmarkSave, _bookCover, _manual, _saveGameDialog,
-             _restoreGameDialog, _confirmQuit, _confirmSaveBeforeRestart, _confirmDeleteFile, _notesDialog,
-             _userSettingsDialog})
-        _layoutRoot->Children().Add(e);
-    _bookCover->SetName("BookCover");
-    _bookCover->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-    _bookCover->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-    SetContent(_layoutRoot);
+             wordDefBubble_, bookmarkToc_, bookmarkLoad_, bookmarkSave_, bookCover_, manual_, saveGameDialog_,
+             restoreGameDialog_, confirmQuit_, confirmSaveBeforeRestart_, confirmDeleteFile_, notesDialog_,
+             userSettingsDialog_})
+        layoutRoot_->Children().Add(e);
+    bookCover_->SetName("BookCover");
+    bookCover_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    bookCover_->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    SetContent(layoutRoot_);
 
     Current::Game::SetMorvanelBook(this, this);
 
-    _flipBook->OnPageTurned += [this](int left, int right) { OnPageTurned(left, right); };
-    _userSettingsDialog->SetName("UserSettingsDialog");
+    flipBook_->OnPageTurned += [this](int left, int right) { OnPageTurned(left, right); };
+    userSettingsDialog_->SetName("UserSettingsDialog");
     // The form's restart goes through the book's, so a running game is offered to be saved first.
-    _userSettingsDialog->Restart = [this](std::function<void()> storePreferences) {
-        _dispatch.RestartForSettings(std::move(storePreferences));
+    userSettingsDialog_->Restart = [this](std::function<void()> storePreferences) {
+        dispatch_.RestartForSettings(std::move(storePreferences));
     };
     // A complete survey has unlocked the opening pages; the book turns to them.
-    _demoGPEnter->Submitted += [this](Demographic::Enter&) { FlipForward(); };
-    _saveGameDialog->SetName("SaveGameDialog");
-    _restoreGameDialog->SetName("RestoreGameDialog");
-    _saveGameDialog->DeleteRequest +=
+    demoGPEnter_->Submitted += [this](Demographic::Enter&) { FlipForward(); };
+    saveGameDialog_->SetName("SaveGameDialog");
+    restoreGameDialog_->SetName("RestoreGameDialog");
+    saveGameDialog_->DeleteRequest +=
         [this](IODialog::Save&, const IODialog::FileEventArgs& e) { OnDeleteRequest(e); };
-    _restoreGameDialog->DeleteRequest +=
+    restoreGameDialog_->DeleteRequest +=
         [this](IODialog::Restore&, const IODialog::FileEventArgs& e) { OnDeleteRequest(e); };
-    _confirmDeleteFile->ConfirmAnswer +=
+    confirmDeleteFile_->ConfirmAnswer +=
         [this](Confirm&, const Confirm::ConfirmAnswerEventArgs& a) { OnConfirmDelete(a.IsAnswerOK); };
-    _bookmarkToc->Click += [this](Bookmark&) { _dispatch.BookmarkTOCClick(); };
-    _bookmarkLoad->Click += [this](Bookmark&) { _dispatch.BookmarkLoadClick(); };
-    _bookmarkSave->Click += [this](Bookmark&) { _dispatch.BookmarkSaveClick(); };
-    _toc->TableOfContentAction +=
+    bookmarkToc_->Click += [this](Bookmark&) { dispatch_.BookmarkTOCClick(); };
+    bookmarkLoad_->Click += [this](Bookmark&) { dispatch_.BookmarkLoadClick(); };
+    bookmarkSave_->Click += [this](Bookmark&) { dispatch_.BookmarkSaveClick(); };
+    toc_->TableOfContentAction +=
         [this](TableOfContent&, const TableOfContent::TableOfContentActionEventArgs& a) {
-            _dispatch.Dispatch(a.Action);
+            dispatch_.Dispatch(a.Action);
         };
 
     // The fixed pages, in book order.
@@ -159,27 +159,27 @@ MorvanelBook::MorvanelBook()
     creditsPanel->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
     creditsPanel->SetVerticalAlignment(toolkit::VerticalAlignment::Bottom);
     creditsPanel->Children().Add(Picture("CreditArt"));
-    _creditsText->SetName("CreditsText");
-    ApplyThemeStyle(*_creditsText, "CreditsText");
-    _creditsText->SetWidth(Settings::BookPageInnerInnerContentWidth);
-    _creditsText->SetTextWrapping(toolkit::TextWrapping::Wrap);
-    _creditsText->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-    _creditsText->SetVerticalAlignment(toolkit::VerticalAlignment::Bottom);
-    _creditsText->SetMargin({20, 10, 0, 0});
-    if (const auto& main = Current::Font::Main().Color) _creditsText->SetForeground(main);
-    creditsPanel->Children().Add(_creditsText);
+    creditsText_->SetName("CreditsText");
+    ApplyThemeStyle(*creditsText_, "CreditsText");
+    creditsText_->SetWidth(Settings::BookPageInnerInnerContentWidth);
+    creditsText_->SetTextWrapping(toolkit::TextWrapping::Wrap);
+    creditsText_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    creditsText_->SetVerticalAlignment(toolkit::VerticalAlignment::Bottom);
+    creditsText_->SetMargin({20, 10, 0, 0});
+    if (const auto& main = Current::Font::Main().Color) creditsText_->SetForeground(main);
+    creditsPanel->Children().Add(creditsText_);
     auto credits = CreatePage("Credits", creditsPanel);
-    _toc->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-    _toc->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-    auto toc = CreatePage("TOC", _toc);
+    toc_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    toc_->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    auto toc = CreatePage("TOC", toc_);
     auto story = CreatePage("Story");
-    _storyAid->SetName("StoryAid");
-    auto storyAid = CreatePage("StoryAid", _storyAid);
+    storyAid_->SetName("StoryAid");
+    auto storyAid = CreatePage("StoryAid", storyAid_);
     auto miscLeft = CreatePage("MiscPageLeft", std::make_shared<toolkit::TextBlock>());
     auto miscRight = CreatePage("MiscPageRight", std::make_shared<toolkit::TextBlock>());
-    _storyPage = story.get();
-    _miscPageLeft = miscLeft.get();
-    _miscPageRight = miscRight.get();
+    storyPage_ = story.get();
+    miscPageLeft_ = miscLeft.get();
+    miscPageRight_ = miscRight.get();
     for (auto* page : {front.get(), credits.get(), toc.get(), miscLeft.get(), miscRight.get()}) {
         page->HideHeader();
         page->HideFooter();
@@ -196,7 +196,7 @@ MorvanelBook::~MorvanelBook() {
 }
 
 toolkit::Event<int, int>& MorvanelBook::PageTurned() {
-    return _flipBook->OnPageTurned;
+    return flipBook_->OnPageTurned;
 }
 
 std::shared_ptr<MorvanelBookPage> MorvanelBook::MakePage(const std::string& pageId, int number) {
@@ -204,11 +204,11 @@ std::shared_ptr<MorvanelBookPage> MorvanelBook::MakePage(const std::string& page
     page->SetIsEvenPage(number % 2 == 1);
     page->DoubleClick += [this](MorvanelBookPage& p, const toolkit::MouseButtonEventArgs&) {
         if (p.BookPageIndex % 2 == 0)
-            _flipBook->AnimateToPreviousPage(BookTurnMs);
+            flipBook_->AnimateToPreviousPage(BookTurnMs);
         else
-            _flipBook->AnimateToNextPage(BookTurnMs);
+            flipBook_->AnimateToNextPage(BookTurnMs);
     };
-    page->SetTime(_time);
+    page->SetTime(time_);
     return page;
 }
 
@@ -220,48 +220,48 @@ std::shared_ptr<MorvanelBookPage> MorvanelBook::CreatePage(const std::string& pa
         page->PageScrollViewer().SetVerticalScrollBarVisibility(toolkit::ScrollBarVisibility::Hidden);
         page->PageScrollViewer().SetHorizontalScrollBarVisibility(toolkit::ScrollBarVisibility::Hidden);
     }
-    _pages.push_back(page);
+    pages_.push_back(page);
     SetLocationAndChapter();
     return page;
 }
 
 void MorvanelBook::Renumber() {
-    for (std::size_t i = 0; i < _pages.size(); ++i) {
-        _pages[i]->BookPageIndex = static_cast<int>(i) + 1;
-        _pages[i]->SetIsEvenPage(i % 2 == 0);
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        pages_[i]->BookPageIndex = static_cast<int>(i) + 1;
+        pages_[i]->SetIsEvenPage(i % 2 == 0);
         // The footers show the page numbers, so they follow every change of the order.
-        _pages[i]->SetTime(_time);
+        pages_[i]->SetTime(time_);
     }
 }
 
 std::shared_ptr<MorvanelBookPage> MorvanelBook::CreatePageAtIndex(const std::string& pageId, int index) {
-    const int sheet = _flipBook->CurrentSheetIndex();
+    const int sheet = flipBook_->CurrentSheetIndex();
     auto page = MakePage(pageId, GetCount() + 1);
     const auto position = std::clamp(index, 0, GetCount());
-    _pages.insert(_pages.begin() + position, page);
+    pages_.insert(pages_.begin() + position, page);
     Renumber();
     SetLocationAndChapter();
-    if (sheet >= index && GetCount() % 2 == 1) _flipBook->SetCurrentSheetIndex(sheet + 1);
-    _flipBook->RefreshSheetsContent();
+    if (sheet >= index && GetCount() % 2 == 1) flipBook_->SetCurrentSheetIndex(sheet + 1);
+    flipBook_->RefreshSheetsContent();
     return page;
 }
 
 toolkit::ElementPtr MorvanelBook::GetItem(int index) {
     if (index < 0 || index >= GetCount()) return nullptr;
-    return _pages[static_cast<std::size_t>(index)];
+    return pages_[static_cast<std::size_t>(index)];
 }
 
 MorvanelBookPage* MorvanelBook::GetFirstPageWithPageID(std::string_view pageId) const {
-    for (const auto& page : _pages)
+    for (const auto& page : pages_)
         if (page->PageID() == pageId) return page.get();
     return nullptr;
 }
 
 void MorvanelBook::OnLoaded() {
     // Loaded comes again whenever the book is shown again: the pages stay where the reader left them.
-    if (_loaded) return;
-    _loaded = true;
-    _flipBook->SetData(this);
+    if (loaded_) return;
+    loaded_ = true;
+    flipBook_->SetData(this);
     // The story may have started before the book was first shown (the cover opens by itself after a
     // restart): it keeps its forward reach and its first history page.
     if (Current::Game::IsStoryRunning) {
@@ -280,15 +280,15 @@ void MorvanelBook::OnPageTurned(int left, int right) {
     Current::Game::LeftPageIndex = left;
     Current::Game::RightPageIndex = right;
     if (Link.PageTurned) Link.PageTurned();
-    if (_animatingToPageIndex != -1) ContinueFlipTo();
+    if (animatingToPageIndex_ != -1) ContinueFlipTo();
 }
 
 void MorvanelBook::GoTo(std::string_view pageId) {
     const auto* page = GetFirstPageWithPageID(pageId);
     if (!page || page->BookPageIndex < 1) return;
     // The jump replaces any turning under way: a pending FlipTo and a running turn alike.
-    _animatingToPageIndex = -1;
-    _flipBook->JumpTo(page->BookPageIndex / 2);
+    animatingToPageIndex_ = -1;
+    flipBook_->JumpTo(page->BookPageIndex / 2);
 }
 
 void MorvanelBook::FlipTo(std::string_view pageId) {
@@ -296,22 +296,22 @@ void MorvanelBook::FlipTo(std::string_view pageId) {
 }
 
 void MorvanelBook::FlipTo(int pageNumber) {
-    _animatingToPageIndex = pageNumber;
+    animatingToPageIndex_ = pageNumber;
     ContinueFlipTo();
 }
 
 void MorvanelBook::ContinueFlipTo() {
-    const int n = _animatingToPageIndex;
+    const int n = animatingToPageIndex_;
     if (Current::Game::LeftPageIndex <= n && n <= Current::Game::RightPageIndex) {
-        _animatingToPageIndex = -1;
+        animatingToPageIndex_ = -1;
         return;
     }
-    switch (FlipBook::FlipRules::Outcome(_flipBook->State(), FlipBook::FlipInput::FlipTo)) {
+    switch (FlipBook::FlipRules::Outcome(flipBook_->State(), FlipBook::FlipInput::FlipTo)) {
     case FlipBook::FlipOutcome::Turn:
         if (n > Current::Game::RightPageIndex)
-            _flipBook->AnimateToNextPage(BookTurnMs);
+            flipBook_->AnimateToNextPage(BookTurnMs);
         else
-            _flipBook->AnimateToPreviousPage(BookTurnMs);
+            flipBook_->AnimateToPreviousPage(BookTurnMs);
         break;
     case FlipBook::FlipOutcome::AfterTurn:
         return; // the running turn's end refreshes the flip control, which goes on from there
@@ -321,19 +321,19 @@ void MorvanelBook::ContinueFlipTo() {
     // The target waits only for a turn whose end refreshes the flip control. A refused step (forward
     // blocked, no sheet that way, a corner moving) drops it: left pending, any later refresh, however
     // caused, would start turning towards it out of the blue.
-    if (!_flipBook->IsTurning()) _animatingToPageIndex = -1;
+    if (!flipBook_->IsTurning()) animatingToPageIndex_ = -1;
 }
 
 void MorvanelBook::FlipForward() {
-    _flipBook->AnimateToNextPage(BookTurnMs);
+    flipBook_->AnimateToNextPage(BookTurnMs);
 }
 
 void MorvanelBook::FlipBack() {
-    _flipBook->AnimateToPreviousPage(BookTurnMs);
+    flipBook_->AnimateToPreviousPage(BookTurnMs);
 }
 
 void MorvanelBook::SetLocationAndChapter() {
-    for (const auto& page : _pages) {
+    for (const auto& page : pages_) {
         Current::Font::ApplyFont(Current::Font::FontType::Header, page->LocationChannel());
         page->LocationChannel().SetText(page->BookPageIndex % 2 == 1 ? Current::Game::Location
                                                                      : Current::Game::Chapter);
@@ -341,65 +341,65 @@ void MorvanelBook::SetLocationAndChapter() {
 }
 
 void MorvanelBook::SetTime(const std::string& time) {
-    _time = time;
-    for (const auto& page : _pages)
+    time_ = time;
+    for (const auto& page : pages_)
         page->SetTime(time);
 }
 
 void MorvanelBook::SetCreditsText(const std::string& creditText) {
-    _creditsText->SetText(creditText);
+    creditsText_->SetText(creditText);
 }
 
 void MorvanelBook::RemoveBackPages() {
     while (auto* page = GetFirstPageWithPageID("BackPage")) {
         page->SetPageID("");
-        std::erase_if(_pages, [page](const auto& p) { return p.get() == page; });
+        std::erase_if(pages_, [page](const auto& p) { return p.get() == page; });
         Renumber();
         SetLocationAndChapter();
-        _flipBook->RefreshSheetsContent();
+        flipBook_->RefreshSheetsContent();
     }
 }
 
 void MorvanelBook::ClearStoryPage() {
-    for (const auto& page : _pages)
+    for (const auto& page : pages_)
         if (page->PageID() == "Story") page->PageScrollViewer().SetContent(nullptr);
 }
 
 void MorvanelBook::OnDeleteRequest(const IODialog::FileEventArgs& e) {
-    _saveFileToDelete = e.SaveFile;
-    _confirmDeleteFile->SetMessage("Are you sure you want to delete " + e.SaveFile.ShownTitle() + "?");
-    _confirmDeleteFile->Show();
+    saveFileToDelete_ = e.SaveFile;
+    confirmDeleteFile_->SetMessage("Are you sure you want to delete " + e.SaveFile.ShownTitle() + "?");
+    confirmDeleteFile_->Show();
 }
 
 void MorvanelBook::OnConfirmDelete(bool ok) {
-    if (_saveFileToDelete && ok) {
-        _saveFileToDelete->Delete();
-        _saveGameDialog->Refresh();
-        _restoreGameDialog->Refresh();
+    if (saveFileToDelete_ && ok) {
+        saveFileToDelete_->Delete();
+        saveGameDialog_->Refresh();
+        restoreGameDialog_->Refresh();
     }
-    _saveFileToDelete.reset();
+    saveFileToDelete_.reset();
     // The asking dialog is still open: the command line must not take its keyboard.
-    if (_saveGameDialog->IsShown() || _restoreGameDialog->IsShown())
+    if (saveGameDialog_->IsShown() || restoreGameDialog_->IsShown())
         Current::Game::IsInputFocusActive = false;
 }
 
 bool MorvanelBook::IsDialogUp() const {
-    const toolkit::Element* dialogs[] = {_saveGameDialog.get(),    _restoreGameDialog.get(),
-                                         _confirmQuit.get(),       _confirmSaveBeforeRestart.get(),
-                                         _confirmDeleteFile.get(), _notesDialog.get(),
-                                         _userSettingsDialog.get()};
+    const toolkit::Element* dialogs[] = {saveGameDialog_.get(),    restoreGameDialog_.get(),
+                                         confirmQuit_.get(),       confirmSaveBeforeRestart_.get(),
+                                         confirmDeleteFile_.get(), notesDialog_.get(),
+                                         userSettingsDialog_.get()};
     // The survey stays in place under the first sheet once answered: it is up only while on view there.
-    const bool survey = _demoGPEnter->IsVisible() && _flipBook->CurrentSheetIndex() == 0;
+    const bool survey = demoGPEnter_->IsVisible() && flipBook_->CurrentSheetIndex() == 0;
     return survey || std::any_of(std::begin(dialogs), std::end(dialogs),
                                  [](const toolkit::Element* dialog) { return dialog->IsVisible(); });
 }
 
 void MorvanelBook::ShowLoadError(const std::string& message) {
-    _bookCover->ShowError(message);
+    bookCover_->ShowError(message);
 }
 
 void MorvanelBook::SetStoryAidPageArt(const std::string& artId) {
-    _storyAid->SetPageArtID(artId);
+    storyAid_->SetPageArtID(artId);
 }
 
 void MorvanelBook::AddPageArtPage(const std::string& artId) {
@@ -412,11 +412,11 @@ void MorvanelBook::AddHints(const std::string& hints) {
 
 void MorvanelBook::ShowManual() {
     // A missing or broken manual goes back to the caller.
-    _manual->Show();
+    manual_->Show();
 }
 
 void MorvanelBook::ShowStoryAidHints() {
-    _storyAid->ShowHints();
+    storyAid_->ShowHints();
 }
 
 void MorvanelBook::AddToPage(MorvanelBookPage& page, toolkit::ElementPtr element) {
@@ -428,15 +428,15 @@ void MorvanelBook::Input(const std::string& line) {
 }
 
 void MorvanelBook::RefreshContents() {
-    _toc->Refresh();
+    toc_->Refresh();
 }
 
 void MorvanelBook::ShowSettings() {
-    _userSettingsDialog->Show();
+    userSettingsDialog_->Show();
 }
 
 void MorvanelBook::ShowBookmarks() {
-    for (auto* bookmark : {_bookmarkToc.get(), _bookmarkLoad.get(), _bookmarkSave.get()})
+    for (auto* bookmark : {bookmarkToc_.get(), bookmarkLoad_.get(), bookmarkSave_.get()})
         bookmark->SetVisibility(toolkit::Visibility::Visible);
 }
 

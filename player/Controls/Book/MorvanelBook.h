@@ -81,7 +81,7 @@ public:
 
     // Page source of the flip control (and of the history pages).
     toolkit::ElementPtr GetItem(int index) override;
-    int GetCount() override { return static_cast<int>(_pages.size()); }
+    int GetCount() override { return static_cast<int>(pages_.size()); }
 
     // HistoryBook
     std::shared_ptr<MorvanelBookPage> CreatePageAtIndex(const std::string& pageId, int index) override;
@@ -97,20 +97,20 @@ public:
     void RemoveBackPages();
     void ClearStoryPage();
     // A first start when no story runs yet, else the restart flag and a reset of the host page.
-    void RestartGame() { _dispatch.RestartGame(); }
+    void RestartGame() { dispatch_.RestartGame(); }
     // The story could not be loaded: its error stands on the cover.
     void ShowLoadError(const std::string& message);
     // The story's save has been answered (stored, or cancelled or refused): a restart that waited for
     // it goes on only after a stored save.
-    void SaveCompleted(ContentsDispatch::SaveResult result) { _dispatch.SaveCompleted(result); }
-    bool IsRestartWaitingForSave() const { return _dispatch.IsRestartWaitingForSave(); }
+    void SaveCompleted(ContentsDispatch::SaveResult result) { dispatch_.SaveCompleted(result); }
+    bool IsRestartWaitingForSave() const { return dispatch_.IsRestartWaitingForSave(); }
 
     // BookLink (GoTo, ShowManual and ShowStoryAidHints serve ContentsHost too)
     void SetStoryAidPageArt(const std::string& artId) override;
     void AddPageArtPage(const std::string& artId) override;
     void AddHints(const std::string& hints) override;
-    void RestartGameInit() override { _dispatch.RestartGameInit(); }
-    void QuitGameInit() override { _dispatch.QuitGameInit(); }
+    void RestartGameInit() override { dispatch_.RestartGameInit(); }
+    void QuitGameInit() override { dispatch_.QuitGameInit(); }
     void ShowManual() override;
     void ShowStoryAidHints() override;
     void GoTo(std::string_view pageId) override;
@@ -125,41 +125,41 @@ public:
     void ShowSettings() override;
     void ShowBookmarks() override;
     void RefreshContents() override;
-    MorvanelBookPage* MiscPageLeft() override { return _miscPageLeft; }
-    MorvanelBookPage* MiscPageRight() override { return _miscPageRight; }
+    MorvanelBookPage* MiscPageLeft() override { return miscPageLeft_; }
+    MorvanelBookPage* MiscPageRight() override { return miscPageRight_; }
 
-    FlipBook::UCBook& FlipBook() { return *_flipBook; }
-    BookCover& Cover() { return *_bookCover; }
+    FlipBook::UCBook& FlipBook() { return *flipBook_; }
+    BookCover& Cover() { return *bookCover_; }
     // The "Story" page: the story scroller replaces its scroll viewer (PageScrollViewerReplace), the
     // "More" prompt goes into its CtrlMore().
-    MorvanelBookPage& StoryPage() { return *_storyPage; }
+    MorvanelBookPage& StoryPage() { return *storyPage_; }
     // The history pages: the story page hands them the document's sections after every batch.
-    DocSystem::BackPages& History() { return _history; }
-    ContentsDispatch& Dispatch() { return _dispatch; }
-    TableOfContent& Toc() { return *_toc; }
-    Bookmark& BookmarkTOC() { return *_bookmarkToc; }
-    Bookmark& BookmarkLoad() { return *_bookmarkLoad; }
-    Bookmark& BookmarkSave() { return *_bookmarkSave; }
-    Confirm& ConfirmQuitDialog() { return *_confirmQuit; }
-    Confirm& ConfirmSaveBeforeRestartDialog() { return *_confirmSaveBeforeRestart; }
+    DocSystem::BackPages& History() { return history_; }
+    ContentsDispatch& Dispatch() { return dispatch_; }
+    TableOfContent& Toc() { return *toc_; }
+    Bookmark& BookmarkTOC() { return *bookmarkToc_; }
+    Bookmark& BookmarkLoad() { return *bookmarkLoad_; }
+    Bookmark& BookmarkSave() { return *bookmarkSave_; }
+    Confirm& ConfirmQuitDialog() { return *confirmQuit_; }
+    Confirm& ConfirmSaveBeforeRestartDialog() { return *confirmSaveBeforeRestart_; }
     // The save and restore dialogs (the story page opens them); a delete asked for in either is
     // confirmed here with "Delete File?".
-    IODialog::Save& SaveGameDialog() { return *_saveGameDialog; }
-    IODialog::Restore& RestoreGameDialog() { return *_restoreGameDialog; }
-    Confirm& ConfirmDeleteFileDialog() { return *_confirmDeleteFile; }
+    IODialog::Save& SaveGameDialog() { return *saveGameDialog_; }
+    IODialog::Restore& RestoreGameDialog() { return *restoreGameDialog_; }
+    Confirm& ConfirmDeleteFileDialog() { return *confirmDeleteFile_; }
     // The glossary's definition bubble (positions relative to the book), the manual, the notes.
-    Controls::SpeechBubble::Bubble& WordDefBubble() { return *_wordDefBubble; }
-    Controls::Manual::ManualControl& Manual() { return *_manual; }
-    Controls::IODialog::Notes& NotesDialog() { return *_notesDialog; }
+    Controls::SpeechBubble::Bubble& WordDefBubble() { return *wordDefBubble_; }
+    Controls::Manual::ManualControl& Manual() { return *manual_; }
+    Controls::IODialog::Notes& NotesDialog() { return *notesDialog_; }
     // The story-aid page's control (page art, conversation topics, hints).
-    StoryAid& StoryAidControl() { return *_storyAid; }
-    UserSettings::UserSettingsForm& UserSettingsDialog() { return *_userSettingsDialog; }
+    StoryAid& StoryAidControl() { return *storyAid_; }
+    UserSettings::UserSettingsForm& UserSettingsDialog() { return *userSettingsDialog_; }
     // The survey form on the first sheet (collapsed unless LogEnabled).
-    Demographic::Enter& DemoGPEnter() { return *_demoGPEnter; }
+    Demographic::Enter& DemoGPEnter() { return *demoGPEnter_; }
     // The book's root grid: overlays that other parts add (dialogs, manual, wait) go on top of it.
-    toolkit::Grid& LayoutRoot() { return *_layoutRoot; }
-    const std::vector<std::shared_ptr<MorvanelBookPage>>& Pages() const { return _pages; }
-    int AnimatingToPageIndex() const { return _animatingToPageIndex; }
+    toolkit::Grid& LayoutRoot() { return *layoutRoot_; }
+    const std::vector<std::shared_ptr<MorvanelBookPage>>& Pages() const { return pages_; }
+    int AnimatingToPageIndex() const { return animatingToPageIndex_; }
 
 private:
     std::shared_ptr<MorvanelBookPage> MakePage(const std::string& pageId, int number);
@@ -172,34 +172,34 @@ private:
     void OnDeleteRequest(const IODialog::FileEventArgs& e);
     void OnConfirmDelete(bool ok);
 
-    std::vector<std::shared_ptr<MorvanelBookPage>> _pages;
-    int _animatingToPageIndex = -1;
-    bool _loaded = false;
-    std::string _time;
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<toolkit::Grid> _bookPagesGrid;
-    std::shared_ptr<FlipBook::UCBook> _flipBook;
-    std::shared_ptr<TableOfContent> _toc;
-    std::shared_ptr<toolkit::TextBlock> _creditsText;
-    std::shared_ptr<Bookmark> _bookmarkToc, _bookmarkLoad, _bookmarkSave;
-    std::shared_ptr<BookCover> _bookCover;
-    std::shared_ptr<Confirm> _confirmQuit, _confirmSaveBeforeRestart;
-    std::shared_ptr<IODialog::Save> _saveGameDialog;
-    std::shared_ptr<IODialog::Restore> _restoreGameDialog;
-    std::shared_ptr<Confirm> _confirmDeleteFile;
-    std::shared_ptr<Controls::SpeechBubble::Bubble> _wordDefBubble;
-    std::shared_ptr<Controls::Manual::ManualControl> _manual;
-    std::shared_ptr<Controls::IODialog::Notes> _notesDialog;
-    std::shared_ptr<StoryAid> _storyAid;
-    std::shared_ptr<UserSettings::UserSettingsForm> _userSettingsDialog;
-    std::shared_ptr<Demographic::Enter> _demoGPEnter;
-    std::optional<Entities::SaveFile> _saveFileToDelete;
+    std::vector<std::shared_ptr<MorvanelBookPage>> pages_;
+    int animatingToPageIndex_ = -1;
+    bool loaded_ = false;
+    std::string time_;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<toolkit::Grid> bookPagesGrid_;
+    std::shared_ptr<FlipBook::UCBook> flipBook_;
+    std::shared_ptr<TableOfContent> toc_;
+    std::shared_ptr<toolkit::TextBlock> creditsText_;
+    std::shared_ptr<Bookmark> bookmarkToc_, bookmarkLoad_, bookmarkSave_;
+    std::shared_ptr<BookCover> bookCover_;
+    std::shared_ptr<Confirm> confirmQuit_, confirmSaveBeforeRestart_;
+    std::shared_ptr<IODialog::Save> saveGameDialog_;
+    std::shared_ptr<IODialog::Restore> restoreGameDialog_;
+    std::shared_ptr<Confirm> confirmDeleteFile_;
+    std::shared_ptr<Controls::SpeechBubble::Bubble> wordDefBubble_;
+    std::shared_ptr<Controls::Manual::ManualControl> manual_;
+    std::shared_ptr<Controls::IODialog::Notes> notesDialog_;
+    std::shared_ptr<StoryAid> storyAid_;
+    std::shared_ptr<UserSettings::UserSettingsForm> userSettingsDialog_;
+    std::shared_ptr<Demographic::Enter> demoGPEnter_;
+    std::optional<Entities::SaveFile> saveFileToDelete_;
     // After the confirmations and the flip control: both unsubscribe from them when destroyed.
-    ContentsDispatch _dispatch;
-    DocSystem::BackPages _history;
-    MorvanelBookPage* _storyPage = nullptr;
-    MorvanelBookPage* _miscPageLeft = nullptr;
-    MorvanelBookPage* _miscPageRight = nullptr;
+    ContentsDispatch dispatch_;
+    DocSystem::BackPages history_;
+    MorvanelBookPage* storyPage_ = nullptr;
+    MorvanelBookPage* miscPageLeft_ = nullptr;
+    MorvanelBookPage* miscPageRight_ = nullptr;
 };
 
 } // namespace Morvanel::UI::Controls

@@ -33,16 +33,16 @@ void Show(toolkit::Element& e, bool shown) {
 } // namespace
 
 MorvanelBookPage::MorvanelBookPage(std::string pageId, int pageNumber)
-    : BookPageIndex(pageNumber), _pageId(std::move(pageId)), _layoutRoot(NamedGrid("LayoutRoot")),
-      _bookPage1(Picture("BookPage1")), _bookPage2(Picture("BookPage2")),
-      _colorizer(NamedGrid("BookPageColorizer")), _locationChannel(std::make_shared<toolkit::TextBlock>()),
-      _timeChannel(std::make_shared<toolkit::TextBlock>()),
-      _pageScrollViewer(std::make_shared<toolkit::ScrollViewer>()), _ctrlMore(NamedGrid("ctrlMore")),
-      _ctrlFlipButton(std::make_shared<FlipButton>()), _clickManager(this, DoubleClickTimeoutMs) {
+    : BookPageIndex(pageNumber), pageId_(std::move(pageId)), layoutRoot_(NamedGrid("LayoutRoot")),
+      bookPage1_(Picture("BookPage1")), bookPage2_(Picture("BookPage2")),
+      colorizer_(NamedGrid("BookPageColorizer")), locationChannel_(std::make_shared<toolkit::TextBlock>()),
+      timeChannel_(std::make_shared<toolkit::TextBlock>()),
+      pageScrollViewer_(std::make_shared<toolkit::ScrollViewer>()), ctrlMore_(NamedGrid("ctrlMore")),
+      ctrlFlipButton_(std::make_shared<FlipButton>()), clickManager_(this, DoubleClickTimeoutMs) {
     SetWidth(Settings::BookPageWidth);
     SetHeight(Settings::BookPageHeight);
-    _layoutRoot->SetWidth(Settings::BookPageWidth);
-    _layoutRoot->SetHeight(Settings::BookPageHeight);
+    layoutRoot_->SetWidth(Settings::BookPageWidth);
+    layoutRoot_->SetHeight(Settings::BookPageHeight);
     // The page pictures are a little larger than a page: the page shows them within its own bounds.
     toolkit::PathFigure bounds;
     bounds.StartPoint = {0, 0};
@@ -50,99 +50,99 @@ MorvanelBookPage::MorvanelBookPage(std::string pageId, int pageNumber)
                      {Settings::BookPageWidth, Settings::BookPageHeight},
                      {0, Settings::BookPageHeight}};
     bounds.IsClosed = true;
-    _layoutRoot->SetClip(toolkit::Geometry{{bounds}});
+    layoutRoot_->SetClip(toolkit::Geometry{{bounds}});
 
-    Show(*_bookPage2, false);
+    Show(*bookPage2_, false);
     // Until the player's page colour is stored, the tint is transparent.
-    _colorizer->SetBackground(UserSettings::PageBackgroundColor().empty()
+    colorizer_->SetBackground(UserSettings::PageBackgroundColor().empty()
                                   ? toolkit::SolidBrush({0, 255, 255, 255})
                                   : UserSettings::PageBackgroundBrush());
 
-    _locationChannel->SetName("LocationChannel");
-    _locationChannel->SetMargin({-10, 10, 0, 0});
-    _locationChannel->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-    _locationChannel->SetHeight(57);
-    _locationChannel->SetTextAlignment(toolkit::TextAlignment::Center);
-    _locationChannel->SetTextWrapping(toolkit::TextWrapping::Wrap);
-    Current::Font::ApplyFont(Current::Font::FontType::Header, *_locationChannel);
+    locationChannel_->SetName("LocationChannel");
+    locationChannel_->SetMargin({-10, 10, 0, 0});
+    locationChannel_->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    locationChannel_->SetHeight(57);
+    locationChannel_->SetTextAlignment(toolkit::TextAlignment::Center);
+    locationChannel_->SetTextWrapping(toolkit::TextWrapping::Wrap);
+    Current::Font::ApplyFont(Current::Font::FontType::Header, *locationChannel_);
 
-    _timeChannel->SetName("TimeChannel");
-    _timeChannel->SetMargin({-10, 0, 0, 10});
-    _timeChannel->SetVerticalAlignment(toolkit::VerticalAlignment::Bottom);
-    _timeChannel->SetHeight(18);
-    _timeChannel->SetTextAlignment(toolkit::TextAlignment::Center);
-    _timeChannel->SetTextWrapping(toolkit::TextWrapping::Wrap);
-    Current::Font::ApplyFont(Current::Font::FontType::Footer, *_timeChannel);
+    timeChannel_->SetName("TimeChannel");
+    timeChannel_->SetMargin({-10, 0, 0, 10});
+    timeChannel_->SetVerticalAlignment(toolkit::VerticalAlignment::Bottom);
+    timeChannel_->SetHeight(18);
+    timeChannel_->SetTextAlignment(toolkit::TextAlignment::Center);
+    timeChannel_->SetTextWrapping(toolkit::TextWrapping::Wrap);
+    Current::Font::ApplyFont(Current::Font::FontType::Footer, *timeChannel_);
 
-    _pageScrollViewer->SetName("PageScrollViewer");
-    ApplyThemeStyle(*_pageScrollViewer, "ScrollViewerStyle1");
-    _pageScrollViewer->SetBorderThickness(0);
-    _pageScrollViewer->SetVerticalScrollBarVisibility(toolkit::ScrollBarVisibility::Auto);
-    _pageScrollViewer->SetWidth(Settings::BookPageInnerContentWidth);
-    _pageScrollViewer->SetHeight(Settings::BookPageInnerContentHeight);
+    pageScrollViewer_->SetName("PageScrollViewer");
+    ApplyThemeStyle(*pageScrollViewer_, "ScrollViewerStyle1");
+    pageScrollViewer_->SetBorderThickness(0);
+    pageScrollViewer_->SetVerticalScrollBarVisibility(toolkit::ScrollBarVisibility::Auto);
+    pageScrollViewer_->SetWidth(Settings::BookPageInnerContentWidth);
+    pageScrollViewer_->SetHeight(Settings::BookPageInnerContentHeight);
     // Centred in the page below its margin, as the story scroller that takes its place on the story
     // page: history text and story text start at the same height.
-    _pageScrollViewer->SetMargin(
+    pageScrollViewer_->SetMargin(
         {Settings::BookPageInnerContentOffsetLeft, Settings::BookPageInnerContentOffsetTop, 0, 0});
 
-    Show(*_ctrlMore, false);
-    _ctrlFlipButton->SetName("ctrlFlipButton");
-    _ctrlFlipButton->SetVerticalAlignment(toolkit::VerticalAlignment::Bottom);
+    Show(*ctrlMore_, false);
+    ctrlFlipButton_->SetName("ctrlFlipButton");
+    ctrlFlipButton_->SetVerticalAlignment(toolkit::VerticalAlignment::Bottom);
 
     for (const toolkit::ElementPtr& e : std::initializer_list<toolkit::ElementPtr>{
-             _bookPage1, _bookPage2, _colorizer, _locationChannel, _timeChannel, _pageScrollViewer, _ctrlMore,
-             _ctrlFlipButton})
-        _layoutRoot->Children().Add(e);
-    SetContent(_layoutRoot);
+             bookPage1_, bookPage2_, colorizer_, locationChannel_, timeChannel_, pageScrollViewer_, ctrlMore_,
+             ctrlFlipButton_})
+        layoutRoot_->Children().Add(e);
+    SetContent(layoutRoot_);
 
     MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs& args) {
-        if (!args.Handled) _clickManager.HandleClick(this, args);
+        if (!args.Handled) clickManager_.HandleClick(this, args);
     };
-    _clickManager.Click +=
+    clickManager_.Click +=
         [this](toolkit::Element*, const toolkit::MouseButtonEventArgs& args) { Click.Raise(*this, args); };
-    _clickManager.DoubleClick += [this](toolkit::Element*, const toolkit::MouseButtonEventArgs& args) {
+    clickManager_.DoubleClick += [this](toolkit::Element*, const toolkit::MouseButtonEventArgs& args) {
         DoubleClick.Raise(*this, args);
     };
     SetIsEvenPage(false);
 }
 
 void MorvanelBookPage::SetIsEvenPage(bool isEvenPage) {
-    _isEvenPage = isEvenPage;
-    Show(*_bookPage2, isEvenPage);
-    Show(*_bookPage1, !isEvenPage);
+    isEvenPage_ = isEvenPage;
+    Show(*bookPage2_, isEvenPage);
+    Show(*bookPage1_, !isEvenPage);
     const auto right = toolkit::HorizontalAlignment::Right;
     const auto left = toolkit::HorizontalAlignment::Left;
-    _ctrlMore->SetHorizontalAlignment(isEvenPage ? right : left);
-    _ctrlMore->SetVerticalAlignment(toolkit::VerticalAlignment::Bottom);
-    _ctrlMore->SetMargin(isEvenPage ? toolkit::Thickness{0, 0, 30, 20} : toolkit::Thickness{20, 0, 0, 20});
-    _ctrlFlipButton->SetHorizontalAlignment(isEvenPage ? right : left);
-    _ctrlFlipButton->SetMargin(isEvenPage ? toolkit::Thickness{0, 0, 20, 15}
+    ctrlMore_->SetHorizontalAlignment(isEvenPage ? right : left);
+    ctrlMore_->SetVerticalAlignment(toolkit::VerticalAlignment::Bottom);
+    ctrlMore_->SetMargin(isEvenPage ? toolkit::Thickness{0, 0, 30, 20} : toolkit::Thickness{20, 0, 0, 20});
+    ctrlFlipButton_->SetHorizontalAlignment(isEvenPage ? right : left);
+    ctrlFlipButton_->SetMargin(isEvenPage ? toolkit::Thickness{0, 0, 20, 15}
                                           : toolkit::Thickness{10, 0, 0, 15});
-    _ctrlFlipButton->SetIsEvenPage(isEvenPage);
+    ctrlFlipButton_->SetIsEvenPage(isEvenPage);
 }
 
 void MorvanelBookPage::SetTime(const std::string& time) {
-    _timeChannel->SetText(Settings::UseRealPageNumbers ? std::to_string(BookPageIndex) : time);
+    timeChannel_->SetText(Settings::UseRealPageNumbers ? std::to_string(BookPageIndex) : time);
 }
 
 void MorvanelBookPage::HideHeader() {
-    Show(*_locationChannel, false);
+    Show(*locationChannel_, false);
 }
 
 void MorvanelBookPage::HideFooter() {
-    Show(*_timeChannel, false);
+    Show(*timeChannel_, false);
 }
 
 void MorvanelBookPage::PageScrollViewerReplace(toolkit::ElementPtr element) {
-    auto& children = _layoutRoot->Children();
-    const int index = children.IndexOf(*_pageScrollViewer);
+    auto& children = layoutRoot_->Children();
+    const int index = children.IndexOf(*pageScrollViewer_);
     if (index < 0) return;
     children.RemoveAt(static_cast<std::size_t>(index));
     children.Insert(static_cast<std::size_t>(index), std::move(element));
 }
 
 bool MorvanelBookPage::IsEmpty() const {
-    const auto& content = _pageScrollViewer->Content();
+    const auto& content = pageScrollViewer_->Content();
     if (!content) return true;
     const auto* panel = dynamic_cast<const toolkit::StackPanel*>(content.get());
     return panel && panel->Children().Empty();

@@ -20,21 +20,21 @@ class MorvanelBookPage : public toolkit::UserControl, public FlipBook::IPageIden
 public:
     MorvanelBookPage(std::string pageId, int pageNumber);
 
-    const std::string& PageID() const { return _pageId; }
-    void SetPageID(std::string pageId) { _pageId = std::move(pageId); }
-    const std::string& PageIdentity() const override { return _pageId; }
+    const std::string& PageID() const { return pageId_; }
+    void SetPageID(std::string pageId) { pageId_ = std::move(pageId); }
+    const std::string& PageIdentity() const override { return pageId_; }
 
     int BookPageIndex = 0;
     // The side look: true for a right-hand page.
     void SetIsEvenPage(bool isEvenPage);
-    bool IsEvenPage() const { return _isEvenPage; }
+    bool IsEvenPage() const { return isEvenPage_; }
 
-    toolkit::ScrollViewer& PageScrollViewer() { return *_pageScrollViewer; }
-    toolkit::TextBlock& LocationChannel() { return *_locationChannel; }
-    toolkit::TextBlock& TimeChannel() { return *_timeChannel; }
-    toolkit::Grid& CtrlMore() { return *_ctrlMore; }
-    FlipButton& CtrlFlipButton() { return *_ctrlFlipButton; }
-    toolkit::Grid& LayoutRoot() { return *_layoutRoot; }
+    toolkit::ScrollViewer& PageScrollViewer() { return *pageScrollViewer_; }
+    toolkit::TextBlock& LocationChannel() { return *locationChannel_; }
+    toolkit::TextBlock& TimeChannel() { return *timeChannel_; }
+    toolkit::Grid& CtrlMore() { return *ctrlMore_; }
+    FlipButton& CtrlFlipButton() { return *ctrlFlipButton_; }
+    toolkit::Grid& LayoutRoot() { return *layoutRoot_; }
 
     // The page's own number with UseRealPageNumbers, else `time`.
     void SetTime(const std::string& time);
@@ -49,16 +49,16 @@ public:
     toolkit::Event<MorvanelBookPage&, const toolkit::MouseButtonEventArgs&> DoubleClick;
 
 private:
-    std::string _pageId;
-    bool _isEvenPage = false;
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<Art> _bookPage1, _bookPage2;
-    std::shared_ptr<toolkit::Grid> _colorizer;
-    std::shared_ptr<toolkit::TextBlock> _locationChannel, _timeChannel;
-    std::shared_ptr<toolkit::ScrollViewer> _pageScrollViewer;
-    std::shared_ptr<toolkit::Grid> _ctrlMore;
-    std::shared_ptr<FlipButton> _ctrlFlipButton;
-    MouseClickManager _clickManager;
+    std::string pageId_;
+    bool isEvenPage_ = false;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<Art> bookPage1_, bookPage2_;
+    std::shared_ptr<toolkit::Grid> colorizer_;
+    std::shared_ptr<toolkit::TextBlock> locationChannel_, timeChannel_;
+    std::shared_ptr<toolkit::ScrollViewer> pageScrollViewer_;
+    std::shared_ptr<toolkit::Grid> ctrlMore_;
+    std::shared_ptr<FlipButton> ctrlFlipButton_;
+    MouseClickManager clickManager_;
 };
 
 } // namespace Morvanel::UI::Controls

@@ -3,27 +3,27 @@
 namespace Morvanel::UI::Controls {
 
 MouseClickManager::MouseClickManager(toolkit::Element* control, int timeoutMs)
-    : _control(control), _timeout(timeoutMs), _timer(toolkit::Owned<toolkit::DispatcherTimer>::Make()) {
-    _timer->SetInterval(_timeout);
-    _timer->Tick += [this] {
-        _timer->Stop();
-        if (!_clicked) return;
-        _clicked = false;
-        Click.Raise(_sender, _args);
+    : control_(control), timeout_(timeoutMs), timer_(toolkit::Owned<toolkit::DispatcherTimer>::Make()) {
+    timer_->SetInterval(timeout_);
+    timer_->Tick += [this] {
+        timer_->Stop();
+        if (!clicked_) return;
+        clicked_ = false;
+        Click.Raise(sender_, args_);
     };
 }
 
 void MouseClickManager::HandleClick(toolkit::Element* sender, const toolkit::MouseButtonEventArgs& args) {
-    if (_clicked) {
-        _clicked = false;
-        _timer->Stop();
+    if (clicked_) {
+        clicked_ = false;
+        timer_->Stop();
         DoubleClick.Raise(sender, args);
         return;
     }
-    _clicked = true;
-    _sender = sender;
-    _args = args;
-    _timer->Start();
+    clicked_ = true;
+    sender_ = sender;
+    args_ = args;
+    timer_->Start();
 }
 
 } // namespace Morvanel::UI::Controls

@@ -17,19 +17,19 @@ public:
     MouseClickManager& operator=(const MouseClickManager&) = delete;
 
     void HandleClick(toolkit::Element* sender, const toolkit::MouseButtonEventArgs& args);
-    bool Clicked() const { return _clicked; }
-    toolkit::Element* Control() const { return _control; }
+    bool Clicked() const { return clicked_; }
+    toolkit::Element* Control() const { return control_; }
 
     toolkit::Event<toolkit::Element*, const toolkit::MouseButtonEventArgs&> Click;
     toolkit::Event<toolkit::Element*, const toolkit::MouseButtonEventArgs&> DoubleClick;
 
 private:
-    toolkit::Element* _control;
-    int _timeout;
-    bool _clicked = false;
-    toolkit::Element* _sender = nullptr;
-    toolkit::MouseButtonEventArgs _args;
-    toolkit::Owned<toolkit::DispatcherTimer> _timer;
+    toolkit::Element* control_;
+    int timeout_;
+    bool clicked_ = false;
+    toolkit::Element* sender_ = nullptr;
+    toolkit::MouseButtonEventArgs args_;
+    toolkit::Owned<toolkit::DispatcherTimer> timer_;
 };
 
 } // namespace Morvanel::UI::Controls

@@ -14,46 +14,46 @@ toolkit::Color RoleColor(Current::Font::FontType role, toolkit::Color fallback) 
 } // namespace
 
 TextButton::TextButton()
-    : _layoutRoot(std::make_shared<toolkit::Grid>()), _buttonText(std::make_shared<toolkit::TextBlock>()) {
-    _layoutRoot->SetName("LayoutRoot");
-    _buttonText->SetName("ButtonText");
-    _buttonText->SetCursor(toolkit::Cursor::Hand);
-    _buttonText->SetTextAlignment(toolkit::TextAlignment::Center);
-    _buttonText->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
-    _buttonText->SetTextWrapping(toolkit::TextWrapping::Wrap);
-    _layoutRoot->Children().Add(_buttonText);
-    SetContent(_layoutRoot);
-    SetLabelColor(_labelColor);
-    _mouseOver = ColorStoryboard(MouseOverColor);
-    _pressed = ColorStoryboard(PressedColor);
-    SetNormalColor(RoleColor(Current::Font::FontType::Headline, _normalColor));
-    SetFontType(_fontType);
+    : layoutRoot_(std::make_shared<toolkit::Grid>()), buttonText_(std::make_shared<toolkit::TextBlock>()) {
+    layoutRoot_->SetName("LayoutRoot");
+    buttonText_->SetName("ButtonText");
+    buttonText_->SetCursor(toolkit::Cursor::Hand);
+    buttonText_->SetTextAlignment(toolkit::TextAlignment::Center);
+    buttonText_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
+    buttonText_->SetTextWrapping(toolkit::TextWrapping::Wrap);
+    layoutRoot_->Children().Add(buttonText_);
+    SetContent(layoutRoot_);
+    SetLabelColor(labelColor_);
+    mouseOver_ = ColorStoryboard(MouseOverColor);
+    pressed_ = ColorStoryboard(PressedColor);
+    SetNormalColor(RoleColor(Current::Font::FontType::Headline, normalColor_));
+    SetFontType(fontType_);
 
-    _buttonText->MouseEnter += [this](toolkit::MouseEventArgs&) {
-        if (!_enabled) return;
-        _isMouseOver = true;
-        Start(_isButtonDown ? _pressed : _mouseOver);
+    buttonText_->MouseEnter += [this](toolkit::MouseEventArgs&) {
+        if (!enabled_) return;
+        isMouseOver_ = true;
+        Start(isButtonDown_ ? pressed_ : mouseOver_);
     };
-    _buttonText->MouseLeave += [this](toolkit::MouseEventArgs&) {
-        if (!_enabled) return;
-        _isMouseOver = false;
-        Start(_normal);
+    buttonText_->MouseLeave += [this](toolkit::MouseEventArgs&) {
+        if (!enabled_) return;
+        isMouseOver_ = false;
+        Start(normal_);
     };
-    _buttonText->MouseLeftButtonDown += [this](toolkit::MouseButtonEventArgs& args) {
-        if (!_enabled) return;
-        _isButtonDown = true;
-        Start(_pressed);
-        if (_passesPressThrough) return;
-        _buttonText->CaptureMouse();
+    buttonText_->MouseLeftButtonDown += [this](toolkit::MouseButtonEventArgs& args) {
+        if (!enabled_) return;
+        isButtonDown_ = true;
+        Start(pressed_);
+        if (passesPressThrough_) return;
+        buttonText_->CaptureMouse();
         // A press on a text button never reaches the controls beneath (the flip page).
         args.Handled = true;
     };
-    _buttonText->MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs& args) {
-        if (!_enabled) return;
-        _buttonText->ReleaseMouseCapture();
-        _isButtonDown = false;
-        Start(_normal);
-        if (!Click.Empty() && _isMouseOver) {
+    buttonText_->MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs& args) {
+        if (!enabled_) return;
+        buttonText_->ReleaseMouseCapture();
+        isButtonDown_ = false;
+        Start(normal_);
+        if (!Click.Empty() && isMouseOver_) {
             Click.Raise(*this);
             args.Handled = true;
         }
@@ -63,7 +63,7 @@ TextButton::TextButton()
 toolkit::Owned<toolkit::Storyboard> TextButton::ColorStoryboard(toolkit::Color to) {
     auto storyboard = toolkit::Owned<toolkit::Storyboard>::Make();
     toolkit::ColorAnimation animation;
-    animation.Get = [this] { return _labelColor; };
+    animation.Get = [this] { return labelColor_; };
     animation.Set = [this](toolkit::Color c) { SetLabelColor(c); };
     animation.KeyFrames.push_back({ColorAnimationMs, to});
     storyboard->Add(std::move(animation));
@@ -75,35 +75,35 @@ void TextButton::Start(const toolkit::Owned<toolkit::Storyboard>& storyboard) {
 }
 
 void TextButton::SetLabelColor(toolkit::Color color) {
-    _labelColor = color;
-    _buttonText->SetForeground(toolkit::SolidBrush(color));
+    labelColor_ = color;
+    buttonText_->SetForeground(toolkit::SolidBrush(color));
 }
 
 void TextButton::SetNormalColor(toolkit::Color color) {
-    _normalColor = color;
-    if (_normal) _normal->Stop();
-    _normal = ColorStoryboard(color);
+    normalColor_ = color;
+    if (normal_) normal_->Stop();
+    normal_ = ColorStoryboard(color);
 }
 
 void TextButton::SetEnabled(bool enabled) {
-    _enabled = enabled;
-    _buttonText->SetCursor(enabled ? toolkit::Cursor::Hand : toolkit::Cursor::None);
-    SetLabelColor(enabled ? RoleColor(Current::Font::FontType::Headline, _normalColor) : DisabledColor);
+    enabled_ = enabled;
+    buttonText_->SetCursor(enabled ? toolkit::Cursor::Hand : toolkit::Cursor::None);
+    SetLabelColor(enabled ? RoleColor(Current::Font::FontType::Headline, normalColor_) : DisabledColor);
 }
 
 void TextButton::SetText(std::string text) {
-    _buttonText->SetText(std::move(text));
-    SetWidth(_buttonText->TextWidth() + 10);
+    buttonText_->SetText(std::move(text));
+    SetWidth(buttonText_->TextWidth() + 10);
 }
 
 void TextButton::SetFontType(Current::Font::FontType fontType) {
-    _fontType = fontType;
-    Current::Font::ApplyFont(fontType, *_buttonText);
-    if (const auto& brush = Current::Font::Get(fontType).Color) _labelColor = brush->SolidColor;
+    fontType_ = fontType;
+    Current::Font::ApplyFont(fontType, *buttonText_);
+    if (const auto& brush = Current::Font::Get(fontType).Color) labelColor_ = brush->SolidColor;
 }
 
 void TextButton::SetFontSize(double size) {
-    _buttonText->SetFontSize(size);
+    buttonText_->SetFontSize(size);
 }
 
 void TextButton::SetForegroundColor(toolkit::Color color) {

@@ -19,9 +19,9 @@ class TextButton : public toolkit::UserControl {
 public:
     TextButton();
 
-    bool Enabled() const { return _enabled; }
+    bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    std::string Text() const { return _buttonText->Text(); }
+    std::string Text() const { return buttonText_->Text(); }
     // Also makes the button as wide as the measured label + 10.
     void SetText(std::string text);
     void SetFontType(Current::Font::FontType fontType);
@@ -29,10 +29,10 @@ public:
     // The label's colour, and the colour it returns to after the pointer has left.
     void SetForegroundColor(toolkit::Color color);
 
-    toolkit::TextBlock& ButtonText() { return *_buttonText; }
-    toolkit::Color LabelColor() const { return _labelColor; }
+    toolkit::TextBlock& ButtonText() { return *buttonText_; }
+    toolkit::Color LabelColor() const { return labelColor_; }
     // A press on the label then also reaches the controls beneath (the flip marker's flip page).
-    void SetPassesPressThrough(bool passes) { _passesPressThrough = passes; }
+    void SetPassesPressThrough(bool passes) { passesPressThrough_ = passes; }
 
     static constexpr toolkit::Color MouseOverColor = toolkit::Color::FromUInt(0xFF917549);
     static constexpr toolkit::Color PressedColor = toolkit::Color::FromUInt(0xFFFF7549);
@@ -47,17 +47,17 @@ private:
     toolkit::Owned<toolkit::Storyboard> ColorStoryboard(toolkit::Color to);
     static void Start(const toolkit::Owned<toolkit::Storyboard>& storyboard);
 
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<toolkit::TextBlock> _buttonText;
-    bool _enabled = true;
-    Current::Font::FontType _fontType = Current::Font::FontType::Headline;
-    bool _isMouseOver = false;
-    bool _isButtonDown = false;
-    bool _passesPressThrough = false;
-    toolkit::Color _labelColor = toolkit::Color::FromUInt(0xFF000000);
-    toolkit::Color _normalColor = toolkit::Color::FromUInt(0xFF000000);
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<toolkit::TextBlock> buttonText_;
+    bool enabled_ = true;
+    Current::Font::FontType fontType_ = Current::Font::FontType::Headline;
+    bool isMouseOver_ = false;
+    bool isButtonDown_ = false;
+    bool passesPressThrough_ = false;
+    toolkit::Color labelColor_ = toolkit::Color::FromUInt(0xFF000000);
+    toolkit::Color normalColor_ = toolkit::Color::FromUInt(0xFF000000);
     // Their animations write into this button: they go with it, even while running.
-    toolkit::Owned<toolkit::Storyboard> _normal, _mouseOver, _pressed;
+    toolkit::Owned<toolkit::Storyboard> normal_, mouseOver_, pressed_;
 };
 
 } // namespace Morvanel::UI::Controls

@@ -57,10 +57,10 @@ bool IsBlank(const std::string& text) {
 } // namespace
 
 Enter::Enter()
-    : _gndrFemale(Choice("GndrFemale", "Female   ")), _gndrMale(Choice("GndrMale", "Male   ")),
-      _txtAge(Field("TxtAge", 30)), _txtSchool(Field("TxtSchool", 150)), _txtCity(Field("TxtCity", 150)),
-      _txtState(Field("TxtState", 150)), _txtMessage(std::make_shared<toolkit::TextBlock>()),
-      _btnSubmit(DialogChrome::DialogButton("BtnSubmit", "Start Game")) {
+    : gndrFemale_(Choice("GndrFemale", "Female   ")), gndrMale_(Choice("GndrMale", "Male   ")),
+      txtAge_(Field("TxtAge", 30)), txtSchool_(Field("TxtSchool", 150)), txtCity_(Field("TxtCity", 150)),
+      txtState_(Field("TxtState", 150)), txtMessage_(std::make_shared<toolkit::TextBlock>()),
+      btnSubmit_(DialogChrome::DialogButton("BtnSubmit", "Start Game")) {
     auto stack = std::make_shared<toolkit::StackPanel>();
     stack->SetOrientation(toolkit::Orientation::Vertical);
     stack->SetWidth(150);
@@ -73,34 +73,34 @@ Enter::Enter()
     instruction->SetTextWrapping(toolkit::TextWrapping::Wrap);
     stack->Children().Add(instruction);
 
-    _txtMessage->SetName("TxtMessage");
-    _txtMessage->SetFont(Verdana(12));
-    _txtMessage->SetForeground(toolkit::SolidBrush(toolkit::Color::FromUInt(0xFFFF0000)));
-    _txtMessage->SetTextWrapping(toolkit::TextWrapping::Wrap);
-    _txtMessage->SetMargin({0, 0, 0, 5});
-    _txtMessage->SetVisibility(toolkit::Visibility::Collapsed);
-    stack->Children().Add(_txtMessage);
+    txtMessage_->SetName("TxtMessage");
+    txtMessage_->SetFont(Verdana(12));
+    txtMessage_->SetForeground(toolkit::SolidBrush(toolkit::Color::FromUInt(0xFFFF0000)));
+    txtMessage_->SetTextWrapping(toolkit::TextWrapping::Wrap);
+    txtMessage_->SetMargin({0, 0, 0, 5});
+    txtMessage_->SetVisibility(toolkit::Visibility::Collapsed);
+    stack->Children().Add(txtMessage_);
 
     stack->Children().Add(Label("Gender:"));
     auto genders = std::make_shared<toolkit::StackPanel>();
     genders->SetOrientation(toolkit::Orientation::Horizontal);
-    genders->Children().Add(_gndrFemale);
-    genders->Children().Add(_gndrMale);
+    genders->Children().Add(gndrFemale_);
+    genders->Children().Add(gndrMale_);
     stack->Children().Add(genders);
     stack->Children().Add(Label("Age:  ", {0, 0, 0, 2}));
-    stack->Children().Add(_txtAge);
+    stack->Children().Add(txtAge_);
     stack->Children().Add(Label("School:"));
-    stack->Children().Add(_txtSchool);
+    stack->Children().Add(txtSchool_);
     stack->Children().Add(Label("City:"));
-    stack->Children().Add(_txtCity);
+    stack->Children().Add(txtCity_);
     stack->Children().Add(Label("State:"));
-    stack->Children().Add(_txtState);
+    stack->Children().Add(txtState_);
 
-    _btnSubmit->SetWidth(100);
-    _btnSubmit->SetHorizontalAlignment(toolkit::HorizontalAlignment::Right);
-    _btnSubmit->SetMargin({0, 10, 0, 10});
-    _btnSubmit->Click += [this] { Submit(); };
-    stack->Children().Add(_btnSubmit);
+    btnSubmit_->SetWidth(100);
+    btnSubmit_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Right);
+    btnSubmit_->SetMargin({0, 10, 0, 10});
+    btnSubmit_->Click += [this] { Submit(); };
+    stack->Children().Add(btnSubmit_);
 
     auto border = std::make_shared<toolkit::Border>();
     border->SetBorderBrush(toolkit::SolidBrush(toolkit::Colors::Black));
@@ -123,35 +123,35 @@ void Enter::OnLoaded() {
     }
     if (User::IsStored()) {
         User::Load();
-        (User::Gender() == "M" ? _gndrMale : _gndrFemale)->SetIsChecked(true);
-        _txtAge->SetText(std::to_string(User::Age()));
-        _txtCity->SetText(User::City());
-        _txtState->SetText(User::State());
-        _txtSchool->SetText(User::School());
+        (User::Gender() == "M" ? gndrMale_ : gndrFemale_)->SetIsChecked(true);
+        txtAge_->SetText(std::to_string(User::Age()));
+        txtCity_->SetText(User::City());
+        txtState_->SetText(User::State());
+        txtSchool_->SetText(User::School());
     }
-    _txtMessage->SetVisibility(toolkit::Visibility::Collapsed);
+    txtMessage_->SetVisibility(toolkit::Visibility::Collapsed);
     // The command line must not pull the keyboard focus out of the form's fields while it gates
     // the book.
     Current::Game::IsInputFocusActive = false;
 }
 
 void Enter::Submit() {
-    _txtMessage->SetVisibility(toolkit::Visibility::Collapsed);
-    const bool genderMissing = !_gndrFemale->IsChecked() && !_gndrMale->IsChecked();
-    const std::optional<int> age = Helpers::NumberText::ParseWholeNumber(_txtAge->Text());
-    if (genderMissing || !age || IsBlank(_txtSchool->Text()) || IsBlank(_txtCity->Text()) ||
-        IsBlank(_txtState->Text())) {
-        _txtMessage->SetText("Please enter all fields.");
-        _txtMessage->SetVisibility(toolkit::Visibility::Visible);
+    txtMessage_->SetVisibility(toolkit::Visibility::Collapsed);
+    const bool genderMissing = !gndrFemale_->IsChecked() && !gndrMale_->IsChecked();
+    const std::optional<int> age = Helpers::NumberText::ParseWholeNumber(txtAge_->Text());
+    if (genderMissing || !age || IsBlank(txtSchool_->Text()) || IsBlank(txtCity_->Text()) ||
+        IsBlank(txtState_->Text())) {
+        txtMessage_->SetText("Please enter all fields.");
+        txtMessage_->SetVisibility(toolkit::Visibility::Visible);
         return;
     }
-    User::SetGender(_gndrMale->IsChecked() ? "M" : "F");
+    User::SetGender(gndrMale_->IsChecked() ? "M" : "F");
     User::SetAge(*age);
-    User::SetSchool(_txtSchool->Text());
-    User::SetCity(_txtCity->Text());
-    User::SetState(_txtState->Text());
+    User::SetSchool(txtSchool_->Text());
+    User::SetCity(txtCity_->Text());
+    User::SetState(txtState_->Text());
     User::Save();
-    _txtMessage->SetText("");
+    txtMessage_->SetText("");
     Current::Game::IsInputFocusActive = true;
     Current::Game::MaxPageIndex = Current::Game::OpeningMaxPageIndex;
     if (!Submitted.Empty()) Submitted.Raise(*this);

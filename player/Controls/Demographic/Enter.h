@@ -19,14 +19,14 @@ class Enter : public toolkit::UserControl {
 public:
     Enter();
 
-    toolkit::RadioButton& GndrFemale() { return *_gndrFemale; }
-    toolkit::RadioButton& GndrMale() { return *_gndrMale; }
-    toolkit::TextBox& TxtAge() { return *_txtAge; }
-    toolkit::TextBox& TxtSchool() { return *_txtSchool; }
-    toolkit::TextBox& TxtCity() { return *_txtCity; }
-    toolkit::TextBox& TxtState() { return *_txtState; }
-    toolkit::TextBlock& TxtMessage() { return *_txtMessage; }
-    toolkit::Button& BtnSubmit() { return *_btnSubmit; }
+    toolkit::RadioButton& GndrFemale() { return *gndrFemale_; }
+    toolkit::RadioButton& GndrMale() { return *gndrMale_; }
+    toolkit::TextBox& TxtAge() { return *txtAge_; }
+    toolkit::TextBox& TxtSchool() { return *txtSchool_; }
+    toolkit::TextBox& TxtCity() { return *txtCity_; }
+    toolkit::TextBox& TxtState() { return *txtState_; }
+    toolkit::TextBlock& TxtMessage() { return *txtMessage_; }
+    toolkit::Button& BtnSubmit() { return *btnSubmit_; }
 
     // A complete submission was stored and the book unlocked: turn it forward (FlipForward).
     toolkit::Event<Enter&> Submitted;
@@ -35,10 +35,10 @@ private:
     void OnLoaded();
     void Submit();
 
-    std::shared_ptr<toolkit::RadioButton> _gndrFemale, _gndrMale;
-    std::shared_ptr<toolkit::TextBox> _txtAge, _txtSchool, _txtCity, _txtState;
-    std::shared_ptr<toolkit::TextBlock> _txtMessage;
-    std::shared_ptr<toolkit::Button> _btnSubmit;
+    std::shared_ptr<toolkit::RadioButton> gndrFemale_, gndrMale_;
+    std::shared_ptr<toolkit::TextBox> txtAge_, txtSchool_, txtCity_, txtState_;
+    std::shared_ptr<toolkit::TextBlock> txtMessage_;
+    std::shared_ptr<toolkit::Button> btnSubmit_;
 };
 
 } // namespace Morvanel::UI::Controls::Demographic

@@ -33,13 +33,13 @@ std::vector<std::string> StoredFields() {
 } // namespace
 
 void User::SetCity(std::string_view city) {
-    city_ = WithoutSeparators(city);
+    s_city = WithoutSeparators(city);
 }
 void User::SetState(std::string_view state) {
-    state_ = WithoutSeparators(state);
+    s_state = WithoutSeparators(state);
 }
 void User::SetSchool(std::string_view school) {
-    school_ = WithoutSeparators(school);
+    s_school = WithoutSeparators(school);
 }
 
 bool User::IsStored() {
@@ -49,25 +49,25 @@ bool User::IsStored() {
 void User::Load() {
     const std::vector<std::string> fields = StoredFields();
     if (fields.size() != FieldCount) return;
-    gender_ = fields[0];
-    age_ = Helpers::NumberText::ParseWholeNumber(fields[1]).value_or(0);
-    city_ = fields[2];
-    state_ = fields[3];
-    school_ = fields[4];
+    s_gender = fields[0];
+    s_age = Helpers::NumberText::ParseWholeNumber(fields[1]).value_or(0);
+    s_city = fields[2];
+    s_state = fields[3];
+    s_school = fields[4];
 }
 
 void User::Save() {
     const std::string separator(1, Separator);
-    Storage::Settings::Set(Key, gender_ + separator + std::to_string(age_) + separator + city_ + separator +
-                                    state_ + separator + school_);
+    Storage::Settings::Set(Key, s_gender + separator + std::to_string(s_age) + separator + s_city +
+                                    separator + s_state + separator + s_school);
 }
 
 void User::Reset() {
-    gender_.clear();
-    age_ = 0;
-    city_.clear();
-    state_.clear();
-    school_.clear();
+    s_gender.clear();
+    s_age = 0;
+    s_city.clear();
+    s_state.clear();
+    s_school.clear();
 }
 
 } // namespace Morvanel::UI::Current

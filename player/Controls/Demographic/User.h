@@ -9,16 +9,16 @@ namespace Morvanel::UI::Current {
 // gender|age|city|state|school. Nothing of the play is recorded and nothing is sent anywhere.
 class User {
 public:
-    static const std::string& Gender() { return gender_; }
-    static void SetGender(std::string gender) { gender_ = std::move(gender); }
-    static int Age() { return age_; }
-    static void SetAge(int age) { age_ = age; }
+    static const std::string& Gender() { return s_gender; }
+    static void SetGender(std::string gender) { s_gender = std::move(gender); }
+    static int Age() { return s_age; }
+    static void SetAge(int age) { s_age = age; }
     // The free-text answers lose every vertical bar: it separates the stored answers.
-    static const std::string& City() { return city_; }
+    static const std::string& City() { return s_city; }
     static void SetCity(std::string_view city);
-    static const std::string& State() { return state_; }
+    static const std::string& State() { return s_state; }
     static void SetState(std::string_view state);
-    static const std::string& School() { return school_; }
+    static const std::string& School() { return s_school; }
     static void SetSchool(std::string_view school);
 
     // A stored record: the preference splits at the vertical bar into exactly five answers.
@@ -35,11 +35,11 @@ public:
     static void Reset();
 
 private:
-    static inline std::string gender_;
-    static inline int age_ = 0;
-    static inline std::string city_;
-    static inline std::string state_;
-    static inline std::string school_;
+    static inline std::string s_gender;
+    static inline int s_age = 0;
+    static inline std::string s_city;
+    static inline std::string s_state;
+    static inline std::string s_school;
 };
 
 } // namespace Morvanel::UI::Current

@@ -34,10 +34,10 @@ int PageAnimation::RoundHalfToEven(double value) {
 }
 
 Point CornerHint::Next(Size size, double gripSize) {
-    const Point point{size.Width - gripSize + 10 + _count, size.Height - gripSize + 10 + _count};
-    _count += _direction;
-    if (_count > 10) _direction = -0.5;
-    if (_count < 0) _direction = 0.5;
+    const Point point{size.Width - gripSize + 10 + count_, size.Height - gripSize + 10 + count_};
+    count_ += direction_;
+    if (count_ > 10) direction_ = -0.5;
+    if (count_ < 0) direction_ = 0.5;
     return point;
 }
 

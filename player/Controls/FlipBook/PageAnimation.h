@@ -36,8 +36,8 @@ public:
     toolkit::Point Next(toolkit::Size size, double gripSize);
 
 private:
-    double _count = 0;
-    double _direction = 0.5;
+    double count_ = 0;
+    double direction_ = 0.5;
 };
 
 } // namespace Morvanel::UI::Controls::FlipBook

@@ -54,17 +54,17 @@ public:
         FlipState Facing = FlipState::None; // what the facing flip page is doing
     };
 
-    PageTurnInteraction(toolkit::Size size, double gripSize) : _size(size), _gripSize(gripSize) {}
+    PageTurnInteraction(toolkit::Size size, double gripSize) : size_(size), gripSize_(gripSize) {}
 
     PageCorners::Enabled Corners; // which corners can be grabbed
 
-    PageStatus Status() const { return _status; }
-    CornerOrigin Origin() const { return _origin; }
-    bool IsMouseCaptured() const { return _captured; }
-    bool IsHintRunning() const { return _hintRunning; }
-    FlipState State() const { return FlipRules::StateOf(_status, _hintRunning); }
-    toolkit::Size RenderSize() const { return _size; }
-    void SetRenderSize(toolkit::Size size) { _size = size; }
+    PageStatus Status() const { return status_; }
+    CornerOrigin Origin() const { return origin_; }
+    bool IsMouseCaptured() const { return captured_; }
+    bool IsHintRunning() const { return hintRunning_; }
+    FlipState State() const { return FlipRules::StateOf(status_, hintRunning_); }
+    toolkit::Size RenderSize() const { return size_; }
+    void SetRenderSize(toolkit::Size size) { size_ = size; }
 
     PageTurnEffects MouseMove(toolkit::Point p, const Context& context);
     PageTurnEffects MouseLeave(const Context& context);
@@ -108,16 +108,16 @@ private:
     void Begin(toolkit::Point from, toolkit::Point to, int durationMs, bool arc, PageTurnEffects& effects);
     void MaybeStartHint(const Context& context, PageTurnEffects& effects);
 
-    toolkit::Size _size;
-    double _gripSize;
-    PageStatus _status = PageStatus::None;
-    CornerOrigin _origin = CornerOrigin::BottomRight;
-    bool _captured = false;
-    toolkit::Point _lastDrawn{};
-    std::optional<Animation> _animation;
-    bool _hintStarted = false;
-    bool _hintRunning = false;
-    CornerHint _hint;
+    toolkit::Size size_;
+    double gripSize_;
+    PageStatus status_ = PageStatus::None;
+    CornerOrigin origin_ = CornerOrigin::BottomRight;
+    bool captured_ = false;
+    toolkit::Point lastDrawn_{};
+    std::optional<Animation> animation_;
+    bool hintStarted_ = false;
+    bool hintRunning_ = false;
+    CornerHint hint_;
 };
 
 } // namespace Morvanel::UI::Controls::FlipBook

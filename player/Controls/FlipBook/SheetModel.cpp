@@ -3,7 +3,7 @@
 namespace Morvanel::UI::Controls::FlipBook {
 
 std::optional<int> SheetModel::Item(int index) const {
-    return index >= 0 && index < _count ? std::optional<int>(index) : std::nullopt;
+    return index >= 0 && index < count_ ? std::optional<int>(index) : std::nullopt;
 }
 
 SheetModel::Slots SheetModel::Left(int sheet) const {
@@ -16,12 +16,12 @@ SheetModel::Slots SheetModel::Right(int sheet) const {
 }
 
 SheetModel::VisiblePages SheetModel::Visible(int sheet) const {
-    const bool noRight = sheet == LastSheet() && _count % 2 == 0;
+    const bool noRight = sheet == LastSheet() && count_ % 2 == 0;
     return {sheet == 0 ? -1 : 2 * sheet, noRight ? -1 : 2 * sheet + 1};
 }
 
 bool SheetModel::RightCornersEnabled(int sheet) const {
-    return !(sheet == LastSheet() && _count % 2 == 1);
+    return !(sheet == LastSheet() && count_ % 2 == 1);
 }
 
 int SheetModel::Clamp(int requested) const {

@@ -26,10 +26,10 @@ public:
         friend bool operator==(const VisiblePages&, const VisiblePages&) = default;
     };
 
-    explicit SheetModel(int count) : _count(count) {}
+    explicit SheetModel(int count) : count_(count) {}
 
-    int Count() const { return _count; }
-    int LastSheet() const { return _count / 2; }
+    int Count() const { return count_; }
+    int LastSheet() const { return count_ / 2; }
 
     Slots Left(int sheet) const;
     Slots Right(int sheet) const;
@@ -45,7 +45,7 @@ public:
 private:
     std::optional<int> Item(int index) const;
 
-    int _count;
+    int count_;
 };
 
 } // namespace Morvanel::UI::Controls::FlipBook

@@ -5,29 +5,29 @@
 namespace Morvanel::UI::Controls::FlipBook {
 
 UCBook::UCBook()
-    : _layoutRoot(std::make_shared<toolkit::Grid>()), _leftPage(std::make_shared<UCPage>()),
-      _rightPage(std::make_shared<UCPage>()) {
-    _layoutRoot->SetName("LayoutRoot");
-    _layoutRoot->SetColumnDefinitions({toolkit::GridLength::Stars(50), toolkit::GridLength::Stars(50)});
-    _leftPage->SetName("leftPage");
-    _rightPage->SetName("rightPage");
-    toolkit::Grid::SetColumn(*_rightPage, 1);
-    _leftPage->SetCornersEnabled(true, false, true, false);
-    _rightPage->SetCornersEnabled(false, true, false, true);
-    _leftPage->SetFacing(_rightPage);
-    _rightPage->SetFacing(_leftPage);
-    _layoutRoot->Children().Add(_leftPage);
-    _layoutRoot->Children().Add(_rightPage);
-    SetContent(_layoutRoot);
+    : layoutRoot_(std::make_shared<toolkit::Grid>()), leftPage_(std::make_shared<UCPage>()),
+      rightPage_(std::make_shared<UCPage>()) {
+    layoutRoot_->SetName("LayoutRoot");
+    layoutRoot_->SetColumnDefinitions({toolkit::GridLength::Stars(50), toolkit::GridLength::Stars(50)});
+    leftPage_->SetName("leftPage");
+    rightPage_->SetName("rightPage");
+    toolkit::Grid::SetColumn(*rightPage_, 1);
+    leftPage_->SetCornersEnabled(true, false, true, false);
+    rightPage_->SetCornersEnabled(false, true, false, true);
+    leftPage_->SetFacing(rightPage_);
+    rightPage_->SetFacing(leftPage_);
+    layoutRoot_->Children().Add(leftPage_);
+    layoutRoot_->Children().Add(rightPage_);
+    SetContent(layoutRoot_);
 
-    _leftPage->MouseLeftButtonDown +=
-        [this](toolkit::MouseButtonEventArgs&) { DrawAbove(*_leftPage, *_rightPage); };
-    _rightPage->MouseLeftButtonDown +=
-        [this](toolkit::MouseButtonEventArgs&) { DrawAbove(*_rightPage, *_leftPage); };
-    _rightPage->PageTurned += [this](UCPage&) { SetCurrentSheetIndex(_currentSheetIndex + 1); };
+    leftPage_->MouseLeftButtonDown +=
+        [this](toolkit::MouseButtonEventArgs&) { DrawAbove(*leftPage_, *rightPage_); };
+    rightPage_->MouseLeftButtonDown +=
+        [this](toolkit::MouseButtonEventArgs&) { DrawAbove(*rightPage_, *leftPage_); };
+    rightPage_->PageTurned += [this](UCPage&) { SetCurrentSheetIndex(currentSheetIndex_ + 1); };
     // Sheet -1 would be taken as "beyond the last sheet": never turn back from the first one.
-    _leftPage->PageTurned += [this](UCPage&) {
-        if (_currentSheetIndex > 0) SetCurrentSheetIndex(_currentSheetIndex - 1);
+    leftPage_->PageTurned += [this](UCPage&) {
+        if (currentSheetIndex_ > 0) SetCurrentSheetIndex(currentSheetIndex_ - 1);
     };
     Loaded += [this] { RefreshSheetsContent(); };
     CurrentUCBook = this;
@@ -44,48 +44,48 @@ void UCBook::DrawAbove(UCPage& above, UCPage& below) {
 
 void UCBook::SetData(IDataProvider* dataProvider) {
     // FlipRules, Load: as a jump to the first sheet.
-    _leftPage->Cancel();
-    _rightPage->Cancel();
-    _dataProvider = dataProvider;
-    _currentSheetIndex = 0;
+    leftPage_->Cancel();
+    rightPage_->Cancel();
+    dataProvider_ = dataProvider;
+    currentSheetIndex_ = 0;
     RefreshSheetsContent();
 }
 
 void UCBook::JumpTo(int sheet) {
-    _leftPage->Cancel();
-    _rightPage->Cancel();
+    leftPage_->Cancel();
+    rightPage_->Cancel();
     SetCurrentSheetIndex(sheet);
 }
 
 void UCBook::SetCurrentSheetIndex(int value) {
-    if (value == _currentSheetIndex) return;
-    _currentSheetIndex = SheetModel(Count()).Clamp(value);
+    if (value == currentSheetIndex_) return;
+    currentSheetIndex_ = SheetModel(Count()).Clamp(value);
     RefreshSheetsContent();
 }
 
 toolkit::ElementPtr UCBook::GetPage(std::optional<int> index) {
-    toolkit::ElementPtr item = index ? _dataProvider->GetItem(*index) : nullptr;
+    toolkit::ElementPtr item = index ? dataProvider_->GetItem(*index) : nullptr;
     return item ? item : std::make_shared<toolkit::Canvas>();
 }
 
 void UCBook::RefreshSheetsContent() {
-    if (!_dataProvider) return;
+    if (!dataProvider_) return;
     const SheetModel model(Count());
     // Pages removed behind the sheet on view (a restore drops the history pages) leave it past the end.
-    _currentSheetIndex = std::min(_currentSheetIndex, model.LastSheet());
-    const int s = _currentSheetIndex;
+    currentSheetIndex_ = std::min(currentSheetIndex_, model.LastSheet());
+    const int s = currentSheetIndex_;
     const bool rightCorners = model.RightCornersEnabled(s);
-    _rightPage->SetCornersEnabled(false, rightCorners, false, rightCorners);
-    if (s == 0) DrawAbove(*_leftPage, *_rightPage);
+    rightPage_->SetCornersEnabled(false, rightCorners, false, rightCorners);
+    if (s == 0) DrawAbove(*leftPage_, *rightPage_);
     const auto left = model.Left(s);
     const auto right = model.Right(s);
     // A page sits in one slot at a time, and after a turn it moves to another: empty all first.
-    for (auto* page : {_leftPage.get(), _rightPage.get()}) {
+    for (auto* page : {leftPage_.get(), rightPage_.get()}) {
         page->Page0().SetContent(nullptr);
         page->Page1().SetContent(nullptr);
         page->Page2().SetContent(nullptr);
     }
-    for (auto [page, slots] : {std::pair{_leftPage.get(), left}, std::pair{_rightPage.get(), right}}) {
+    for (auto [page, slots] : {std::pair{leftPage_.get(), left}, std::pair{rightPage_.get(), right}}) {
         page->Page2().SetContent(GetPage(slots.Page2));
         page->Page1().SetContent(GetPage(slots.Page1));
         page->Page0().SetContent(GetPage(slots.Page0));
@@ -98,21 +98,21 @@ void UCBook::RefreshSheetsContent() {
 bool UCBook::BeginStep() {
     if (FlipRules::Outcome(State(), FlipInput::Step) != FlipOutcome::Turn) return false;
     // The turn takes over from the corner hint.
-    _leftPage->EndHint();
-    _rightPage->EndHint();
+    leftPage_->EndHint();
+    rightPage_->EndHint();
     return true;
 }
 
 void UCBook::AnimateToNextPage(int durationMs) {
-    if (!SheetModel(Count()).CanTurnForward(_currentSheetIndex) || !BeginStep()) return;
-    DrawAbove(*_rightPage, *_leftPage);
-    _rightPage->AutoTurnPage(CornerOrigin::BottomRight, durationMs);
+    if (!SheetModel(Count()).CanTurnForward(currentSheetIndex_) || !BeginStep()) return;
+    DrawAbove(*rightPage_, *leftPage_);
+    rightPage_->AutoTurnPage(CornerOrigin::BottomRight, durationMs);
 }
 
 void UCBook::AnimateToPreviousPage(int durationMs) {
-    if (!SheetModel(Count()).CanTurnBack(_currentSheetIndex) || !BeginStep()) return;
-    DrawAbove(*_leftPage, *_rightPage);
-    _leftPage->AutoTurnPage(CornerOrigin::BottomLeft, durationMs);
+    if (!SheetModel(Count()).CanTurnBack(currentSheetIndex_) || !BeginStep()) return;
+    DrawAbove(*leftPage_, *rightPage_);
+    leftPage_->AutoTurnPage(CornerOrigin::BottomLeft, durationMs);
 }
 
 } // namespace Morvanel::UI::Controls::FlipBook

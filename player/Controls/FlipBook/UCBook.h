@@ -19,7 +19,7 @@ public:
     static inline UCBook* CurrentUCBook = nullptr;
 
     void SetData(IDataProvider* dataProvider);
-    int CurrentSheetIndex() const { return _currentSheetIndex; }
+    int CurrentSheetIndex() const { return currentSheetIndex_; }
     // Moves the sheet as it stands (an insertion keeps the pages in view); a running turn goes on.
     void SetCurrentSheetIndex(int value);
     // A jump: whatever runs on either flip page stops at once, flat and without a PageTurned, then
@@ -32,26 +32,26 @@ public:
     void AnimateToNextPage(int durationMs);
     void AnimateToPreviousPage(int durationMs);
     // The busier of the two flip pages' states.
-    FlipState State() const { return FlipRules::Busier(_leftPage->State(), _rightPage->State()); }
+    FlipState State() const { return FlipRules::Busier(leftPage_->State(), rightPage_->State()); }
     // A flip page is turning: its end moves the sheet and refreshes.
     bool IsTurning() const { return State() == FlipState::Turning; }
 
-    UCPage& LeftPage() { return *_leftPage; }
-    UCPage& RightPage() { return *_rightPage; }
+    UCPage& LeftPage() { return *leftPage_; }
+    UCPage& RightPage() { return *rightPage_; }
 
     // The 1-based page numbers on view (left, right), -1 for a side without a page.
     toolkit::Event<int, int> OnPageTurned;
 
 private:
-    int Count() const { return _dataProvider ? _dataProvider->GetCount() : 0; }
+    int Count() const { return dataProvider_ ? dataProvider_->GetCount() : 0; }
     toolkit::ElementPtr GetPage(std::optional<int> index);
     void DrawAbove(UCPage& above, UCPage& below);
     bool BeginStep();
 
-    IDataProvider* _dataProvider = nullptr;
-    int _currentSheetIndex = 0;
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<UCPage> _leftPage, _rightPage;
+    IDataProvider* dataProvider_ = nullptr;
+    int currentSheetIndex_ = 0;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<UCPage> leftPage_, rightPage_;
 };
 
 } // namespace Morvanel::UI::Controls::FlipBook

@@ -42,106 +42,106 @@ std::shared_ptr<toolkit::ContentControl> Slot(const char* name) {
 } // namespace
 
 UCPage::UCPage()
-    : _layoutRoot(std::make_shared<toolkit::Grid>()), _page0(Slot("page0")), _page1(Slot("page1")),
-      _page2(Slot("page2")), _gridPage0(std::make_shared<toolkit::Grid>()),
-      _gridShadow(std::make_shared<toolkit::Canvas>()), _rectangleVisible(std::make_shared<toolkit::Grid>()),
-      _canvasReflection(std::make_shared<toolkit::Canvas>()), _interaction({}, Settings::PageGripSize),
-      _animationTimer(toolkit::Owned<toolkit::DispatcherTimer>::Make()),
-      _hintTimer(toolkit::Owned<toolkit::DispatcherTimer>::Make()) {
+    : layoutRoot_(std::make_shared<toolkit::Grid>()), page0_(Slot("page0")), page1_(Slot("page1")),
+      page2_(Slot("page2")), gridPage0_(std::make_shared<toolkit::Grid>()),
+      gridShadow_(std::make_shared<toolkit::Canvas>()), rectangleVisible_(std::make_shared<toolkit::Grid>()),
+      canvasReflection_(std::make_shared<toolkit::Canvas>()), interaction_({}, Settings::PageGripSize),
+      animationTimer_(toolkit::Owned<toolkit::DispatcherTimer>::Make()),
+      hintTimer_(toolkit::Owned<toolkit::DispatcherTimer>::Make()) {
     // No background: the page takes the mouse only where a face shows, so an empty side (the left
     // one on the first sheet) can be neither peeled nor turned and lets the mouse through to what
     // lies beneath (the survey form on the first sheet).
-    _layoutRoot->SetName("LayoutRoot");
-    _layoutRoot->Children().Add(_page2);
-    _gridPage0->SetName("gridPage0");
-    _gridPage0->Children().Add(_page0);
-    _layoutRoot->Children().Add(_gridPage0);
-    _gridShadow->SetName("gridShadow");
-    _gridShadow->SetIsHitTestVisible(false);
-    _layoutRoot->Children().Add(_gridShadow);
-    _rectangleVisible->SetName("rectangleVisible");
-    _rectangleVisible->Children().Add(_page1);
-    _canvasReflection->SetName("canvasReflection");
-    _canvasReflection->SetOpacity(0.7);
-    _canvasReflection->SetIsHitTestVisible(false);
-    _rectangleVisible->Children().Add(_canvasReflection);
-    _layoutRoot->Children().Add(_rectangleVisible);
-    SetContent(_layoutRoot);
+    layoutRoot_->SetName("LayoutRoot");
+    layoutRoot_->Children().Add(page2_);
+    gridPage0_->SetName("gridPage0");
+    gridPage0_->Children().Add(page0_);
+    layoutRoot_->Children().Add(gridPage0_);
+    gridShadow_->SetName("gridShadow");
+    gridShadow_->SetIsHitTestVisible(false);
+    layoutRoot_->Children().Add(gridShadow_);
+    rectangleVisible_->SetName("rectangleVisible");
+    rectangleVisible_->Children().Add(page1_);
+    canvasReflection_->SetName("canvasReflection");
+    canvasReflection_->SetOpacity(0.7);
+    canvasReflection_->SetIsHitTestVisible(false);
+    rectangleVisible_->Children().Add(canvasReflection_);
+    layoutRoot_->Children().Add(rectangleVisible_);
+    SetContent(layoutRoot_);
     ShowLayers(false, false);
 
-    _animationTimer->SetInterval(AnimationIntervalMs);
-    _animationTimer->Tick += [this] { OnAnimationTick(); };
-    _hintTimer->SetInterval(HintIntervalMs);
-    _hintTimer->Tick += [this] {
-        _hintTimer->Stop();
-        Apply(_interaction.HintCompleted(CurrentContext()));
+    animationTimer_->SetInterval(AnimationIntervalMs);
+    animationTimer_->Tick += [this] { OnAnimationTick(); };
+    hintTimer_->SetInterval(HintIntervalMs);
+    hintTimer_->Tick += [this] {
+        hintTimer_->Stop();
+        Apply(interaction_.HintCompleted(CurrentContext()));
     };
 
     Loaded += [this] {
-        _interaction.SetRenderSize(RenderSize());
+        interaction_.SetRenderSize(RenderSize());
         Apply(PageTurnInteraction::Loaded());
     };
-    SizeChanged += [this](const toolkit::SizeChangedEventArgs&) { _interaction.SetRenderSize(RenderSize()); };
+    SizeChanged += [this](const toolkit::SizeChangedEventArgs&) { interaction_.SetRenderSize(RenderSize()); };
     MouseMove += [this](toolkit::MouseEventArgs& args) { OnMouseMove(args); };
     MouseLeave += [this](toolkit::MouseEventArgs&) {
-        _lastMouseMove->reset();
-        Apply(_interaction.MouseLeave(CurrentContext()));
+        lastMouseMove_->reset();
+        Apply(interaction_.MouseLeave(CurrentContext()));
     };
     MouseLeftButtonDown += [this](toolkit::MouseButtonEventArgs& args) {
         if (args.Handled) return;
-        Apply(_interaction.LeftButtonDown(args.GetPosition(this), CurrentContext()));
+        Apply(interaction_.LeftButtonDown(args.GetPosition(this), CurrentContext()));
     };
     MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs& args) {
         if (args.Handled) return;
-        Apply(_interaction.LeftButtonUp(args.GetPosition(this), CurrentContext()));
+        Apply(interaction_.LeftButtonUp(args.GetPosition(this), CurrentContext()));
     };
 }
 
 void UCPage::SetCornersEnabled(bool topLeft, bool topRight, bool bottomLeft, bool bottomRight) {
-    _interaction.Corners = {topLeft, topRight, bottomLeft, bottomRight};
+    interaction_.Corners = {topLeft, topRight, bottomLeft, bottomRight};
 }
 
 PageTurnInteraction::Context UCPage::CurrentContext() const {
     PageTurnInteraction::Context context;
     context.CanFlipForward = Current::Game::CanPageFlipForward();
-    const auto* next = dynamic_cast<const IPageIdentity*>(_page1->Content().get());
+    const auto* next = dynamic_cast<const IPageIdentity*>(page1_->Content().get());
     context.NextIsStoryPage = next && next->PageIdentity() == "Story";
-    if (const auto facing = _facing.lock()) context.Facing = facing->State();
+    if (const auto facing = facing_.lock()) context.Facing = facing->State();
     return context;
 }
 
 void UCPage::EndHint() {
-    Apply(_interaction.EndHint());
+    Apply(interaction_.EndHint());
 }
 
 void UCPage::Cancel() {
-    _hintTimer->Stop();
-    Apply(_interaction.Cancel());
+    hintTimer_->Stop();
+    Apply(interaction_.Cancel());
 }
 
 void UCPage::AutoTurnPage(CornerOrigin fromCorner, int durationMs) {
-    _interaction.SetRenderSize(RenderSize());
-    Apply(_interaction.AutoTurnPage(fromCorner, durationMs, CurrentContext()));
+    interaction_.SetRenderSize(RenderSize());
+    Apply(interaction_.AutoTurnPage(fromCorner, durationMs, CurrentContext()));
 }
 
 void UCPage::OnMouseMove(const toolkit::MouseEventArgs& args) {
-    *_lastMouseMove = args;
-    Apply(_interaction.MouseMove(args.GetPosition(this), CurrentContext()));
+    *lastMouseMove_ = args;
+    Apply(interaction_.MouseMove(args.GetPosition(this), CurrentContext()));
 }
 
 void UCPage::OnAnimationTick() {
-    const double elapsed = toolkit::Host::Current().GetBackend().Now() - _animationStart;
-    const auto effects = _interaction.Tick(elapsed);
+    const double elapsed = toolkit::Host::Current().GetBackend().Now() - animationStart_;
+    const auto effects = interaction_.Tick(elapsed);
     // The animation ends with the flat page; a replayed move may start a new one while applying.
     if (std::any_of(effects.begin(), effects.end(),
                     [](const PageTurnEffect& e) { return e.Kind == Kinds::ResetDrawing; }))
-        _animationTimer->Stop();
+        animationTimer_->Stop();
     Apply(effects);
 }
 
 void UCPage::ShowLayers(bool shadow, bool highlight) {
-    _gridShadow->SetVisibility(shadow ? toolkit::Visibility::Visible : toolkit::Visibility::Collapsed);
-    _canvasReflection->SetVisibility(highlight ? toolkit::Visibility::Visible
+    gridShadow_->SetVisibility(shadow ? toolkit::Visibility::Visible : toolkit::Visibility::Collapsed);
+    canvasReflection_->SetVisibility(highlight ? toolkit::Visibility::Visible
                                                : toolkit::Visibility::Collapsed);
 }
 
@@ -168,7 +168,7 @@ void UCPage::Apply(const PageTurnEffects& effects) {
             Draw(effect.Position, effect.Origin);
             break;
         case Kinds::DrawHint:
-            _canvasReflection->SetVisibility(toolkit::Visibility::Visible);
+            canvasReflection_->SetVisibility(toolkit::Visibility::Visible);
             Draw(effect.Position, CornerOrigin::BottomRight);
             break;
         case Kinds::ResetDrawing:
@@ -181,21 +181,21 @@ void UCPage::Apply(const PageTurnEffects& effects) {
             ReleaseMouseCapture();
             break;
         case Kinds::StartAnimation:
-            _animationStart = toolkit::Host::Current().GetBackend().Now();
-            _animationTimer->Start();
+            animationStart_ = toolkit::Host::Current().GetBackend().Now();
+            animationTimer_->Start();
             break;
         case Kinds::StopAnimation:
-            _animationTimer->Stop();
+            animationTimer_->Stop();
             break;
         case Kinds::TurnFinished:
             PageTurned.Raise(*this);
-            if (UCBook::CurrentUCBook && UCBook::CurrentUCBook->CurrentSheetIndex() > 0 && *_lastMouseMove) {
-                const toolkit::MouseEventArgs last = **_lastMouseMove;
+            if (UCBook::CurrentUCBook && UCBook::CurrentUCBook->CurrentSheetIndex() > 0 && *lastMouseMove_) {
+                const toolkit::MouseEventArgs last = **lastMouseMove_;
                 OnMouseMove(last);
             }
             break;
         case Kinds::StartHintTimer:
-            _hintTimer->Start();
+            hintTimer_->Start();
             break;
         }
     }
@@ -203,19 +203,19 @@ void UCPage::Apply(const PageTurnEffects& effects) {
 
 void UCPage::ApplyParameters(const PageParameters& parameters, CornerOrigin origin) {
     const auto& brushOpacity = parameters.Page0ShadowOpacity;
-    _rectangleVisible->SetRenderTransform(
+    rectangleVisible_->SetRenderTransform(
         toolkit::Matrix::Translation(parameters.Page1TranslateX, parameters.Page1TranslateY)
             .Then(toolkit::Matrix::Rotation(parameters.Page1RotateAngle, parameters.Page1RotateCenterX,
                                             parameters.Page1RotateCenterY)));
     // An empty leaf clip hides the leaf: a figure of one point encloses nothing.
-    _rectangleVisible->SetClip(toolkit::Geometry{{parameters.Page1ClippingFigure}});
+    rectangleVisible_->SetClip(toolkit::Geometry{{parameters.Page1ClippingFigure}});
     if (const auto face = CurlGeometry::FaceClip(parameters, origin))
-        _gridPage0->SetClip(toolkit::Geometry{{*face}});
+        gridPage0_->SetClip(toolkit::Geometry{{*face}});
     else
-        _gridPage0->SetClip(std::nullopt);
-    _canvasReflection->SetBackground(HighlightBrush(parameters.Page1ReflectionStartPoint,
+        gridPage0_->SetClip(std::nullopt);
+    canvasReflection_->SetBackground(HighlightBrush(parameters.Page1ReflectionStartPoint,
                                                     parameters.Page1ReflectionEndPoint, brushOpacity));
-    _gridShadow->SetBackground(ShadowBrush(parameters.Page0ShadowStartPoint, parameters.Page0ShadowEndPoint));
+    gridShadow_->SetBackground(ShadowBrush(parameters.Page0ShadowStartPoint, parameters.Page0ShadowEndPoint));
 }
 
 } // namespace Morvanel::UI::Controls::FlipBook

@@ -23,23 +23,23 @@ public:
     UCPage();
 
     // The three content slots: face on this side, back of the turning leaf, face uncovered beneath.
-    toolkit::ContentControl& Page0() { return *_page0; }
-    toolkit::ContentControl& Page1() { return *_page1; }
-    toolkit::ContentControl& Page2() { return *_page2; }
+    toolkit::ContentControl& Page0() { return *page0_; }
+    toolkit::ContentControl& Page1() { return *page1_; }
+    toolkit::ContentControl& Page2() { return *page2_; }
 
     void SetCornersEnabled(bool topLeft, bool topRight, bool bottomLeft, bool bottomRight);
-    const PageCorners::Enabled& Corners() const { return _interaction.Corners; }
-    PageStatus Status() const { return _interaction.Status(); }
-    bool IsMouseCaptured() const { return _interaction.IsMouseCaptured(); }
+    const PageCorners::Enabled& Corners() const { return interaction_.Corners; }
+    PageStatus Status() const { return interaction_.Status(); }
+    bool IsMouseCaptured() const { return interaction_.IsMouseCaptured(); }
 
     void AutoTurnPage(CornerOrigin fromCorner, int durationMs);
     // The page's part of the flip control's state, and the facing page whose state it takes into
     // account (FlipRules).
-    FlipState State() const { return _interaction.State(); }
+    FlipState State() const { return interaction_.State(); }
     // The facing page also shares its memory of the last mouse move.
     void SetFacing(const std::shared_ptr<UCPage>& facing) {
-        _facing = facing;
-        _lastMouseMove = facing->_lastMouseMove;
+        facing_ = facing;
+        lastMouseMove_ = facing->lastMouseMove_;
     }
     // The corner hint ends for good (the flip control starts a turn).
     void EndHint();
@@ -53,10 +53,10 @@ public:
     toolkit::Event<UCPage&> PageTurned;
 
     // Layers, for the view's tests.
-    toolkit::Grid& FaceLayer() { return *_gridPage0; }
-    toolkit::Grid& LeafLayer() { return *_rectangleVisible; }
-    toolkit::Canvas& ShadowLayer() { return *_gridShadow; }
-    toolkit::Canvas& HighlightLayer() { return *_canvasReflection; }
+    toolkit::Grid& FaceLayer() { return *gridPage0_; }
+    toolkit::Grid& LeafLayer() { return *rectangleVisible_; }
+    toolkit::Canvas& ShadowLayer() { return *gridShadow_; }
+    toolkit::Canvas& HighlightLayer() { return *canvasReflection_; }
 
 private:
     PageTurnInteraction::Context CurrentContext() const;
@@ -66,22 +66,22 @@ private:
     void OnAnimationTick();
     void ShowLayers(bool shadow, bool highlight);
 
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<toolkit::ContentControl> _page0, _page1, _page2;
-    std::shared_ptr<toolkit::Grid> _gridPage0;
-    std::shared_ptr<toolkit::Canvas> _gridShadow;
-    std::shared_ptr<toolkit::Grid> _rectangleVisible;
-    std::shared_ptr<toolkit::Canvas> _canvasReflection;
-    PageTurnInteraction _interaction;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<toolkit::ContentControl> page0_, page1_, page2_;
+    std::shared_ptr<toolkit::Grid> gridPage0_;
+    std::shared_ptr<toolkit::Canvas> gridShadow_;
+    std::shared_ptr<toolkit::Grid> rectangleVisible_;
+    std::shared_ptr<toolkit::Canvas> canvasReflection_;
+    PageTurnInteraction interaction_;
     // Their ticks turn and hint this page: they go with it, even mid-turn.
-    toolkit::Owned<toolkit::DispatcherTimer> _animationTimer;
-    toolkit::Owned<toolkit::DispatcherTimer> _hintTimer;
-    std::weak_ptr<UCPage> _facing;
-    double _animationStart = 0;
+    toolkit::Owned<toolkit::DispatcherTimer> animationTimer_;
+    toolkit::Owned<toolkit::DispatcherTimer> hintTimer_;
+    std::weak_ptr<UCPage> facing_;
+    double animationStart_ = 0;
 
     // The last mouse move seen by either flip page of the control, replayed after a turn on the
     // newly shown page; a mouse that has left the page leaves nothing to replay.
-    std::shared_ptr<std::optional<toolkit::MouseEventArgs>> _lastMouseMove =
+    std::shared_ptr<std::optional<toolkit::MouseEventArgs>> lastMouseMove_ =
         std::make_shared<std::optional<toolkit::MouseEventArgs>>();
 };
 

@@ -28,11 +28,11 @@ const std::array<Hint::CopyLook, Hint::CopyCount> Hint::RestLooks{{
     {Color::FromUInt(0xE5D7AF83), -1, 1, 1.05},
 }};
 
-Hint::Hint() : _layoutRoot(std::make_shared<toolkit::Grid>()) {
-    _layoutRoot->SetName("LayoutRoot");
-    _layoutRoot->SetWidth(HintWidth);
+Hint::Hint() : layoutRoot_(std::make_shared<toolkit::Grid>()) {
+    layoutRoot_->SetName("LayoutRoot");
+    layoutRoot_->SetWidth(HintWidth);
     for (std::size_t i = 0; i < CopyCount; ++i) {
-        TextCopy& copy = _copies[i];
+        TextCopy& copy = copies_[i];
         copy.Block = std::make_shared<toolkit::TextBlock>();
         copy.Block->SetName("HintTxt" + std::to_string(i + 1));
         copy.Block->SetTextAlignment(toolkit::TextAlignment::Center);
@@ -44,30 +44,30 @@ Hint::Hint() : _layoutRoot(std::make_shared<toolkit::Grid>()) {
         copy.Look = RestLooks[i];
         SetColor(copy, copy.Look.Color);
         SetShape(copy);
-        _layoutRoot->Children().Add(copy.Block);
+        layoutRoot_->Children().Add(copy.Block);
     }
-    SetContent(_layoutRoot);
+    SetContent(layoutRoot_);
     SetCursor(toolkit::Cursor::Arrow);
 
     const Color final = FinalColor();
-    _reveal = MakeStoryboard({{{final, 2, 2, 1},
+    reveal_ = MakeStoryboard({{{final, 2, 2, 1},
                                {Transparent, 2, 2, 1},
                                {Transparent, 2, 2, 1},
                                {Transparent, 2, 2, 1},
                                {Transparent, 2, 2, 1},
                                {Transparent, 0, 0, 1}}},
                              Moves::ColorsAndShape);
-    _enable = MakeStoryboard(RestLooks, Moves::ColorsOnly);
+    enable_ = MakeStoryboard(RestLooks, Moves::ColorsOnly);
     std::array<CopyLook, CopyCount> grey;
     grey.fill({DisabledColor});
-    _disable = MakeStoryboard(grey, Moves::ColorsOnly);
+    disable_ = MakeStoryboard(grey, Moves::ColorsOnly);
 
-    _reveal->Completed += [this] {
+    reveal_->Completed += [this] {
         Current::Game::IsInputFocusActive = true;
         if (InputFocus) InputFocus();
     };
     MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs& args) {
-        if (!_enabled || Click.Empty()) return;
+        if (!enabled_ || Click.Empty()) return;
         Click.Raise(*this);
         args.Handled = true;
     };
@@ -77,18 +77,18 @@ Hint::Hint() : _layoutRoot(std::make_shared<toolkit::Grid>()) {
 }
 
 void Hint::SetText(const std::string& text) {
-    for (TextCopy& copy : _copies)
+    for (TextCopy& copy : copies_)
         copy.Block->SetText(text);
 }
 
 void Hint::SetIsHintEnabled(bool enabled) {
-    _enabled = enabled;
-    Start(enabled ? _enable : _disable);
+    enabled_ = enabled;
+    Start(enabled ? enable_ : disable_);
     SetCursor(enabled ? toolkit::Cursor::Hand : toolkit::Cursor::Arrow);
 }
 
 void Hint::RevealHint() {
-    Start(_reveal);
+    Start(reveal_);
     if (auto next = NextHint()) next->SetIsHintEnabled(true);
 }
 
@@ -110,7 +110,7 @@ void Hint::SetShape(TextCopy& copy) {
 }
 
 void Hint::SetCursor(toolkit::Cursor cursor) {
-    for (TextCopy& copy : _copies)
+    for (TextCopy& copy : copies_)
         copy.Block->SetCursor(cursor);
 }
 
@@ -118,7 +118,7 @@ toolkit::Owned<toolkit::Storyboard> Hint::MakeStoryboard(const std::array<CopyLo
                                                          Moves moves) {
     auto storyboard = toolkit::Owned<toolkit::Storyboard>::Make();
     for (std::size_t i = 0; i < CopyCount; ++i) {
-        TextCopy* copy = &_copies[i];
+        TextCopy* copy = &copies_[i];
         const CopyLook& target = targets[i];
         storyboard->Add(toolkit::ColorAnimation{[copy] { return copy->Look.Color; },
                                                 [this, copy](Color c) { SetColor(*copy, c); },

@@ -38,17 +38,17 @@ public:
 
     Hint();
 
-    std::string Text() const { return _copies[0].Block->Text(); }
+    std::string Text() const { return copies_[0].Block->Text(); }
     void SetText(const std::string& text);
 
-    bool IsHintEnabled() const { return _enabled; }
+    bool IsHintEnabled() const { return enabled_; }
     void SetIsHintEnabled(bool enabled);
     // Merges the copies into the readable text (unless that is under way) and enables the next hint.
     void RevealHint();
 
     // The hint below, enabled when this one is revealed.
-    void SetNextHint(const std::shared_ptr<Hint>& next) { _nextHint = next; }
-    std::shared_ptr<Hint> NextHint() const { return _nextHint.lock(); }
+    void SetNextHint(const std::shared_ptr<Hint>& next) { nextHint_ = next; }
+    std::shared_ptr<Hint> NextHint() const { return nextHint_.lock(); }
 
     // Gives the command line the focus once a reveal has finished (the document's InputFocus).
     std::function<void()> InputFocus;
@@ -56,9 +56,9 @@ public:
     // A release on the enabled hint (sender = the hint).
     toolkit::Event<Hint&> Click;
 
-    toolkit::TextBlock& Copy(std::size_t index) const { return *_copies.at(index).Block; }
-    const CopyLook& Look(std::size_t index) const { return _copies.at(index).Look; }
-    const toolkit::Storyboard& RevealStoryboard() const { return *_reveal; }
+    toolkit::TextBlock& Copy(std::size_t index) const { return *copies_.at(index).Block; }
+    const CopyLook& Look(std::size_t index) const { return copies_.at(index).Look; }
+    const toolkit::Storyboard& RevealStoryboard() const { return *reveal_; }
 
 private:
     struct TextCopy {
@@ -74,12 +74,12 @@ private:
                                                        Moves moves);
     static void Start(const toolkit::Owned<toolkit::Storyboard>& storyboard);
 
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::array<TextCopy, CopyCount> _copies;
-    bool _enabled = true;
-    std::weak_ptr<Hint> _nextHint;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::array<TextCopy, CopyCount> copies_;
+    bool enabled_ = true;
+    std::weak_ptr<Hint> nextHint_;
     // Their animations write into this hint's copies: they go with it, even while running.
-    toolkit::Owned<toolkit::Storyboard> _reveal, _enable, _disable;
+    toolkit::Owned<toolkit::Storyboard> reveal_, enable_, disable_;
 };
 
 } // namespace Morvanel::UI::Controls::Hints

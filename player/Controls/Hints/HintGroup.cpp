@@ -15,91 +15,91 @@ constexpr double SideRoom = 40;
 } // namespace
 
 HintGroup::HintGroup()
-    : _layoutRoot(std::make_shared<toolkit::Grid>()), _mainPanel(std::make_shared<toolkit::StackPanel>()),
-      _txtTitle(std::make_shared<toolkit::TextBlock>()), _hintsPanel(std::make_shared<toolkit::StackPanel>()),
-      _ticker(toolkit::Owned<toolkit::Storyboard>::Make(TickMs)) {
-    _layoutRoot->SetName("LayoutRoot");
-    _layoutRoot->SetWidth(GroupWidth);
-    _mainPanel->SetName("MainPanel");
-    _txtTitle->SetName("TxtTitle");
-    _txtTitle->SetTextAlignment(toolkit::TextAlignment::Center);
-    _txtTitle->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
-    _txtTitle->SetTextWrapping(toolkit::TextWrapping::Wrap);
-    _txtTitle->SetMargin({0, 5, 0, 0});
-    _txtTitle->SetCursor(toolkit::Cursor::Hand);
-    Current::Font::ApplyFont(Current::Font::FontType::Main, *_txtTitle);
-    _hintsPanel->SetName("HintsPanel");
+    : layoutRoot_(std::make_shared<toolkit::Grid>()), mainPanel_(std::make_shared<toolkit::StackPanel>()),
+      txtTitle_(std::make_shared<toolkit::TextBlock>()), hintsPanel_(std::make_shared<toolkit::StackPanel>()),
+      ticker_(toolkit::Owned<toolkit::Storyboard>::Make(TickMs)) {
+    layoutRoot_->SetName("LayoutRoot");
+    layoutRoot_->SetWidth(GroupWidth);
+    mainPanel_->SetName("MainPanel");
+    txtTitle_->SetName("TxtTitle");
+    txtTitle_->SetTextAlignment(toolkit::TextAlignment::Center);
+    txtTitle_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
+    txtTitle_->SetTextWrapping(toolkit::TextWrapping::Wrap);
+    txtTitle_->SetMargin({0, 5, 0, 0});
+    txtTitle_->SetCursor(toolkit::Cursor::Hand);
+    Current::Font::ApplyFont(Current::Font::FontType::Main, *txtTitle_);
+    hintsPanel_->SetName("HintsPanel");
     SetAreaHeight(0);
-    _mainPanel->Children().Add(_txtTitle);
-    _mainPanel->Children().Add(_hintsPanel);
-    _layoutRoot->Children().Add(_mainPanel);
-    SetContent(_layoutRoot);
+    mainPanel_->Children().Add(txtTitle_);
+    mainPanel_->Children().Add(hintsPanel_);
+    layoutRoot_->Children().Add(mainPanel_);
+    SetContent(layoutRoot_);
 
-    _txtTitle->MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs& args) {
+    txtTitle_->MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs& args) {
         args.Handled = true;
         Toggle();
     };
-    _ticker->Completed += [this] { OnTick(); };
+    ticker_->Completed += [this] { OnTick(); };
 }
 
 void HintGroup::Close() {
-    if (_state == State::Open) Toggle();
+    if (state_ == State::Open) Toggle();
 }
 
 std::vector<std::shared_ptr<Hint>> HintGroup::Hints() const {
     std::vector<std::shared_ptr<Hint>> hints;
-    for (std::size_t i = 0; i < _hintsPanel->Children().Count(); ++i)
-        if (auto hint = std::dynamic_pointer_cast<Hint>(_hintsPanel->Children()[i])) hints.push_back(hint);
+    for (std::size_t i = 0; i < hintsPanel_->Children().Count(); ++i)
+        if (auto hint = std::dynamic_pointer_cast<Hint>(hintsPanel_->Children()[i])) hints.push_back(hint);
     return hints;
 }
 
 void HintGroup::Toggle() {
-    switch (_state) {
+    switch (state_) {
     case State::Opening:
     case State::Closing:
         return;
     case State::Closed:
         HintGroupOpen.Raise(*this);
         CreateHints();
-        _state = State::Opening;
+        state_ = State::Opening;
         break;
     case State::Open:
-        _state = State::Closing;
+        state_ = State::Closing;
         break;
     }
-    _ticker->Begin();
+    ticker_->Begin();
 }
 
 void HintGroup::OnTick() {
-    if (_state == State::Opening) {
-        if (_currentHeight < _fullHeight) {
-            _currentHeight += Step;
-            if (_currentHeight >= _fullHeight) _currentHeight = _fullHeight;
+    if (state_ == State::Opening) {
+        if (currentHeight_ < fullHeight_) {
+            currentHeight_ += Step;
+            if (currentHeight_ >= fullHeight_) currentHeight_ = fullHeight_;
         }
-        SetAreaHeight(_currentHeight);
-        if (_currentHeight < _fullHeight)
-            _ticker->Begin();
+        SetAreaHeight(currentHeight_);
+        if (currentHeight_ < fullHeight_)
+            ticker_->Begin();
         else
-            _state = State::Open;
-    } else if (_state == State::Closing) {
-        if (_currentHeight > 0) {
-            _currentHeight -= Step;
-            if (_currentHeight <= 0) _currentHeight = 0;
+            state_ = State::Open;
+    } else if (state_ == State::Closing) {
+        if (currentHeight_ > 0) {
+            currentHeight_ -= Step;
+            if (currentHeight_ <= 0) currentHeight_ = 0;
         }
-        SetAreaHeight(_currentHeight);
-        if (_currentHeight > 0) {
-            _ticker->Begin();
+        SetAreaHeight(currentHeight_);
+        if (currentHeight_ > 0) {
+            ticker_->Begin();
         } else {
-            _previousHint.reset();
-            _hintsPanel->Children().Clear();
-            _fullHeight = 0;
-            _state = State::Closed;
+            previousHint_.reset();
+            hintsPanel_->Children().Clear();
+            fullHeight_ = 0;
+            state_ = State::Closed;
         }
     }
 }
 
 void HintGroup::CreateHints() {
-    for (const std::string& text : _hintTexts) {
+    for (const std::string& text : hintTexts_) {
         auto hint = std::make_shared<Hint>();
         hint->SetText(text);
         hint->InputFocus = [this] {
@@ -107,26 +107,26 @@ void HintGroup::CreateHints() {
         };
         Hint* self = hint.get();
         hint->Click += [self](Hint&) { self->RevealHint(); };
-        _hintsPanel->Children().Add(hint);
-        if (!_previousHint) {
+        hintsPanel_->Children().Add(hint);
+        if (!previousHint_) {
             hint->SetIsHintEnabled(true);
         } else {
             hint->SetIsHintEnabled(false);
-            _previousHint->SetNextHint(hint);
+            previousHint_->SetNextHint(hint);
         }
         // The area is still shut, so the hint is measured on its own at the area's width.
         hint->Measure({GroupWidth, std::numeric_limits<double>::infinity()});
         const toolkit::TextBlock& first = hint->Copy(0);
         double height = first.DesiredSize().Height - first.Margin().Top - first.Margin().Bottom;
         if (!(height > 0)) height = EmptyHintHeight;
-        _fullHeight += height + HintGap;
-        _previousHint = hint;
+        fullHeight_ += height + HintGap;
+        previousHint_ = hint;
     }
 }
 
 void HintGroup::SetAreaHeight(double height) {
-    _hintsPanel->SetHeight(height);
-    _hintsPanel->SetClip(toolkit::Geometry::FromRect({-SideRoom, 0, GroupWidth + 2 * SideRoom, height}));
+    hintsPanel_->SetHeight(height);
+    hintsPanel_->SetClip(toolkit::Geometry::FromRect({-SideRoom, 0, GroupWidth + 2 * SideRoom, height}));
 }
 
 } // namespace Morvanel::UI::Controls::Hints

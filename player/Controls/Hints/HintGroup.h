@@ -32,20 +32,20 @@ public:
 
     HintGroup();
 
-    void SetQuestion(const std::string& question) { _txtTitle->SetText(question); }
+    void SetQuestion(const std::string& question) { txtTitle_->SetText(question); }
     // Nothing is shown until the topic is opened.
-    void AddHint(const std::string& hint) { _hintTexts.push_back(hint); }
+    void AddHint(const std::string& hint) { hintTexts_.push_back(hint); }
     // Closes an open topic; in any other state nothing happens.
     void Close();
 
-    State GetState() const { return _state; }
-    double FullHeight() const { return _fullHeight; }
-    double CurrentHeight() const { return _currentHeight; }
-    const std::vector<std::string>& HintTexts() const { return _hintTexts; }
+    State GetState() const { return state_; }
+    double FullHeight() const { return fullHeight_; }
+    double CurrentHeight() const { return currentHeight_; }
+    const std::vector<std::string>& HintTexts() const { return hintTexts_; }
     // The hint controls of the open topic, top to bottom.
     std::vector<std::shared_ptr<Hint>> Hints() const;
-    toolkit::TextBlock& TitleText() const { return *_txtTitle; }
-    toolkit::StackPanel& HintsPanel() const { return *_hintsPanel; }
+    toolkit::TextBlock& TitleText() const { return *txtTitle_; }
+    toolkit::StackPanel& HintsPanel() const { return *hintsPanel_; }
 
     // Handed to every hint: the command line takes the focus after a reveal.
     std::function<void()> InputFocus;
@@ -59,17 +59,17 @@ private:
     void CreateHints();
     void SetAreaHeight(double height);
 
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<toolkit::StackPanel> _mainPanel;
-    std::shared_ptr<toolkit::TextBlock> _txtTitle;
-    std::shared_ptr<toolkit::StackPanel> _hintsPanel;
-    std::vector<std::string> _hintTexts;
-    State _state = State::Closed;
-    double _fullHeight = 0;
-    double _currentHeight = 0;
-    std::shared_ptr<Hint> _previousHint;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<toolkit::StackPanel> mainPanel_;
+    std::shared_ptr<toolkit::TextBlock> txtTitle_;
+    std::shared_ptr<toolkit::StackPanel> hintsPanel_;
+    std::vector<std::string> hintTexts_;
+    State state_ = State::Closed;
+    double fullHeight_ = 0;
+    double currentHeight_ = 0;
+    std::shared_ptr<Hint> previousHint_;
     // Its Completed slides this group: it goes with the group, even while running.
-    toolkit::Owned<toolkit::Storyboard> _ticker;
+    toolkit::Owned<toolkit::Storyboard> ticker_;
 };
 
 } // namespace Morvanel::UI::Controls::Hints

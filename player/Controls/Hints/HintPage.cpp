@@ -7,39 +7,39 @@
 namespace Morvanel::UI::Controls::Hints {
 
 HintPage::HintPage()
-    : _layoutRoot(std::make_shared<toolkit::Grid>()), _mainPanel(std::make_shared<toolkit::StackPanel>()),
-      _txtTitle(std::make_shared<toolkit::TextBlock>()), _hintsPanel(std::make_shared<toolkit::StackPanel>()),
-      _btnClose(std::make_shared<TextButton>()) {
-    _layoutRoot->SetName("LayoutRoot");
-    _layoutRoot->SetWidth(PageWidth);
-    _mainPanel->SetName("MainPanel");
-    _txtTitle->SetName("TxtTitle");
-    _txtTitle->SetTextAlignment(toolkit::TextAlignment::Center);
-    _txtTitle->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
-    _txtTitle->SetTextWrapping(toolkit::TextWrapping::Wrap);
-    _txtTitle->SetMargin({0, 0, 0, 5});
-    _hintsPanel->SetName("HintsPanel");
-    _btnClose->SetName("BtnClose");
-    _btnClose->SetText("Close");
-    _btnClose->SetWidth(100);
-    _btnClose->SetMargin({0, 20, 0, 0});
-    _btnClose->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
-    _mainPanel->Children().Add(_txtTitle);
-    _mainPanel->Children().Add(_hintsPanel);
-    _mainPanel->Children().Add(_btnClose);
-    _layoutRoot->Children().Add(_mainPanel);
-    SetContent(_layoutRoot);
+    : layoutRoot_(std::make_shared<toolkit::Grid>()), mainPanel_(std::make_shared<toolkit::StackPanel>()),
+      txtTitle_(std::make_shared<toolkit::TextBlock>()), hintsPanel_(std::make_shared<toolkit::StackPanel>()),
+      btnClose_(std::make_shared<TextButton>()) {
+    layoutRoot_->SetName("LayoutRoot");
+    layoutRoot_->SetWidth(PageWidth);
+    mainPanel_->SetName("MainPanel");
+    txtTitle_->SetName("TxtTitle");
+    txtTitle_->SetTextAlignment(toolkit::TextAlignment::Center);
+    txtTitle_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
+    txtTitle_->SetTextWrapping(toolkit::TextWrapping::Wrap);
+    txtTitle_->SetMargin({0, 0, 0, 5});
+    hintsPanel_->SetName("HintsPanel");
+    btnClose_->SetName("BtnClose");
+    btnClose_->SetText("Close");
+    btnClose_->SetWidth(100);
+    btnClose_->SetMargin({0, 20, 0, 0});
+    btnClose_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
+    mainPanel_->Children().Add(txtTitle_);
+    mainPanel_->Children().Add(hintsPanel_);
+    mainPanel_->Children().Add(btnClose_);
+    layoutRoot_->Children().Add(mainPanel_);
+    SetContent(layoutRoot_);
 
-    Loaded += [this] { Current::Font::ApplyFont(Current::Font::FontType::Headline, *_txtTitle); };
-    _btnClose->Click += [this](TextButton&) { CloseClick.Raise(*this); };
+    Loaded += [this] { Current::Font::ApplyFont(Current::Font::FontType::Headline, *txtTitle_); };
+    btnClose_->Click += [this](TextButton&) { CloseClick.Raise(*this); };
 }
 
 void HintPage::AddHints(std::string_view channelData) {
-    _groups.clear();
-    _hintsPanel->Children().Clear();
+    groups_.clear();
+    hintsPanel_->Children().Clear();
     const HintText text(channelData);
     for (const pugi::xml_node& hints : text.HintsElements()) {
-        _txtTitle->SetText(HintText::Title(hints));
+        txtTitle_->SetText(HintText::Title(hints));
         for (const pugi::xml_node& topic : HintText::Descendants(hints, "topic")) {
             auto group = std::make_shared<HintGroup>();
             group->SetQuestion(HintText::Title(topic));
@@ -53,14 +53,14 @@ void HintPage::AddHints(std::string_view channelData) {
 void HintPage::AddGroup(const std::shared_ptr<HintGroup>& group) {
     // Opening one topic closes every other (the opening one is not Open, so it is left alone).
     group->HintGroupOpen += [this](HintGroup&) {
-        for (const auto& each : _groups)
+        for (const auto& each : groups_)
             each->Close();
     };
     group->InputFocus = [this] {
         if (InputFocus) InputFocus();
     };
-    _hintsPanel->Children().Add(group);
-    _groups.push_back(group);
+    hintsPanel_->Children().Add(group);
+    groups_.push_back(group);
 }
 
 } // namespace Morvanel::UI::Controls::Hints

@@ -31,9 +31,9 @@ public:
     // the fault stay.
     void AddHints(std::string_view channelData);
 
-    const std::vector<std::shared_ptr<HintGroup>>& Groups() const { return _groups; }
-    std::string Title() const { return _txtTitle->Text(); }
-    TextButton& CloseButton() const { return *_btnClose; }
+    const std::vector<std::shared_ptr<HintGroup>>& Groups() const { return groups_; }
+    std::string Title() const { return txtTitle_->Text(); }
+    TextButton& CloseButton() const { return *btnClose_; }
 
     // Handed to every hint: the command line takes the focus after a reveal (Document.InputFocus).
     std::function<void()> InputFocus;
@@ -44,12 +44,12 @@ public:
 private:
     void AddGroup(const std::shared_ptr<HintGroup>& group);
 
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<toolkit::StackPanel> _mainPanel;
-    std::shared_ptr<toolkit::TextBlock> _txtTitle;
-    std::shared_ptr<toolkit::StackPanel> _hintsPanel;
-    std::shared_ptr<TextButton> _btnClose;
-    std::vector<std::shared_ptr<HintGroup>> _groups;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<toolkit::StackPanel> mainPanel_;
+    std::shared_ptr<toolkit::TextBlock> txtTitle_;
+    std::shared_ptr<toolkit::StackPanel> hintsPanel_;
+    std::shared_ptr<TextButton> btnClose_;
+    std::vector<std::shared_ptr<HintGroup>> groups_;
 };
 
 } // namespace Morvanel::UI::Controls::Hints

@@ -6,7 +6,7 @@ namespace Morvanel::UI::Controls::Hints {
 
 HintText::HintText(std::string_view text) {
     const pugi::xml_parse_result result =
-        _document.load_buffer(text.data(), text.size(), pugi::parse_default);
+        document_.load_buffer(text.data(), text.size(), pugi::parse_default);
     if (!result)
         throw std::runtime_error(std::string("The hint text is not well-formed XML: ") +
                                  result.description() + " at offset " + std::to_string(result.offset));

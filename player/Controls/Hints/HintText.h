@@ -17,7 +17,7 @@ public:
     explicit HintText(std::string_view text);
 
     // The <hints> elements of the document, in document order.
-    std::vector<pugi::xml_node> HintsElements() const { return Descendants(_document, "hints"); }
+    std::vector<pugi::xml_node> HintsElements() const { return Descendants(document_, "hints"); }
 
     // The elements of that name below `parent`, in document order, at any depth.
     static std::vector<pugi::xml_node> Descendants(const pugi::xml_node& parent, const char* name);
@@ -27,7 +27,7 @@ public:
     static std::string Content(const pugi::xml_node& element);
 
 private:
-    pugi::xml_document _document;
+    pugi::xml_document document_;
 };
 
 } // namespace Morvanel::UI::Controls::Hints

@@ -21,23 +21,23 @@ double BackPages::PageHeight() {
 }
 
 void BackPages::Do(std::vector<HistorySection> sections) {
-    _maxPages = _leftPageID == "Story" ? StorySpreadPages : Settings::MaxBackPages;
-    if (!_hasInit) {
-        _hasInit = true;
-        _pageTurned = _book.PageTurned().Connect([this](int left, int right) { OnPageTurned(left, right); });
+    maxPages_ = leftPageID_ == "Story" ? StorySpreadPages : Settings::MaxBackPages;
+    if (!hasInit_) {
+        hasInit_ = true;
+        pageTurned_ = book_.PageTurned().Connect([this](int left, int right) { OnPageTurned(left, right); });
     }
-    _sections = std::move(sections);
+    sections_ = std::move(sections);
     // Pages the book has taken away (no longer "BackPage") are forgotten; the others are emptied.
-    std::erase_if(_bookPages, [](const auto& page) { return page->PageID() != "BackPage"; });
-    for (const auto& page : _bookPages)
+    std::erase_if(bookPages_, [](const auto& page) { return page->PageID() != "BackPage"; });
+    for (const auto& page : bookPages_)
         if (auto* panel = Panel(page.get())) panel->Children().Clear();
-    _placing = true;
+    placing_ = true;
     Place();
-    _placing = false;
+    placing_ = false;
     // A report during the placing that asked for a refill (the reader left the story spread).
-    if (_refillWanted) {
-        _refillWanted = false;
-        Do(std::move(_sections));
+    if (refillWanted_) {
+        refillWanted_ = false;
+        Do(std::move(sections_));
     }
 }
 
@@ -48,7 +48,7 @@ void BackPages::Place() {
     bool placing = false;
     bool limitReached = false;
     int finished = 0;
-    for (auto it = _sections.rbegin(); it != _sections.rend(); ++it) {
+    for (auto it = sections_.rbegin(); it != sections_.rend(); ++it) {
         const auto& section = *it;
         const double allowed = placing ? P : P + FirstSpanExtra;
         if (section.IsPageBreak || running + section.Height > allowed) {
@@ -56,7 +56,7 @@ void BackPages::Place() {
                 FinishPage(current, running);
                 current = NextFreePage();
                 ++finished;
-                if (_maxPages > 0 && finished >= _maxPages) limitReached = true;
+                if (maxPages_ > 0 && finished >= maxPages_) limitReached = true;
             }
             running = 0;
             placing = true;
@@ -80,7 +80,7 @@ void BackPages::Place() {
 }
 
 Controls::MorvanelBookPage* BackPages::NextFreePage() {
-    for (const auto& page : _bookPages)
+    for (const auto& page : bookPages_)
         if (page->IsEmpty()) return page.get();
     auto* first = AddPage();
     AddPage();
@@ -88,10 +88,10 @@ Controls::MorvanelBookPage* BackPages::NextFreePage() {
 }
 
 Controls::MorvanelBookPage* BackPages::AddPage() {
-    const auto* toc = _book.GetFirstPageWithPageID("TOC");
+    const auto* toc = book_.GetFirstPageWithPageID("TOC");
     if (!toc) return nullptr;
-    auto page = _book.CreatePageAtIndex("BackPage", toc->BookPageIndex);
-    _bookPages.push_back(page);
+    auto page = book_.CreatePageAtIndex("BackPage", toc->BookPageIndex);
+    bookPages_.push_back(page);
     page->HideHeader();
     page->PageScrollViewer().SetContent(std::make_shared<toolkit::StackPanel>());
     return page.get();
@@ -112,21 +112,21 @@ void BackPages::FinishPage(Controls::MorvanelBookPage* page, double height) {
 }
 
 std::string BackPages::PageIdAt(int pageNumber) {
-    const auto item = _book.GetItem(pageNumber - 1);
+    const auto item = book_.GetItem(pageNumber - 1);
     const auto* page = dynamic_cast<const Controls::MorvanelBookPage*>(item.get());
     return page ? page->PageID() : std::string();
 }
 
 void BackPages::OnPageTurned(int left, int right) {
-    const std::string previousLeft = _leftPageID;
-    _leftPageID = PageIdAt(left);
-    _rightPageID = PageIdAt(right);
-    if (_rightPageID != "Story" && previousLeft == "Story" &&
-        (_leftPageID == "BackPage" || _rightPageID == "TOC")) {
-        if (_placing)
-            _refillWanted = true;
+    const std::string previousLeft = leftPageID_;
+    leftPageID_ = PageIdAt(left);
+    rightPageID_ = PageIdAt(right);
+    if (rightPageID_ != "Story" && previousLeft == "Story" &&
+        (leftPageID_ == "BackPage" || rightPageID_ == "TOC")) {
+        if (placing_)
+            refillWanted_ = true;
         else
-            Do(std::move(_sections));
+            Do(std::move(sections_));
     }
 }
 

@@ -22,14 +22,14 @@ struct HistorySection {
 // the two pages nearest the story are filled; turning back to the history fills them all.
 class BackPages {
 public:
-    explicit BackPages(HistoryBook& book) : _book(book) {}
+    explicit BackPages(HistoryBook& book) : book_(book) {}
     BackPages(const BackPages&) = delete;
     BackPages& operator=(const BackPages&) = delete;
 
     void Do(std::vector<HistorySection> sections);
 
     // The pages this pager created, in order of creation (the first stands just before the story).
-    const std::vector<std::shared_ptr<Controls::MorvanelBookPage>>& Pages() const { return _bookPages; }
+    const std::vector<std::shared_ptr<Controls::MorvanelBookPage>>& Pages() const { return bookPages_; }
     static double PageHeight();
 
     static constexpr double FirstSpanExtra = 22;
@@ -45,16 +45,16 @@ private:
     void OnPageTurned(int left, int right);
     std::string PageIdAt(int pageNumber);
 
-    HistoryBook& _book;
+    HistoryBook& book_;
     // Shared: a page the book has removed must stay readable until the next Do forgets it.
-    std::vector<std::shared_ptr<Controls::MorvanelBookPage>> _bookPages;
-    std::vector<HistorySection> _sections;
-    std::string _leftPageID, _rightPageID;
-    int _maxPages = 0;
-    bool _hasInit = false;
-    toolkit::Subscription _pageTurned;
-    bool _placing = false;
-    bool _refillWanted = false;
+    std::vector<std::shared_ptr<Controls::MorvanelBookPage>> bookPages_;
+    std::vector<HistorySection> sections_;
+    std::string leftPageID_, rightPageID_;
+    int maxPages_ = 0;
+    bool hasInit_ = false;
+    toolkit::Subscription pageTurned_;
+    bool placing_ = false;
+    bool refillWanted_ = false;
 };
 
 } // namespace Morvanel::UI::DocSystem

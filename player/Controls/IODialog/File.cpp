@@ -67,46 +67,46 @@ toolkit::ElementPtr DeleteGlyph() {
 } // namespace
 
 File::File(Entities::SaveFile saveFile)
-    : _saveFile(std::move(saveFile)), _layoutRoot(std::make_shared<toolkit::Grid>()),
-      _mainButton(DialogChrome::DialogButton("FileButton", "")),
-      _deleteButton(DialogChrome::DialogButton("DeleteButton", "")),
-      _txtFilename(std::make_shared<toolkit::TextBlock>()),
-      _txtDescription(std::make_shared<toolkit::TextBlock>()) {
-    _layoutRoot->SetName("LayoutRoot");
-    _layoutRoot->SetColumnDefinitions({toolkit::GridLength::Stars(), toolkit::GridLength::Pixels(45)});
+    : saveFile_(std::move(saveFile)), layoutRoot_(std::make_shared<toolkit::Grid>()),
+      mainButton_(DialogChrome::DialogButton("FileButton", "")),
+      deleteButton_(DialogChrome::DialogButton("DeleteButton", "")),
+      txtFilename_(std::make_shared<toolkit::TextBlock>()),
+      txtDescription_(std::make_shared<toolkit::TextBlock>()) {
+    layoutRoot_->SetName("LayoutRoot");
+    layoutRoot_->SetColumnDefinitions({toolkit::GridLength::Stars(), toolkit::GridLength::Pixels(45)});
 
-    _txtFilename->SetName("TxtFilename");
-    Current::Font::ApplyFont(Current::Font::FontType::Main, *_txtFilename);
-    _txtFilename->SetFontBold(true);
-    _txtFilename->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
-    _txtFilename->SetText(_saveFile.ShownTitle());
-    _txtDescription->SetName("TxtDescription");
-    Current::Font::ApplyFont(Current::Font::FontType::Main, *_txtDescription);
-    _txtDescription->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
+    txtFilename_->SetName("TxtFilename");
+    Current::Font::ApplyFont(Current::Font::FontType::Main, *txtFilename_);
+    txtFilename_->SetFontBold(true);
+    txtFilename_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
+    txtFilename_->SetText(saveFile_.ShownTitle());
+    txtDescription_->SetName("TxtDescription");
+    Current::Font::ApplyFont(Current::Font::FontType::Main, *txtDescription_);
+    txtDescription_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
     // A damaged saved game says so, and what is left to do with it.
-    _txtDescription->SetText(_saveFile.IsDamaged()
+    txtDescription_->SetText(saveFile_.IsDamaged()
                                  ? std::string("Damaged: it cannot be restored, only deleted.")
-                                 : _saveFile.Description);
+                                 : saveFile_.Description);
     auto lines = std::make_shared<toolkit::StackPanel>();
     lines->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
     lines->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
-    lines->Children().Add(_txtFilename);
-    lines->Children().Add(_txtDescription);
+    lines->Children().Add(txtFilename_);
+    lines->Children().Add(txtDescription_);
 
-    _mainButton->SetMargin({0, 0, 0, 2});
-    _mainButton->SetContent(lines);
-    _deleteButton->SetMargin({4, 0, 0, 2});
-    _deleteButton->SetContent(DeleteGlyph());
-    toolkit::Grid::SetColumn(*_deleteButton, 1);
-    _layoutRoot->Children().Add(_mainButton);
-    _layoutRoot->Children().Add(_deleteButton);
-    SetContent(_layoutRoot);
+    mainButton_->SetMargin({0, 0, 0, 2});
+    mainButton_->SetContent(lines);
+    deleteButton_->SetMargin({4, 0, 0, 2});
+    deleteButton_->SetContent(DeleteGlyph());
+    toolkit::Grid::SetColumn(*deleteButton_, 1);
+    layoutRoot_->Children().Add(mainButton_);
+    layoutRoot_->Children().Add(deleteButton_);
+    SetContent(layoutRoot_);
 
-    _mainButton->Click += [this] {
-        if (!FileClick.Empty()) FileClick.Raise(*this, {_saveFile});
+    mainButton_->Click += [this] {
+        if (!FileClick.Empty()) FileClick.Raise(*this, {saveFile_});
     };
-    _deleteButton->Click += [this] {
-        if (!FileDeleteClick.Empty()) FileDeleteClick.Raise(*this, {_saveFile});
+    deleteButton_->Click += [this] {
+        if (!FileDeleteClick.Empty()) FileDeleteClick.Raise(*this, {saveFile_});
     };
 }
 

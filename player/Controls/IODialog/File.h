@@ -21,10 +21,10 @@ public:
 
     explicit File(Entities::SaveFile saveFile);
 
-    const Entities::SaveFile& Record() const { return _saveFile; }
-    toolkit::Button& MainButton() { return *_mainButton; }
-    toolkit::Button& DeleteButton() { return *_deleteButton; }
-    const toolkit::TextBlock& TxtFilename() const { return *_txtFilename; }
+    const Entities::SaveFile& Record() const { return saveFile_; }
+    toolkit::Button& MainButton() { return *mainButton_; }
+    toolkit::Button& DeleteButton() { return *deleteButton_; }
+    const toolkit::TextBlock& TxtFilename() const { return *txtFilename_; }
 
     // The main button was clicked.
     toolkit::Event<File&, const FileEventArgs&> FileClick;
@@ -32,12 +32,12 @@ public:
     toolkit::Event<File&, const FileEventArgs&> FileDeleteClick;
 
 private:
-    const Entities::SaveFile _saveFile;
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<toolkit::Button> _mainButton;
-    std::shared_ptr<toolkit::Button> _deleteButton;
-    std::shared_ptr<toolkit::TextBlock> _txtFilename;
-    std::shared_ptr<toolkit::TextBlock> _txtDescription;
+    const Entities::SaveFile saveFile_;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<toolkit::Button> mainButton_;
+    std::shared_ptr<toolkit::Button> deleteButton_;
+    std::shared_ptr<toolkit::TextBlock> txtFilename_;
+    std::shared_ptr<toolkit::TextBlock> txtDescription_;
 };
 
 } // namespace Morvanel::UI::Controls::IODialog

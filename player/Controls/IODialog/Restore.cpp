@@ -19,16 +19,16 @@ DialogFrame::Layout MakeLayout() {
 
 } // namespace
 
-Restore::Restore() : _btnCancel(DialogChrome::DialogButton("BtnCancel", "Cancel")), _frame(MakeLayout()) {
-    _btnCancel->SetWidth(100);
-    _btnCancel->SetHeight(25);
-    _btnCancel->SetHorizontalAlignment(toolkit::HorizontalAlignment::Right);
-    _btnCancel->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
-    _btnCancel->SetMargin({0, 0, 4, 0});
-    _frame.ButtonGrid->Children().Add(_btnCancel);
-    SetContent(_frame.Root);
+Restore::Restore() : btnCancel_(DialogChrome::DialogButton("BtnCancel", "Cancel")), frame_(MakeLayout()) {
+    btnCancel_->SetWidth(100);
+    btnCancel_->SetHeight(25);
+    btnCancel_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Right);
+    btnCancel_->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
+    btnCancel_->SetMargin({0, 0, 4, 0});
+    frame_.ButtonGrid->Children().Add(btnCancel_);
+    SetContent(frame_.Root);
 
-    _btnCancel->Click += [this] {
+    btnCancel_->Click += [this] {
         Hide();
         Request(std::nullopt);
     };
@@ -48,7 +48,7 @@ void Restore::Hide() {
 }
 
 void Restore::Refresh() {
-    _frame.Refresh(
+    frame_.Refresh(
         [this](const Entities::SaveFile& record) {
             if (ShowWait) ShowWait();
             Request(record);

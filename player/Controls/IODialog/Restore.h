@@ -35,14 +35,14 @@ public:
     toolkit::Event<Restore&, const RestoreEventArgs&> RestoreRequest;
     toolkit::Event<Restore&, const FileEventArgs&> DeleteRequest;
 
-    toolkit::Button& BtnCancel() { return *_btnCancel; }
-    const DialogFrame& Frame() const { return _frame; }
+    toolkit::Button& BtnCancel() { return *btnCancel_; }
+    const DialogFrame& Frame() const { return frame_; }
 
 private:
     void Request(std::optional<Entities::SaveFile> record);
 
-    std::shared_ptr<toolkit::Button> _btnCancel;
-    DialogFrame _frame;
+    std::shared_ptr<toolkit::Button> btnCancel_;
+    DialogFrame frame_;
 };
 
 } // namespace Morvanel::UI::Controls::IODialog

@@ -46,11 +46,11 @@ std::shared_ptr<toolkit::Button> BarButton(const char* name, const char* caption
 } // namespace
 
 DialogFrame::Layout Save::MakeLayout(Save& dialog) {
-    auto titleEnter = Entry("TitleEnter", "TxtTitle", "Title", dialog._tbTitle);
+    auto titleEnter = Entry("TitleEnter", "TxtTitle", "Title", dialog.tbTitle_);
     titleEnter->SetWidth(202);
     titleEnter->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
     titleEnter->SetMargin({4, 0, 0, 0});
-    auto descriptionEnter = Entry("DescriptionEnter", "TxtDescription", "Description", dialog._tbDescription);
+    auto descriptionEnter = Entry("DescriptionEnter", "TxtDescription", "Description", dialog.tbDescription_);
     descriptionEnter->SetMargin({215, 0, 4, 0});
     auto entries = std::make_shared<toolkit::Grid>();
     entries->Children().Add(titleEnter);
@@ -70,20 +70,20 @@ DialogFrame::Layout Save::MakeLayout(Save& dialog) {
 }
 
 Save::Save()
-    : _tbTitle(std::make_shared<toolkit::TextBox>()), _tbDescription(std::make_shared<toolkit::TextBox>()),
-      _btnIncreaseStorageSpace(BarButton("BtnIncreaseStorageSpace", "Increase Storage Space", 0, -1)),
-      _btnCancel(BarButton("BtnCancel", "Cancel", 100, 116)), _btnSave(BarButton("BtnSave", "Save", 100, 4)),
-      _frame(MakeLayout(*this)) {
-    _tbTitle->SetName("TbTitle");
-    _tbDescription->SetName("TbDescription");
-    _frame.ButtonGrid->Children().Add(_btnIncreaseStorageSpace);
-    _frame.ButtonGrid->Children().Add(_btnCancel);
-    _frame.ButtonGrid->Children().Add(_btnSave);
-    SetContent(_frame.Root);
+    : tbTitle_(std::make_shared<toolkit::TextBox>()), tbDescription_(std::make_shared<toolkit::TextBox>()),
+      btnIncreaseStorageSpace_(BarButton("BtnIncreaseStorageSpace", "Increase Storage Space", 0, -1)),
+      btnCancel_(BarButton("BtnCancel", "Cancel", 100, 116)), btnSave_(BarButton("BtnSave", "Save", 100, 4)),
+      frame_(MakeLayout(*this)) {
+    tbTitle_->SetName("TbTitle");
+    tbDescription_->SetName("TbDescription");
+    frame_.ButtonGrid->Children().Add(btnIncreaseStorageSpace_);
+    frame_.ButtonGrid->Children().Add(btnCancel_);
+    frame_.ButtonGrid->Children().Add(btnSave_);
+    SetContent(frame_.Root);
 
-    _btnSave->Click += [this] { OnSave(); };
-    _btnCancel->Click += [this] { OnCancel(); };
-    _btnIncreaseStorageSpace->Click += [this] { OnIncreaseStorageSpace(); };
+    btnSave_->Click += [this] { OnSave(); };
+    btnCancel_->Click += [this] { OnCancel(); };
+    btnIncreaseStorageSpace_->Click += [this] { OnIncreaseStorageSpace(); };
     SetVisibility(toolkit::Visibility::Collapsed);
     Refresh();
 }
@@ -101,12 +101,12 @@ void Save::Hide() {
 }
 
 void Save::Refresh() {
-    _tbTitle->SetText("");
-    _tbDescription->SetText("");
-    _frame.Refresh(
+    tbTitle_->SetText("");
+    tbDescription_->SetText("");
+    frame_.Refresh(
         [this](const Entities::SaveFile& record) {
-            _tbTitle->SetText(record.Title);
-            _tbDescription->SetText(record.Description);
+            tbTitle_->SetText(record.Title);
+            tbDescription_->SetText(record.Description);
         },
         [this](const Entities::SaveFile& record) {
             if (!DeleteRequest.Empty()) DeleteRequest.Raise(*this, {record});
@@ -114,13 +114,13 @@ void Save::Refresh() {
 }
 
 void Save::OnSave() {
-    const std::string title(Helpers::Text::Trim(_tbTitle->Text()));
+    const std::string title(Helpers::Text::Trim(tbTitle_->Text()));
     if (title.empty()) return;
     Hide();
     if (ShowWait) ShowWait();
     Entities::SaveFile record;
     record.Title = title;
-    record.Description = std::string(Helpers::Text::Trim(_tbDescription->Text()));
+    record.Description = std::string(Helpers::Text::Trim(tbDescription_->Text()));
     record.SaveTime = Entities::DateTime::Now();
     record.GameFileVersion = Game::GameFileName;
     record.LumoXml = Game::GameState().LumoXml();

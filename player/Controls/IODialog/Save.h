@@ -36,12 +36,12 @@ public:
     toolkit::Event<Save&, const SaveEventArgs&> SaveRequest;
     toolkit::Event<Save&, const FileEventArgs&> DeleteRequest;
 
-    toolkit::TextBox& TbTitle() { return *_tbTitle; }
-    toolkit::TextBox& TbDescription() { return *_tbDescription; }
-    toolkit::Button& BtnSave() { return *_btnSave; }
-    toolkit::Button& BtnCancel() { return *_btnCancel; }
-    toolkit::Button& BtnIncreaseStorageSpace() { return *_btnIncreaseStorageSpace; }
-    const DialogFrame& Frame() const { return _frame; }
+    toolkit::TextBox& TbTitle() { return *tbTitle_; }
+    toolkit::TextBox& TbDescription() { return *tbDescription_; }
+    toolkit::Button& BtnSave() { return *btnSave_; }
+    toolkit::Button& BtnCancel() { return *btnCancel_; }
+    toolkit::Button& BtnIncreaseStorageSpace() { return *btnIncreaseStorageSpace_; }
+    const DialogFrame& Frame() const { return frame_; }
 
 private:
     static DialogFrame::Layout MakeLayout(Save& dialog);
@@ -50,9 +50,9 @@ private:
     void OnIncreaseStorageSpace();
     void Request(std::optional<Entities::SaveFile> record);
 
-    std::shared_ptr<toolkit::TextBox> _tbTitle, _tbDescription;
-    std::shared_ptr<toolkit::Button> _btnIncreaseStorageSpace, _btnCancel, _btnSave;
-    DialogFrame _frame;
+    std::shared_ptr<toolkit::TextBox> tbTitle_, tbDescription_;
+    std::shared_ptr<toolkit::Button> btnIncreaseStorageSpace_, btnCancel_, btnSave_;
+    DialogFrame frame_;
 };
 
 } // namespace Morvanel::UI::Controls::IODialog

@@ -17,53 +17,53 @@ namespace Keys = toolkit::Keys;
 } // namespace
 
 Input::Input()
-    : _layoutRoot(std::make_shared<toolkit::Grid>()), _tbLeadText(std::make_shared<toolkit::TextBlock>()),
-      _tbInput(std::make_shared<toolkit::TextBox>()) {
-    _layoutRoot->SetName("LayoutRoot");
-    _layoutRoot->SetColumnDefinitions({toolkit::GridLength::Stars(), toolkit::GridLength::AutoSize()});
-    _tbLeadText->SetName("_tbLeadText");
-    _tbLeadText->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
-    _tbLeadText->SetFont({"Verdana", 12, false, false});
-    _tbInput->SetName("_tbInput");
-    _tbInput->SetWidth(300);
-    _tbInput->SetBackground(toolkit::SolidBrush(toolkit::Colors::Transparent));
-    ApplyThemeStyle(*_tbInput, "TextBoxStyle1");
-    _tbInput->SetFont({"Verdana", 12, false, false});
-    Current::Font::ApplyFont(Current::Font::FontType::Input, *_tbLeadText);
-    Current::Font::ApplyFont(Current::Font::FontType::Input, *_tbInput);
-    toolkit::Grid::SetColumn(*_tbInput, 1);
-    _layoutRoot->Children().Add(_tbLeadText);
-    _layoutRoot->Children().Add(_tbInput);
-    SetContent(_layoutRoot);
+    : layoutRoot_(std::make_shared<toolkit::Grid>()), tbLeadText_(std::make_shared<toolkit::TextBlock>()),
+      tbInput_(std::make_shared<toolkit::TextBox>()) {
+    layoutRoot_->SetName("LayoutRoot");
+    layoutRoot_->SetColumnDefinitions({toolkit::GridLength::Stars(), toolkit::GridLength::AutoSize()});
+    tbLeadText_->SetName("_tbLeadText");
+    tbLeadText_->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
+    tbLeadText_->SetFont({"Verdana", 12, false, false});
+    tbInput_->SetName("_tbInput");
+    tbInput_->SetWidth(300);
+    tbInput_->SetBackground(toolkit::SolidBrush(toolkit::Colors::Transparent));
+    ApplyThemeStyle(*tbInput_, "TextBoxStyle1");
+    tbInput_->SetFont({"Verdana", 12, false, false});
+    Current::Font::ApplyFont(Current::Font::FontType::Input, *tbLeadText_);
+    Current::Font::ApplyFont(Current::Font::FontType::Input, *tbInput_);
+    toolkit::Grid::SetColumn(*tbInput_, 1);
+    layoutRoot_->Children().Add(tbLeadText_);
+    layoutRoot_->Children().Add(tbInput_);
+    SetContent(layoutRoot_);
 
     Loaded += [this] {
         // The control is loaded again every time it is placed; one key handler is enough.
-        if (_isInitInputDone) return;
-        _isInitInputDone = true;
-        _tbInput->KeyDown += [this](toolkit::KeyEventArgs& e) { OnKeyDown(e); };
+        if (isInitInputDone_) return;
+        isInitInputDone_ = true;
+        tbInput_->KeyDown += [this](toolkit::KeyEventArgs& e) { OnKeyDown(e); };
     };
     // Clicks in the line place the caret; two of them must not count as the page's double-click turn.
-    _tbInput->MouseLeftButtonUp += [](toolkit::MouseButtonEventArgs& args) { args.Handled = true; };
-    _tbInput->LostFocus += [this] {
-        if (_storyPage) SetFocus();
+    tbInput_->MouseLeftButtonUp += [](toolkit::MouseButtonEventArgs& args) { args.Handled = true; };
+    tbInput_->LostFocus += [this] {
+        if (storyPage_) SetFocus();
     };
     // A page turn takes the box out of the tree for a moment; the focus it held goes without a
     // LostFocus, so the checks start again from here.
-    _tbInput->Unloaded += [this] {
-        if (_storyPage) SetFocus();
+    tbInput_->Unloaded += [this] {
+        if (storyPage_) SetFocus();
     };
 }
 
 void Input::AddInputToStackPanel(toolkit::Panel& hostPanel) {
-    _storyPage = &hostPanel;
+    storyPage_ = &hostPanel;
     hostPanel.Children().Add(shared_from_this());
     const double width = hostPanel.ActualWidth() > 0 ? hostPanel.ActualWidth() : hostPanel.Width();
-    if (std::isfinite(width) && width > 20) _tbInput->SetWidth(width - 20);
+    if (std::isfinite(width) && width > 20) tbInput_->SetWidth(width - 20);
 }
 
 void Input::RemoveInputFromStackPanel() {
-    if (_storyPage && _storyPage->Children().Contains(*this)) _storyPage->Children().Remove(*this);
-    _storyPage = nullptr;
+    if (storyPage_ && storyPage_->Children().Contains(*this)) storyPage_->Children().Remove(*this);
+    storyPage_ = nullptr;
 }
 
 void Input::SetModeNormal() {
@@ -75,34 +75,34 @@ void Input::SetModeKeyPress() {
 }
 
 void Input::SetMode(bool singleChar, const char* leadText) {
-    _isSingleCharMode = singleChar;
-    _tbInput->SetText("");
-    _tbInput->SetIsReadOnly(false);
-    _tbInput->SetIsTabStop(true);
-    _tbInput->Focus();
-    _tbLeadText->SetText(leadText);
-    _layoutRoot->SetColumnDefinition(0, toolkit::GridLength::Pixels(_tbLeadText->TextWidth()));
+    isSingleCharMode_ = singleChar;
+    tbInput_->SetText("");
+    tbInput_->SetIsReadOnly(false);
+    tbInput_->SetIsTabStop(true);
+    tbInput_->Focus();
+    tbLeadText_->SetText(leadText);
+    layoutRoot_->SetColumnDefinition(0, toolkit::GridLength::Pixels(tbLeadText_->TextWidth()));
 }
 
 void Input::SetFocus() {
     // While the flag is off (a dialog is up) the checks go on, so the line takes the focus back
     // within one check of the dialog closing.
     if (Current::Game::IsInputFocusActive) {
-        _tbInput->SetVisibility(toolkit::Visibility::Visible);
-        _tbInput->SetIsTabStop(true);
-        _tbInput->Focus();
+        tbInput_->SetVisibility(toolkit::Visibility::Visible);
+        tbInput_->SetIsTabStop(true);
+        tbInput_->Focus();
     }
-    if (!_inputFocusStoryboard) {
-        _inputFocusStoryboard = toolkit::Owned<toolkit::Storyboard>::Make(FocusCheckMs);
-        _inputFocusStoryboard->Completed += [this] { FocusCheck(); };
+    if (!inputFocusStoryboard_) {
+        inputFocusStoryboard_ = toolkit::Owned<toolkit::Storyboard>::Make(FocusCheckMs);
+        inputFocusStoryboard_->Completed += [this] { FocusCheck(); };
     }
-    if (!_inputFocusStoryboard->IsRunning()) _inputFocusStoryboard->Begin();
+    if (!inputFocusStoryboard_->IsRunning()) inputFocusStoryboard_->Begin();
 }
 
 void Input::FocusCheck() {
-    if (!_storyPage) return; // taken off its page: the next placing focuses it again
+    if (!storyPage_) return; // taken off its page: the next placing focuses it again
     auto* host = toolkit::Host::TryCurrent();
-    if (host && host->FocusedElement() != _tbInput.get()) SetFocus();
+    if (host && host->FocusedElement() != tbInput_.get()) SetFocus();
 }
 
 std::string Input::KeyText(int key) {
@@ -111,50 +111,50 @@ std::string Input::KeyText(int key) {
 }
 
 void Input::ShowHistoryEntry() {
-    if (_historyPos < _history.size())
-        _tbInput->SetText(_history[_historyPos], toolkit::TextBox::Caret::ToEnd);
+    if (historyPos_ < history_.size())
+        tbInput_->SetText(history_[historyPos_], toolkit::TextBox::Caret::ToEnd);
     else
-        _tbInput->SetText("");
+        tbInput_->SetText("");
 }
 
 void Input::OnKeyDown(toolkit::KeyEventArgs& e) {
     // A dialog over the book owns the keys, even one that the line still holds the focus under.
-    if (!_enableInput || Current::Game::IsDialogUp()) {
+    if (!enableInput_ || Current::Game::IsDialogUp()) {
         e.Handled = true;
         return;
     }
     if (e.Key == Keys::Up) {
-        if (_historyPos < 1) _historyPos = 1;
-        if (!_history.empty()) {
-            --_historyPos;
+        if (historyPos_ < 1) historyPos_ = 1;
+        if (!history_.empty()) {
+            --historyPos_;
             ShowHistoryEntry();
         } else {
-            _tbInput->SetText("");
+            tbInput_->SetText("");
         }
         e.Handled = true;
         return;
     }
     if (e.Key == Keys::Down) {
-        ++_historyPos;
+        ++historyPos_;
         ShowHistoryEntry();
-        if (_historyPos > _history.size()) _historyPos = _history.size();
+        if (historyPos_ > history_.size()) historyPos_ = history_.size();
         e.Handled = true;
         return;
     }
     if (e.Key == Keys::F11)
         if (auto* host = toolkit::Host::TryCurrent()) host->ToggleFullScreen();
-    if (e.Key != Keys::Enter && !_isSingleCharMode) return;
+    if (e.Key != Keys::Enter && !isSingleCharMode_) return;
     e.Handled = true;
     if (InputEntered.Empty()) return;
-    AddHistory(_tbInput->Text());
-    const InputEventArgs args{_isSingleCharMode ? KeyText(e.Key) : _tbInput->Text()};
+    AddHistory(tbInput_->Text());
+    const InputEventArgs args{isSingleCharMode_ ? KeyText(e.Key) : tbInput_->Text()};
     InputEntered.Raise(*this, args);
 }
 
 void Input::AddHistory(const std::string& line) {
-    if (_history.size() >= HistoryLimit) _history.erase(_history.begin());
-    _history.push_back(line);
-    _historyPos = _history.size();
+    if (history_.size() >= HistoryLimit) history_.erase(history_.begin());
+    history_.push_back(line);
+    historyPos_ = history_.size();
 }
 
 } // namespace Morvanel::UI::Controls

@@ -32,19 +32,19 @@ public:
     void RemoveInputFromStackPanel() override;
     void SetModeNormal() override;
     void SetModeKeyPress() override;
-    bool EnableInput() const override { return _enableInput; }
-    void SetEnableInput(bool enable) override { _enableInput = enable; }
+    bool EnableInput() const override { return enableInput_; }
+    void SetEnableInput(bool enable) override { enableInput_ = enable; }
     void SetFocus() override;
-    void ClearText() override { _tbInput->SetText(""); }
+    void ClearText() override { tbInput_->SetText(""); }
     void SetForeground(toolkit::BrushPtr brush) override {
         toolkit::UserControl::SetForeground(std::move(brush));
     }
     bool IsInputVisible() const { return true; }
-    bool IsSingleCharMode() const { return _isSingleCharMode; }
+    bool IsSingleCharMode() const { return isSingleCharMode_; }
 
-    const std::shared_ptr<toolkit::TextBox>& TBInput() const { return _tbInput; }
-    const std::shared_ptr<toolkit::TextBlock>& TBLeadText() const { return _tbLeadText; }
-    const std::vector<std::string>& History() const { return _history; }
+    const std::shared_ptr<toolkit::TextBox>& TBInput() const { return tbInput_; }
+    const std::shared_ptr<toolkit::TextBlock>& TBLeadText() const { return tbLeadText_; }
+    const std::vector<std::string>& History() const { return history_; }
 
     // The one-character answer of a key in single-key mode: "A" to "Z" for the letters, else " ".
     static std::string KeyText(int key);
@@ -56,17 +56,17 @@ private:
     void ShowHistoryEntry();
     void FocusCheck();
 
-    std::vector<std::string> _history;
-    std::size_t _historyPos = 0;
-    bool _enableInput = true;
-    bool _isSingleCharMode = false;
-    toolkit::Panel* _storyPage = nullptr;
-    toolkit::Owned<toolkit::Storyboard> _inputFocusStoryboard;
-    bool _isInitInputDone = false;
+    std::vector<std::string> history_;
+    std::size_t historyPos_ = 0;
+    bool enableInput_ = true;
+    bool isSingleCharMode_ = false;
+    toolkit::Panel* storyPage_ = nullptr;
+    toolkit::Owned<toolkit::Storyboard> inputFocusStoryboard_;
+    bool isInitInputDone_ = false;
 
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<toolkit::TextBlock> _tbLeadText;
-    std::shared_ptr<toolkit::TextBox> _tbInput;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<toolkit::TextBlock> tbLeadText_;
+    std::shared_ptr<toolkit::TextBox> tbInput_;
 };
 
 } // namespace Morvanel::UI::Controls

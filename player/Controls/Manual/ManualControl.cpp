@@ -55,37 +55,37 @@ std::string TextContent(const pugi::xml_node& element) {
 } // namespace
 
 ManualControl::ManualControl()
-    : _textWidth(Settings::BookPageWidth - 80), _layoutRoot(std::make_shared<toolkit::Grid>()),
-      _pagePicture(std::make_shared<Art>()), _colorizer(std::make_shared<toolkit::Grid>()),
-      _scroller(std::make_shared<toolkit::ScrollViewer>()),
-      _contentStack(std::make_shared<toolkit::StackPanel>()), _title(std::make_shared<toolkit::TextBlock>()),
-      _topics(std::make_shared<toolkit::StackPanel>()) {
-    _layoutRoot->SetName("LayoutRoot");
-    _pagePicture->SetName("ManualPagePicture");
-    _pagePicture->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-    _pagePicture->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-    _pagePicture->SetID("BookPage2");
+    : textWidth_(Settings::BookPageWidth - 80), layoutRoot_(std::make_shared<toolkit::Grid>()),
+      pagePicture_(std::make_shared<Art>()), colorizer_(std::make_shared<toolkit::Grid>()),
+      scroller_(std::make_shared<toolkit::ScrollViewer>()),
+      contentStack_(std::make_shared<toolkit::StackPanel>()), title_(std::make_shared<toolkit::TextBlock>()),
+      topics_(std::make_shared<toolkit::StackPanel>()) {
+    layoutRoot_->SetName("LayoutRoot");
+    pagePicture_->SetName("ManualPagePicture");
+    pagePicture_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    pagePicture_->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    pagePicture_->SetID("BookPage2");
     // The reader's page colour lies over the page picture (transparent by default, so it shows).
-    _colorizer->SetName("BookPageColorizer");
-    _colorizer->SetBackground(UserSettings::PageBackgroundBrush());
+    colorizer_->SetName("BookPageColorizer");
+    colorizer_->SetBackground(UserSettings::PageBackgroundBrush());
 
-    _scroller->SetName("ManualScroller");
-    ApplyThemeStyle(*_scroller, "ScrollViewerStyle1");
-    _scroller->SetBorderThickness(0);
-    _scroller->SetVerticalScrollBarVisibility(toolkit::ScrollBarVisibility::Auto);
-    _scroller->SetMargin({20, 20, 20, 20});
+    scroller_->SetName("ManualScroller");
+    ApplyThemeStyle(*scroller_, "ScrollViewerStyle1");
+    scroller_->SetBorderThickness(0);
+    scroller_->SetVerticalScrollBarVisibility(toolkit::ScrollBarVisibility::Auto);
+    scroller_->SetMargin({20, 20, 20, 20});
 
-    _contentStack->SetName("ContentStack");
-    _title->SetName("Title");
-    _topics->SetName("Topics");
-    _contentStack->Children().Add(_title);
-    _contentStack->Children().Add(_topics);
-    _scroller->SetContent(_contentStack);
+    contentStack_->SetName("ContentStack");
+    title_->SetName("Title");
+    topics_->SetName("Topics");
+    contentStack_->Children().Add(title_);
+    contentStack_->Children().Add(topics_);
+    scroller_->SetContent(contentStack_);
 
-    _layoutRoot->Children().Add(_pagePicture);
-    _layoutRoot->Children().Add(_colorizer);
-    _layoutRoot->Children().Add(_scroller);
-    SetContent(_layoutRoot);
+    layoutRoot_->Children().Add(pagePicture_);
+    layoutRoot_->Children().Add(colorizer_);
+    layoutRoot_->Children().Add(scroller_);
+    SetContent(layoutRoot_);
 
     SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
     SetVerticalAlignment(toolkit::VerticalAlignment::Top);
@@ -101,20 +101,20 @@ void ManualControl::OnLoaded() {
 }
 
 void ManualControl::Show() {
-    _titleStack.clear();
+    titleStack_.clear();
     const pugi::xml_document manual = ReadManual();
     const pugi::xml_node menu = RootMenu(manual);
-    _mainTitle = menu.attribute("title").value();
+    mainTitle_ = menu.attribute("title").value();
 
-    _contentStack->SetWidth(_textWidth);
-    _title->SetTextWrapping(toolkit::TextWrapping::Wrap);
-    _title->SetTextAlignment(toolkit::TextAlignment::Center);
-    _title->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
-    _title->SetWidth(_textWidth);
-    Current::Font::ApplyFont(FontType::Header, *_title);
-    _title->SetFontSize(24);
-    _title->SetMargin({0, 0, 0, 20});
-    SetTitle(_mainTitle);
+    contentStack_->SetWidth(textWidth_);
+    title_->SetTextWrapping(toolkit::TextWrapping::Wrap);
+    title_->SetTextAlignment(toolkit::TextAlignment::Center);
+    title_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
+    title_->SetWidth(textWidth_);
+    Current::Font::ApplyFont(FontType::Header, *title_);
+    title_->SetFontSize(24);
+    title_->SetMargin({0, 0, 0, 20});
+    SetTitle(mainTitle_);
 
     ClearTopics();
     ShowIndex(menu);
@@ -126,13 +126,13 @@ void ManualControl::Hide() {
 }
 
 void ManualControl::SetTitle(const std::string& text) {
-    _title->SetText(text);
+    title_->SetText(text);
 }
 
 void ManualControl::ClearTopics() {
     // Clamped to the top.
-    _scroller->ScrollToVerticalOffset(-999999);
-    _topics->Children().Clear();
+    scroller_->ScrollToVerticalOffset(-999999);
+    topics_->Children().Clear();
 }
 
 void ManualControl::ShowIndex(const pugi::xml_node& menu) {
@@ -149,7 +149,7 @@ void ManualControl::ListLinks(const pugi::xml_node& parent, const char* onlyName
         auto link = std::make_shared<toolkit::TextBlock>(TitleOf(element));
         link->SetTextAlignment(toolkit::TextAlignment::Center);
         link->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
-        link->SetWidth(_textWidth);
+        link->SetWidth(textWidth_);
         link->SetCursor(toolkit::Cursor::Hand);
         Current::Font::ApplyFont(FontType::Headline, *link);
         link->SetMargin({0, 0, 0, 10});
@@ -160,17 +160,17 @@ void ManualControl::ListLinks(const pugi::xml_node& parent, const char* onlyName
             ClearTopics();
             ShowTopic(title);
         };
-        _topics->Children().Add(link);
+        topics_->Children().Add(link);
     }
     if (closeLine == CloseLine::Add) {
         auto line = LinkLine();
         line->Children().Add(CloseLink());
-        _topics->Children().Add(line);
+        topics_->Children().Add(line);
     }
 }
 
 void ManualControl::ShowTopic(const std::string& title) {
-    _titleStack.push_back(title);
+    titleStack_.push_back(title);
     SetTitle(title);
 
     const pugi::xml_document manual = ReadManual();
@@ -191,7 +191,7 @@ void ManualControl::ShowTopic(const std::string& title) {
     navigation->Children().Add(Link(BackText, &ManualControl::Back));
     navigation->Children().Add(Link(IndexText, &ManualControl::Index));
     navigation->Children().Add(CloseLink());
-    _topics->Children().Add(navigation);
+    topics_->Children().Add(navigation);
 }
 
 void ManualControl::AddParagraph(const pugi::xml_node& paragraph) {
@@ -204,27 +204,27 @@ void ManualControl::AddParagraph(const pugi::xml_node& paragraph) {
         run->SetItalic(piece.Italic);
         block->AddRun(std::move(run));
     }
-    _topics->Children().Add(block);
+    topics_->Children().Add(block);
 }
 
 void ManualControl::Back() {
     ClearTopics();
-    if (_titleStack.size() >= 2) {
-        _titleStack.pop_back();
-        const std::string previous = std::move(_titleStack.back());
-        _titleStack.pop_back();
+    if (titleStack_.size() >= 2) {
+        titleStack_.pop_back();
+        const std::string previous = std::move(titleStack_.back());
+        titleStack_.pop_back();
         ShowTopic(previous);
         return;
     }
-    _titleStack.clear();
+    titleStack_.clear();
     const pugi::xml_document manual = ReadManual();
     ShowIndex(RootMenu(manual));
 }
 
 void ManualControl::Index() {
-    _titleStack.clear();
+    titleStack_.clear();
     ClearTopics();
-    SetTitle(_mainTitle);
+    SetTitle(mainTitle_);
     const pugi::xml_document manual = ReadManual();
     ShowIndex(RootMenu(manual));
 }

@@ -38,15 +38,15 @@ public:
     void Hide();
 
     // The setting BookPageWidth minus 80, taken when the control was made.
-    double TextWidth() const { return _textWidth; }
-    const std::string& MainTitle() const { return _mainTitle; }
+    double TextWidth() const { return textWidth_; }
+    const std::string& MainTitle() const { return mainTitle_; }
     // The titles of the topics opened since the index, the most recent last.
-    const std::vector<std::string>& TitleStack() const { return _titleStack; }
+    const std::vector<std::string>& TitleStack() const { return titleStack_; }
 
-    const std::shared_ptr<toolkit::Grid>& LayoutRoot() const { return _layoutRoot; }
-    toolkit::ScrollViewer& ManualScroller() { return *_scroller; }
-    toolkit::TextBlock& Title() { return *_title; }
-    toolkit::StackPanel& Topics() { return *_topics; }
+    const std::shared_ptr<toolkit::Grid>& LayoutRoot() const { return layoutRoot_; }
+    toolkit::ScrollViewer& ManualScroller() { return *scroller_; }
+    toolkit::TextBlock& Title() { return *title_; }
+    toolkit::StackPanel& Topics() { return *topics_; }
 
     // The texts of the navigation line's links.
     static constexpr const char* BackText = "[BACK]    ";
@@ -69,16 +69,16 @@ private:
     std::shared_ptr<toolkit::StackPanel> LinkLine();
     void AddParagraph(const pugi::xml_node& paragraph);
 
-    double _textWidth;
-    std::string _mainTitle;
-    std::vector<std::string> _titleStack;
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<Art> _pagePicture;
-    std::shared_ptr<toolkit::Grid> _colorizer;
-    std::shared_ptr<toolkit::ScrollViewer> _scroller;
-    std::shared_ptr<toolkit::StackPanel> _contentStack;
-    std::shared_ptr<toolkit::TextBlock> _title;
-    std::shared_ptr<toolkit::StackPanel> _topics;
+    double textWidth_;
+    std::string mainTitle_;
+    std::vector<std::string> titleStack_;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<Art> pagePicture_;
+    std::shared_ptr<toolkit::Grid> colorizer_;
+    std::shared_ptr<toolkit::ScrollViewer> scroller_;
+    std::shared_ptr<toolkit::StackPanel> contentStack_;
+    std::shared_ptr<toolkit::TextBlock> title_;
+    std::shared_ptr<toolkit::StackPanel> topics_;
 };
 
 } // namespace Morvanel::UI::Controls::Manual

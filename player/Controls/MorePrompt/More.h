@@ -28,11 +28,11 @@ public:
     void Show();
     // Stops listening to the keyboard, disarms and collapses.
     void Hide();
-    bool IsArmed() const { return _isShown; }
+    bool IsArmed() const { return isShown_; }
 
     toolkit::Event<More&> Press;
 
-    const std::shared_ptr<toolkit::TextBlock>& TBMore() const { return _tbMore; }
+    const std::shared_ptr<toolkit::TextBlock>& TBMore() const { return tbMore_; }
 
     // Adapts an event of the keyboard hub whose handlers take any arguments.
     template <class... Args> static KeyPressSubscriber SubscriberOf(toolkit::Event<Args...>& keyPress) {
@@ -45,12 +45,12 @@ private:
     void Arm();
     void OnKeyPress();
 
-    KeyPressSubscriber _keyPress;
-    toolkit::Subscription _keyPressSubscription;
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<toolkit::TextBlock> _tbMore;
-    toolkit::Owned<toolkit::Storyboard> _delaysb;
-    bool _isShown = false;
+    KeyPressSubscriber keyPress_;
+    toolkit::Subscription keyPressSubscription_;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<toolkit::TextBlock> tbMore_;
+    toolkit::Owned<toolkit::Storyboard> delaysb_;
+    bool isShown_ = false;
 };
 
 } // namespace Morvanel::UI::Controls

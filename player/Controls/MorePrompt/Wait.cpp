@@ -26,20 +26,20 @@ std::vector<std::string> SplitMessages(const std::string& text) {
 } // namespace
 
 Wait::Wait()
-    : _layoutRoot(std::make_shared<toolkit::Grid>()), _waitCanvas(std::make_shared<toolkit::Canvas>()),
-      _waitText(std::make_shared<toolkit::TextBlock>("Please wait")),
-      _indicatorStoryboard(toolkit::Owned<toolkit::Storyboard>::Make()),
-      _storyboardSplitTime(toolkit::Owned<toolkit::Storyboard>::Make(MessagePeriodMs)) {
-    _layoutRoot->SetName("LayoutRoot");
-    _layoutRoot->SetBackground(toolkit::SolidBrush(toolkit::Color::FromUInt(0x80FFFFFF)));
+    : layoutRoot_(std::make_shared<toolkit::Grid>()), waitCanvas_(std::make_shared<toolkit::Canvas>()),
+      waitText_(std::make_shared<toolkit::TextBlock>("Please wait")),
+      indicatorStoryboard_(toolkit::Owned<toolkit::Storyboard>::Make()),
+      storyboardSplitTime_(toolkit::Owned<toolkit::Storyboard>::Make(MessagePeriodMs)) {
+    layoutRoot_->SetName("LayoutRoot");
+    layoutRoot_->SetBackground(toolkit::SolidBrush(toolkit::Color::FromUInt(0x80FFFFFF)));
 
     auto centre = std::make_shared<toolkit::StackPanel>();
     centre->SetOrientation(toolkit::Orientation::Horizontal);
     centre->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
     centre->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
 
-    _waitCanvas->SetName("WaitCanvas");
-    for (std::size_t k = 0; k < _dots.size(); ++k) {
+    waitCanvas_->SetName("WaitCanvas");
+    for (std::size_t k = 0; k < dots_.size(); ++k) {
         auto dot = std::make_shared<toolkit::Ellipse>();
         dot->SetName("Ellipse" + std::to_string(k + 1));
         dot->SetWidth(8);
@@ -47,8 +47,8 @@ Wait::Wait()
         dot->SetFill(Dot(DeclaredAlpha[k]));
         toolkit::Canvas::SetLeft(*dot, DotPlaces[k].X);
         toolkit::Canvas::SetTop(*dot, DotPlaces[k].Y);
-        _waitCanvas->Children().Add(dot);
-        _dots[k] = dot;
+        waitCanvas_->Children().Add(dot);
+        dots_[k] = dot;
 
         toolkit::ColorAnimation fill;
         toolkit::Ellipse* target = dot.get();
@@ -60,74 +60,74 @@ Wait::Wait()
                                       toolkit::Color::FromArgb(alpha, 0, 0, 0),
                                       toolkit::KeyFrameKind::Linear});
         }
-        _indicatorStoryboard->Add(std::move(fill));
+        indicatorStoryboard_->Add(std::move(fill));
     }
-    _indicatorStoryboard->SetRepeatForever(true);
-    centre->Children().Add(_waitCanvas);
+    indicatorStoryboard_->SetRepeatForever(true);
+    centre->Children().Add(waitCanvas_);
 
-    _waitText->SetName("WaitText");
-    _waitText->SetFont({"Arial", 20, false, false});
-    _waitText->SetForeground(toolkit::SolidBrush(toolkit::Color::FromUInt(0xFF333333)));
-    _waitText->SetMargin({40, 3, 0, 0});
-    centre->Children().Add(_waitText);
+    waitText_->SetName("WaitText");
+    waitText_->SetFont({"Arial", 20, false, false});
+    waitText_->SetForeground(toolkit::SolidBrush(toolkit::Color::FromUInt(0xFF333333)));
+    waitText_->SetMargin({40, 3, 0, 0});
+    centre->Children().Add(waitText_);
 
-    _layoutRoot->Children().Add(centre);
-    SetContent(_layoutRoot);
+    layoutRoot_->Children().Add(centre);
+    SetContent(layoutRoot_);
     SetVisibility(toolkit::Visibility::Collapsed);
 
-    _storyboardSplitTime->Completed += [this] { NextMessage(); };
+    storyboardSplitTime_->Completed += [this] { NextMessage(); };
 }
 
 void Wait::Show(Start start) {
-    _isShowState = true;
+    isShowState_ = true;
     SetVisibility(toolkit::Visibility::Collapsed);
-    if (!_messagesSplit) {
-        _waitMessages = SplitMessages(Settings::WaitMessages);
-        _messagesSplit = true;
+    if (!messagesSplit_) {
+        waitMessages_ = SplitMessages(Settings::WaitMessages);
+        messagesSplit_ = true;
     }
-    _waitMessagesIdx = 0;
-    _waitText->SetText(_waitMessages.front());
+    waitMessagesIdx_ = 0;
+    waitText_->SetText(waitMessages_.front());
     CancelGrace();
-    _indicatorStoryboard->Stop();
+    indicatorStoryboard_->Stop();
     if (start == Start::Instantly) {
         Display();
         return;
     }
-    _storyboard = toolkit::Owned<toolkit::Storyboard>::Make(GraceDelayMs);
-    _storyboard->Completed += [this] {
-        _storyboard.Reset();
+    storyboard_ = toolkit::Owned<toolkit::Storyboard>::Make(GraceDelayMs);
+    storyboard_->Completed += [this] {
+        storyboard_.Reset();
         Display();
     };
-    _storyboard->Begin();
+    storyboard_->Begin();
 }
 
 void Wait::Hide() {
-    _isShowState = false;
+    isShowState_ = false;
     SetVisibility(toolkit::Visibility::Collapsed);
-    _indicatorStoryboard->Stop();
+    indicatorStoryboard_->Stop();
 }
 
 void Wait::CancelGrace() {
-    if (!_storyboard) return;
-    _storyboard->Stop();
-    _storyboard.Reset();
+    if (!storyboard_) return;
+    storyboard_->Stop();
+    storyboard_.Reset();
 }
 
 void Wait::Display() {
-    if (_isShowState) {
+    if (isShowState_) {
         SetVisibility(toolkit::Visibility::Visible);
-        _indicatorStoryboard->Begin();
-        _storyboardSplitTime->Begin();
+        indicatorStoryboard_->Begin();
+        storyboardSplitTime_->Begin();
     } else {
         SetVisibility(toolkit::Visibility::Collapsed);
-        _indicatorStoryboard->Stop();
+        indicatorStoryboard_->Stop();
     }
 }
 
 void Wait::NextMessage() {
-    _waitMessagesIdx = (_waitMessagesIdx + 1) % _waitMessages.size();
-    _waitText->SetText(_waitMessages[_waitMessagesIdx]);
-    if (_isShowState) _storyboardSplitTime->Begin();
+    waitMessagesIdx_ = (waitMessagesIdx_ + 1) % waitMessages_.size();
+    waitText_->SetText(waitMessages_[waitMessagesIdx_]);
+    if (isShowState_) storyboardSplitTime_->Begin();
 }
 
 } // namespace Morvanel::UI::Controls

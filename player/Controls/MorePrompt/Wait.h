@@ -32,10 +32,10 @@ public:
     // No longer wanted: collapsed at once, and a pending grace delay shows nothing.
     void Hide();
 
-    bool IsWanted() const { return _isShowState; }
-    bool IsSpinning() const { return _indicatorStoryboard->IsRunning(); }
-    const std::shared_ptr<toolkit::TextBlock>& WaitText() const { return _waitText; }
-    const std::array<std::shared_ptr<toolkit::Ellipse>, 8>& Dots() const { return _dots; }
+    bool IsWanted() const { return isShowState_; }
+    bool IsSpinning() const { return indicatorStoryboard_->IsRunning(); }
+    const std::shared_ptr<toolkit::TextBlock>& WaitText() const { return waitText_; }
+    const std::array<std::shared_ptr<toolkit::Ellipse>, 8>& Dots() const { return dots_; }
 
     // The alpha of each dot (1 to 8) while the spinner stands still.
     static constexpr std::array<std::uint8_t, 8> DeclaredAlpha{0x1E, 0x1E, 0x1E, 0x2E,
@@ -48,17 +48,17 @@ private:
     void NextMessage();
     void CancelGrace();
 
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<toolkit::Canvas> _waitCanvas;
-    std::array<std::shared_ptr<toolkit::Ellipse>, 8> _dots;
-    std::shared_ptr<toolkit::TextBlock> _waitText;
-    toolkit::Owned<toolkit::Storyboard> _indicatorStoryboard;
-    toolkit::Owned<toolkit::Storyboard> _storyboard;
-    toolkit::Owned<toolkit::Storyboard> _storyboardSplitTime;
-    std::vector<std::string> _waitMessages;
-    bool _messagesSplit = false;
-    std::size_t _waitMessagesIdx = 0;
-    bool _isShowState = false;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<toolkit::Canvas> waitCanvas_;
+    std::array<std::shared_ptr<toolkit::Ellipse>, 8> dots_;
+    std::shared_ptr<toolkit::TextBlock> waitText_;
+    toolkit::Owned<toolkit::Storyboard> indicatorStoryboard_;
+    toolkit::Owned<toolkit::Storyboard> storyboard_;
+    toolkit::Owned<toolkit::Storyboard> storyboardSplitTime_;
+    std::vector<std::string> waitMessages_;
+    bool messagesSplit_ = false;
+    std::size_t waitMessagesIdx_ = 0;
+    bool isShowState_ = false;
 };
 
 } // namespace Morvanel::UI::Controls

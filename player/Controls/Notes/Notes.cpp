@@ -3,12 +3,12 @@
 namespace Morvanel::UI::Controls::IODialog {
 
 Notes::Notes()
-    : _layoutRoot(std::make_shared<toolkit::Grid>()), _notesText(std::make_shared<toolkit::TextBox>()) {
-    _layoutRoot->SetName("LayoutRoot");
-    _notesText->SetName("NotesText");
-    _notesText->SetAcceptsReturn(true);
-    _layoutRoot->Children().Add(_notesText);
-    SetContent(_layoutRoot);
+    : layoutRoot_(std::make_shared<toolkit::Grid>()), notesText_(std::make_shared<toolkit::TextBox>()) {
+    layoutRoot_->SetName("LayoutRoot");
+    notesText_->SetName("NotesText");
+    notesText_->SetAcceptsReturn(true);
+    layoutRoot_->Children().Add(notesText_);
+    SetContent(layoutRoot_);
     SetVisibility(toolkit::Visibility::Collapsed);
 }
 
@@ -19,7 +19,7 @@ std::string Notes::NoteOf(std::string_view text) {
 }
 
 void Notes::AddNotes(std::string_view text) {
-    _notesText->SetText(NoteOf(text));
+    notesText_->SetText(NoteOf(text));
 }
 
 } // namespace Morvanel::UI::Controls::IODialog

@@ -19,18 +19,18 @@ public:
     // Keeps the note of `text` (from its "*" on) in place of any earlier one.
     void AddNotes(std::string_view text);
     // The note as it stands in the notes box.
-    const std::string& Text() const { return _notesText->Text(); }
+    const std::string& Text() const { return notesText_->Text(); }
 
     // The note of an entered line's notes part: "*" alone gives none, one leading "*" is dropped,
     // everything after it (blanks and further "*" included) is kept.
     static std::string NoteOf(std::string_view text);
 
-    const std::shared_ptr<toolkit::Grid>& LayoutRoot() const { return _layoutRoot; }
-    toolkit::TextBox& NotesText() { return *_notesText; }
+    const std::shared_ptr<toolkit::Grid>& LayoutRoot() const { return layoutRoot_; }
+    toolkit::TextBox& NotesText() { return *notesText_; }
 
 private:
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<toolkit::TextBox> _notesText;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<toolkit::TextBox> notesText_;
 };
 
 } // namespace Morvanel::UI::Controls::IODialog

@@ -35,38 +35,38 @@ template <class T> std::shared_ptr<T> TopLeft(std::shared_ptr<T> element) {
 } // namespace
 
 Bubble::Bubble()
-    : _layoutRoot(std::make_shared<toolkit::Grid>()), _rect(TopLeft(std::make_shared<toolkit::Rectangle>())),
-      _point(TopLeft(std::make_shared<toolkit::Path>())),
-      _text(TopLeft(std::make_shared<toolkit::TextBlock>())) {
-    _layoutRoot->SetName("LayoutRoot");
+    : layoutRoot_(std::make_shared<toolkit::Grid>()), rect_(TopLeft(std::make_shared<toolkit::Rectangle>())),
+      point_(TopLeft(std::make_shared<toolkit::Path>())),
+      text_(TopLeft(std::make_shared<toolkit::TextBlock>())) {
+    layoutRoot_->SetName("LayoutRoot");
 
-    _rect->SetName("BubbleRect");
-    ApplyThemeStyle(*_rect, "SpeechBubbleRect");
-    _rect->SetWidth(RectWidth);
-    _rect->SetHeight(71);
-    _rect->SetRadius(16, 16);
+    rect_->SetName("BubbleRect");
+    ApplyThemeStyle(*rect_, "SpeechBubbleRect");
+    rect_->SetWidth(RectWidth);
+    rect_->SetHeight(71);
+    rect_->SetRadius(16, 16);
 
-    _point->SetName("BubblePoint");
-    ApplyThemeStyle(*_point, "SpeechBubble");
-    _point->SetData(PointerFigure());
-    _point->SetWidth(27);
-    _point->SetHeight(26.917);
-    _point->SetMargin({PointerLeft, 0, 0, 0});
-    _point->SetStretch(toolkit::Stretch::Fill);
-    _point->SetStrokeLineCap(toolkit::PenLineCap::Flat);
-    _point->SetRenderTransformOrigin({0, 0});
+    point_->SetName("BubblePoint");
+    ApplyThemeStyle(*point_, "SpeechBubble");
+    point_->SetData(PointerFigure());
+    point_->SetWidth(27);
+    point_->SetHeight(26.917);
+    point_->SetMargin({PointerLeft, 0, 0, 0});
+    point_->SetStretch(toolkit::Stretch::Fill);
+    point_->SetStrokeLineCap(toolkit::PenLineCap::Flat);
+    point_->SetRenderTransformOrigin({0, 0});
     SetPathScale(1);
 
-    _text->SetName("BubbleText");
-    _text->SetWidth(TextBlockWidth);
-    _text->SetMargin({6, 8, 0, 0});
-    _text->SetTextWrapping(toolkit::TextWrapping::Wrap);
+    text_->SetName("BubbleText");
+    text_->SetWidth(TextBlockWidth);
+    text_->SetMargin({6, 8, 0, 0});
+    text_->SetTextWrapping(toolkit::TextWrapping::Wrap);
 
     // Drawn in this order: the pointer over the rectangle, the text on top.
-    _layoutRoot->Children().Add(_rect);
-    _layoutRoot->Children().Add(_point);
-    _layoutRoot->Children().Add(_text);
-    SetContent(_layoutRoot);
+    layoutRoot_->Children().Add(rect_);
+    layoutRoot_->Children().Add(point_);
+    layoutRoot_->Children().Add(text_);
+    SetContent(layoutRoot_);
 
     SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
     SetVerticalAlignment(toolkit::VerticalAlignment::Top);
@@ -75,24 +75,24 @@ Bubble::Bubble()
 }
 
 void Bubble::SetPathScale(double scaleY) {
-    _pathScaleY = scaleY;
-    _point->SetRenderTransform(toolkit::Matrix::Scaling(1, scaleY));
+    pathScaleY_ = scaleY;
+    point_->SetRenderTransform(toolkit::Matrix::Scaling(1, scaleY));
 }
 
 void Bubble::Show(const std::string& word, double mouseX, double mouseY) {
-    _text->ClearRuns();
-    _text->AddRun(DocSystem::WordDef::GetDescription(word));
+    text_->ClearRuns();
+    text_->AddRun(DocSystem::WordDef::GetDescription(word));
     // The measured height at the block's width, whatever the previous definition made it.
-    const double height = _text->TextHeight() + TextPadding;
-    _rect->SetHeight(height);
-    _text->SetHeight(height);
+    const double height = text_->TextHeight() + TextPadding;
+    rect_->SetHeight(height);
+    text_->SetHeight(height);
     if (mouseY > BelowLimit) {
         SetPathScale(1);
-        _point->SetMargin({PointerLeft, height - PointerOverlap, 0, 0});
+        point_->SetMargin({PointerLeft, height - PointerOverlap, 0, 0});
         SetMargin({mouseX - LeftOfPointer, mouseY - (height + Gap), 0, 0});
     } else {
         SetPathScale(-1);
-        _point->SetMargin({PointerLeft, PointerOverlap, 0, 0});
+        point_->SetMargin({PointerLeft, PointerOverlap, 0, 0});
         SetMargin({mouseX - LeftOfPointer, mouseY + Gap, 0, 0});
     }
     SetVisibility(toolkit::Visibility::Visible);

@@ -33,21 +33,21 @@ public:
     void Show(const std::string& word, double mouseX, double mouseY) override;
     void Hide() override;
 
-    const std::shared_ptr<toolkit::Grid>& LayoutRoot() const { return _layoutRoot; }
-    toolkit::Rectangle& BubbleRect() { return *_rect; }
-    toolkit::Path& BubblePoint() { return *_point; }
-    toolkit::TextBlock& BubbleText() { return *_text; }
+    const std::shared_ptr<toolkit::Grid>& LayoutRoot() const { return layoutRoot_; }
+    toolkit::Rectangle& BubbleRect() { return *rect_; }
+    toolkit::Path& BubblePoint() { return *point_; }
+    toolkit::TextBlock& BubbleText() { return *text_; }
     // The pointer's vertical scale: 1 points down (bubble above), -1 points up (bubble below).
-    double PathScaleY() const { return _pathScaleY; }
+    double PathScaleY() const { return pathScaleY_; }
 
 private:
     void SetPathScale(double scaleY);
 
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<toolkit::Rectangle> _rect;
-    std::shared_ptr<toolkit::Path> _point;
-    std::shared_ptr<toolkit::TextBlock> _text;
-    double _pathScaleY = 1;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<toolkit::Rectangle> rect_;
+    std::shared_ptr<toolkit::Path> point_;
+    std::shared_ptr<toolkit::TextBlock> text_;
+    double pathScaleY_ = 1;
 };
 
 } // namespace Morvanel::UI::Controls::SpeechBubble

@@ -6,25 +6,25 @@
 namespace Morvanel::UI::Controls {
 
 StoryAid::StoryAid()
-    : _layoutRoot(std::make_shared<toolkit::Grid>()), _pageArt(std::make_shared<Art>()),
-      _topicControl(std::make_shared<Topic>()), _hintControl(std::make_shared<Hints::HintPage>()) {
-    _layoutRoot->SetName("LayoutRoot");
-    _pageArt->SetName("PageArt");
-    _topicControl->SetName("TopicControl");
-    _hintControl->SetName("HintControl");
+    : layoutRoot_(std::make_shared<toolkit::Grid>()), pageArt_(std::make_shared<Art>()),
+      topicControl_(std::make_shared<Topic>()), hintControl_(std::make_shared<Hints::HintPage>()) {
+    layoutRoot_->SetName("LayoutRoot");
+    pageArt_->SetName("PageArt");
+    topicControl_->SetName("TopicControl");
+    hintControl_->SetName("HintControl");
     for (const toolkit::ElementPtr& child : Children())
-        _layoutRoot->Children().Add(child);
-    Show(_pageArt);
-    SetContent(_layoutRoot);
+        layoutRoot_->Children().Add(child);
+    Show(pageArt_);
+    SetContent(layoutRoot_);
     SetWidth(Settings::BookPageInnerInnerContentWidth);
 
-    _topicControl->TopicChosen += [this](Topic&, const Topic::TopicEventArgs& args) {
+    topicControl_->TopicChosen += [this](Topic&, const Topic::TopicEventArgs& args) {
         // The page stays empty until the next list, HideTopics or HideHints.
-        _topicControl->SetVisibility(toolkit::Visibility::Collapsed);
+        topicControl_->SetVisibility(toolkit::Visibility::Collapsed);
         TopicChosen.Raise(*this, args);
     };
-    _hintControl->CloseClick += [this](Hints::HintPage&) { HideHints(); };
-    _hintControl->InputFocus = [this] {
+    hintControl_->CloseClick += [this](Hints::HintPage&) { HideHints(); };
+    hintControl_->InputFocus = [this] {
         if (InputFocus) InputFocus();
     };
 }
@@ -39,21 +39,21 @@ void StoryAid::ShowTopics(const DocSystem::LumoXmlElementTopicList& topicList) {
         HideTopics();
         return;
     }
-    _topicControl->Load(topicList);
-    Show(_topicControl);
+    topicControl_->Load(topicList);
+    Show(topicControl_);
 }
 
 void StoryAid::HideTopics() {
-    Show(_pageArt);
+    Show(pageArt_);
 }
 
 void StoryAid::ShowHints() {
-    Show(_hintControl);
+    Show(hintControl_);
     FocusInput();
 }
 
 void StoryAid::HideHints() {
-    Show(_pageArt);
+    Show(pageArt_);
     FocusInput();
 }
 

@@ -23,9 +23,9 @@ class StoryAid : public toolkit::UserControl {
 public:
     StoryAid();
 
-    const std::string& PageArtID() const { return _pageArt->ID(); }
+    const std::string& PageArtID() const { return pageArt_->ID(); }
     // The scene's picture (the story's theme); seen only while the page art shows.
-    void SetPageArtID(std::string artId) { _pageArt->SetID(std::move(artId)); }
+    void SetPageArtID(std::string artId) { pageArt_->SetID(std::move(artId)); }
 
     // A list with topics shows them (hiding the hints); an empty one shows the page art.
     void ShowTopics(const DocSystem::LumoXmlElementTopicList& topicList);
@@ -33,7 +33,7 @@ public:
     void ShowHints();
     void HideHints();
     // The story's hint text rebuilds the hints page; a faulty text throws (see HintPage::AddHints).
-    void AddHints(const std::string& hints) { _hintControl->AddHints(hints); }
+    void AddHints(const std::string& hints) { hintControl_->AddHints(hints); }
 
     // Gives the command line the focus (the document's InputFocus); may stay empty.
     std::function<void()> InputFocus;
@@ -41,20 +41,20 @@ public:
     // A topic was chosen, after the topic list has been collapsed: its ID is the story's command.
     toolkit::Event<StoryAid&, const Topic::TopicEventArgs&> TopicChosen;
 
-    Art& PageArt() const { return *_pageArt; }
-    Topic& TopicControl() const { return *_topicControl; }
-    Hints::HintPage& HintControl() const { return *_hintControl; }
+    Art& PageArt() const { return *pageArt_; }
+    Topic& TopicControl() const { return *topicControl_; }
+    Hints::HintPage& HintControl() const { return *hintControl_; }
 
 private:
     // Page art, topics and hints, in that order.
-    std::array<toolkit::ElementPtr, 3> Children() const { return {_pageArt, _topicControl, _hintControl}; }
+    std::array<toolkit::ElementPtr, 3> Children() const { return {pageArt_, topicControl_, hintControl_}; }
     void Show(const toolkit::ElementPtr& shown);
     void FocusInput();
 
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<Art> _pageArt;
-    std::shared_ptr<Topic> _topicControl;
-    std::shared_ptr<Hints::HintPage> _hintControl;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<Art> pageArt_;
+    std::shared_ptr<Topic> topicControl_;
+    std::shared_ptr<Hints::HintPage> hintControl_;
 };
 
 } // namespace Morvanel::UI::Controls

@@ -11,27 +11,27 @@
 namespace Morvanel::UI::Controls {
 
 Topic::Topic()
-    : _layoutRoot(std::make_shared<toolkit::Grid>()), _artHolder(std::make_shared<toolkit::Grid>()),
-      _topicList(std::make_shared<toolkit::StackPanel>()) {
-    _layoutRoot->SetName("LayoutRoot");
-    _layoutRoot->SetWidth(ListWidth);
-    _layoutRoot->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-    _artHolder->SetName("ArtHolder");
-    _artHolder->SetHorizontalAlignment(toolkit::HorizontalAlignment::Right);
-    _artHolder->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
-    _topicList->SetName("TopicList");
-    _topicList->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-    _topicList->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
+    : layoutRoot_(std::make_shared<toolkit::Grid>()), artHolder_(std::make_shared<toolkit::Grid>()),
+      topicList_(std::make_shared<toolkit::StackPanel>()) {
+    layoutRoot_->SetName("LayoutRoot");
+    layoutRoot_->SetWidth(ListWidth);
+    layoutRoot_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    artHolder_->SetName("ArtHolder");
+    artHolder_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Right);
+    artHolder_->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
+    topicList_->SetName("TopicList");
+    topicList_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    topicList_->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
     // The view's two placeholders, in the theme's look; the first list replaces them.
     for (int i = 0; i < 2; ++i) {
         auto placeholder = std::make_shared<toolkit::Button>();
         placeholder->SetCaption("Topic");
         ApplyThemeStyle(*placeholder, "TopicButtonStyle");
-        _topicList->Children().Add(placeholder);
+        topicList_->Children().Add(placeholder);
     }
-    _layoutRoot->Children().Add(_artHolder);
-    _layoutRoot->Children().Add(_topicList);
-    SetContent(_layoutRoot);
+    layoutRoot_->Children().Add(artHolder_);
+    layoutRoot_->Children().Add(topicList_);
+    SetContent(layoutRoot_);
     SetVisibility(toolkit::Visibility::Collapsed);
 }
 
@@ -50,24 +50,24 @@ std::string Topic::SpeakerName(std::string_view chapter) {
 
 std::vector<std::shared_ptr<TextButton>> Topic::Buttons() const {
     std::vector<std::shared_ptr<TextButton>> buttons;
-    for (std::size_t i = 0; i < _topicList->Children().Count(); ++i)
-        if (auto button = std::dynamic_pointer_cast<TextButton>(_topicList->Children()[i]))
+    for (std::size_t i = 0; i < topicList_->Children().Count(); ++i)
+        if (auto button = std::dynamic_pointer_cast<TextButton>(topicList_->Children()[i]))
             buttons.push_back(button);
     return buttons;
 }
 
 void Topic::Load(const DocSystem::LumoXmlElementTopicList& topicList) {
-    _topicList->Children().Clear();
-    _artHolder->Children().Clear();
+    topicList_->Children().Clear();
+    artHolder_->Children().Clear();
     auto portrait = std::make_shared<Art>();
     portrait->SetName("Portrait");
     portrait->SetHorizontalAlignment(toolkit::HorizontalAlignment::Right);
     portrait->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
     portrait->SetID(PortraitID(topicList.Data));
-    _artHolder->Children().Add(portrait);
+    artHolder_->Children().Add(portrait);
     const std::string speaker = SpeakerName(Current::Game::Chapter);
     for (const DocSystem::Topic& topic : topicList.Topics)
-        _topicList->Children().Add(MakeButton(topic, speaker));
+        topicList_->Children().Add(MakeButton(topic, speaker));
 }
 
 std::shared_ptr<TextButton> Topic::MakeButton(const DocSystem::Topic& topic, const std::string& speaker) {

@@ -38,8 +38,8 @@ public:
     // "7", "8", "9", "10" or "11", else the first (the names are game settings).
     static std::string SpeakerName(std::string_view chapter);
 
-    toolkit::Grid& ArtHolder() const { return *_artHolder; }
-    toolkit::StackPanel& TopicList() const { return *_topicList; }
+    toolkit::Grid& ArtHolder() const { return *artHolder_; }
+    toolkit::StackPanel& TopicList() const { return *topicList_; }
     // The topic buttons, in list order.
     std::vector<std::shared_ptr<TextButton>> Buttons() const;
 
@@ -49,9 +49,9 @@ public:
 private:
     std::shared_ptr<TextButton> MakeButton(const DocSystem::Topic& topic, const std::string& speaker);
 
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<toolkit::Grid> _artHolder;
-    std::shared_ptr<toolkit::StackPanel> _topicList;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<toolkit::Grid> artHolder_;
+    std::shared_ptr<toolkit::StackPanel> topicList_;
 };
 
 } // namespace Morvanel::UI::Controls

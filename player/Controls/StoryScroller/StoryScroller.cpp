@@ -34,67 +34,67 @@ std::optional<double> MeasuredHeight(const toolkit::Element& child) {
 } // namespace
 
 StoryScroller::StoryScroller()
-    : _layoutRoot(std::make_shared<toolkit::Canvas>()),
-      _contentPanel(std::make_shared<toolkit::StackPanel>()),
-      _viewportHeight(Settings::BookPageInnerContentHeight) {
+    : layoutRoot_(std::make_shared<toolkit::Canvas>()),
+      contentPanel_(std::make_shared<toolkit::StackPanel>()),
+      viewportHeight_(Settings::BookPageInnerContentHeight) {
     const double width = Settings::BookPageInnerContentWidth;
-    _layoutRoot->SetName("LayoutRoot");
-    _layoutRoot->SetWidth(width);
-    _layoutRoot->SetClip(toolkit::Geometry::FromRect({0, 0, width, _viewportHeight}));
-    _contentPanel->SetName("ContentPanel");
-    _contentPanel->SetWidth(width);
-    _layoutRoot->Children().Add(_contentPanel);
-    SetContent(_layoutRoot);
+    layoutRoot_->SetName("LayoutRoot");
+    layoutRoot_->SetWidth(width);
+    layoutRoot_->SetClip(toolkit::Geometry::FromRect({0, 0, width, viewportHeight_}));
+    contentPanel_->SetName("ContentPanel");
+    contentPanel_->SetWidth(width);
+    layoutRoot_->Children().Add(contentPanel_);
+    SetContent(layoutRoot_);
     SetWidth(width);
-    SetHeight(_viewportHeight);
+    SetHeight(viewportHeight_);
     SetMargin({Settings::BookPageInnerContentOffsetLeft, Settings::BookPageInnerContentOffsetTop, 0, 0});
     // In the page's content area, which is centred on the page: the text starts below the header line.
     SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
     SetVerticalAlignment(toolkit::VerticalAlignment::Center);
-    _contentPanel->SizeChanged += [this](const toolkit::SizeChangedEventArgs& args) {
-        if (!_skipSizeChange) OnContentSizeChanged(args.NewSize.Height);
+    contentPanel_->SizeChanged += [this](const toolkit::SizeChangedEventArgs& args) {
+        if (!skipSizeChange_) OnContentSizeChanged(args.NewSize.Height);
     };
 }
 
 void StoryScroller::AddSection(const toolkit::ElementPtr& hostGridScroll, double height) {
-    _contentHeight += height;
-    if (_contentHeight > 0) {
-        _skipSizeChange = true;
+    contentHeight_ += height;
+    if (contentHeight_ > 0) {
+        skipSizeChange_ = true;
         RemovePastTextBlocks();
-        _skipSizeChange = false;
+        skipSizeChange_ = false;
     }
-    _contentPanel->Children().Add(hostGridScroll);
+    contentPanel_->Children().Add(hostGridScroll);
 }
 
 void StoryScroller::Clear() {
-    if (_scrollStoryboard) {
-        _scrollStoryboard->Stop();
-        _scrollStoryboard.Reset();
+    if (scrollStoryboard_) {
+        scrollStoryboard_->Stop();
+        scrollStoryboard_.Reset();
     }
-    _contentPanel->Children().Clear();
-    _contentHeight = 0;
+    contentPanel_->Children().Clear();
+    contentHeight_ = 0;
     SetYOffset(0);
 }
 
 void StoryScroller::CorrectYOffset() {
-    if (-_contentYOffset + _viewportHeight > _contentHeight)
-        _contentYOffset = _viewportHeight - _contentHeight;
-    if (_contentYOffset > 0) _contentYOffset = 0;
+    if (-contentYOffset_ + viewportHeight_ > contentHeight_)
+        contentYOffset_ = viewportHeight_ - contentHeight_;
+    if (contentYOffset_ > 0) contentYOffset_ = 0;
 }
 
 double StoryScroller::AmountToScroll() {
     CorrectYOffset();
-    return _contentYOffset - _viewportHeight + _contentHeight;
+    return contentYOffset_ - viewportHeight_ + contentHeight_;
 }
 
 void StoryScroller::SetYOffset(double offset) {
-    _contentYOffset = offset;
+    contentYOffset_ = offset;
     CorrectYOffset();
-    toolkit::Canvas::SetTop(*_contentPanel, _contentYOffset);
+    toolkit::Canvas::SetTop(*contentPanel_, contentYOffset_);
 }
 
 void StoryScroller::OnContentSizeChanged(double height) {
-    _contentHeight = height;
+    contentHeight_ = height;
     if (AmountToScroll() > 0) StartScroll();
 }
 
@@ -102,29 +102,29 @@ void StoryScroller::StartScroll() {
     const double amount = AmountToScroll();
     if (amount <= 0) return;
     if (!Current::Game::IsScrollLimitEnabled) {
-        SetYOffset(_contentYOffset - amount);
+        SetYOffset(contentYOffset_ - amount);
         return;
     }
-    if (_scrollStoryboard) return;
-    _scrollStoryboard = toolkit::Owned<toolkit::Storyboard>::Make(StepMs);
-    _scrollStoryboard->Completed += [this] { ScrollStep(); };
-    _scrollStoryboard->Begin();
+    if (scrollStoryboard_) return;
+    scrollStoryboard_ = toolkit::Owned<toolkit::Storyboard>::Make(StepMs);
+    scrollStoryboard_->Completed += [this] { ScrollStep(); };
+    scrollStoryboard_->Begin();
 }
 
 void StoryScroller::ScrollStep() {
-    _scrollStoryboard->Stop();
-    SetYOffset(_contentYOffset - std::min(Settings::ScrollSpeed, AmountToScroll()));
+    scrollStoryboard_->Stop();
+    SetYOffset(contentYOffset_ - std::min(Settings::ScrollSpeed, AmountToScroll()));
     if (AmountToScroll() > 0) {
-        _scrollStoryboard->Begin();
+        scrollStoryboard_->Begin();
     } else {
-        _scrollStoryboard.Reset();
+        scrollStoryboard_.Reset();
     }
 }
 
 void StoryScroller::RemovePastTextBlocks() {
-    const double total = _contentHeight;
+    const double total = contentHeight_;
     const double keep = 2 * Settings::BookPageInnerContentHeight;
-    auto& children = _contentPanel->Children();
+    auto& children = contentPanel_->Children();
     std::vector<toolkit::ElementPtr> marked;
     double running = 0;
     double removed = 0;

@@ -27,13 +27,13 @@ public:
     // How far the content reaches below the visible area (after correcting the offset).
     double AmountToScroll();
 
-    double ContentHeight() const { return _contentHeight; }
-    double ViewportHeight() const { return _viewportHeight; }
-    double YOffset() const { return _contentYOffset; }
+    double ContentHeight() const { return contentHeight_; }
+    double ViewportHeight() const { return viewportHeight_; }
+    double YOffset() const { return contentYOffset_; }
     void SetYOffset(double offset);
-    bool IsScrolling() const { return static_cast<bool>(_scrollStoryboard); }
+    bool IsScrolling() const { return static_cast<bool>(scrollStoryboard_); }
 
-    const std::shared_ptr<toolkit::StackPanel>& ContentPanel() const { return _contentPanel; }
+    const std::shared_ptr<toolkit::StackPanel>& ContentPanel() const { return contentPanel_; }
 
 private:
     void CorrectYOffset();
@@ -42,13 +42,13 @@ private:
     void ScrollStep();
     void RemovePastTextBlocks();
 
-    std::shared_ptr<toolkit::Canvas> _layoutRoot;
-    std::shared_ptr<toolkit::StackPanel> _contentPanel;
-    toolkit::Owned<toolkit::Storyboard> _scrollStoryboard;
-    double _contentHeight = 0;
-    double _viewportHeight = 0;
-    double _contentYOffset = 0;
-    bool _skipSizeChange = false;
+    std::shared_ptr<toolkit::Canvas> layoutRoot_;
+    std::shared_ptr<toolkit::StackPanel> contentPanel_;
+    toolkit::Owned<toolkit::Storyboard> scrollStoryboard_;
+    double contentHeight_ = 0;
+    double viewportHeight_ = 0;
+    double contentYOffset_ = 0;
+    bool skipSizeChange_ = false;
 };
 
 } // namespace Morvanel::UI::Controls

@@ -2,23 +2,23 @@
 
 namespace Morvanel::UI::Controls {
 
-Bookmark::Bookmark() : _layoutRoot(std::make_shared<toolkit::Grid>()), _bookmarkArt(std::make_shared<Art>()) {
-    _layoutRoot->SetName("LayoutRoot");
-    _layoutRoot->SetCursor(toolkit::Cursor::Hand);
-    _bookmarkArt->SetName("BookmarkArt");
-    _layoutRoot->Children().Add(_bookmarkArt);
-    SetContent(_layoutRoot);
+Bookmark::Bookmark() : layoutRoot_(std::make_shared<toolkit::Grid>()), bookmarkArt_(std::make_shared<Art>()) {
+    layoutRoot_->SetName("LayoutRoot");
+    layoutRoot_->SetCursor(toolkit::Cursor::Hand);
+    bookmarkArt_->SetName("BookmarkArt");
+    layoutRoot_->Children().Add(bookmarkArt_);
+    SetContent(layoutRoot_);
     // The root has no background: only the picture takes the mouse, so a bookmark without one
     // cannot be clicked.
-    _layoutRoot->MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs& args) {
+    layoutRoot_->MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs& args) {
         args.Handled = true;
         Click.Raise(*this);
     };
 }
 
 void Bookmark::SetArtID(std::string artId) {
-    _artId = std::move(artId);
-    _bookmarkArt->SetID(_artId);
+    artId_ = std::move(artId);
+    bookmarkArt_->SetID(artId_);
 }
 
 } // namespace Morvanel::UI::Controls

@@ -15,15 +15,15 @@ class Bookmark : public toolkit::UserControl {
 public:
     Bookmark();
 
-    const std::string& ArtID() const { return _artId; }
+    const std::string& ArtID() const { return artId_; }
     void SetArtID(std::string artId);
 
     toolkit::Event<Bookmark&> Click;
 
 private:
-    std::string _artId;
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<Art> _bookmarkArt;
+    std::string artId_;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<Art> bookmarkArt_;
 };
 
 } // namespace Morvanel::UI::Controls

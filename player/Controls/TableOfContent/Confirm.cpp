@@ -23,36 +23,36 @@ std::shared_ptr<toolkit::Button> ConfirmButton(const char* name, const char* cap
 } // namespace
 
 Confirm::Confirm()
-    : _title(std::make_shared<toolkit::TextBlock>()), _message(std::make_shared<toolkit::TextBlock>()),
-      _ok(ConfirmButton("BtnOK", "OK", toolkit::HorizontalAlignment::Right, {0, 0, 16, 0})),
-      _cancel(ConfirmButton("BtnCancel", "Cancel", toolkit::HorizontalAlignment::Left, {16, 0, 0, 0})) {
+    : title_(std::make_shared<toolkit::TextBlock>()), message_(std::make_shared<toolkit::TextBlock>()),
+      ok_(ConfirmButton("BtnOK", "OK", toolkit::HorizontalAlignment::Right, {0, 0, 16, 0})),
+      cancel_(ConfirmButton("BtnCancel", "Cancel", toolkit::HorizontalAlignment::Left, {16, 0, 0, 0})) {
     auto layoutRoot = DialogChrome::Panel(
         400, 300,
         {toolkit::GridLength::Pixels(40), toolkit::GridLength::Stars(), toolkit::GridLength::Pixels(40)});
     layoutRoot->Children().Add(
-        DialogChrome::TitleBar(_title, "Confirm?", toolkit::HorizontalAlignment::Center, {4, 0, 0, 0}));
+        DialogChrome::TitleBar(title_, "Confirm?", toolkit::HorizontalAlignment::Center, {4, 0, 0, 0}));
 
     auto messageBorder = DialogChrome::FrameBorder();
     toolkit::Grid::SetRow(*messageBorder, 1);
     auto messageGrid = std::make_shared<toolkit::Grid>();
     messageGrid->SetName("GridMessage");
     messageGrid->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
-    _message->SetName("TxtMessage");
-    _message->SetMargin({20, 10, 20, 20});
-    _message->SetTextAlignment(toolkit::TextAlignment::Center);
-    _message->SetTextWrapping(toolkit::TextWrapping::Wrap);
-    Current::Font::ApplyFont(Current::Font::FontType::Main, *_message);
-    _message->SetFontSize(20);
-    _message->SetText("Are you sure you want to confirm this action?");
-    messageGrid->Children().Add(_message);
+    message_->SetName("TxtMessage");
+    message_->SetMargin({20, 10, 20, 20});
+    message_->SetTextAlignment(toolkit::TextAlignment::Center);
+    message_->SetTextWrapping(toolkit::TextWrapping::Wrap);
+    Current::Font::ApplyFont(Current::Font::FontType::Main, *message_);
+    message_->SetFontSize(20);
+    message_->SetText("Are you sure you want to confirm this action?");
+    messageGrid->Children().Add(message_);
     messageBorder->SetChild(messageGrid);
     layoutRoot->Children().Add(messageBorder);
 
     auto buttonGrid = std::make_shared<toolkit::Grid>();
     buttonGrid->SetName("ButtonGrid");
     toolkit::Grid::SetRow(*buttonGrid, 2);
-    buttonGrid->Children().Add(_ok);
-    buttonGrid->Children().Add(_cancel);
+    buttonGrid->Children().Add(ok_);
+    buttonGrid->Children().Add(cancel_);
     layoutRoot->Children().Add(buttonGrid);
 
     layoutRoot->Children().Add(DialogChrome::OuterFrame(3));
@@ -61,30 +61,30 @@ Confirm::Confirm()
     veil->Children().Add(layoutRoot);
     SetContent(veil);
 
-    _ok->Click += [this] { Answer(true); };
-    _cancel->Click += [this] { Answer(false); };
+    ok_->Click += [this] { Answer(true); };
+    cancel_->Click += [this] { Answer(false); };
     SetVisibility(toolkit::Visibility::Collapsed);
 }
 
 void Confirm::SetTitle(std::string title) {
-    _titleText = std::move(title);
-    _title->SetText(_titleText);
+    titleText_ = std::move(title);
+    title_->SetText(titleText_);
 }
 
 void Confirm::SetMessage(std::string message) {
-    _messageText = std::move(message);
-    _message->SetText(_messageText);
+    messageText_ = std::move(message);
+    message_->SetText(messageText_);
 }
 
 void Confirm::SetOKText(std::string text) {
-    _okText = std::move(text);
-    _ok->SetCaption(_okText);
+    okText_ = std::move(text);
+    ok_->SetCaption(okText_);
 }
 
 void Confirm::SetCancelText(std::string text) {
-    _cancelText = std::move(text);
-    _cancel->SetCaption(_cancelText);
-    _cancel->SetVisibility(_cancelText.empty() ? toolkit::Visibility::Collapsed
+    cancelText_ = std::move(text);
+    cancel_->SetCaption(cancelText_);
+    cancel_->SetVisibility(cancelText_.empty() ? toolkit::Visibility::Collapsed
                                                : toolkit::Visibility::Visible);
 }
 

@@ -20,10 +20,10 @@ public:
 
     Confirm();
 
-    const std::string& Title() const { return _titleText; }
-    const std::string& Message() const { return _messageText; }
-    const std::string& OKText() const { return _okText; }
-    const std::string& CancelText() const { return _cancelText; }
+    const std::string& Title() const { return titleText_; }
+    const std::string& Message() const { return messageText_; }
+    const std::string& OKText() const { return okText_; }
+    const std::string& CancelText() const { return cancelText_; }
     void SetTitle(std::string title);
     void SetMessage(std::string message);
     void SetOKText(std::string text);
@@ -33,17 +33,17 @@ public:
     void Hide();
     bool IsShown() const { return IsVisible(); }
 
-    toolkit::Button& OKButton() { return *_ok; }
-    toolkit::Button& CancelButton() { return *_cancel; }
+    toolkit::Button& OKButton() { return *ok_; }
+    toolkit::Button& CancelButton() { return *cancel_; }
 
     toolkit::Event<Confirm&, const ConfirmAnswerEventArgs&> ConfirmAnswer;
 
 private:
     void Answer(bool ok);
 
-    std::string _titleText, _messageText, _okText, _cancelText;
-    std::shared_ptr<toolkit::TextBlock> _title, _message;
-    std::shared_ptr<toolkit::Button> _ok, _cancel;
+    std::string titleText_, messageText_, okText_, cancelText_;
+    std::shared_ptr<toolkit::TextBlock> title_, message_;
+    std::shared_ptr<toolkit::Button> ok_, cancel_;
 };
 
 } // namespace Morvanel::UI::Controls

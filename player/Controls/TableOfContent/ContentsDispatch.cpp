@@ -37,55 +37,55 @@ bool IsAbsoluteWebAddress(const std::string& url) {
 
 ContentsDispatch::ContentsDispatch(ContentsHost& host, Confirm& confirmQuit,
                                    Confirm& confirmSaveBeforeRestart)
-    : _host(host), _confirmQuit(confirmQuit), _confirmSaveBeforeRestart(confirmSaveBeforeRestart) {
-    _quitAnswer =
-        _confirmQuit.ConfirmAnswer.Connect([this](Confirm&, const Confirm::ConfirmAnswerEventArgs& answer) {
+    : host_(host), confirmQuit_(confirmQuit), confirmSaveBeforeRestart_(confirmSaveBeforeRestart) {
+    quitAnswer_ =
+        confirmQuit_.ConfirmAnswer.Connect([this](Confirm&, const Confirm::ConfirmAnswerEventArgs& answer) {
             if (answer.IsAnswerOK) Quit();
         });
-    _saveAnswer = _confirmSaveBeforeRestart.ConfirmAnswer.Connect(
+    saveAnswer_ = confirmSaveBeforeRestart_.ConfirmAnswer.Connect(
         [this](Confirm&, const Confirm::ConfirmAnswerEventArgs& answer) {
             if (!answer.IsAnswerOK) {
-                if (const std::function<void()> reset = std::exchange(_reset, {})) reset();
+                if (const std::function<void()> reset = std::exchange(reset_, {})) reset();
                 return;
             }
             // The story's save runs first; SaveCompleted carries the restart out after it.
-            _restartAfterSave = true;
-            _host.Input("save");
+            restartAfterSave_ = true;
+            host_.Input("save");
         });
 }
 
 void ContentsDispatch::Dispatch(TableOfContentAction action) {
     StoryHandle::TocArgs args;
     args.TocItem = action;
-    args.LeftPage = _host.MiscPageLeft();
-    args.RightPage = _host.MiscPageRight();
+    args.LeftPage = host_.MiscPageLeft();
+    args.RightPage = host_.MiscPageRight();
     if (Game::StoryHandle && Game::StoryHandle->TocSelect(args)) return;
     using Action = TableOfContentAction;
     switch (action) {
     case Action::Introduction:
-        _host.ShowManual();
+        host_.ShowManual();
         break;
     case Action::StartNewGame:
         RestartGameInit();
         break;
     case Action::ContinueGame:
-        _host.GoTo("Story");
+        host_.GoTo("Story");
         break;
     case Action::SaveGame:
-        _host.Input("save");
+        host_.Input("save");
         break;
     case Action::RestoreGame:
-        _host.Input("restore");
+        host_.Input("restore");
         break;
     case Action::Quit:
         QuitGameInit();
         break;
     case Action::Hints:
-        _host.ShowStoryAidHints();
-        _host.GoTo("Story");
+        host_.ShowStoryAidHints();
+        host_.GoTo("Story");
         break;
     case Action::Settings:
-        _host.ShowSettings();
+        host_.ShowSettings();
         break;
     case Action::Transcript:
     case Action::Map:
@@ -113,18 +113,18 @@ void ContentsDispatch::RestartForSettings(std::function<void()> storePreferences
 void ContentsDispatch::AskThenReset(std::function<void()> reset) {
     Game::GameMode = GameModes::Restart;
     if (Game::IsStoryChanged) {
-        _reset = std::move(reset);
-        _confirmSaveBeforeRestart.Show();
+        reset_ = std::move(reset);
+        confirmSaveBeforeRestart_.Show();
         return;
     }
-    _reset = {};
+    reset_ = {};
     reset();
 }
 
 void ContentsDispatch::SaveCompleted(SaveResult result) {
-    if (!_restartAfterSave) return;
-    _restartAfterSave = false;
-    const std::function<void()> reset = std::exchange(_reset, {});
+    if (!restartAfterSave_) return;
+    restartAfterSave_ = false;
+    const std::function<void()> reset = std::exchange(reset_, {});
     // A save cancelled or not stored keeps the game: the reader is back at its command line.
     if (result != SaveResult::Stored) {
         Game::GameMode = GameModes::Story;
@@ -136,7 +136,7 @@ void ContentsDispatch::SaveCompleted(SaveResult result) {
 }
 
 void ContentsDispatch::RestartGame() {
-    _restartAfterSave = false;
+    restartAfterSave_ = false;
     if (Game::IsStoryRunning) {
         Settings::SetIsRestartingGame(true);
         if (CallResetStory()) return;
@@ -149,13 +149,13 @@ void ContentsDispatch::RestartGame() {
     Game::GameMode = GameModes::Story;
     Game::MaxPageIndex = StoryRunningMaxPageIndex;
     Game::IsStoryRunning = true;
-    _host.RefreshContents();
-    _host.GoTo("BackPage");
-    _host.ShowBookmarks();
+    host_.RefreshContents();
+    host_.GoTo("BackPage");
+    host_.ShowBookmarks();
 }
 
 void ContentsDispatch::QuitGameInit() {
-    _confirmQuit.Show();
+    confirmQuit_.Show();
 }
 
 void ContentsDispatch::Quit() {

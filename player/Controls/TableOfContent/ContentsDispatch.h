@@ -26,9 +26,9 @@ public:
 
     void Dispatch(TableOfContentAction action);
 
-    void BookmarkTOCClick() { _host.GoTo("TOC"); }
-    void BookmarkLoadClick() { _host.Input("restore"); }
-    void BookmarkSaveClick() { _host.Input("save"); }
+    void BookmarkTOCClick() { host_.GoTo("TOC"); }
+    void BookmarkLoadClick() { host_.Input("restore"); }
+    void BookmarkSaveClick() { host_.Input("save"); }
 
     void RestartGameInit();
     // A first start when no story runs yet, else the restart flag and a reset of the host page.
@@ -40,7 +40,7 @@ public:
     // The story page calls this once the story's save has been answered and the engine has gone on:
     // a restart that waited for it goes on only when the save was stored.
     void SaveCompleted(SaveResult result);
-    bool IsRestartWaitingForSave() const { return _restartAfterSave; }
+    bool IsRestartWaitingForSave() const { return restartAfterSave_; }
 
     static constexpr int StoryRunningMaxPageIndex = 999999;
 
@@ -49,13 +49,13 @@ private:
     // Sets the restart mode and asks "Save Game?" when the reader has played, else resets at once.
     void AskThenReset(std::function<void()> reset);
 
-    ContentsHost& _host;
-    Confirm& _confirmQuit;
-    Confirm& _confirmSaveBeforeRestart;
-    toolkit::Subscription _quitAnswer, _saveAnswer;
-    bool _restartAfterSave = false;
+    ContentsHost& host_;
+    Confirm& confirmQuit_;
+    Confirm& confirmSaveBeforeRestart_;
+    toolkit::Subscription quitAnswer_, saveAnswer_;
+    bool restartAfterSave_ = false;
     // What a confirmed restart does once the game is saved or given up (the book's or the form's).
-    std::function<void()> _reset;
+    std::function<void()> reset_;
 };
 
 } // namespace Morvanel::UI::Controls

@@ -8,16 +8,16 @@
 namespace Morvanel::UI::Controls {
 
 TableOfContent::TableOfContent()
-    : _layoutRoot(std::make_shared<toolkit::Grid>()), _contentList(std::make_shared<toolkit::StackPanel>()) {
-    _layoutRoot->SetName("LayoutRoot");
-    _layoutRoot->SetBackground(toolkit::SolidBrush({0, 255, 255, 255}));
-    _layoutRoot->SetWidth(Settings::BookPageInnerContentWidth);
-    _layoutRoot->SetHeight(Settings::BookPageInnerContentHeight);
-    _contentList->SetName("ContentList");
-    _contentList->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
-    _contentList->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
-    _layoutRoot->Children().Add(_contentList);
-    SetContent(_layoutRoot);
+    : layoutRoot_(std::make_shared<toolkit::Grid>()), contentList_(std::make_shared<toolkit::StackPanel>()) {
+    layoutRoot_->SetName("LayoutRoot");
+    layoutRoot_->SetBackground(toolkit::SolidBrush({0, 255, 255, 255}));
+    layoutRoot_->SetWidth(Settings::BookPageInnerContentWidth);
+    layoutRoot_->SetHeight(Settings::BookPageInnerContentHeight);
+    contentList_->SetName("ContentList");
+    contentList_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
+    contentList_->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
+    layoutRoot_->Children().Add(contentList_);
+    SetContent(layoutRoot_);
 
     auto title = std::make_shared<toolkit::TextBlock>();
     title->SetName("TitleText");
@@ -27,26 +27,26 @@ TableOfContent::TableOfContent()
     Current::Font::ApplyFont(Current::Font::FontType::Header, *title);
     title->SetFontSize(24);
     title->SetText("- Table of Contents -");
-    _contentList->Children().Add(title);
+    contentList_->Children().Add(title);
     auto spacer = std::make_shared<toolkit::TextBlock>();
     spacer->SetWidth(10);
     spacer->SetHeight(20);
     spacer->SetText(" ");
-    _contentList->Children().Add(spacer);
+    contentList_->Children().Add(spacer);
 
     // The optional entries appear when their key word occurs anywhere in TOCs (case-sensitive).
     AddEntry("BtnIntroduction", "Introduction", EntryState::Enabled, "Introduction", Action::Introduction);
     AddEntry("BtnStartNewGame", "Start a New Game", EntryState::Enabled, nullptr, Action::StartNewGame);
-    _storyEntries.push_back(
+    storyEntries_.push_back(
         AddEntry("BtnMap", "Review The Game Map", EntryState::Disabled, "Map", Action::Map));
-    _storyEntries.push_back(
+    storyEntries_.push_back(
         AddEntry("BtnRestoreGame", "Load A Saved Game", EntryState::Disabled, nullptr, Action::RestoreGame));
-    _storyEntries.push_back(
+    storyEntries_.push_back(
         AddEntry("BtnSaveGame", "Save The Current Game", EntryState::Disabled, nullptr, Action::SaveGame));
-    _storyEntries.push_back(AddEntry("BtnHints", "Get Hints", EntryState::Disabled, "Hints", Action::Hints));
+    storyEntries_.push_back(AddEntry("BtnHints", "Get Hints", EntryState::Disabled, "Hints", Action::Hints));
     AddEntry("BtnHelp", "Get Help", EntryState::Disabled, "Help", std::nullopt);
     AddEntry("BtnCredits", "Credits", EntryState::Disabled, "Credits", std::nullopt);
-    _storyEntries.push_back(
+    storyEntries_.push_back(
         AddEntry("BtnContinueGame", "Continue Game", EntryState::Disabled, nullptr, Action::ContinueGame));
     AddEntry("BtnSettings", "Settings", EntryState::Enabled, "Settings", Action::Settings);
     AddEntry("BtnQuit", "Quit", EntryState::Enabled, "Quit", Action::Quit);
@@ -66,18 +66,18 @@ std::shared_ptr<TextButton> TableOfContent::AddEntry(const char* name, const cha
         button->Click += [this, action](TextButton&) {
             if (!TableOfContentAction.Empty()) TableOfContentAction.Raise(*this, {*action});
         };
-    _contentList->Children().Add(button);
+    contentList_->Children().Add(button);
     return button;
 }
 
 TextButton& TableOfContent::Entry(const char* name) {
-    auto* e = _contentList->FindName(name);
+    auto* e = contentList_->FindName(name);
     if (!e) throw std::out_of_range(name);
     return dynamic_cast<TextButton&>(*e);
 }
 
 void TableOfContent::Refresh() {
-    for (const auto& entry : _storyEntries)
+    for (const auto& entry : storyEntries_)
         entry->SetEnabled(Current::Game::IsStoryRunning);
 }
 

@@ -26,7 +26,7 @@ public:
     void Refresh();
 
     TextButton& Entry(const char* name);
-    toolkit::StackPanel& ContentList() { return *_contentList; }
+    toolkit::StackPanel& ContentList() { return *contentList_; }
 
     toolkit::Event<TableOfContent&, const TableOfContentActionEventArgs&> TableOfContentAction;
 
@@ -36,9 +36,9 @@ private:
     std::shared_ptr<TextButton> AddEntry(const char* name, const char* caption, EntryState state,
                                          const char* keyWord, std::optional<Action> action);
 
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<toolkit::StackPanel> _contentList;
-    std::vector<std::shared_ptr<TextButton>> _storyEntries;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<toolkit::StackPanel> contentList_;
+    std::vector<std::shared_ptr<TextButton>> storyEntries_;
 };
 
 } // namespace Morvanel::UI::Controls

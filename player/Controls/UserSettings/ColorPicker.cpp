@@ -65,47 +65,47 @@ int Whole(double value) {
 } // namespace
 
 ColorPicker::ColorPicker()
-    : m_selectedColor(Color::FromUInt(0xFFFF0000)), _layoutRoot(std::make_shared<toolkit::Grid>()),
-      _rectHueMonitor(Monitor("rectHueMonitor", 20, SquareSize)),
-      _rectSampleMonitor(Monitor("rectSampleMonitor", SquareSize, SquareSize)),
-      _rectSample(
+    : selectedColor_(Color::FromUInt(0xFFFF0000)), layoutRoot_(std::make_shared<toolkit::Grid>()),
+      rectHueMonitor_(Monitor("rectHueMonitor", 20, SquareSize)),
+      rectSampleMonitor_(Monitor("rectSampleMonitor", SquareSize, SquareSize)),
+      rectSample_(
           Rect("rectSample", SquareSize, SquareSize, toolkit::SolidBrush(Color::FromUInt(0xFFFF0000)))),
-      _selectedColorStrip(Rect("SelectedColor", 218, 20, toolkit::SolidBrush(m_selectedColor))),
-      _hueSelector(std::make_shared<toolkit::Canvas>()), _sampleSelector(std::make_shared<toolkit::Canvas>()),
-      _hexValue(std::make_shared<toolkit::TextBlock>()), _sliderOpacity(std::make_shared<toolkit::Slider>()),
-      _btnOk(std::make_shared<toolkit::Button>()), _btnCancel(std::make_shared<toolkit::Button>()) {
+      selectedColorStrip_(Rect("SelectedColor", 218, 20, toolkit::SolidBrush(selectedColor_))),
+      hueSelector_(std::make_shared<toolkit::Canvas>()), sampleSelector_(std::make_shared<toolkit::Canvas>()),
+      hexValue_(std::make_shared<toolkit::TextBlock>()), sliderOpacity_(std::make_shared<toolkit::Slider>()),
+      btnOk_(std::make_shared<toolkit::Button>()), btnCancel_(std::make_shared<toolkit::Button>()) {
     auto canvas = std::make_shared<toolkit::Canvas>();
     BuildHueBar(*canvas);
     BuildSquare(*canvas);
     BuildResultStrip(*canvas);
 
-    _sliderOpacity->SetName("SliderOpacity");
-    _sliderOpacity->SetOrientation(toolkit::Orientation::Vertical);
-    _sliderOpacity->SetWidth(16);
-    _sliderOpacity->SetHeight(SquareSize);
-    _sliderOpacity->SetRange(0, 255);
-    _sliderOpacity->SetValue(255);
-    _sliderOpacity->SetBackground(toolkit::SolidBrush(toolkit::Colors::Black));
-    _sliderOpacity->SetToolTip(
+    sliderOpacity_->SetName("SliderOpacity");
+    sliderOpacity_->SetOrientation(toolkit::Orientation::Vertical);
+    sliderOpacity_->SetWidth(16);
+    sliderOpacity_->SetHeight(SquareSize);
+    sliderOpacity_->SetRange(0, 255);
+    sliderOpacity_->SetValue(255);
+    sliderOpacity_->SetBackground(toolkit::SolidBrush(toolkit::Colors::Black));
+    sliderOpacity_->SetToolTip(
         "Transparency for allowing the book page to be visible under the chosen color.");
-    _sliderOpacity->ValueChanged += [this](double, double) { UpdateSample(m_sampleX, m_sampleY); };
-    Place(*canvas, _sliderOpacity, 204, 0);
+    sliderOpacity_->ValueChanged += [this](double, double) { UpdateSample(sampleX_, sampleY_); };
+    Place(*canvas, sliderOpacity_, 204, 0);
 
     BuildButtons(*canvas);
 
-    _layoutRoot->SetName("LayoutRoot");
-    _layoutRoot->SetWidth(220);
-    _layoutRoot->SetHeight(222);
-    _layoutRoot->Children().Add(canvas);
+    layoutRoot_->SetName("LayoutRoot");
+    layoutRoot_->SetWidth(220);
+    layoutRoot_->SetHeight(222);
+    layoutRoot_->Children().Add(canvas);
     auto border = std::make_shared<toolkit::Border>();
     border->SetBorderBrush(toolkit::SolidBrush(toolkit::Colors::Black));
     border->SetBackground(toolkit::SolidBrush(toolkit::Colors::Black));
     border->SetBorderThickness(10);
     border->SetCornerRadius(10);
-    border->SetChild(_layoutRoot);
+    border->SetChild(layoutRoot_);
     SetContent(border);
 
-    UpdateSample(m_sampleX, m_sampleY);
+    UpdateSample(sampleX_, sampleY_);
     SetVisibility(toolkit::Visibility::Collapsed);
 }
 
@@ -117,35 +117,35 @@ void ColorPicker::BuildHueBar(toolkit::Canvas& canvas) {
         {Color::FromUInt(0xffff0000), 1.00}};
     Place(canvas, Rect("", 20, SquareSize, toolkit::LinearGradientBrush({0, 0}, {0, 1}, stops)), 0, 0);
 
-    _hueSelector->SetName("HueSelector");
-    _hueSelector->SetWidth(20);
-    _hueSelector->SetHeight(8);
-    _hueSelector->SetIsHitTestVisible(false);
-    _hueSelector->Children().Add(Arrow(0, 5));
-    _hueSelector->Children().Add(Arrow(20, 15));
-    Place(canvas, _hueSelector, 0, -4);
+    hueSelector_->SetName("HueSelector");
+    hueSelector_->SetWidth(20);
+    hueSelector_->SetHeight(8);
+    hueSelector_->SetIsHitTestVisible(false);
+    hueSelector_->Children().Add(Arrow(0, 5));
+    hueSelector_->Children().Add(Arrow(20, 15));
+    Place(canvas, hueSelector_, 0, -4);
 
-    _rectHueMonitor->MouseLeftButtonDown += [this](toolkit::MouseButtonEventArgs& e) {
-        m_sliderMouseDown = _rectHueMonitor->CaptureMouse();
-        UpdateSelection(Whole(e.GetPosition(_rectHueMonitor.get()).Y));
+    rectHueMonitor_->MouseLeftButtonDown += [this](toolkit::MouseButtonEventArgs& e) {
+        sliderMouseDown_ = rectHueMonitor_->CaptureMouse();
+        UpdateSelection(Whole(e.GetPosition(rectHueMonitor_.get()).Y));
         e.Handled = true;
     };
-    _rectHueMonitor->MouseMove += [this](toolkit::MouseEventArgs& e) {
-        if (!m_sliderMouseDown) return;
-        UpdateSelection(std::clamp(Whole(e.GetPosition(_rectHueMonitor.get()).Y), 0, SquareSize));
+    rectHueMonitor_->MouseMove += [this](toolkit::MouseEventArgs& e) {
+        if (!sliderMouseDown_) return;
+        UpdateSelection(std::clamp(Whole(e.GetPosition(rectHueMonitor_.get()).Y), 0, SquareSize));
     };
-    _rectHueMonitor->MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs& e) {
-        m_sliderMouseDown = false;
-        _rectHueMonitor->ReleaseMouseCapture();
+    rectHueMonitor_->MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs& e) {
+        sliderMouseDown_ = false;
+        rectHueMonitor_->ReleaseMouseCapture();
         e.Handled = true;
     };
-    _rectHueMonitor->LostMouseCapture += [this] { m_sliderMouseDown = false; };
-    Place(canvas, _rectHueMonitor, 0, 0);
+    rectHueMonitor_->LostMouseCapture += [this] { sliderMouseDown_ = false; };
+    Place(canvas, rectHueMonitor_, 0, 0);
 }
 
 void ColorPicker::BuildSquare(toolkit::Canvas& canvas) {
     auto square = std::make_shared<toolkit::Canvas>();
-    square->Children().Add(_rectSample);
+    square->Children().Add(rectSample_);
     square->Children().Add(
         Rect("rectWhiteGradient", SquareSize, SquareSize,
              toolkit::LinearGradientBrush(
@@ -155,51 +155,51 @@ void ColorPicker::BuildSquare(toolkit::Canvas& canvas) {
              toolkit::LinearGradientBrush(
                  {0, 1}, {0, 0}, {{Color::FromUInt(0xff000000), 0}, {Color::FromUInt(0x00000000), 1}})));
 
-    _sampleSelector->SetName("SampleSelector");
-    _sampleSelector->SetWidth(10);
-    _sampleSelector->SetHeight(10);
-    _sampleSelector->SetIsHitTestVisible(false);
-    _sampleSelector->Children().Add(Ring(toolkit::Colors::White, 3));
-    _sampleSelector->Children().Add(Ring(toolkit::Colors::Black, 1));
-    square->Children().Add(_sampleSelector);
+    sampleSelector_->SetName("SampleSelector");
+    sampleSelector_->SetWidth(10);
+    sampleSelector_->SetHeight(10);
+    sampleSelector_->SetIsHitTestVisible(false);
+    sampleSelector_->Children().Add(Ring(toolkit::Colors::White, 3));
+    sampleSelector_->Children().Add(Ring(toolkit::Colors::Black, 1));
+    square->Children().Add(sampleSelector_);
 
     // A press lands inside the square; a drag may leave it, and the sample stays at its edge.
     enum class Bounds { AsIs, ClampToSquare };
     const auto store = [this](toolkit::MouseEventArgs& e, Bounds bounds) {
         const bool clamp = bounds == Bounds::ClampToSquare;
-        const toolkit::Point p = e.GetPosition(_rectSampleMonitor.get());
-        m_sampleX = clamp ? std::clamp(Whole(p.X), 0, SquareSize) : Whole(p.X);
-        m_sampleY = clamp ? std::clamp(Whole(p.Y), 0, SquareSize) : Whole(p.Y);
-        UpdateSample(m_sampleX, m_sampleY);
+        const toolkit::Point p = e.GetPosition(rectSampleMonitor_.get());
+        sampleX_ = clamp ? std::clamp(Whole(p.X), 0, SquareSize) : Whole(p.X);
+        sampleY_ = clamp ? std::clamp(Whole(p.Y), 0, SquareSize) : Whole(p.Y);
+        UpdateSample(sampleX_, sampleY_);
     };
-    _rectSampleMonitor->MouseLeftButtonDown += [this, store](toolkit::MouseButtonEventArgs& e) {
-        m_sampleMouseDown = _rectSampleMonitor->CaptureMouse();
+    rectSampleMonitor_->MouseLeftButtonDown += [this, store](toolkit::MouseButtonEventArgs& e) {
+        sampleMouseDown_ = rectSampleMonitor_->CaptureMouse();
         store(e, Bounds::AsIs);
         e.Handled = true;
     };
-    _rectSampleMonitor->MouseMove += [this, store](toolkit::MouseEventArgs& e) {
-        if (m_sampleMouseDown) store(e, Bounds::ClampToSquare);
+    rectSampleMonitor_->MouseMove += [this, store](toolkit::MouseEventArgs& e) {
+        if (sampleMouseDown_) store(e, Bounds::ClampToSquare);
     };
-    _rectSampleMonitor->MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs& e) {
-        _rectSampleMonitor->ReleaseMouseCapture();
-        m_sampleMouseDown = false;
+    rectSampleMonitor_->MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs& e) {
+        rectSampleMonitor_->ReleaseMouseCapture();
+        sampleMouseDown_ = false;
         e.Handled = true;
     };
-    _rectSampleMonitor->LostMouseCapture += [this] { m_sampleMouseDown = false; };
-    square->Children().Add(_rectSampleMonitor);
+    rectSampleMonitor_->LostMouseCapture += [this] { sampleMouseDown_ = false; };
+    square->Children().Add(rectSampleMonitor_);
     Place(canvas, square, 20, 0);
 }
 
 void ColorPicker::BuildResultStrip(toolkit::Canvas& canvas) {
     auto strip = std::make_shared<toolkit::Canvas>();
-    strip->Children().Add(_selectedColorStrip);
+    strip->Children().Add(selectedColorStrip_);
     strip->Children().Add(Rect("", 70, 20, toolkit::SolidBrush(toolkit::Colors::Black)));
-    _hexValue->SetName("HexValue");
-    _hexValue->SetFontFamily("Arial");
-    _hexValue->SetFontSize(11);
-    _hexValue->SetForeground(toolkit::SolidBrush(toolkit::Colors::White));
-    _hexValue->SetWidth(100);
-    Place(*strip, _hexValue, 5, 4);
+    hexValue_->SetName("HexValue");
+    hexValue_->SetFontFamily("Arial");
+    hexValue_->SetFontSize(11);
+    hexValue_->SetForeground(toolkit::SolidBrush(toolkit::Colors::White));
+    hexValue_->SetWidth(100);
+    Place(*strip, hexValue_, 5, 4);
     Place(canvas, strip, 0, SquareSize);
 }
 
@@ -224,45 +224,45 @@ void PlainButton(toolkit::Button& button, const char* name, const char* caption,
 void ColorPicker::BuildButtons(toolkit::Canvas& canvas) {
     auto buttons = std::make_shared<toolkit::Grid>();
     buttons->SetWidth(218);
-    PlainButton(*_btnCancel, "BtnCancel", "Cancel", toolkit::HorizontalAlignment::Left);
-    _btnCancel->Click += [this] { Hide(); };
-    PlainButton(*_btnOk, "BtnOK", "OK", toolkit::HorizontalAlignment::Right);
-    _btnOk->Click += [this] { Accept(); };
-    buttons->Children().Add(_btnCancel);
-    buttons->Children().Add(_btnOk);
+    PlainButton(*btnCancel_, "BtnCancel", "Cancel", toolkit::HorizontalAlignment::Left);
+    btnCancel_->Click += [this] { Hide(); };
+    PlainButton(*btnOk_, "BtnOK", "OK", toolkit::HorizontalAlignment::Right);
+    btnOk_->Click += [this] { Accept(); };
+    buttons->Children().Add(btnCancel_);
+    buttons->Children().Add(btnOk_);
     Place(canvas, buttons, 0, 202);
 }
 
 std::uint8_t ColorPicker::SliderAlpha() const {
-    return static_cast<std::uint8_t>(std::clamp(Whole(_sliderOpacity->Value()), 0, 255));
+    return static_cast<std::uint8_t>(std::clamp(Whole(sliderOpacity_->Value()), 0, 255));
 }
 
 void ColorPicker::UpdateSelection(int y) {
     const int huePos = Whole(y / static_cast<double>(SquareSize) * 255);
-    _rectSample->SetFill(toolkit::SolidBrush(m_colorSpace.GetColorFromPosition(huePos * 6, SliderAlpha())));
-    toolkit::Canvas::SetTop(*_hueSelector, y - 4);
-    m_selectedHue = static_cast<float>(y / static_cast<double>(SquareSize)) * 360.0f;
-    UpdateSample(m_sampleX, m_sampleY);
+    rectSample_->SetFill(toolkit::SolidBrush(colorSpace_.GetColorFromPosition(huePos * 6, SliderAlpha())));
+    toolkit::Canvas::SetTop(*hueSelector_, y - 4);
+    selectedHue_ = static_cast<float>(y / static_cast<double>(SquareSize)) * 360.0f;
+    UpdateSample(sampleX_, sampleY_);
 }
 
 void ColorPicker::UpdateSample(int x, int y) {
-    toolkit::Canvas::SetLeft(*_sampleSelector, x - 5);
-    toolkit::Canvas::SetTop(*_sampleSelector, y - 5);
+    toolkit::Canvas::SetLeft(*sampleSelector_, x - 5);
+    toolkit::Canvas::SetTop(*sampleSelector_, y - 5);
     const float value = 1.0f - static_cast<float>(y / static_cast<double>(SquareSize));
     const float saturation = static_cast<float>(x / static_cast<double>(SquareSize));
-    m_selectedColor = m_colorSpace.ConvertHsvToRgb(m_selectedHue, saturation, value);
-    m_selectedColor.A = SliderAlpha();
+    selectedColor_ = colorSpace_.ConvertHsvToRgb(selectedHue_, saturation, value);
+    selectedColor_.A = SliderAlpha();
     ShowSelectedColor();
 }
 
 void ColorPicker::ShowSelectedColor() {
-    _selectedColorStrip->SetFill(toolkit::SolidBrush(m_selectedColor));
-    _hexValue->SetText(m_colorSpace.GetHexCode(m_selectedColor));
+    selectedColorStrip_->SetFill(toolkit::SolidBrush(selectedColor_));
+    hexValue_->SetText(colorSpace_.GetHexCode(selectedColor_));
 }
 
 void ColorPicker::Show(ColorPickerButton& swatch) {
-    _colorPickerBtn = &swatch;
-    m_selectedColor = swatch.SelectedColor();
+    colorPickerBtn_ = &swatch;
+    selectedColor_ = swatch.SelectedColor();
     ShowSelectedColor();
     SetVisibility(toolkit::Visibility::Visible);
 }
@@ -272,7 +272,7 @@ void ColorPicker::Hide() {
 }
 
 void ColorPicker::Accept() {
-    if (_colorPickerBtn) _colorPickerBtn->SetSelectedBrush(toolkit::SolidBrush(m_selectedColor));
+    if (colorPickerBtn_) colorPickerBtn_->SetSelectedBrush(toolkit::SolidBrush(selectedColor_));
     UserSettingsForm::OnUpdatePreview(*this);
     Hide();
 }

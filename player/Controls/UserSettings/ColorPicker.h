@@ -29,21 +29,21 @@ public:
     void Show(ColorPickerButton& swatch);
     void Hide();
 
-    toolkit::Color SelectedColor() const { return m_selectedColor; }
-    float SelectedHue() const { return m_selectedHue; }
-    int SampleX() const { return m_sampleX; }
-    int SampleY() const { return m_sampleY; }
-    std::string HexText() const { return _hexValue->Text(); }
+    toolkit::Color SelectedColor() const { return selectedColor_; }
+    float SelectedHue() const { return selectedHue_; }
+    int SampleX() const { return sampleX_; }
+    int SampleY() const { return sampleY_; }
+    std::string HexText() const { return hexValue_->Text(); }
 
-    toolkit::Rectangle& HueMonitor() { return *_rectHueMonitor; }
-    toolkit::Rectangle& SampleMonitor() { return *_rectSampleMonitor; }
-    toolkit::Rectangle& Sample() { return *_rectSample; }
-    toolkit::Rectangle& SelectedColorStrip() { return *_selectedColorStrip; }
-    toolkit::Canvas& HueSelector() { return *_hueSelector; }
-    toolkit::Canvas& SampleSelector() { return *_sampleSelector; }
-    toolkit::Slider& Opacity() { return *_sliderOpacity; }
-    toolkit::Button& OKButton() { return *_btnOk; }
-    toolkit::Button& CancelButton() { return *_btnCancel; }
+    toolkit::Rectangle& HueMonitor() { return *rectHueMonitor_; }
+    toolkit::Rectangle& SampleMonitor() { return *rectSampleMonitor_; }
+    toolkit::Rectangle& Sample() { return *rectSample_; }
+    toolkit::Rectangle& SelectedColorStrip() { return *selectedColorStrip_; }
+    toolkit::Canvas& HueSelector() { return *hueSelector_; }
+    toolkit::Canvas& SampleSelector() { return *sampleSelector_; }
+    toolkit::Slider& Opacity() { return *sliderOpacity_; }
+    toolkit::Button& OKButton() { return *btnOk_; }
+    toolkit::Button& CancelButton() { return *btnCancel_; }
 
 private:
     void BuildHueBar(toolkit::Canvas& canvas);
@@ -58,21 +58,21 @@ private:
     std::uint8_t SliderAlpha() const;
     void Accept();
 
-    ColorSpace m_colorSpace;
-    bool m_sliderMouseDown = false;
-    bool m_sampleMouseDown = false;
-    float m_selectedHue = 0;
-    int m_sampleX = SquareSize;
-    int m_sampleY = 0;
-    toolkit::Color m_selectedColor;
-    ColorPickerButton* _colorPickerBtn = nullptr;
+    ColorSpace colorSpace_;
+    bool sliderMouseDown_ = false;
+    bool sampleMouseDown_ = false;
+    float selectedHue_ = 0;
+    int sampleX_ = SquareSize;
+    int sampleY_ = 0;
+    toolkit::Color selectedColor_;
+    ColorPickerButton* colorPickerBtn_ = nullptr;
 
-    std::shared_ptr<toolkit::Grid> _layoutRoot;
-    std::shared_ptr<toolkit::Rectangle> _rectHueMonitor, _rectSampleMonitor, _rectSample, _selectedColorStrip;
-    std::shared_ptr<toolkit::Canvas> _hueSelector, _sampleSelector;
-    std::shared_ptr<toolkit::TextBlock> _hexValue;
-    std::shared_ptr<toolkit::Slider> _sliderOpacity;
-    std::shared_ptr<toolkit::Button> _btnOk, _btnCancel;
+    std::shared_ptr<toolkit::Grid> layoutRoot_;
+    std::shared_ptr<toolkit::Rectangle> rectHueMonitor_, rectSampleMonitor_, rectSample_, selectedColorStrip_;
+    std::shared_ptr<toolkit::Canvas> hueSelector_, sampleSelector_;
+    std::shared_ptr<toolkit::TextBlock> hexValue_;
+    std::shared_ptr<toolkit::Slider> sliderOpacity_;
+    std::shared_ptr<toolkit::Button> btnOk_, btnCancel_;
 };
 
 } // namespace Morvanel::UI::Controls::UserSettings

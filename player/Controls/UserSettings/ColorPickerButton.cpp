@@ -2,24 +2,24 @@
 
 namespace Morvanel::UI::Controls::UserSettings {
 
-ColorPickerButton::ColorPickerButton() : _btnColor(std::make_shared<toolkit::Rectangle>()) {
-    _btnColor->SetName("BtnColor");
-    _btnColor->SetWidth(50);
-    _btnColor->SetHeight(18);
-    _btnColor->SetRadius(4, 4);
-    _btnColor->SetStroke(toolkit::SolidBrush(toolkit::Colors::Black));
-    _btnColor->SetStrokeThickness(1);
-    _btnColor->SetCursor(toolkit::Cursor::Hand);
-    _btnColor->SetFill(toolkit::SolidBrush(toolkit::Color::FromUInt(0xFFFF0000)));
-    _btnColor->MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs& e) {
+ColorPickerButton::ColorPickerButton() : btnColor_(std::make_shared<toolkit::Rectangle>()) {
+    btnColor_->SetName("BtnColor");
+    btnColor_->SetWidth(50);
+    btnColor_->SetHeight(18);
+    btnColor_->SetRadius(4, 4);
+    btnColor_->SetStroke(toolkit::SolidBrush(toolkit::Colors::Black));
+    btnColor_->SetStrokeThickness(1);
+    btnColor_->SetCursor(toolkit::Cursor::Hand);
+    btnColor_->SetFill(toolkit::SolidBrush(toolkit::Color::FromUInt(0xFFFF0000)));
+    btnColor_->MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs& e) {
         e.Handled = true;
         if (!Click.Empty()) Click.Raise(*this);
     };
-    SetContent(_btnColor);
+    SetContent(btnColor_);
 }
 
 void ColorPickerButton::SetSelectedBrush(toolkit::BrushPtr brush) {
-    _btnColor->SetFill(std::move(brush));
+    btnColor_->SetFill(std::move(brush));
 }
 
 toolkit::Color ColorPickerButton::SelectedColor() const {

@@ -15,17 +15,17 @@ public:
     ColorPickerButton();
 
     // The swatch's colour, a plain one-colour brush (red until the form sets one).
-    const toolkit::BrushPtr& SelectedBrush() const { return _btnColor->Fill(); }
+    const toolkit::BrushPtr& SelectedBrush() const { return btnColor_->Fill(); }
     void SetSelectedBrush(toolkit::BrushPtr brush);
     // The colour of the brush (opaque black when it has none).
     toolkit::Color SelectedColor() const;
 
-    toolkit::Rectangle& Swatch() { return *_btnColor; }
+    toolkit::Rectangle& Swatch() { return *btnColor_; }
 
     toolkit::Event<ColorPickerButton&> Click;
 
 private:
-    std::shared_ptr<toolkit::Rectangle> _btnColor;
+    std::shared_ptr<toolkit::Rectangle> btnColor_;
 };
 
 } // namespace Morvanel::UI::Controls::UserSettings

@@ -58,49 +58,49 @@ const char* StyleValue(bool bold, bool italic) {
 } // namespace
 
 FontPicker::FontPicker()
-    : _tbFontTitle(std::make_shared<toolkit::TextBlock>()), _cbFontFamily(List("CBFontFamily", 250)),
-      _cbFontSize(List("CBFontSize", 50)), _cbFontStyle(List("CBFontStyle", 0)),
-      _btnColor(std::make_shared<ColorPickerButton>()) {
-    _tbFontTitle->SetName("TBFontTitle");
+    : tbFontTitle_(std::make_shared<toolkit::TextBlock>()), cbFontFamily_(List("CBFontFamily", 250)),
+      cbFontSize_(List("CBFontSize", 50)), cbFontStyle_(List("CBFontStyle", 0)),
+      btnColor_(std::make_shared<ColorPickerButton>()) {
+    tbFontTitle_->SetName("TBFontTitle");
     auto styleLabel = Label("Style");
     styleLabel->SetWidth(125);
 
     auto row = std::make_shared<toolkit::StackPanel>();
     row->SetName("LayoutRoot");
     row->SetOrientation(toolkit::Orientation::Horizontal);
-    row->Children().Add(Column(_tbFontTitle, _cbFontFamily, 10));
-    row->Children().Add(Column(Label("Size"), _cbFontSize, 10));
-    row->Children().Add(Column(styleLabel, _cbFontStyle, 10));
-    row->Children().Add(Column(Label("Color"), _btnColor, 0));
+    row->Children().Add(Column(tbFontTitle_, cbFontFamily_, 10));
+    row->Children().Add(Column(Label("Size"), cbFontSize_, 10));
+    row->Children().Add(Column(styleLabel, cbFontStyle_, 10));
+    row->Children().Add(Column(Label("Color"), btnColor_, 0));
     SetContent(row);
 
-    _btnColor->Click += [](ColorPickerButton& swatch) {
+    btnColor_->Click += [](ColorPickerButton& swatch) {
         if (ColorPicker* picker = UserSettingsForm::ColorPicker()) picker->Show(swatch);
     };
-    for (toolkit::ComboBox* list : {_cbFontFamily.get(), _cbFontSize.get(), _cbFontStyle.get()})
+    for (toolkit::ComboBox* list : {cbFontFamily_.get(), cbFontSize_.get(), cbFontStyle_.get()})
         list->SelectionChanged += [this] { OnSelectionChanged(); };
     Loaded += [this] { Populate(); };
 }
 
 void FontPicker::SetFontTitle(std::string title) {
-    _fontTitle = std::move(title);
-    _tbFontTitle->SetText(_fontTitle);
+    fontTitle_ = std::move(title);
+    tbFontTitle_->SetText(fontTitle_);
 }
 
 void FontPicker::Populate() {
-    if (_isPopulated) return;
+    if (isPopulated_) return;
     Preferences::InitAvailableFontDefs();
     // The family entries carry their index into the offered fonts.
     const auto& fonts = Preferences::AvailableFontDefs();
     for (std::size_t i = 0; i < fonts.size(); ++i)
-        _cbFontFamily->AddItem(fonts[i].Title, std::to_string(i));
+        cbFontFamily_->AddItem(fonts[i].Title, std::to_string(i));
     for (int size = SmallestSize; size <= LargestSize; ++size)
-        _cbFontSize->AddItem(std::to_string(size), std::to_string(size));
-    _cbFontStyle->AddItem("Normal", "Normal");
-    _cbFontStyle->AddItem("Bold", "B");
-    _cbFontStyle->AddItem("Italic", "I");
-    _cbFontStyle->AddItem("Bold and Italic", "BI");
-    _isPopulated = true;
+        cbFontSize_->AddItem(std::to_string(size), std::to_string(size));
+    cbFontStyle_->AddItem("Normal", "Normal");
+    cbFontStyle_->AddItem("Bold", "B");
+    cbFontStyle_->AddItem("Italic", "I");
+    cbFontStyle_->AddItem("Bold and Italic", "BI");
+    isPopulated_ = true;
 }
 
 void FontPicker::SetFontDef(const FontDef& font) {
@@ -109,35 +109,35 @@ void FontPicker::SetFontDef(const FontDef& font) {
     std::string family;
     for (std::size_t i = 0; i < fonts.size() && family.empty(); ++i)
         if (fonts[i].FontFamily == font.FontFamily) family = std::to_string(i);
-    SelectByValue(*_cbFontFamily, family);
-    SelectByValue(*_cbFontSize, Helpers::NumberText::FormatDecimal(font.Size));
-    SelectByValue(*_cbFontStyle, StyleValue(font.IsBold, font.IsItalic));
-    _btnColor->SetSelectedBrush(Helpers::Color::SolidColorBrush(font.Color));
-    _isFontDefSet = true;
+    SelectByValue(*cbFontFamily_, family);
+    SelectByValue(*cbFontSize_, Helpers::NumberText::FormatDecimal(font.Size));
+    SelectByValue(*cbFontStyle_, StyleValue(font.IsBold, font.IsItalic));
+    btnColor_->SetSelectedBrush(Helpers::Color::SolidColorBrush(font.Color));
+    isFontDefSet_ = true;
 }
 
 FontPicker::FontDef FontPicker::GetFontDef() const {
     FontDef font;
     const auto& fonts = Preferences::AvailableFontDefs();
-    if (const auto* family = _cbFontFamily->SelectedItem()) {
+    if (const auto* family = cbFontFamily_->SelectedItem()) {
         const std::size_t index = std::stoul(family->Value);
         if (index < fonts.size()) {
             font.Source = fonts[index].Source;
             font.FontFamily = fonts[index].FontFamily;
         }
     }
-    if (const auto* size = _cbFontSize->SelectedItem())
+    if (const auto* size = cbFontSize_->SelectedItem())
         font.Size = Helpers::NumberText::ParseDecimal(size->Value).value_or(0);
-    if (const auto* style = _cbFontStyle->SelectedItem()) {
+    if (const auto* style = cbFontStyle_->SelectedItem()) {
         font.IsBold = style->Value.find('B') != std::string::npos;
         font.IsItalic = style->Value.find('I') != std::string::npos;
     }
-    font.Color = Helpers::Color::ToText(_btnColor->SelectedColor());
+    font.Color = Helpers::Color::ToText(btnColor_->SelectedColor());
     return font;
 }
 
 void FontPicker::OnSelectionChanged() {
-    if (_isFontDefSet) UserSettingsForm::OnUpdatePreview(*this);
+    if (isFontDefSet_) UserSettingsForm::OnUpdatePreview(*this);
 }
 
 } // namespace Morvanel::UI::Controls::UserSettings

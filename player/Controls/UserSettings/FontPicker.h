@@ -20,7 +20,7 @@ public:
 
     FontPicker();
 
-    const std::string& FontTitle() const { return _fontTitle; }
+    const std::string& FontTitle() const { return fontTitle_; }
     void SetFontTitle(std::string title);
 
     // Shows the preference in the row. A family or size that the lists do not offer keeps the
@@ -32,20 +32,20 @@ public:
     // Fills the three lists, once (on the first load into the view tree, or the first SetFontDef).
     void Populate();
 
-    toolkit::ComboBox& FontFamilyList() { return *_cbFontFamily; }
-    toolkit::ComboBox& FontSizeList() { return *_cbFontSize; }
-    toolkit::ComboBox& FontStyleList() { return *_cbFontStyle; }
-    ColorPickerButton& ColorButton() { return *_btnColor; }
+    toolkit::ComboBox& FontFamilyList() { return *cbFontFamily_; }
+    toolkit::ComboBox& FontSizeList() { return *cbFontSize_; }
+    toolkit::ComboBox& FontStyleList() { return *cbFontStyle_; }
+    ColorPickerButton& ColorButton() { return *btnColor_; }
 
 private:
     void OnSelectionChanged();
 
-    std::string _fontTitle;
-    bool _isPopulated = false;
-    bool _isFontDefSet = false;
-    std::shared_ptr<toolkit::TextBlock> _tbFontTitle;
-    std::shared_ptr<toolkit::ComboBox> _cbFontFamily, _cbFontSize, _cbFontStyle;
-    std::shared_ptr<ColorPickerButton> _btnColor;
+    std::string fontTitle_;
+    bool isPopulated_ = false;
+    bool isFontDefSet_ = false;
+    std::shared_ptr<toolkit::TextBlock> tbFontTitle_;
+    std::shared_ptr<toolkit::ComboBox> cbFontFamily_, cbFontSize_, cbFontStyle_;
+    std::shared_ptr<ColorPickerButton> btnColor_;
 };
 
 } // namespace Morvanel::UI::Controls::UserSettings

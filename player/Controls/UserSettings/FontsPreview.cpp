@@ -21,10 +21,10 @@ std::shared_ptr<toolkit::TextBlock> Line(const char* name, const char* text) {
 } // namespace
 
 FontsPreview::FontsPreview()
-    : _pageColorizer(std::make_shared<toolkit::Grid>()), _tbHeader(Line("TbHeader", "Header")),
-      _tbHeadline(Line("TbHeadline", "Headline")), _tbText(Line("TbText", "")),
-      _tbInput(Line("TbInput", ">Input ")), _tbFooter(Line("TbFooter", "Footer")),
-      _tbConversation(Line("TbConversation", "Conversation")) {
+    : pageColorizer_(std::make_shared<toolkit::Grid>()), tbHeader_(Line("TbHeader", "Header")),
+      tbHeadline_(Line("TbHeadline", "Headline")), tbText_(Line("TbText", "")),
+      tbInput_(Line("TbInput", ">Input ")), tbFooter_(Line("TbFooter", "Footer")),
+      tbConversation_(Line("TbConversation", "Conversation")) {
     auto layoutRoot = std::make_shared<toolkit::Grid>();
     layoutRoot->SetName("LayoutRoot");
     layoutRoot->SetWidth(PreviewWidth);
@@ -41,16 +41,16 @@ FontsPreview::FontsPreview()
     page->SetMargin({});
     layoutRoot->Children().Add(page);
 
-    _pageColorizer->SetName("PageColorizer");
-    layoutRoot->Children().Add(_pageColorizer);
+    pageColorizer_->SetName("PageColorizer");
+    layoutRoot->Children().Add(pageColorizer_);
 
     const std::string sentence = "The quick brown fox jumped over the lazy dog.";
-    _tbText->SetText(sentence + "\n" + sentence);
-    _tbText->SetTextWrapping(toolkit::TextWrapping::Wrap);
-    _tbText->SetTextAlignment(toolkit::TextAlignment::Center);
+    tbText_->SetText(sentence + "\n" + sentence);
+    tbText_->SetTextWrapping(toolkit::TextWrapping::Wrap);
+    tbText_->SetTextAlignment(toolkit::TextAlignment::Center);
     auto lines = std::make_shared<toolkit::StackPanel>();
     lines->SetOrientation(toolkit::Orientation::Vertical);
-    for (const auto& line : {_tbHeader, _tbHeadline, _tbText, _tbInput, _tbFooter, _tbConversation})
+    for (const auto& line : {tbHeader_, tbHeadline_, tbText_, tbInput_, tbFooter_, tbConversation_})
         lines->Children().Add(line);
     layoutRoot->Children().Add(lines);
     SetContent(layoutRoot);

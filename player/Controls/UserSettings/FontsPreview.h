@@ -17,17 +17,17 @@ public:
 
     FontsPreview();
 
-    toolkit::Grid& PageColorizer() { return *_pageColorizer; }
-    toolkit::TextBlock& TbHeader() { return *_tbHeader; }
-    toolkit::TextBlock& TbHeadline() { return *_tbHeadline; }
-    toolkit::TextBlock& TbText() { return *_tbText; }
-    toolkit::TextBlock& TbInput() { return *_tbInput; }
-    toolkit::TextBlock& TbFooter() { return *_tbFooter; }
-    toolkit::TextBlock& TbConversation() { return *_tbConversation; }
+    toolkit::Grid& PageColorizer() { return *pageColorizer_; }
+    toolkit::TextBlock& TbHeader() { return *tbHeader_; }
+    toolkit::TextBlock& TbHeadline() { return *tbHeadline_; }
+    toolkit::TextBlock& TbText() { return *tbText_; }
+    toolkit::TextBlock& TbInput() { return *tbInput_; }
+    toolkit::TextBlock& TbFooter() { return *tbFooter_; }
+    toolkit::TextBlock& TbConversation() { return *tbConversation_; }
 
 private:
-    std::shared_ptr<toolkit::Grid> _pageColorizer;
-    std::shared_ptr<toolkit::TextBlock> _tbHeader, _tbHeadline, _tbText, _tbInput, _tbFooter, _tbConversation;
+    std::shared_ptr<toolkit::Grid> pageColorizer_;
+    std::shared_ptr<toolkit::TextBlock> tbHeader_, tbHeadline_, tbText_, tbInput_, tbFooter_, tbConversation_;
 };
 
 } // namespace Morvanel::UI::Controls::UserSettings

@@ -51,22 +51,22 @@ const std::array<RowSpec, UserSettingsForm::RowCount> kRows{{
 } // namespace
 
 UserSettingsForm::UserSettingsForm()
-    : _dialogTitle(std::make_shared<toolkit::TextBlock>()),
-      _cpbBgColor(std::make_shared<ColorPickerButton>()), _fpPreview(std::make_shared<FontsPreview>()),
-      _colorPickerPopup(std::make_shared<Controls::UserSettings::ColorPicker>()),
-      _btnClose(DialogChrome::DialogButton("BtnClose", "Cancel", 100, 25)),
-      _btnReset(DialogChrome::DialogButton("BtnReset", "Clear Settings", 200, 25)),
-      _btnOk(DialogChrome::DialogButton("BtnOK", "Save Settings and Restart", 200, 25)) {
+    : dialogTitle_(std::make_shared<toolkit::TextBlock>()),
+      cpbBgColor_(std::make_shared<ColorPickerButton>()), fpPreview_(std::make_shared<FontsPreview>()),
+      colorPickerPopup_(std::make_shared<Controls::UserSettings::ColorPicker>()),
+      btnClose_(DialogChrome::DialogButton("BtnClose", "Cancel", 100, 25)),
+      btnReset_(DialogChrome::DialogButton("BtnReset", "Clear Settings", 200, 25)),
+      btnOk_(DialogChrome::DialogButton("BtnOK", "Save Settings and Restart", 200, 25)) {
     for (std::size_t i = 0; i < RowCount; ++i) {
-        _rows[i] = std::make_shared<FontPicker>();
-        _rows[i]->SetName(kRows[i].Name);
-        _rows[i]->SetFontTitle(kRows[i].Title);
+        rows_[i] = std::make_shared<FontPicker>();
+        rows_[i]->SetName(kRows[i].Name);
+        rows_[i]->SetFontTitle(kRows[i].Title);
     }
 
     auto panel = DialogChrome::Panel(
         640, 520,
         {toolkit::GridLength::Pixels(40), toolkit::GridLength::Stars(), toolkit::GridLength::Pixels(40)});
-    panel->Children().Add(DialogChrome::TitleBar(_dialogTitle, "Settings"));
+    panel->Children().Add(DialogChrome::TitleBar(dialogTitle_, "Settings"));
     panel->Children().Add(BuildContent());
     panel->Children().Add(BuildButtons());
     panel->Children().Add(DialogChrome::OuterFrame(3));
@@ -74,27 +74,27 @@ UserSettingsForm::UserSettingsForm()
     veil->Children().Add(panel);
     SetContent(veil);
 
-    colorPicker_ = _colorPickerPopup.get();
-    _cpbBgColor->Click += [](ColorPickerButton& swatch) {
-        if (colorPicker_) colorPicker_->Show(swatch);
+    s_colorPicker = colorPickerPopup_.get();
+    cpbBgColor_->Click += [](ColorPickerButton& swatch) {
+        if (s_colorPicker) s_colorPicker->Show(swatch);
     };
-    _updatePreviewToken = UpdatePreview += [this](toolkit::Element&) { RefreshPreview(); };
-    _btnClose->Click += [this] { Hide(); };
-    _btnReset->Click += [this] { ClearSettings(); };
-    _btnOk->Click += [this] { SaveAndRestart(); };
+    updatePreviewToken_ = UpdatePreview += [this](toolkit::Element&) { RefreshPreview(); };
+    btnClose_->Click += [this] { Hide(); };
+    btnReset_->Click += [this] { ClearSettings(); };
+    btnOk_->Click += [this] { SaveAndRestart(); };
     SetVisibility(toolkit::Visibility::Collapsed);
 }
 
 UserSettingsForm::~UserSettingsForm() {
-    UpdatePreview -= _updatePreviewToken;
-    if (colorPicker_ == _colorPickerPopup.get()) colorPicker_ = nullptr;
+    UpdatePreview -= updatePreviewToken_;
+    if (s_colorPicker == colorPickerPopup_.get()) s_colorPicker = nullptr;
 }
 
 toolkit::ElementPtr UserSettingsForm::BuildContent() {
     auto stack = std::make_shared<toolkit::StackPanel>();
     stack->SetOrientation(toolkit::Orientation::Vertical);
     stack->SetMargin({10, 10, 10, 10});
-    for (const auto& row : _rows)
+    for (const auto& row : rows_)
         stack->Children().Add(row);
 
     auto pageColor = std::make_shared<toolkit::StackPanel>();
@@ -103,25 +103,25 @@ toolkit::ElementPtr UserSettingsForm::BuildContent() {
     auto label = std::make_shared<toolkit::TextBlock>();
     label->SetText("Background Color");
     pageColor->Children().Add(label);
-    _cpbBgColor->SetName("CpbBgColor");
-    _cpbBgColor->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-    _cpbBgColor->SetSelectedBrush(toolkit::SolidBrush(toolkit::Color::FromUInt(0x00FFFFFF)));
-    pageColor->Children().Add(_cpbBgColor);
+    cpbBgColor_->SetName("CpbBgColor");
+    cpbBgColor_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    cpbBgColor_->SetSelectedBrush(toolkit::SolidBrush(toolkit::Color::FromUInt(0x00FFFFFF)));
+    pageColor->Children().Add(cpbBgColor_);
 
     auto previewAndColor = std::make_shared<toolkit::StackPanel>();
     previewAndColor->SetOrientation(toolkit::Orientation::Horizontal);
-    _fpPreview->SetName("FPPreview");
-    _fpPreview->SetMargin({0, 20, 0, 20});
-    previewAndColor->Children().Add(_fpPreview);
+    fpPreview_->SetName("FPPreview");
+    fpPreview_->SetMargin({0, 20, 0, 20});
+    previewAndColor->Children().Add(fpPreview_);
     previewAndColor->Children().Add(pageColor);
     stack->Children().Add(previewAndColor);
 
     auto grid = std::make_shared<toolkit::Grid>();
     grid->Children().Add(stack);
-    _colorPickerPopup->SetName("ColorPickerPopup");
-    _colorPickerPopup->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
-    _colorPickerPopup->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
-    grid->Children().Add(_colorPickerPopup);
+    colorPickerPopup_->SetName("ColorPickerPopup");
+    colorPickerPopup_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
+    colorPickerPopup_->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
+    grid->Children().Add(colorPickerPopup_);
 
     auto content = DialogChrome::FrameBorder();
     content->SetName("ListFilesContent");
@@ -141,9 +141,9 @@ toolkit::ElementPtr UserSettingsForm::BuildButtons() {
         button->SetMargin(margin);
         buttons->Children().Add(button);
     };
-    place(_btnClose, toolkit::HorizontalAlignment::Left, {8, 0, 0, 0});
-    place(_btnReset, toolkit::HorizontalAlignment::Right, {0, 0, 218, 0});
-    place(_btnOk, toolkit::HorizontalAlignment::Right, {0, 0, 8, 0});
+    place(btnClose_, toolkit::HorizontalAlignment::Left, {8, 0, 0, 0});
+    place(btnReset_, toolkit::HorizontalAlignment::Right, {0, 0, 218, 0});
+    place(btnOk_, toolkit::HorizontalAlignment::Right, {0, 0, 8, 0});
     return buttons;
 }
 
@@ -152,21 +152,21 @@ void UserSettingsForm::OnUpdatePreview(toolkit::Element& sender) {
 }
 
 void UserSettingsForm::RefreshPreview() {
-    _fpPreview->PageColorizer().SetBackground(_cpbBgColor->SelectedBrush());
+    fpPreview_->PageColorizer().SetBackground(cpbBgColor_->SelectedBrush());
     for (std::size_t i = 0; i < RowCount; ++i) {
-        toolkit::TextBlock& line = ((*_fpPreview).*kRows[i].Line)();
+        toolkit::TextBlock& line = ((*fpPreview_).*kRows[i].Line)();
         // A definition sets weight and style only when they are on: a row turned back to Normal
         // must not keep the bold or italic of its previous choice.
         line.SetFontBold(false);
         line.SetFontItalic(false);
-        Preferences::FromFontDef(_rows[i]->GetFontDef()).Apply(line);
+        Preferences::FromFontDef(rows_[i]->GetFontDef()).Apply(line);
     }
 }
 
 void UserSettingsForm::Show() {
     for (std::size_t i = 0; i < RowCount; ++i)
-        _rows[i]->SetFontDef(kRows[i].Stored());
-    _cpbBgColor->SetSelectedBrush(Helpers::Color::SolidColorBrush(Preferences::PageBackgroundColor()));
+        rows_[i]->SetFontDef(kRows[i].Stored());
+    cpbBgColor_->SetSelectedBrush(Helpers::Color::SolidColorBrush(Preferences::PageBackgroundColor()));
     RefreshPreview();
     // The command line must not pull the keyboard focus away from the form's lists.
     Current::Game::IsInputFocusActive = false;
@@ -181,8 +181,8 @@ void UserSettingsForm::Hide() {
 void UserSettingsForm::ClearSettings() {
     const std::shared_ptr<StoryHandle> hooks = StoryHandle::Running();
     for (std::size_t i = 0; i < RowCount; ++i)
-        _rows[i]->SetFontDef(((*hooks).*kRows[i].Default)());
-    _cpbBgColor->SetSelectedBrush(
+        rows_[i]->SetFontDef(((*hooks).*kRows[i].Default)());
+    cpbBgColor_->SetSelectedBrush(
         Helpers::Color::SolidColorBrush(hooks->UserSettingsDefaultPageBackgroundColor()));
     RefreshPreview();
 }
@@ -192,8 +192,8 @@ void UserSettingsForm::SaveAndRestart() {
     // The choices as they are now: the rows may be changed again before a save asked for first ends.
     std::array<FontDef, RowCount> fonts;
     for (std::size_t i = 0; i < RowCount; ++i)
-        fonts[i] = _rows[i]->GetFontDef();
-    const std::string pageColor = Helpers::Color::ToText(_cpbBgColor->SelectedColor());
+        fonts[i] = rows_[i]->GetFontDef();
+    const std::string pageColor = Helpers::Color::ToText(cpbBgColor_->SelectedColor());
     auto store = [fonts, pageColor] {
         for (std::size_t i = 0; i < RowCount; ++i)
             kRows[i].Store(fonts[i]);

@@ -48,16 +48,16 @@ public:
     static inline toolkit::Event<toolkit::Element&> UpdatePreview;
     static void OnUpdatePreview(toolkit::Element& sender);
     // The colour panel every swatch of the form opens: the form's own, while a form exists.
-    static Controls::UserSettings::ColorPicker* ColorPicker() { return colorPicker_; }
+    static Controls::UserSettings::ColorPicker* ColorPicker() { return s_colorPicker; }
 
     // The rows in their order: Headline, Text, Input, Header, Footer, Conversation.
-    FontPicker& Row(std::size_t index) { return *_rows.at(index); }
-    ColorPickerButton& PageColorButton() { return *_cpbBgColor; }
-    FontsPreview& Preview() { return *_fpPreview; }
-    Controls::UserSettings::ColorPicker& ColorPickerPopup() { return *_colorPickerPopup; }
-    toolkit::Button& CloseButton() { return *_btnClose; }
-    toolkit::Button& ResetButton() { return *_btnReset; }
-    toolkit::Button& OKButton() { return *_btnOk; }
+    FontPicker& Row(std::size_t index) { return *rows_.at(index); }
+    ColorPickerButton& PageColorButton() { return *cpbBgColor_; }
+    FontsPreview& Preview() { return *fpPreview_; }
+    Controls::UserSettings::ColorPicker& ColorPickerPopup() { return *colorPickerPopup_; }
+    toolkit::Button& CloseButton() { return *btnClose_; }
+    toolkit::Button& ResetButton() { return *btnReset_; }
+    toolkit::Button& OKButton() { return *btnOk_; }
 
 private:
     // The preview takes the page swatch's colour and each row's font.
@@ -67,15 +67,15 @@ private:
     toolkit::ElementPtr BuildContent();
     toolkit::ElementPtr BuildButtons();
 
-    static inline Controls::UserSettings::ColorPicker* colorPicker_ = nullptr;
+    static inline Controls::UserSettings::ColorPicker* s_colorPicker = nullptr;
 
-    std::shared_ptr<toolkit::TextBlock> _dialogTitle;
-    std::array<std::shared_ptr<FontPicker>, RowCount> _rows;
-    std::shared_ptr<ColorPickerButton> _cpbBgColor;
-    std::shared_ptr<FontsPreview> _fpPreview;
-    std::shared_ptr<Controls::UserSettings::ColorPicker> _colorPickerPopup;
-    std::shared_ptr<toolkit::Button> _btnClose, _btnReset, _btnOk;
-    toolkit::Event<toolkit::Element&>::Token _updatePreviewToken = 0;
+    std::shared_ptr<toolkit::TextBlock> dialogTitle_;
+    std::array<std::shared_ptr<FontPicker>, RowCount> rows_;
+    std::shared_ptr<ColorPickerButton> cpbBgColor_;
+    std::shared_ptr<FontsPreview> fpPreview_;
+    std::shared_ptr<Controls::UserSettings::ColorPicker> colorPickerPopup_;
+    std::shared_ptr<toolkit::Button> btnClose_, btnReset_, btnOk_;
+    toolkit::Event<toolkit::Element&>::Token updatePreviewToken_ = 0;
 };
 
 } // namespace Morvanel::UI::Controls::UserSettings

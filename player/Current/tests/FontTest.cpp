@@ -17,7 +17,7 @@ using FontDefinition = Font::FontDefinition;
 
 class FontTest : public PackageFixture {
 protected:
-    Helpers::MessageBoxCapture messages;
+    Helpers::MessageBoxCapture messages_;
 };
 
 TEST_F(FontTest, DefinitionTextRoundTrips) {
@@ -30,7 +30,7 @@ TEST_F(FontTest, DefinitionTextRoundTrips) {
     EXPECT_EQ(definition.Color, nullptr);
     EXPECT_FALSE(definition.Bold.has_value());
     EXPECT_FALSE(definition.Italic.has_value());
-    EXPECT_THAT(messages.Texts, IsEmpty());
+    EXPECT_THAT(messages_.Texts, IsEmpty());
 }
 
 TEST_F(FontTest, MalformedDefinitionTextShowsTheMessageAndKeepsWhatWasRead) {
@@ -42,36 +42,36 @@ TEST_F(FontTest, MalformedDefinitionTextShowsTheMessageAndKeepsWhatWasRead) {
     const Case cases[] = {
         {"", "", ""}, {"src", "src", ""}, {"src|Arial", "src", "Arial"}, {"|Arial|big", "", "Arial"}};
     for (const Case& c : cases) {
-        messages.Texts.clear();
+        messages_.Texts.clear();
         const FontDefinition definition{std::string_view(c.text)};
         EXPECT_EQ(definition.FontSourcePath, c.source) << c.text;
         EXPECT_EQ(definition.FontFamilyName, c.family) << c.text;
         EXPECT_EQ(definition.FontSize, 0) << c.text;
-        EXPECT_THAT(messages.Texts, ElementsAre(std::string("Error splitting fontdef - {") + c.text + "}"));
+        EXPECT_THAT(messages_.Texts, ElementsAre(std::string("Error splitting fontdef - {") + c.text + "}"));
     }
 }
 
 TEST_F(FontTest, ExtraFieldsAreIgnored) {
     const FontDefinition definition{std::string_view("|Arial|12|more")};
     EXPECT_EQ(definition.FontSize, 12);
-    EXPECT_THAT(messages.Texts, IsEmpty());
+    EXPECT_THAT(messages_.Texts, IsEmpty());
 }
 
 TEST_F(FontTest, EmptyRoleIsReadFromItsPreferenceKey) {
     Storage::Settings::Set("HeaderFontDef", "|Tahoma|14");
     EXPECT_EQ(Font::Header().FontFamilyName, "Tahoma");
     EXPECT_EQ(Font::Header().FontSize, 14);
-    EXPECT_THAT(messages.Texts, IsEmpty());
+    EXPECT_THAT(messages_.Texts, IsEmpty());
 }
 
 TEST_F(FontTest, RoleReadBeforeStartUpWithNothingStored) {
     const FontDefinition& headline = Font::Headline();
-    EXPECT_THAT(messages.Texts, ElementsAre("Error splitting fontdef - {}"));
+    EXPECT_THAT(messages_.Texts, ElementsAre("Error splitting fontdef - {}"));
     EXPECT_EQ(headline.FontSourcePath, "");
     EXPECT_EQ(headline.FontFamilyName, "");
     EXPECT_EQ(headline.FontSize, 0);
     Font::Headline(); // kept in its slot: no second message
-    EXPECT_EQ(messages.Texts.size(), 1u);
+    EXPECT_EQ(messages_.Texts.size(), 1u);
 }
 
 TEST_F(FontTest, SetStoresTheDefinitionAndItsText) {
@@ -96,7 +96,7 @@ TEST_F(FontTest, PreferenceKeysByRole) {
 
 class FontApplyTest : public FontTest {
 protected:
-    toolkit::headless::HeadlessApp app;
+    toolkit::headless::HeadlessApp app_;
 };
 
 const toolkit::BrushPtr kRed = toolkit::SolidBrush(toolkit::Color{0xFF, 0xFF, 0, 0});

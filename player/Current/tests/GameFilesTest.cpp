@@ -31,7 +31,7 @@ protected:
 TEST_F(GameFilesTest, ShippedSettingsApplyWithoutUnknownKeys) {
     if (!UseShippedFile("Settings.xml")) GTEST_SKIP() << "the game's Settings.xml is not there";
     Settings::Init();
-    EXPECT_THAT(console.Lines, IsEmpty());
+    EXPECT_THAT(console_.Lines, IsEmpty());
     EXPECT_EQ(Settings::BookWidth, 825);
     EXPECT_EQ(Settings::BookPageInnerInnerContentWidth, 315);
     EXPECT_EQ(Settings::BookPageInnerInnerContentHeight, 457);

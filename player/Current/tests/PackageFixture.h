@@ -19,7 +19,7 @@ class PackageFixture : public ::testing::Test {
 protected:
     PackageFixture() {
         ResetPlayerState();
-        Helpers::HostPage::SetScriptRunner(storage);
+        Helpers::HostPage::SetScriptRunner(storage_);
     }
     ~PackageFixture() override {
         ResetPlayerState();
@@ -33,13 +33,13 @@ protected:
         std::string name = "Vellamore." + path;
         for (char& c : name)
             if (c == '/') c = '.';
-        files.push_back({name, text});
-        Application::SetEntryPointAssembly(Package(files));
+        files_.push_back({name, text});
+        Application::SetEntryPointAssembly(Package(files_));
     }
 
-    std::vector<ResourcePackage::Resource> files;
-    std::shared_ptr<Storage::MemoryLocalStorage> storage = std::make_shared<Storage::MemoryLocalStorage>();
-    Helpers::ConsoleCapture console;
+    std::vector<ResourcePackage::Resource> files_;
+    std::shared_ptr<Storage::MemoryLocalStorage> storage_ = std::make_shared<Storage::MemoryLocalStorage>();
+    Helpers::ConsoleCapture console_;
 };
 
 } // namespace Morvanel::UI::Current

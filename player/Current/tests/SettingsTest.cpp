@@ -71,7 +71,7 @@ TEST_F(SettingsTest, GameFileOverridesAndDerivesTheInnerSizes) {
     EXPECT_EQ(Settings::BookPageInnerInnerContentWidth, 315);
     EXPECT_EQ(Settings::BookPageInnerInnerContentHeight, 457);
     EXPECT_EQ(Settings::HeadlineOffset, 35); // not in the file
-    EXPECT_THAT(console.Lines, IsEmpty());
+    EXPECT_THAT(console_.Lines, IsEmpty());
 }
 
 TEST_F(SettingsTest, FileWithoutSettingsKeepsDefaultsAndDerivesFromZero) {
@@ -88,7 +88,7 @@ TEST_F(SettingsTest, FlagsInAnyCase) {
         {"False", false}, {"FALSE", false}, {"false", false}, {" True ", true},
     };
     for (const auto& [text, expected] : cases) {
-        files.clear();
+        files_.clear();
         Settings::UseIndents = !expected;
         UseSettings(std::string(R"(<Setting Key="UseIndents" Value=")") + text + R"("/>)");
         Settings::Init();
@@ -103,7 +103,7 @@ TEST_F(SettingsTest, BadValueEndsInitAtThatElement) {
     };
     for (const auto& [key, value] : cases) {
         Settings::ResetToDefaults();
-        files.clear();
+        files_.clear();
         UseSettings(std::string(R"(<Setting Key="BookPageWidth" Value="381"/><Setting Key=")") + key +
                     R"(" Value=")" + value + R"("/><Setting Key="ScrollSpeed" Value="100"/>)");
         EXPECT_ANY_THROW(Settings::Init()) << key << "=" << value;
@@ -129,8 +129,8 @@ TEST_F(SettingsTest, UnknownAndMiscasedKeysAreSkippedWithALine) {
                    <Setting Key="BookWidth" Value="825"/>)");
     Settings::Init();
     EXPECT_EQ(Settings::BookWidth, 825);
-    EXPECT_THAT(console.Lines, ElementsAre("[VEA] Settings: unknown key 'bookwidth', skipping",
-                                           "[VEA] Settings: unknown key 'Colour', skipping"));
+    EXPECT_THAT(console_.Lines, ElementsAre("[VEA] Settings: unknown key 'bookwidth', skipping",
+                                            "[VEA] Settings: unknown key 'Colour', skipping"));
 }
 
 TEST_F(SettingsTest, SettingsAnywhereInTheDocumentApplyInOrder) {
@@ -152,7 +152,7 @@ TEST_F(SettingsTest, DerivedAndStartUpFlagsAreOrdinaryKeys) {
 TEST_F(SettingsTest, SettingWithoutKeyOrValueEndsInit) {
     UseSettings(R"(<Setting Value="1"/>)");
     EXPECT_THROW(Settings::Init(), std::invalid_argument);
-    files.clear();
+    files_.clear();
     UseSettings(R"(<Setting Key="BookWidth"/>)");
     EXPECT_THROW(Settings::Init(), std::invalid_argument);
 }
@@ -167,10 +167,10 @@ TEST_F(SettingsTest, MissingOrBrokenFileEndsInit) {
 TEST_F(SettingsTest, RestartFlagLivesInThePreferenceStore) {
     EXPECT_FALSE(Settings::IsRestartingGame());
     Settings::SetIsRestartingGame(true);
-    EXPECT_EQ(storage->Item("VEA_VellamoreSettings"), "RestartGame=1#");
+    EXPECT_EQ(storage_->Item("VEA_VellamoreSettings"), "RestartGame=1#");
     EXPECT_TRUE(Settings::IsRestartingGame());
     Settings::SetIsRestartingGame(false);
-    EXPECT_EQ(storage->Item("VEA_VellamoreSettings"), "RestartGame=#");
+    EXPECT_EQ(storage_->Item("VEA_VellamoreSettings"), "RestartGame=#");
     EXPECT_FALSE(Settings::IsRestartingGame());
     for (const char* value : {"0", "yes", "1 ", "true"}) {
         Storage::Settings::Set("RestartGame", value);

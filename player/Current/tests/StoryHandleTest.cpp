@@ -16,12 +16,12 @@ using ::testing::IsEmpty;
 
 class StoryHandleTest : public Current::PackageFixture {
 protected:
-    StoryHandle handle;
-    Helpers::MessageBoxCapture messages;
+    StoryHandle handle_;
+    Helpers::MessageBoxCapture messages_;
 };
 
 TEST_F(StoryHandleTest, FirstRunWritesEveryDefaultThenThePageColour) {
-    handle.UserSettingsInit();
+    handle_.UserSettingsInit();
     EXPECT_EQ(Storage::Settings::Get("FontHeadline"), "|Georgia|17|#FF000000|0|0");
     EXPECT_EQ(Storage::Settings::Get("FontText"), "|Georgia|13|#FF333333|0|0");
     EXPECT_EQ(Storage::Settings::Get("FontInput"), "|Georgia|14|#FF000000|0|0");
@@ -30,18 +30,18 @@ TEST_F(StoryHandleTest, FirstRunWritesEveryDefaultThenThePageColour) {
     EXPECT_EQ(Storage::Settings::Get("FontConversation"), "|Georgia|10|#FF000000|0|0");
     EXPECT_EQ(Storage::Settings::Get("PageBgColor"), "#00000000");
     // The page colour is the last pair written: after the registry's role keys.
-    const std::string file = storage->Item("VEA_VellamoreSettings").value_or("");
+    const std::string file = storage_->Item("VEA_VellamoreSettings").value_or("");
     EXPECT_TRUE(file.ends_with("ConversationFontDef=|Georgia|10#PageBgColor=&23;00000000#")) << file;
     EXPECT_EQ(Font::Main().FontSize, 13);
     EXPECT_EQ(Font::Main().Color->SolidColor, (toolkit::Color{0xFF, 0x33, 0x33, 0x33}));
     EXPECT_EQ(Font::MainItalic().Italic, true);
-    EXPECT_THAT(messages.Texts, IsEmpty());
+    EXPECT_THAT(messages_.Texts, IsEmpty());
 }
 
 TEST_F(StoryHandleTest, StoredChoicesStand) {
     Storage::Settings::Set("FontText", "|Verdana|99|#FF00FF00|1|0");
     Storage::Settings::Set("PageBgColor", "#FFEEDDCC");
-    handle.UserSettingsInit();
+    handle_.UserSettingsInit();
     EXPECT_EQ(Storage::Settings::Get("FontText"), "|Verdana|99|#FF00FF00|1|0");
     EXPECT_EQ(Storage::Settings::Get("PageBgColor"), "#FFEEDDCC");
     EXPECT_EQ(Font::Main().FontFamilyName, "Verdana");
@@ -49,7 +49,7 @@ TEST_F(StoryHandleTest, StoredChoicesStand) {
 }
 
 TEST_F(StoryHandleTest, ParseInputPassesTheLineOn) {
-    const StoryHandle::ParseInputArgs args = handle.ParseInput({"look", "&gt;look", true});
+    const StoryHandle::ParseInputArgs args = handle_.ParseInput({"look", "&gt;look", true});
     EXPECT_EQ(args.Input, "look");
     EXPECT_EQ(args.TranscriptText, "&gt;look");
     EXPECT_TRUE(args.ContinueWithInput);
@@ -60,7 +60,7 @@ TEST_F(StoryHandleTest, PlainTocSelectMovesNothing) {
     for (int item = 0; item <= 9; ++item) {
         StoryHandle::TocArgs args;
         args.TocItem = static_cast<TableOfContentAction>(item);
-        EXPECT_FALSE(handle.TocSelect(args));
+        EXPECT_FALSE(handle_.TocSelect(args));
     }
     EXPECT_THAT(book.Calls, IsEmpty());
 }
@@ -70,19 +70,19 @@ TEST_F(StoryHandleTest, TocSelectGoesToTheMiscPages) {
     StoryHandle::TocArgs args;
     args.GoToItem = true;
     args.IsItemHandled = true;
-    EXPECT_TRUE(handle.TocSelect(args));
+    EXPECT_TRUE(handle_.TocSelect(args));
     args.GoDirectly = false;
-    handle.TocSelect(args);
+    handle_.TocSelect(args);
     EXPECT_THAT(book.Calls, ElementsAre("GoTo MiscPageLeft", "FlipTo MiscPageLeft"));
 }
 
 TEST_F(StoryHandleTest, ActionsAreOneBookCallEach) {
     Current::FakeBook book;
-    handle.RestartGame();
-    handle.QuitGame();
-    handle.ShowManual();
-    handle.ShowHints();
-    handle.GoToMiscPages();
+    handle_.RestartGame();
+    handle_.QuitGame();
+    handle_.ShowManual();
+    handle_.ShowHints();
+    handle_.GoToMiscPages();
     EXPECT_THAT(book.Calls, ElementsAre("RestartGameInit", "QuitGameInit", "ShowManual", "ShowHints",
                                         "GoTo MiscPageLeft"));
 }

@@ -17,7 +17,7 @@ using ::testing::IsEmpty;
 
 class UserSettingsTest : public Current::PackageFixture {
 protected:
-    Helpers::MessageBoxCapture messages;
+    Helpers::MessageBoxCapture messages_;
 };
 
 TEST_F(UserSettingsTest, TextFormHasSixFields) {
@@ -62,7 +62,7 @@ TEST_F(UserSettingsTest, ShortOrMalformedTextIsReadAsFarAsItGoes) {
         EXPECT_EQ(font.IsBold, c.bold) << c.text;
         EXPECT_EQ(font.IsItalic, c.italic) << c.text;
     }
-    EXPECT_THAT(messages.Texts, IsEmpty());
+    EXPECT_THAT(messages_.Texts, IsEmpty());
 }
 
 TEST_F(UserSettingsTest, PreferencesUnderTheirKeys) {
@@ -81,7 +81,7 @@ TEST_F(UserSettingsTest, ADamagedPreferenceReadsAsTheGameDefault) {
     Storage::Settings::Set("FontText", "|Georgia|13|#FF33|0|0");
     Storage::Settings::Set("FontInput", "|Georgia|big|#FF000000|0|0");
     Storage::Settings::Set("PageBgColor", "#XX000000");
-    console.Lines.clear();
+    console_.Lines.clear();
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(UserSettings::FontHeadline().FontFamily, "Verdana");
         EXPECT_EQ(UserSettings::FontText().GetSettingsFormat(),
@@ -89,13 +89,13 @@ TEST_F(UserSettingsTest, ADamagedPreferenceReadsAsTheGameDefault) {
         EXPECT_EQ(UserSettings::FontInput().Size, 14);
         EXPECT_EQ(UserSettings::PageBackgroundColor(), "#00000000");
     }
-    EXPECT_EQ(console.Lines, (std::vector<std::string>{
-                                 "[VEA] Preference FontText cannot be read, the game's default is used: "
-                                 "|Georgia|13|#FF33|0|0",
-                                 "[VEA] Preference FontInput cannot be read, the game's default is used: "
-                                 "|Georgia|big|#FF000000|0|0",
-                                 "[VEA] Preference PageBgColor cannot be read, the game's default is used: "
-                                 "#XX000000"}));
+    EXPECT_EQ(console_.Lines, (std::vector<std::string>{
+                                  "[VEA] Preference FontText cannot be read, the game's default is used: "
+                                  "|Georgia|13|#FF33|0|0",
+                                  "[VEA] Preference FontInput cannot be read, the game's default is used: "
+                                  "|Georgia|big|#FF000000|0|0",
+                                  "[VEA] Preference PageBgColor cannot be read, the game's default is used: "
+                                  "#XX000000"}));
     EXPECT_NO_THROW(StoryHandle().UserSettingsInit());
     EXPECT_EQ(Font::Headline().FontFamilyName, "Verdana");
     EXPECT_EQ(UserSettings::PageBackgroundBrush()->SolidColor, (toolkit::Color{0, 0, 0, 0}));
@@ -145,7 +145,7 @@ TEST_F(UserSettingsTest, SetFontsFillsEveryRoleAndRewritesItsKey) {
     EXPECT_EQ(Font::Conversation().FontSize, 10);
     EXPECT_EQ(Storage::Settings::Get("MainItalicFontDef"), "|Palatino Linotype|13");
     EXPECT_EQ(Storage::Settings::Get("InputFontDef"), "|Courier New|14");
-    EXPECT_THAT(messages.Texts, IsEmpty());
+    EXPECT_THAT(messages_.Texts, IsEmpty());
 }
 
 TEST_F(UserSettingsTest, ItalicTextMakesBothMainRolesItalic) {

@@ -121,16 +121,16 @@ struct Laid {
 class Layout {
 public:
     Laid Add(std::string_view markup) {
-        _collection = _collection ? std::make_unique<LumoXmlElementCollection>(markup, *_collection)
+        collection_ = collection_ ? std::make_unique<LumoXmlElementCollection>(markup, *collection_)
                                   : std::make_unique<LumoXmlElementCollection>(markup, 340);
         Laid laid;
         // Every section consumes at least one element or breaks a word: far fewer sections than
         // bytes of markup and characters, so a runaway loop is a fault, not a slow input.
         const std::size_t limit = 64 + 4 * markup.size();
-        for (std::size_t n = 0; !_collection->Empty(); ++n) {
+        for (std::size_t n = 0; !collection_->Empty(); ++n) {
             if (n > limit) Fail("layout does not end", markup);
             Section section(LayoutServices{&TheWorld().pictures, nullptr, nullptr});
-            section.Process(*_collection);
+            section.Process(*collection_);
             if (section.Type() == SectionType::Prompt) laid.Prompts += section.Text();
             if (section.Type() == SectionType::Content) CollectText(*section.HostGrid(), laid.Text);
             const double width = section.Proxy().BookCopy().TextBlockElement()->TextWidth();
@@ -147,7 +147,7 @@ public:
     }
 
 private:
-    std::unique_ptr<LumoXmlElementCollection> _collection;
+    std::unique_ptr<LumoXmlElementCollection> collection_;
 };
 
 void Expect(bool holds, const char* what, std::string_view expected, std::string_view got) {

@@ -95,7 +95,7 @@ class DocumentFixture : public ::testing::Test {
 protected:
     DocumentFixture() {
         ResetPlayerState();
-        Helpers::HostPage::SetScriptRunner(storage);
+        Helpers::HostPage::SetScriptRunner(storage_);
         Settings::BookPageInnerContentWidth = 350;
         Settings::BookPageInnerContentHeight = 470;
         Settings::BookPageInnerInnerContentWidth = 315;
@@ -122,7 +122,7 @@ protected:
             collection = collection ? std::make_unique<LumoXmlElementCollection>(markup, *collection)
                                     : std::make_unique<LumoXmlElementCollection>(markup, 340);
             while (!collection->Empty()) {
-                auto section = std::make_shared<Section>(LayoutServices{&art, nullptr, nullptr});
+                auto section = std::make_shared<Section>(LayoutServices{&art_, nullptr, nullptr});
                 section->Process(*collection);
                 if (section->Type() == SectionType::Content && section->IsEmpty()) continue;
                 sections.push_back(section);
@@ -131,9 +131,9 @@ protected:
         return sections;
     }
 
-    toolkit::headless::HeadlessApp app{{900, 650}};
-    std::shared_ptr<Storage::MemoryLocalStorage> storage = std::make_shared<Storage::MemoryLocalStorage>();
-    FakeArt art;
+    toolkit::headless::HeadlessApp app_{{900, 650}};
+    std::shared_ptr<Storage::MemoryLocalStorage> storage_ = std::make_shared<Storage::MemoryLocalStorage>();
+    FakeArt art_;
 };
 
 } // namespace Morvanel::UI::DocSystem::Testing

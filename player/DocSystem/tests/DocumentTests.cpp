@@ -31,36 +31,36 @@ struct Page final : StoryPageView {
 class DocumentTest : public DocumentFixture {
 protected:
     DocumentTest() {
-        document.SetStoryPageLocator([this] { return &page; });
-        document.SetLinks({nullptr, [this](const std::string& note) { notes.push_back(note); }, nullptr});
-        document.InputEntered +=
-            [this](Document&, const InputEventArgs& args) { entered.push_back(args.TextEntered); };
-        document.AddLumoXml("<StoryMode/><paragraph>Start.</paragraph>");
+        document_.SetStoryPageLocator([this] { return &page_; });
+        document_.SetLinks({nullptr, [this](const std::string& note) { notes_.push_back(note); }, nullptr});
+        document_.InputEntered +=
+            [this](Document&, const InputEventArgs& args) { entered_.push_back(args.TextEntered); };
+        document_.AddLumoXml("<StoryMode/><paragraph>Start.</paragraph>");
     }
-    std::string LastText() const { return document.Sections().back()->Text(); }
-    std::size_t Count() const { return document.Sections().size(); }
+    std::string LastText() const { return document_.Sections().back()->Text(); }
+    std::size_t Count() const { return document_.Sections().size(); }
 
-    Page page;
-    std::shared_ptr<FakeCommandLine> input = std::make_shared<FakeCommandLine>();
-    Document document{input, LayoutServices{&art, nullptr, nullptr}};
-    std::vector<std::string> notes;
-    std::vector<std::string> entered;
+    Page page_;
+    std::shared_ptr<FakeCommandLine> input_ = std::make_shared<FakeCommandLine>();
+    Document document_{input_, LayoutServices{&art_, nullptr, nullptr}};
+    std::vector<std::string> notes_;
+    std::vector<std::string> entered_;
 };
 
 TEST_F(DocumentTest, CommandIsEchoedInItalicsAndHandedOn) {
-    input->Enter("open the door");
+    input_->Enter("open the door");
     EXPECT_EQ(LastText(), ">open the door");
-    const auto& runs = document.Sections().back()->Proxy().BookCopy().TextBlockElement()->Inlines();
+    const auto& runs = document_.Sections().back()->Proxy().BookCopy().TextBlockElement()->Inlines();
     EXPECT_EQ(runs.back()->Italic(), std::optional<bool>(true));
-    EXPECT_THAT(entered, ElementsAre("open the door"));
+    EXPECT_THAT(entered_, ElementsAre("open the door"));
     EXPECT_EQ(Current::Game::LastCommand, "open the door");
     EXPECT_TRUE(Current::Game::IsStoryChanged);
-    EXPECT_EQ(input->foreground->SolidColor, toolkit::Color::FromUInt(0xFF808080));
+    EXPECT_EQ(input_->foreground->SolidColor, toolkit::Color::FromUInt(0xFF808080));
 }
 
 TEST_F(DocumentTest, TypedMarkupCharactersAreEchoedAsTyped) {
     const std::size_t before = Count();
-    input->Enter("say <hello> & bye");
+    input_->Enter("say <hello> & bye");
     EXPECT_EQ(Count(), before + 1);
     EXPECT_EQ(LastText(), ">say <hello> & bye");
     EXPECT_EQ(Document::Echo("a<b>&c"), "<TextBlock><Italic>&gt;a&lt;b&gt;&amp;c</Italic></TextBlock>");
@@ -80,77 +80,77 @@ TEST_F(DocumentTest, NotesAreSplitOffAtTheFirstStar) {
         {"plain", {}, {"plain"}},
     };
     for (const Case& c : cases) {
-        notes.clear();
-        entered.clear();
-        input->Enter(c.line);
-        EXPECT_EQ(notes, c.notes) << c.line;
-        EXPECT_EQ(entered, c.entered) << c.line;
+        notes_.clear();
+        entered_.clear();
+        input_->Enter(c.line);
+        EXPECT_EQ(notes_, c.notes) << c.line;
+        EXPECT_EQ(entered_, c.entered) << c.line;
         EXPECT_EQ(LastText(), ">" + c.line) << c.line; // the echo shows the whole line
     }
 }
 
 TEST_F(DocumentTest, NoteAloneEmptiesTheBoxAndLeavesTheCommandLineWhereItStands) {
-    document.AddLumoXml("<prompt>&gt;</prompt>");
-    ASSERT_TRUE(document.IsInputAdded());
-    input->calls.clear();
-    input->Enter("*remember the key");
-    EXPECT_THAT(input->calls, ElementsAre("Clear"));
-    EXPECT_TRUE(document.IsInputAdded());
-    EXPECT_THAT(entered, IsEmpty());
+    document_.AddLumoXml("<prompt>&gt;</prompt>");
+    ASSERT_TRUE(document_.IsInputAdded());
+    input_->calls.clear();
+    input_->Enter("*remember the key");
+    EXPECT_THAT(input_->calls, ElementsAre("Clear"));
+    EXPECT_TRUE(document_.IsInputAdded());
+    EXPECT_THAT(entered_, IsEmpty());
 }
 
 TEST_F(DocumentTest, EmptyLineGoesToTheStoryWithoutEcho) {
     const std::size_t before = Count();
-    input->Enter("");
+    input_->Enter("");
     EXPECT_EQ(Count(), before);
-    EXPECT_THAT(entered, ElementsAre(""));
+    EXPECT_THAT(entered_, ElementsAre(""));
     EXPECT_EQ(Current::Game::LastCommand, "");
 }
 
 TEST_F(DocumentTest, EmptyTranscriptTextSendsWithoutEcho) {
     const std::size_t before = Count();
-    document.Input("yes", "");
+    document_.Input("yes", "");
     EXPECT_EQ(Count(), before);
-    EXPECT_THAT(entered, ElementsAre("yes"));
+    EXPECT_THAT(entered_, ElementsAre("yes"));
 }
 
 TEST_F(DocumentTest, CommandHandledByTheGameHookIsEchoedAndTheCommandLineComesBack) {
     Current::Game::StoryHandle = std::make_shared<HelpHandle>();
     Current::Game::LastCommand = "look";
-    document.AddLumoXml("<prompt>&gt;</prompt>");
-    input->calls.clear();
-    input->Enter("help");
+    document_.AddLumoXml("<prompt>&gt;</prompt>");
+    input_->calls.clear();
+    input_->Enter("help");
     EXPECT_EQ(LastText(), ">help");
-    EXPECT_THAT(entered, IsEmpty());
+    EXPECT_THAT(entered_, IsEmpty());
     EXPECT_EQ(Current::Game::LastCommand, "look");
-    EXPECT_THAT(input->calls, ElementsAre("Clear", "Remove", "Remove", "Normal", "Add", "Focus"));
-    EXPECT_TRUE(document.IsInputAdded());
+    EXPECT_THAT(input_->calls, ElementsAre("Clear", "Remove", "Remove", "Normal", "Add", "Focus"));
+    EXPECT_TRUE(document_.IsInputAdded());
 }
 
 TEST_F(DocumentTest, KeyRequestPlacesTheCommandLineInSingleKeyMode) {
-    input->calls.clear();
-    document.AddInputSingleChar();
-    document.AddInputHandler();
-    EXPECT_EQ(document.InputType(), Document::InputTypes::KeyPress);
-    EXPECT_THAT(input->calls, ElementsAre("Remove", "KeyPress", "Add", "Focus"));
-    EXPECT_TRUE(input->enabled);
+    input_->calls.clear();
+    document_.AddInputSingleChar();
+    document_.AddInputHandler();
+    EXPECT_EQ(document_.InputType(), Document::InputTypes::KeyPress);
+    EXPECT_THAT(input_->calls, ElementsAre("Remove", "KeyPress", "Add", "Focus"));
+    EXPECT_TRUE(input_->enabled);
 }
 
 TEST_F(DocumentTest, TopicListIsShownWhenThePromptPlacesTheCommandLine) {
     std::vector<std::string> shown;
-    document.TopicListRequest += [&](Document&, const Document::TopicListEventArgs& args) {
+    document_.TopicListRequest += [&](Document&, const Document::TopicListEventArgs& args) {
         shown.push_back(args.TopicList.Data + ":" + args.TopicList.Topics.at(0).ID);
     };
-    document.AddLumoXml(
+    document_.AddLumoXml(
         "<TopicList Character=\"Ida Vell\"><Topic ID=\"ask ida about lamp\">Lamp</Topic></TopicList>"
         "<TopicList Character=\"Ansel Brandt\"><Topic ID=\"ask ansel about key\">Key</Topic></TopicList>");
     EXPECT_THAT(shown, IsEmpty());
-    document.AddLumoXml("<prompt>&gt;</prompt>");
+    document_.AddLumoXml("<prompt>&gt;</prompt>");
     EXPECT_THAT(shown, ElementsAre("Ansel Brandt:ask ansel about key"));
 
-    document.ChooseTopic({"ask ansel about key", "Key"});
+    document_.ChooseTopic({"ask ansel about key", "Key"});
     EXPECT_EQ(LastText(), ">Key");
-    EXPECT_EQ(entered.back(), "ask ansel about key");
+    EXPECT_EQ(entered_.back(), "ask ansel about key");
 }
 
 TEST_F(DocumentTest, WithoutAStoryPageSectionsWaitForTheFirstFeed) {
@@ -167,22 +167,22 @@ TEST_F(DocumentTest, WithoutAStoryPageSectionsWaitForTheFirstFeed) {
 
 TEST_F(DocumentTest, CtrlColoursGlossaryWordsOfEverySectionAndReleaseRestoresThem) {
     const auto brown = toolkit::Color::FromUInt(0xFFC85037);
-    document.AddLumoXml(
+    document_.AddLumoXml(
         "<TextBlock>A <WordDef ID=\"1\">lamp</WordDef> and <bold><WordDef ID=\"2\">oil</WordDef></bold>."
         "</TextBlock><TextBlock><Art ID=\"Left\"/>Beside the <WordDef "
         "ID=\"3\">beacon</WordDef>.</TextBlock>");
     std::vector<toolkit::RunPtr> runs;
-    for (const auto& section : document.Sections())
+    for (const auto& section : document_.Sections())
         for (const auto& run : section->Proxy().BookCopy().WordDefRuns())
             if (!run->Text().empty()) runs.push_back(run);
     ASSERT_EQ(runs.size(), 2u); // the two words of the first line; the art block's line is its own
     runs[0]->SetForeground(toolkit::SolidBrush(toolkit::Colors::White));
-    document.ShowWordDefs();
-    document.ShowWordDefs(); // held: nothing changes
+    document_.ShowWordDefs();
+    document_.ShowWordDefs(); // held: nothing changes
     for (const auto& run : runs)
         EXPECT_EQ(run->Foreground()->SolidColor, brown);
-    const auto column =
-        std::dynamic_pointer_cast<toolkit::StackPanel>(document.Sections().back()->HostGrid()->Children()[0]);
+    const auto column = std::dynamic_pointer_cast<toolkit::StackPanel>(
+        document_.Sections().back()->HostGrid()->Children()[0]);
     ASSERT_TRUE(column);
     const auto& beside = dynamic_cast<const toolkit::TextBlock&>(*column->Children()[0]);
     bool besideColoured = false;
@@ -190,35 +190,35 @@ TEST_F(DocumentTest, CtrlColoursGlossaryWordsOfEverySectionAndReleaseRestoresThe
         besideColoured = besideColoured || (run->Text() == "beacon" && run->Foreground() &&
                                             run->Foreground()->SolidColor == brown);
     EXPECT_TRUE(besideColoured);
-    document.HideWordDefs();
+    document_.HideWordDefs();
     EXPECT_EQ(runs[0]->Foreground()->SolidColor, toolkit::Colors::White);
     EXPECT_EQ(runs[1]->Foreground(), nullptr);
 }
 
 TEST_F(DocumentTest, ClearAllEmptiesTheListAndFeedsFromTheStartAgain) {
-    document.ClearAll();
-    EXPECT_TRUE(document.Sections().empty());
-    document.AddLumoXml("<paragraph>Again.</paragraph>");
+    document_.ClearAll();
+    EXPECT_TRUE(document_.Sections().empty());
+    document_.AddLumoXml("<paragraph>Again.</paragraph>");
     EXPECT_EQ(LastText(), "    Again.");
 }
 
 // A restored game is laid out as a new text on an empty story page.
 TEST_F(DocumentTest, ClearAllDropsTheOldScrollerTextAndTheParsersCarriedState) {
-    document.AddLumoXml(
+    document_.AddLumoXml(
         "<paragraph>Shown.</paragraph><paragraph><Bold>An unclosed <WordDef ID=\"lamp\">lamp");
-    auto& shown = document.Feeder().Scroller()->ContentPanel()->Children();
+    auto& shown = document_.Feeder().Scroller()->ContentPanel()->Children();
     ASSERT_GE(shown.Count(), 2u);
-    document.ClearAll();
+    document_.ClearAll();
     EXPECT_EQ(shown.Count(), 0u);
-    EXPECT_EQ(document.Feeder().Scroller()->YOffset(), 0);
+    EXPECT_EQ(document_.Feeder().Scroller()->YOffset(), 0);
 
     const LumoXmlElementCollection& replay =
-        document.AddLumoXml("<StoryMode/><paragraph>Plain again.</paragraph>");
+        document_.AddLumoXml("<StoryMode/><paragraph>Plain again.</paragraph>");
     EXPECT_FALSE(replay.IsWordDefMode);
     ASSERT_EQ(Count(), 1u);
     EXPECT_EQ(LastText(), "    Plain again.");
     EXPECT_EQ(shown.Count(), 1u);
-    for (const auto& run : document.Sections().back()->Proxy().BookCopy().TextBlockElement()->Inlines())
+    for (const auto& run : document_.Sections().back()->Proxy().BookCopy().TextBlockElement()->Inlines())
         EXPECT_NE(run->Bold(), std::optional<bool>(true)) << run->Text();
 }
 

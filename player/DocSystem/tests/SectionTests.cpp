@@ -321,7 +321,7 @@ TEST_F(SectionTest, AFontRoleBeginsOnALineOfItsOwn) {
         // The hot spot starts where "lamp" is drawn: after the line's other words in its own font.
         const toolkit::Font& font = line.Layout().Lines[0].Spans[0].SpanFont;
         const double before =
-            app.GetHost().Metrics().Advance(font, line.Text().substr(0, line.Text().find("lamp")));
+            app_.GetHost().Metrics().Advance(font, line.Text().substr(0, line.Text().find("lamp")));
         EXPECT_EQ(copy.WordDefs()[0].PointBegin.X, before) << c.markup;
         for (const auto& section : sections)
             EXPECT_LE(section->Proxy().BookCopy().TextBlockElement()->TextWidth(), 340) << c.markup;
@@ -365,22 +365,22 @@ TEST_F(SectionTest, PressingOnAGlossaryWordShowsTheBubbleAndReleasingHidesIt) {
     RecordingBubble bubble;
     LumoXmlElementCollection collection("<TextBlock>The <WordDef ID=\"7\">lamp</WordDef> glows</TextBlock>",
                                         340);
-    Section section(LayoutServices{&art, &bubble, nullptr});
+    Section section(LayoutServices{&art_, &bubble, nullptr});
     section.Process(collection);
     auto root = std::make_shared<toolkit::StackPanel>();
     root->Children().Add(section.HostGrid());
-    app.Show(root);
+    app_.Show(root);
 
-    app.MouseMove({4, 5}); // on "The"
-    app.MouseDown({4, 5});
+    app_.MouseMove({4, 5}); // on "The"
+    app_.MouseDown({4, 5});
     EXPECT_TRUE(bubble.shown.empty());
-    app.MouseUp({4, 5});
-    app.MouseMove({40, 5}); // on "lamp"
+    app_.MouseUp({4, 5});
+    app_.MouseMove({40, 5}); // on "lamp"
     EXPECT_EQ(section.Proxy().BookCopy().TextBlockElement()->Cursor(), toolkit::Cursor::Hand);
-    app.MouseDown({40, 5});
+    app_.MouseDown({40, 5});
     EXPECT_THAT(bubble.shown, ElementsAre("7@40,5"));
     const int hiddenBefore = bubble.hidden;
-    app.MouseUp({40, 5});
+    app_.MouseUp({40, 5});
     EXPECT_EQ(bubble.hidden, hiddenBefore + 1);
 }
 

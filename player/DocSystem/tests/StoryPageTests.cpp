@@ -33,11 +33,11 @@ public:
 class StoryPageTest : public DocumentFixture {
 protected:
     StoryPageTest() {
-        document.SetStoryPageLocator([this] { return &page; });
-        app.Show(page.root);
+        document_.SetStoryPageLocator([this] { return &page_; });
+        app_.Show(page_.root);
     }
     // The surface lets the page go while the page's key event still exists.
-    ~StoryPageTest() override { app.GetHost().SetRoot(nullptr); }
+    ~StoryPageTest() override { app_.GetHost().SetRoot(nullptr); }
 
     static std::string Lines(int from, int count) {
         std::string markup;
@@ -47,46 +47,46 @@ protected:
     }
     std::size_t FedSections() {
         std::size_t n = 0;
-        for (const auto& child : document.Feeder().Scroller()->ContentPanel()->Children())
-            if (child != input->element) ++n;
+        for (const auto& child : document_.Feeder().Scroller()->ContentPanel()->Children())
+            if (child != input_->element) ++n;
         return n;
     }
     void ReleaseKey() {
-        page.keyPress.Raise(65);
-        app.RunPending();
+        page_.keyPress.Raise(65);
+        app_.RunPending();
     }
 
     // Before the document, whose feed unsubscribes from the page's "More" when destroyed.
-    FakeStoryPage page;
-    std::shared_ptr<FakeCommandLine> input = std::make_shared<FakeCommandLine>();
-    Document document{input, LayoutServices{&art, nullptr, nullptr}};
+    FakeStoryPage page_;
+    std::shared_ptr<FakeCommandLine> input_ = std::make_shared<FakeCommandLine>();
+    Document document_{input_, LayoutServices{&art_, nullptr, nullptr}};
 };
 
 TEST_F(StoryPageTest, LongReplyPausesAtThePageHeightUntilAKeyAfterOneSecond) {
     // 30 lines of 20 px: 23 fit in 470 px, the 24th would not.
-    document.AddLumoXml("<StoryMode/>" + Lines(0, 30) + "<prompt>&gt;</prompt>");
-    app.RunPending();
+    document_.AddLumoXml("<StoryMode/>" + Lines(0, 30) + "<prompt>&gt;</prompt>");
+    app_.RunPending();
     EXPECT_EQ(FedSections(), 23u);
-    EXPECT_TRUE(document.Feeder().IsPaused());
-    EXPECT_FALSE(document.IsInputAdded()); // the prompt waits behind "More"
-    EXPECT_FALSE(app.IsShown("ctrlMore"));
+    EXPECT_TRUE(document_.Feeder().IsPaused());
+    EXPECT_FALSE(document_.IsInputAdded()); // the prompt waits behind "More"
+    EXPECT_FALSE(app_.IsShown("ctrlMore"));
 
-    app.Advance(500);
+    app_.Advance(500);
     ReleaseKey(); // too early: not counted
     EXPECT_EQ(FedSections(), 23u);
-    EXPECT_FALSE(app.IsShown("ctrlMore"));
+    EXPECT_FALSE(app_.IsShown("ctrlMore"));
 
-    app.Advance(600);
-    EXPECT_TRUE(app.IsShown("ctrlMore"));
-    const toolkit::Rect more = app.BoundsOf("ctrlMore");
-    app.Click({more.X + more.Width / 2, more.Y + more.Height / 2});
+    app_.Advance(600);
+    EXPECT_TRUE(app_.IsShown("ctrlMore"));
+    const toolkit::Rect more = app_.BoundsOf("ctrlMore");
+    app_.Click({more.X + more.Width / 2, more.Y + more.Height / 2});
     EXPECT_EQ(FedSections(), 23u); // a click does not continue
     ReleaseKey();
     EXPECT_EQ(FedSections(), 30u);
-    EXPECT_FALSE(document.Feeder().IsPaused());
-    EXPECT_FALSE(app.IsShown("ctrlMore"));
-    EXPECT_TRUE(document.IsInputAdded());
-    EXPECT_EQ(input->panel, document.Feeder().HostStackPanel());
+    EXPECT_FALSE(document_.Feeder().IsPaused());
+    EXPECT_FALSE(app_.IsShown("ctrlMore"));
+    EXPECT_TRUE(document_.IsInputAdded());
+    EXPECT_EQ(input_->panel, document_.Feeder().HostStackPanel());
 }
 
 TEST_F(StoryPageTest, ExactlyThePageHeightDoesNotPause) {
@@ -94,111 +94,111 @@ TEST_F(StoryPageTest, ExactlyThePageHeightDoesNotPause) {
     std::string headlines;
     for (int i = 0; i < 6; ++i)
         headlines += "<Header>Part " + std::to_string(i) + "</Header>";
-    document.AddLumoXml("<StoryMode/>" + Lines(0, 16) + headlines);
-    EXPECT_EQ(document.Feeder().LastScrollingHeight(), 470);
-    EXPECT_FALSE(document.Feeder().IsPaused());
-    document.AddLumoXml(Lines(16, 1));
-    EXPECT_TRUE(document.Feeder().IsPaused());
+    document_.AddLumoXml("<StoryMode/>" + Lines(0, 16) + headlines);
+    EXPECT_EQ(document_.Feeder().LastScrollingHeight(), 470);
+    EXPECT_FALSE(document_.Feeder().IsPaused());
+    document_.AddLumoXml(Lines(16, 1));
+    EXPECT_TRUE(document_.Feeder().IsPaused());
 }
 
 TEST_F(StoryPageTest, LineRequestWithoutAPromptStillPlacesTheCommandLine) {
-    document.AddLumoXml("<StoryMode/>" + Lines(0, 3));
-    document.AddInputIfMissing();
-    EXPECT_TRUE(document.IsInputAdded());
-    EXPECT_EQ(input->panel, document.Feeder().HostStackPanel());
+    document_.AddLumoXml("<StoryMode/>" + Lines(0, 3));
+    document_.AddInputIfMissing();
+    EXPECT_TRUE(document_.IsInputAdded());
+    EXPECT_EQ(input_->panel, document_.Feeder().HostStackPanel());
 
     // Behind "More" it waits until the rest of the text has been fed.
-    input->Enter("wait");
-    document.AddLumoXml(Lines(3, 30));
-    document.AddInputIfMissing();
-    EXPECT_FALSE(document.IsInputAdded());
-    app.Advance(1100);
+    input_->Enter("wait");
+    document_.AddLumoXml(Lines(3, 30));
+    document_.AddInputIfMissing();
+    EXPECT_FALSE(document_.IsInputAdded());
+    app_.Advance(1100);
     ReleaseKey();
-    EXPECT_TRUE(document.IsInputAdded());
-    const auto& children = document.Feeder().Scroller()->ContentPanel()->Children();
-    EXPECT_EQ(children[children.Count() - 1], input->element);
+    EXPECT_TRUE(document_.IsInputAdded());
+    const auto& children = document_.Feeder().Scroller()->ContentPanel()->Children();
+    EXPECT_EQ(children[children.Count() - 1], input_->element);
 }
 
 TEST_F(StoryPageTest, ShowingMoreAgainWithinTheFirstSecondRestartsTheDelay) {
-    page.more->Show();
-    app.Advance(800);
-    page.more->Show();
-    app.Advance(800);
-    EXPECT_FALSE(page.more->IsArmed());
-    app.Advance(250);
-    EXPECT_TRUE(page.more->IsArmed());
+    page_.more->Show();
+    app_.Advance(800);
+    page_.more->Show();
+    app_.Advance(800);
+    EXPECT_FALSE(page_.more->IsArmed());
+    app_.Advance(250);
+    EXPECT_TRUE(page_.more->IsArmed());
 }
 
 TEST_F(StoryPageTest, SectionTallerThanThePageIsFedAfterMore) {
     // A 600 px picture beside text: without a fresh page for it, "More" would never move on.
-    document.AddLumoXml("<StoryMode/>" + Lines(0, 2) + "<TextBlock><Art ID=\"Tall\"/>Beside.</TextBlock>");
-    document.AddLumoXml(Lines(2, 3));
-    document.AddLumoXml("<prompt>&gt;</prompt>");
-    app.RunPending();
+    document_.AddLumoXml("<StoryMode/>" + Lines(0, 2) + "<TextBlock><Art ID=\"Tall\"/>Beside.</TextBlock>");
+    document_.AddLumoXml(Lines(2, 3));
+    document_.AddLumoXml("<prompt>&gt;</prompt>");
+    app_.RunPending();
     EXPECT_EQ(FedSections(), 2u);
-    app.Advance(1100);
+    app_.Advance(1100);
     ReleaseKey();
     EXPECT_EQ(FedSections(), 3u); // the tall block alone
-    app.Advance(1100);
+    app_.Advance(1100);
     ReleaseKey();
     EXPECT_EQ(FedSections(), 6u);
-    EXPECT_TRUE(document.IsInputAdded());
+    EXPECT_TRUE(document_.IsInputAdded());
 }
 
 TEST_F(StoryPageTest, PromptResetsTheHeightAndPlacesTheCommandLineLast) {
-    document.AddLumoXml("<StoryMode/>" + Lines(0, 20) + "<prompt>&gt;</prompt>");
-    EXPECT_EQ(document.Feeder().LastScrollingHeight(), 0);
-    input->Enter("look");
-    document.AddLumoXml(Lines(20, 20) + "<prompt>&gt;</prompt>");
-    EXPECT_FALSE(document.Feeder().IsPaused()); // the counter started again at the prompt
-    const auto& children = document.Feeder().Scroller()->ContentPanel()->Children();
-    EXPECT_EQ(children[children.Count() - 1], input->element);
+    document_.AddLumoXml("<StoryMode/>" + Lines(0, 20) + "<prompt>&gt;</prompt>");
+    EXPECT_EQ(document_.Feeder().LastScrollingHeight(), 0);
+    input_->Enter("look");
+    document_.AddLumoXml(Lines(20, 20) + "<prompt>&gt;</prompt>");
+    EXPECT_FALSE(document_.Feeder().IsPaused()); // the counter started again at the prompt
+    const auto& children = document_.Feeder().Scroller()->ContentPanel()->Children();
+    EXPECT_EQ(children[children.Count() - 1], input_->element);
 }
 
 TEST_F(StoryPageTest, PrologueSectionsNeverReachTheStoryPage) {
-    document.AddLumoXml("<PrologueMode/>" + Lines(0, 3) + "<StoryMode/>" + Lines(3, 2));
-    EXPECT_EQ(document.Sections().size(), 5u);
+    document_.AddLumoXml("<PrologueMode/>" + Lines(0, 3) + "<StoryMode/>" + Lines(3, 2));
+    EXPECT_EQ(document_.Sections().size(), 5u);
     EXPECT_EQ(FedSections(), 2u);
 }
 
 TEST_F(StoryPageTest, ScrollerSlidesInStepsUntilTheNewestLineIsAtTheBottom) {
     Controls::StoryScroller& scroller = *[&] {
-        document.AddLumoXml("<StoryMode/>" + Lines(0, 23) + "<prompt>&gt;</prompt>");
-        input->Enter("wait");
-        document.AddLumoXml(Lines(23, 10));
-        return document.Feeder().Scroller();
+        document_.AddLumoXml("<StoryMode/>" + Lines(0, 23) + "<prompt>&gt;</prompt>");
+        input_->Enter("wait");
+        document_.AddLumoXml(Lines(23, 10));
+        return document_.Feeder().Scroller();
     }();
-    app.RunPending();
+    app_.RunPending();
     // 33 lines of 20 px (the command line is out while the story computes): 660 px, 190 px below.
     EXPECT_EQ(scroller.ContentHeight(), 33 * MainLineHeight + MainLineHeight); // the echo line too
     EXPECT_EQ(scroller.YOffset(), 0);
-    app.Advance(50);
+    app_.Advance(50);
     EXPECT_EQ(scroller.YOffset(), -100);
-    app.Advance(50);
+    app_.Advance(50);
     EXPECT_EQ(scroller.YOffset(), -200);
-    app.Advance(50);
+    app_.Advance(50);
     EXPECT_EQ(scroller.YOffset(), -210);
     EXPECT_EQ(scroller.AmountToScroll(), 0);
-    app.Advance(200);
+    app_.Advance(200);
     EXPECT_EQ(scroller.YOffset(), -210);
     EXPECT_FALSE(scroller.IsScrolling());
 }
 
 TEST_F(StoryPageTest, WithoutTheScrollLimitTheScrollerJumpsAndNeverPauses) {
     Current::Game::IsScrollLimitEnabled = false;
-    document.AddLumoXml("<StoryMode/>" + Lines(0, 40));
-    app.RunPending();
+    document_.AddLumoXml("<StoryMode/>" + Lines(0, 40));
+    app_.RunPending();
     EXPECT_EQ(FedSections(), 40u);
-    EXPECT_EQ(document.Feeder().Scroller()->YOffset(), 470 - 40 * MainLineHeight);
+    EXPECT_EQ(document_.Feeder().Scroller()->YOffset(), 470 - 40 * MainLineHeight);
 }
 
 TEST_F(StoryPageTest, OldBlocksGiveWayToOneSpacerOfTheirHeight) {
     Current::Game::IsScrollLimitEnabled = false;
     for (int batch = 0; batch < 10; ++batch) {
-        document.AddLumoXml((batch == 0 ? "<StoryMode/>" : "") + Lines(batch * 10, 10));
-        app.RunPending();
+        document_.AddLumoXml((batch == 0 ? "<StoryMode/>" : "") + Lines(batch * 10, 10));
+        app_.RunPending();
     }
-    const auto& children = document.Feeder().Scroller()->ContentPanel()->Children();
+    const auto& children = document_.Feeder().Scroller()->ContentPanel()->Children();
     const auto spacer = std::dynamic_pointer_cast<toolkit::Rectangle>(children[0]);
     ASSERT_TRUE(spacer);
     const double kept = static_cast<double>(children.Count() - 1) * MainLineHeight;
@@ -206,8 +206,8 @@ TEST_F(StoryPageTest, OldBlocksGiveWayToOneSpacerOfTheirHeight) {
     EXPECT_GE(kept, 940);
     EXPECT_LE(kept, 940 + 2 * MainLineHeight);
     // Nothing visible moved: the newest line is still at the bottom of the page.
-    EXPECT_EQ(document.Feeder().Scroller()->YOffset(), 470 - 100 * MainLineHeight);
-    EXPECT_EQ(document.Sections().size(), 100u); // the sections themselves stay
+    EXPECT_EQ(document_.Feeder().Scroller()->YOffset(), 470 - 100 * MainLineHeight);
+    EXPECT_EQ(document_.Sections().size(), 100u); // the sections themselves stay
 }
 
 } // namespace

@@ -23,7 +23,7 @@ protected:
         ResetPlayerState();
         Settings::SaveGameDirectory = "VellamoreSaveFiles";
         Current::Game::GameFileName = "vea_v1_07e";
-        Helpers::HostPage::SetScriptRunner(storage);
+        Helpers::HostPage::SetScriptRunner(storage_);
     }
     ~EntitiesFixture() override {
         Helpers::HostPage::SetScriptRunner(nullptr);
@@ -47,13 +47,13 @@ protected:
     }
     std::vector<std::string> Keys() const {
         std::vector<std::string> keys;
-        for (const auto& [key, value] : storage->Items)
+        for (const auto& [key, value] : storage_->Items)
             keys.push_back(key);
         return keys;
     }
 
-    std::shared_ptr<Storage::MemoryLocalStorage> storage = std::make_shared<Storage::MemoryLocalStorage>();
-    Helpers::ConsoleCapture console;
+    std::shared_ptr<Storage::MemoryLocalStorage> storage_ = std::make_shared<Storage::MemoryLocalStorage>();
+    Helpers::ConsoleCapture console_;
 };
 
 } // namespace Morvanel::UI::Entities::Testing

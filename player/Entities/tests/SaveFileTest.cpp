@@ -98,7 +98,7 @@ TEST_F(SaveFileTest, ANewSaveIsNamedByAGuidAndTheStoryFileNameUnderTheSaveDirect
     // The state first, the record last: a listed record always has its state.
     EXPECT_THAT(Keys(), ElementsAre("VEA_VellamoreSaveFiles\\" + record.Filename + ".lvq",
                                     "VEA_VellamoreSaveFiles\\" + record.Filename + ".lvt"));
-    EXPECT_EQ(*storage->Item(Keys()[1]), SaveFile::Serialize(record));
+    EXPECT_EQ(*storage_->Item(Keys()[1]), SaveFile::Serialize(record));
 
     SaveFile other = Record("Lighthouse");
     other.Save();
@@ -118,8 +118,8 @@ TEST_F(SaveFileTest, SavingUnderAnExistingTitleReplacesThatSaveAndOnlyTheExactTi
     EXPECT_EQ(listed[0].Filename, second.Filename);
     EXPECT_EQ(Storage::StorageHandler::ReadBinaryFile(listed[0].BinaryStoryFilePath()),
               (std::vector<std::uint8_t>{'N', 'E', 'W'}));
-    EXPECT_FALSE(storage->Item("VEA_" + first.RecordFilePath()));
-    EXPECT_FALSE(storage->Item("VEA_" + first.BinaryStoryFilePath()));
+    EXPECT_FALSE(storage_->Item("VEA_" + first.RecordFilePath()));
+    EXPECT_FALSE(storage_->Item("VEA_" + first.BinaryStoryFilePath()));
 
     for (const char* title : {"harbour", "Harbour ", "Harbor"})
         Saved(Record(title));
@@ -128,7 +128,7 @@ TEST_F(SaveFileTest, SavingUnderAnExistingTitleReplacesThatSaveAndOnlyTheExactTi
 }
 
 TEST_F(SaveFileTest, ListingKeepsOnlyThisStorysRecordsInStoreOrderAndReadsNestedNames) {
-    storage->Items = {
+    storage_->Items = {
         {"VEA_VellamoreSaveFiles\\x1vea_v1_07e.lvt", "x1vea_v1_07e|First||"},
         {"VEA_VellamoreSaveFiles\\y1other_story.lvt", "y1other_story|Other||"},
         {"VEA_VellamoreSaveFilesExtra\\z1vea_v1_07e.lvt", "z1vea_v1_07e|Wrong dir||"},
@@ -146,22 +146,23 @@ TEST_F(SaveFileTest, DeleteRemovesRecordThenState) {
     const SaveFile kept = Saved(Record("Kept"));
     const SaveFile gone = Saved(Record("Gone"));
     EXPECT_THAT(Keys(), SizeIs(4));
-    storage->Snippets.clear();
+    storage_->Snippets.clear();
     gone.Delete();
     EXPECT_THAT(Keys(), ElementsAre("VEA_VellamoreSaveFiles\\" + kept.Filename + ".lvq",
                                     "VEA_VellamoreSaveFiles\\" + kept.Filename + ".lvt"));
-    EXPECT_THAT(storage->Snippets, ElementsAre("localStorage.removeItem($0)", "localStorage.removeItem($0)"));
+    EXPECT_THAT(storage_->Snippets,
+                ElementsAre("localStorage.removeItem($0)", "localStorage.removeItem($0)"));
 }
 
 // A record whose text the format cannot explain, or whose state is missing, is listed as damaged
 // under the key it was found by, so that deleting it removes its own files and no other.
 TEST_F(SaveFileTest, DamagedRecordsAreListedByTheirKeyAndCanBeDeleted) {
     const SaveFile kept = Saved(Record("Kept"));
-    storage->Items.emplace_back("VEA_VellamoreSaveFiles\\brokenvea_v1_07e.lvt", "broken");
-    storage->Items.emplace_back("VEA_VellamoreSaveFiles\\brokenvea_v1_07e.lvq", "AAAA");
+    storage_->Items.emplace_back("VEA_VellamoreSaveFiles\\brokenvea_v1_07e.lvt", "broken");
+    storage_->Items.emplace_back("VEA_VellamoreSaveFiles\\brokenvea_v1_07e.lvq", "AAAA");
     // A record without its state, whose text names the kept save's files.
-    storage->Items.emplace_back("VEA_VellamoreSaveFiles\\stalevea_v1_07e.lvt",
-                                kept.Filename + "|Stale|d|01/02/2025 03:04:05");
+    storage_->Items.emplace_back("VEA_VellamoreSaveFiles\\stalevea_v1_07e.lvt",
+                                 kept.Filename + "|Stale|d|01/02/2025 03:04:05");
     const std::vector<SaveFile> listed = SaveFile::SaveFiles();
     ASSERT_THAT(listed, SizeIs(3));
     EXPECT_FALSE(listed[0].IsDamaged());
@@ -179,15 +180,15 @@ TEST_F(SaveFileTest, DamagedRecordsAreListedByTheirKeyAndCanBeDeleted) {
 }
 
 TEST_F(SaveFileTest, UnavailableStorageIsProbedAndLoggedOnceAndDisablesEverything) {
-    storage->Available = false;
+    storage_->Available = false;
     EXPECT_FALSE(SaveFile::IsStorageAvailable());
     SaveFile record = Record("Harbour");
     EXPECT_EQ(record.Save(), "");
     EXPECT_THAT(SaveFile::SaveFiles(), IsEmpty());
     record.Filename = "x";
     record.Delete();
-    EXPECT_THAT(console.Lines, ElementsAre("[VEA] localStorage not available \u2014 save/load disabled"));
-    EXPECT_EQ(std::count(storage->Snippets.begin(), storage->Snippets.end(),
+    EXPECT_THAT(console_.Lines, ElementsAre("[VEA] localStorage not available \u2014 save/load disabled"));
+    EXPECT_EQ(std::count(storage_->Snippets.begin(), storage_->Snippets.end(),
                          std::string("localStorage.setItem('__test__', '1')")),
               1);
 }
@@ -196,7 +197,7 @@ TEST_F(SaveFileTest, AvailableStorageIsLoggedOnce) {
     EXPECT_TRUE(SaveFile::IsStorageAvailable());
     EXPECT_TRUE(SaveFile::IsStorageAvailable());
     SaveFile::SaveFiles();
-    EXPECT_THAT(console.Lines, ElementsAre("[VEA] localStorage available for save/load"));
+    EXPECT_THAT(console_.Lines, ElementsAre("[VEA] localStorage available for save/load"));
     EXPECT_EQ(SaveFile::FreeSpace(), 5242880);
     EXPECT_EQ(SaveFile::TotalSpace(), 5242880);
 }
@@ -205,7 +206,7 @@ TEST_F(SaveFileTest, AvailableStorageIsLoggedOnce) {
 TEST_F(SaveFileTest, ARecordTheStoreRefusesTakesItsStateBackAndLeavesNoSave) {
     SaveFile record = Record("Harbour", std::string(200, 'd'));
     record.Save();
-    storage->QuotaCharacters = 150;
+    storage_->QuotaCharacters = 150;
     EXPECT_THROW(record.SaveState(std::vector<std::uint8_t>(4, 1)), std::runtime_error);
     EXPECT_THAT(Keys(), IsEmpty());
     EXPECT_THAT(SaveFile::SaveFiles(), IsEmpty());
@@ -214,7 +215,7 @@ TEST_F(SaveFileTest, ARecordTheStoreRefusesTakesItsStateBackAndLeavesNoSave) {
 TEST_F(SaveFileTest, ANewSaveWhoseStateTheStoreRefusesLeavesNothingBehind) {
     SaveFile record = Record("Harbour");
     record.Save();
-    storage->QuotaCharacters = 100;
+    storage_->QuotaCharacters = 100;
     EXPECT_THROW(record.SaveState(std::vector<std::uint8_t>(100, 1)), std::runtime_error);
     EXPECT_THAT(Keys(), IsEmpty());
     EXPECT_THAT(SaveFile::SaveFiles(), IsEmpty());
@@ -223,18 +224,18 @@ TEST_F(SaveFileTest, ANewSaveWhoseStateTheStoreRefusesLeavesNothingBehind) {
 TEST_F(SaveFileTest, AnOverwriteTheStoreRefusesKeepsTheEarlierSaveWhole) {
     for (const std::size_t room : {std::size_t{8}, std::size_t{500}}) {
         SCOPED_TRACE(room == 8 ? "state refused" : "record refused");
-        storage->Items.clear();
-        storage->QuotaCharacters.reset();
+        storage_->Items.clear();
+        storage_->QuotaCharacters.reset();
         const SaveFile first = Saved(Record("Harbour", "first"), {1, 2, 3});
-        const auto before = storage->Items;
+        const auto before = storage_->Items;
         SaveFile second = Record("Harbour", std::string(600, 's'));
         second.Save();
         std::size_t used = 0;
-        for (const auto& [key, value] : storage->Items)
+        for (const auto& [key, value] : storage_->Items)
             used += key.size() + value.size();
-        storage->QuotaCharacters = used + room;
+        storage_->QuotaCharacters = used + room;
         EXPECT_THROW(second.SaveState(std::vector<std::uint8_t>(300, 9)), std::runtime_error);
-        EXPECT_EQ(storage->Items, before);
+        EXPECT_EQ(storage_->Items, before);
         const std::vector<SaveFile> listed = SaveFile::SaveFiles();
         ASSERT_THAT(listed, SizeIs(1));
         EXPECT_EQ(listed[0].Description, "first");

@@ -22,39 +22,39 @@ protected:
     }
     ~KeyboardTest() override { ResetPlayerState(); }
     void Seen(const char* what, toolkit::Element& sender, toolkit::KeyEventArgs& e) {
-        events.push_back(std::string(what) + (&sender == surface.get() ? "" : "?") + std::to_string(e.Key));
+        events_.push_back(std::string(what) + (&sender == surface_.get() ? "" : "?") + std::to_string(e.Key));
     }
     void Press(int key) {
         toolkit::KeyEventArgs e{key};
-        surface->KeyDown.Raise(e);
-        surface->KeyUp.Raise(e);
+        surface_->KeyDown.Raise(e);
+        surface_->KeyUp.Raise(e);
     }
 
-    std::shared_ptr<toolkit::Grid> surface = std::make_shared<toolkit::Grid>();
-    std::vector<std::string> events;
+    std::shared_ptr<toolkit::Grid> surface_ = std::make_shared<toolkit::Grid>();
+    std::vector<std::string> events_;
 };
 
 TEST_F(KeyboardTest, AKeyArrivesAsDownUpAndPressFromTheSurface) {
-    Keyboard::Init(*surface);
+    Keyboard::Init(*surface_);
     Press(toolkit::Keys::A);
-    EXPECT_EQ(events, (std::vector<std::string>{"down65", "up65", "press65"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"down65", "up65", "press65"}));
 }
 
 TEST_F(KeyboardTest, InitOnEveryLoadDoesNotDoubleTheEvents) {
     for (int i = 0; i < 3; ++i)
-        Keyboard::Init(*surface);
+        Keyboard::Init(*surface_);
     Press(toolkit::Keys::PageDown);
-    EXPECT_EQ(events, (std::vector<std::string>{"down34", "up34", "press34"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"down34", "up34", "press34"}));
 }
 
 TEST_F(KeyboardTest, ANewSurfaceReplacesTheOld) {
     auto old = std::make_shared<toolkit::Grid>();
     Keyboard::Init(*old);
-    Keyboard::Init(*surface);
+    Keyboard::Init(*surface_);
     toolkit::KeyEventArgs e{toolkit::Keys::Enter};
     old->KeyUp.Raise(e);
-    EXPECT_TRUE(events.empty());
-    EXPECT_EQ(Keyboard::Element(), surface.get());
+    EXPECT_TRUE(events_.empty());
+    EXPECT_EQ(Keyboard::Element(), surface_.get());
 }
 
 TEST_F(KeyboardTest, ASurfaceThatGoesFirstIsForgottenAndLetGoWithoutBeingTouched) {
@@ -63,9 +63,9 @@ TEST_F(KeyboardTest, ASurfaceThatGoesFirstIsForgottenAndLetGoWithoutBeingTouched
     old.reset();
     EXPECT_EQ(Keyboard::Element(), nullptr);
     // Letting go of the gone surface, and following the next one, must not reach into it.
-    Keyboard::Init(*surface);
+    Keyboard::Init(*surface_);
     Press(toolkit::Keys::Enter);
-    EXPECT_EQ(events, (std::vector<std::string>{"down13", "up13", "press13"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"down13", "up13", "press13"}));
 }
 
 } // namespace

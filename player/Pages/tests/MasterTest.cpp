@@ -12,46 +12,46 @@ TEST_F(MasterTest, TheBookIsScaledToFitAndCentredHorizontally) {
         toolkit::Size host;
         double scale, offset;
     };
-    page = std::make_shared<Page>();
-    app.Show(page);
+    page_ = std::make_shared<Page>();
+    app_.Show(page_);
     for (const Case& c : {Case{{1650, 600}, 1, 412.5}, Case{{412.5, 600}, 0.5, 0}, Case{{825, 1200}, 1, 0},
                           Case{{1650, 1200}, 2, 0}}) {
-        app.Resize(c.host);
-        app.RunPending();
-        const toolkit::CompositeTransform& t = page->MasterPage().RootTransform();
+        app_.Resize(c.host);
+        app_.RunPending();
+        const toolkit::CompositeTransform& t = page_->MasterPage().RootTransform();
         EXPECT_DOUBLE_EQ(t.ScaleX, c.scale) << c.host.Width << "x" << c.host.Height;
         EXPECT_DOUBLE_EQ(t.ScaleY, c.scale);
         EXPECT_DOUBLE_EQ(t.TranslateX, c.offset) << c.host.Width << "x" << c.host.Height;
         EXPECT_DOUBLE_EQ(t.TranslateY, 0);
     }
-    EXPECT_EQ(page->MasterPage().Width(), 825);
+    EXPECT_EQ(page_->MasterPage().Width(), 825);
     EXPECT_TRUE(Logged("[VEA] Page.Resize: 1650x1200 (Host=1650x1200)"));
 }
 
 TEST_F(MasterTest, WithoutResizingTheBookStaysUnscaled) {
-    page = std::make_shared<Page>();
+    page_ = std::make_shared<Page>();
     Settings::ResizingEnabled = false;
-    app.Show(page);
-    app.Resize({1650, 600});
-    app.RunPending();
-    EXPECT_DOUBLE_EQ(page->MasterPage().RootTransform().ScaleX, 1);
-    EXPECT_DOUBLE_EQ(page->MasterPage().RootTransform().TranslateX, 0);
+    app_.Show(page_);
+    app_.Resize({1650, 600});
+    app_.RunPending();
+    EXPECT_DOUBLE_EQ(page_->MasterPage().RootTransform().ScaleX, 1);
+    EXPECT_DOUBLE_EQ(page_->MasterPage().RootTransform().TranslateX, 0);
 }
 
 TEST_F(MasterTest, AHostWithoutSizeFallsBackToItsOwnSize) {
-    page = std::make_shared<Page>();
-    app.Resize({0, 0});
-    app.Show(page);
+    page_ = std::make_shared<Page>();
+    app_.Resize({0, 0});
+    app_.Show(page_);
     // The page's own laid-out size (its content, the master surface) stands in for the host's.
     EXPECT_TRUE(Logged("[VEA] Page.Resize: 920x600 (Host=0x0)"));
-    EXPECT_GT(page->MasterPage().RootTransform().ScaleX, 0);
+    EXPECT_GT(page_->MasterPage().RootTransform().ScaleX, 0);
 }
 
 TEST_F(MasterTest, ABadSettingsFileIsLoggedAndStartUpGoesOn) {
     Current::Application::SetEntryPointAssembly(std::make_shared<const Current::ResourcePackage>(
         "Vellamore",
         std::vector<Current::ResourcePackage::Resource>{{"Vellamore.GameFiles.Settings.xml", "<x"}}));
-    page = std::make_shared<Page>();
+    page_ = std::make_shared<Page>();
     EXPECT_TRUE(Logged("[VEA] Settings.Init FAILED: "));
     EXPECT_TRUE(Logged("[VEA] SpotArt.Init FAILED: "));
 }

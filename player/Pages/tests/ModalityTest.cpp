@@ -27,7 +27,7 @@ protected:
     Controls::MorvanelBook& Book() { return Story().Book(); }
     const std::string& Transcript() { return Current::Game::GameState().LumoXml(); }
     bool CommandLineFocused() {
-        return app.GetHost().FocusedElement() == Story().InputControl().TBInput().get();
+        return app_.GetHost().FocusedElement() == Story().InputControl().TBInput().get();
     }
 };
 
@@ -49,12 +49,12 @@ TEST_P(DialogKeysTest, NoKeyReachesTheCommandLineOrTheStoryWhileTheDialogIsUp) {
     Type("look");
     EXPECT_THAT(Transcript(), Not(HasSubstr("&gt;look"))) << "the line never reached the story";
     EXPECT_EQ(Story().InputControl().History().size(), entered);
-    app.KeyDown(toolkit::Keys::Shift);
-    app.KeyDown(toolkit::Keys::Alt);
-    app.Key(toolkit::Keys::N); // Alt+Shift+N, the notes marker
-    app.KeyUp(toolkit::Keys::Alt);
-    app.KeyUp(toolkit::Keys::Shift);
-    app.Key(toolkit::Keys::PageUp);
+    app_.KeyDown(toolkit::Keys::Shift);
+    app_.KeyDown(toolkit::Keys::Alt);
+    app_.Key(toolkit::Keys::N); // Alt+Shift+N, the notes marker
+    app_.KeyUp(toolkit::Keys::Alt);
+    app_.KeyUp(toolkit::Keys::Shift);
+    app_.Key(toolkit::Keys::PageUp);
     Settle(500);
     EXPECT_THAT(Transcript(), Not(HasSubstr("&gt;*"))) << "no note went to the story";
     EXPECT_EQ(Book().FlipBook().CurrentSheetIndex(), sheet) << "the page keys stay with the dialog";
@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ModalityTest, NoAutomaticYesGoesToTheStoryWhileSaveGameIsAsked) {
     // The reader asks for a new game while the story still computes a turn: its next line request
     // comes with "Save Game?" up, unanswered.
-    app.TypeText("look");
-    app.Key(toolkit::Keys::Enter);
+    app_.TypeText("look");
+    app_.Key(toolkit::Keys::Enter);
     Book().RestartGameInit();
     ASSERT_TRUE(Book().ConfirmSaveBeforeRestartDialog().IsShown());
     Settle();
@@ -100,16 +100,16 @@ TEST_F(ModalityTest, NoAutomaticYesGoesToTheStoryWhileSaveGameIsAsked) {
 
 TEST_F(ModalityTest, PageUpDuringATurnTurnsThePage) {
     const int sheet = Book().FlipBook().CurrentSheetIndex();
-    app.TypeText("look");
+    app_.TypeText("look");
     // Enter and PageUp straight from the page, before the dispatcher runs the story's turn.
-    auto& host = app.GetHost();
+    auto& host = app_.GetHost();
     host.OnKeyDown(toolkit::Keys::Enter, toolkit::ModifierNone);
     host.OnKeyUp(toolkit::Keys::Enter, toolkit::ModifierNone);
     auto* panel = Story().Document().Feeder().HostStackPanel();
     ASSERT_FALSE(panel && panel->Children().Contains(Story().InputControl())) << "the line has gone";
     host.OnKeyDown(toolkit::Keys::PageUp, toolkit::ModifierNone);
     host.OnKeyUp(toolkit::Keys::PageUp, toolkit::ModifierNone);
-    app.Advance(300);
+    app_.Advance(300);
     EXPECT_EQ(Book().FlipBook().CurrentSheetIndex(), sheet - 1);
     Settle();
     ASSERT_TRUE(ReachLine());

@@ -55,16 +55,16 @@ inline std::vector<std::uint8_t> StoryImage() {
 // the page's storage.
 class ResettingPage final : public Helpers::ScriptRunner {
 public:
-    explicit ResettingPage(std::shared_ptr<Helpers::ScriptRunner> inner) : _inner(std::move(inner)) {}
+    explicit ResettingPage(std::shared_ptr<Helpers::ScriptRunner> inner) : inner_(std::move(inner)) {}
     std::optional<std::string> Run(std::string_view snippet, std::span<const std::string> args) override {
-        if (snippet.find("resetStory") == std::string_view::npos) return _inner->Run(snippet, args);
+        if (snippet.find("resetStory") == std::string_view::npos) return inner_->Run(snippet, args);
         ++Resets;
         return "1";
     }
     int Resets = 0;
 
 private:
-    std::shared_ptr<Helpers::ScriptRunner> _inner;
+    std::shared_ptr<Helpers::ScriptRunner> inner_;
 };
 
 // A fresh run of the player on a headless host with the game's data files as its package.
@@ -72,7 +72,7 @@ class PagesFixture : public ::testing::Test {
 protected:
     PagesFixture() {
         ResetPlayerState();
-        Helpers::HostPage::SetScriptRunner(storage);
+        Helpers::HostPage::SetScriptRunner(storage_);
         std::vector<Current::ResourcePackage::Resource> files;
         for (const char* name : {"Settings.xml", "Arts.xml", "Fonts.xml", "WordDefinition.xml"})
             files.push_back({std::string("Vellamore.GameFiles.") + name,
@@ -80,39 +80,39 @@ protected:
         Current::Application::SetEntryPointAssembly(
             std::make_shared<const Current::ResourcePackage>("Vellamore", std::move(files)));
         // The one drawing the book fetches (the contents bookmark); the other pictures are bitmaps.
-        app.Backend().AddFile(
+        app_.Backend().AddFile(
             "/resources/vellamore/images/bookmarktoc.xaml",
             ReadFile(std::filesystem::path(VELLAMORE_GAME_IMAGES_SOURCE_DIR) / "bookmarktoc.xaml"));
     }
     ~PagesFixture() override {
-        page.reset();
+        page_.reset();
         ResetPlayerState();
         Helpers::HostPage::SetScriptRunner(nullptr);
     }
 
     // The game's main page: the root control, shown, with the story loaded.
     void Start(std::vector<std::uint8_t> image = StoryImage()) {
-        page = std::make_shared<Page>();
-        app.Show(page);
-        page->LoadStory(std::move(image), "vea_v1_07e");
+        page_ = std::make_shared<Page>();
+        app_.Show(page_);
+        page_->LoadStory(std::move(image), "vea_v1_07e");
         Settle();
     }
     // Long enough for every scroll step, "More" arming delay and focus check now due.
-    void Settle(double ms = 3000) { app.Advance(ms); }
+    void Settle(double ms = 3000) { app_.Advance(ms); }
 
-    Pages::Story& Story() { return *page->MasterPage().StoryPage(); }
+    Pages::Story& Story() { return *page_->MasterPage().StoryPage(); }
 
     void ClickOn(const toolkit::Element& e) {
         const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(e);
-        app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+        app_.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
         Settle(500);
     }
-    void ClickOn(std::string_view name) { ClickOn(app.Find(name)); }
+    void ClickOn(std::string_view name) { ClickOn(app_.Find(name)); }
 
     // What a reader does once the story is loaded: opens the cover, starts a new game from the
     // contents page and turns forward to the story spread.
     bool BeginGame() {
-        if (app.TextOf("LoadingText") != "Click To Begin...") return false;
+        if (app_.TextOf("LoadingText") != "Click To Begin...") return false;
         ClickOn("LoadingText");
         ClickOn("BtnStartNewGame");
         return TurnToStory();
@@ -120,7 +120,7 @@ protected:
     bool TurnToStory() {
         const Controls::MorvanelBookPage* story = Story().Book().GetFirstPageWithPageID("Story");
         for (int i = 0; i < 10 && Current::Game::LeftPageIndex != story->BookPageIndex; ++i) {
-            app.Key(toolkit::Keys::PageDown);
+            app_.Key(toolkit::Keys::PageDown);
             Settle(500);
         }
         return Current::Game::LeftPageIndex == story->BookPageIndex;
@@ -132,26 +132,26 @@ protected:
             if (Story().PendingRequest() == VM::EngineRequest::LineWanted &&
                 Story().Document().IsInputAdded() && !Story().InputControl().IsSingleCharMode())
                 return true;
-            app.Key(toolkit::Keys::Space);
+            app_.Key(toolkit::Keys::Space);
             Settle(1200);
         }
         return false;
     }
     // Types a command into the command line and presses Enter, as a reader does.
     void Type(const std::string& command) {
-        app.TypeText(command);
-        app.Key(toolkit::Keys::Enter);
+        app_.TypeText(command);
+        app_.Key(toolkit::Keys::Enter);
         Settle();
     }
     bool Logged(const std::string& prefix) const {
-        return std::any_of(console.Lines.begin(), console.Lines.end(),
+        return std::any_of(console_.Lines.begin(), console_.Lines.end(),
                            [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     }
 
-    toolkit::headless::HeadlessApp app{{900, 650}};
-    std::shared_ptr<Storage::MemoryLocalStorage> storage = std::make_shared<Storage::MemoryLocalStorage>();
-    Helpers::ConsoleCapture console;
-    std::shared_ptr<Page> page;
+    toolkit::headless::HeadlessApp app_{{900, 650}};
+    std::shared_ptr<Storage::MemoryLocalStorage> storage_ = std::make_shared<Storage::MemoryLocalStorage>();
+    Helpers::ConsoleCapture console_;
+    std::shared_ptr<Page> page_;
 };
 
 } // namespace Morvanel::UI::Testing

@@ -21,16 +21,16 @@ using ::testing::SizeIs;
 // The page's local storage with writes of saved-game states refused, as a full storage refuses them.
 class StatesRefused final : public Helpers::ScriptRunner {
 public:
-    explicit StatesRefused(std::shared_ptr<Storage::MemoryLocalStorage> inner) : _inner(std::move(inner)) {}
+    explicit StatesRefused(std::shared_ptr<Storage::MemoryLocalStorage> inner) : inner_(std::move(inner)) {}
     std::optional<std::string> Run(std::string_view snippet, std::span<const std::string> args) override {
         if (Refusing && snippet == "localStorage.setItem($0, $1)" && args[0].ends_with(".lvq"))
             throw Helpers::ScriptError("QuotaExceededError: The quota has been exceeded.");
-        return _inner->Run(snippet, args);
+        return inner_->Run(snippet, args);
     }
     bool Refusing = true;
 
 private:
-    std::shared_ptr<Storage::MemoryLocalStorage> _inner;
+    std::shared_ptr<Storage::MemoryLocalStorage> inner_;
 };
 
 class SaveRestoreTest : public PagesFixture {
@@ -52,7 +52,7 @@ protected:
         Type("save");
         ASSERT_TRUE(SaveDialog().IsShown());
         ClickOn(SaveDialog().TbTitle());
-        app.TypeText(title);
+        app_.TypeText(title);
         ClickOn(SaveDialog().BtnSave());
         ASSERT_TRUE(ReachLine());
     }
@@ -95,7 +95,7 @@ protected:
     }
     std::vector<std::string> SaveKeys() const {
         std::vector<std::string> keys;
-        for (const auto& [key, value] : storage->Items)
+        for (const auto& [key, value] : storage_->Items)
             if (key.starts_with("VEA_VellamoreSaveFiles\\")) keys.push_back(key);
         return keys;
     }
@@ -153,7 +153,7 @@ TEST_F(SaveRestoreTest, AGameSavedAndRestoredThroughThePageComesBackWithItsBook)
 }
 
 TEST_F(SaveRestoreTest, ASaveWhoseStateTheStoreRefusesFailsAndLeavesNoSavedGame) {
-    Helpers::HostPage::SetScriptRunner(std::make_shared<StatesRefused>(storage));
+    Helpers::HostPage::SetScriptRunner(std::make_shared<StatesRefused>(storage_));
     StartAtTheCommandLine();
     const std::size_t from = Said();
     SaveAs("Lost");
@@ -216,7 +216,7 @@ TEST_F(SaveRestoreTest, CancelledDialogsRefuseAndTakeTheWaitDown) {
 }
 
 TEST_F(SaveRestoreTest, WithoutLocalStorageNoDialogOpensAndTheStoryReportsTheFailure) {
-    storage->Available = false;
+    storage_->Available = false;
     StartAtTheCommandLine();
     for (const char* command : {"save", "restore"}) {
         const std::size_t from = Said();
@@ -237,13 +237,13 @@ class RestartAfterSaveTest : public SaveRestoreTest, public ::testing::WithParam
 
 TEST_P(RestartAfterSaveTest, RestartsOnlyAfterAStoredSave) {
     const SaveAnswer answer = GetParam();
-    const auto states = std::make_shared<StatesRefused>(storage);
+    const auto states = std::make_shared<StatesRefused>(storage_);
     states->Refusing = false;
     const auto hostPage = std::make_shared<ResettingPage>(states);
     Helpers::HostPage::SetScriptRunner(hostPage);
     StartAtTheCommandLine();
     SaveAs("Earlier");
-    const std::vector<std::pair<std::string, std::string>> earlier = storage->Items;
+    const std::vector<std::pair<std::string, std::string>> earlier = storage_->Items;
     Play("north");
     ClickOn("BookmarkTOC");
     ClickOn("BtnStartNewGame");
@@ -256,7 +256,7 @@ TEST_P(RestartAfterSaveTest, RestartsOnlyAfterAStoredSave) {
     } else {
         states->Refusing = answer == SaveAnswer::SaveRefused;
         ClickOn(SaveDialog().TbTitle());
-        app.TypeText("Before the restart");
+        app_.TypeText("Before the restart");
         ClickOn(SaveDialog().BtnSave());
     }
     Settle();
@@ -270,7 +270,7 @@ TEST_P(RestartAfterSaveTest, RestartsOnlyAfterAStoredSave) {
     EXPECT_FALSE(Settings::IsRestartingGame());
     EXPECT_EQ(Current::Game::GameMode, UI::GameModes::Story);
     EXPECT_THAT(SaidSince(from), HasSubstr("Save failed."));
-    EXPECT_EQ(storage->Items, earlier) << "the earlier save is intact";
+    EXPECT_EQ(storage_->Items, earlier) << "the earlier save is intact";
     // The reader is back at the running game's command line.
     ASSERT_TRUE(TurnToStory());
     ASSERT_TRUE(ReachLine());
@@ -289,40 +289,40 @@ protected:
         ResetPlayerState();
         Settings::SaveGameDirectory = "VellamoreSaveFiles";
         Current::Game::GameFileName = "vea_v1_07e";
-        Helpers::HostPage::SetScriptRunner(storage);
-        record.Title = "Quay";
-        record.Save();
-        console.Lines.clear();
+        Helpers::HostPage::SetScriptRunner(storage_);
+        record_.Title = "Quay";
+        record_.Save();
+        console_.Lines.clear();
     }
     ~PersistingStreamTest() override {
         Helpers::HostPage::SetScriptRunner(nullptr);
         ResetPlayerState();
     }
-    std::shared_ptr<Storage::MemoryLocalStorage> storage = std::make_shared<Storage::MemoryLocalStorage>();
-    Helpers::ConsoleCapture console;
-    Entities::SaveFile record;
+    std::shared_ptr<Storage::MemoryLocalStorage> storage_ = std::make_shared<Storage::MemoryLocalStorage>();
+    Helpers::ConsoleCapture console_;
+    Entities::SaveFile record_;
 };
 
 TEST_F(PersistingStreamTest, ClosingStoresTheWrittenBytesOnceUnderTheStatePath) {
-    Pages::PersistingStream stream(record);
-    EXPECT_EQ(stream.Path(), "VellamoreSaveFiles\\" + record.Filename + ".lvq");
+    Pages::PersistingStream stream(record_);
+    EXPECT_EQ(stream.Path(), "VellamoreSaveFiles\\" + record_.Filename + ".lvq");
     const std::vector<std::uint8_t> bytes{'F', 'O', 'R', 'M', 0, 0, 0, 4, 'I', 'F', 'Z', 'S'};
     stream.Write(bytes);
     stream.Close();
     stream.Close();
     EXPECT_EQ(Storage::StorageHandler::ReadBinaryFile(stream.Path()), bytes);
-    EXPECT_EQ(console.Lines, (std::vector<std::string>{"[VEA] Saved 12 bytes to " + stream.Path()}));
+    EXPECT_EQ(console_.Lines, (std::vector<std::string>{"[VEA] Saved 12 bytes to " + stream.Path()}));
     EXPECT_EQ(Entities::SaveFile::SaveFiles().size(), 1u);
 }
 
 TEST_F(PersistingStreamTest, AnAbandonedSaveStoresNothing) {
-    Pages::PersistingStream stream(record);
+    Pages::PersistingStream stream(record_);
     stream.Write(std::vector<std::uint8_t>{'F', 'O'});
     stream.Abandon();
     stream.Close();
     EXPECT_TRUE(stream.IsClosed());
-    EXPECT_TRUE(storage->Items.empty());
-    EXPECT_TRUE(console.Lines.empty());
+    EXPECT_TRUE(storage_->Items.empty());
+    EXPECT_TRUE(console_.Lines.empty());
 }
 
 } // namespace

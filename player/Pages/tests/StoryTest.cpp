@@ -65,8 +65,8 @@ protected:
 TEST_F(StoryTest, OpeningReachesItsPlacesAndEndsAtTheCommandLine) {
     Start();
     // Behind the cover the book has turned to the credits and the contents page.
-    EXPECT_EQ(app.TextOf("LoadingText"), "Click To Begin...");
-    EXPECT_THAT(app.TextOf("CreditsText"), HasSubstr("\xC2\xA9"));
+    EXPECT_EQ(app_.TextOf("LoadingText"), "Click To Begin...");
+    EXPECT_THAT(app_.TextOf("CreditsText"), HasSubstr("\xC2\xA9"));
     EXPECT_EQ(Current::Game::RightPageIndex, 3);
     ASSERT_TRUE(BeginGame());
     ASSERT_TRUE(ReachLine());
@@ -89,7 +89,7 @@ TEST_F(StoryTest, OpeningReachesItsPlacesAndEndsAtTheCommandLine) {
     EXPECT_THAT(StoryText(), Not(HasSubstr("The island of")));
     EXPECT_THAT(Current::Game::GameState().LumoXml(), HasSubstr("The island of <WordDef"));
     EXPECT_TRUE(CommandLinePlaced());
-    EXPECT_EQ(app.GetHost().FocusedElement(), Story().InputControl().TBInput().get());
+    EXPECT_EQ(app_.GetHost().FocusedElement(), Story().InputControl().TBInput().get());
     EXPECT_TRUE(Logged("[VEA] Settings.Init OK — BookWidth=825"));
     EXPECT_TRUE(Logged("[VEA] SpotArt.Init OK"));
     EXPECT_FALSE(Logged("[VEA] Engine.RunAsync failed"));
@@ -119,7 +119,7 @@ TEST_P(DamagedPreferenceTest, FallsBackToTheGameDefault) {
     ASSERT_TRUE(ReachLine());
     Type("look");
     ASSERT_TRUE(ReachLine());
-    EXPECT_EQ(std::count_if(console.Lines.begin(), console.Lines.end(),
+    EXPECT_EQ(std::count_if(console_.Lines.begin(), console_.Lines.end(),
                             [&](const std::string& l) {
                                 return l.starts_with("[VEA] Preference " + key + " cannot be read");
                             }),
@@ -154,7 +154,7 @@ TEST_F(StoryTest, ThreeTurnsShowEchoReplyPromptAndTheCommandLineAgain) {
                     HasSubstr("<paragraph>&gt;" + command + "</paragraph>"));
         EXPECT_TRUE(CommandLinePlaced()) << command;
         EXPECT_FALSE(Story().WaitControl().IsWanted()) << command;
-        EXPECT_EQ(app.GetHost().FocusedElement(), Story().InputControl().TBInput().get());
+        EXPECT_EQ(app_.GetHost().FocusedElement(), Story().InputControl().TBInput().get());
         if (command == "north") {
             EXPECT_NE(Current::Game::Location, locationBefore);
         }
@@ -189,7 +189,7 @@ TEST_F(StoryTest, TheEngineRunsOnlyOnALaterTurnThanTheCommand) {
     ASSERT_TRUE(BeginGame());
     ASSERT_TRUE(ReachLine());
     const std::size_t before = Current::Game::GameState().LumoXml().size();
-    app.TypeText("look");
+    app_.TypeText("look");
     // Enter and its own turn only: the engine has not taken the line yet.
     toolkit::KeyEventArgs enter{toolkit::Keys::Enter};
     Story().InputControl().TBInput()->KeyDown.Raise(enter);
@@ -215,7 +215,7 @@ TEST_F(StoryTest, SaveTypedWhileNoLineIsWantedGoesToTheNextLineRequest) {
 }
 
 TEST_F(StoryTest, ACancelledSaveBeforeARestartGivesTheRunningGameBack) {
-    const auto hostPage = std::make_shared<ResettingPage>(storage);
+    const auto hostPage = std::make_shared<ResettingPage>(storage_);
     Helpers::HostPage::SetScriptRunner(hostPage);
     Start();
     ASSERT_TRUE(BeginGame());
@@ -229,7 +229,7 @@ TEST_F(StoryTest, ACancelledSaveBeforeARestartGivesTheRunningGameBack) {
     const toolkit::Element* ok = FindNamed(Story().Book().ConfirmSaveBeforeRestartDialog(), "BtnOK");
     ASSERT_NE(ok, nullptr);
     const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(*ok);
-    app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+    app_.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
     Settle();
     EXPECT_FALSE(Story().Book().ConfirmSaveBeforeRestartDialog().IsShown());
     // The book typed "save"; the reader cancels the save dialog: the story's save is refused, and
@@ -252,9 +252,9 @@ TEST_F(StoryTest, ACancelledSaveBeforeARestartGivesTheRunningGameBack) {
 // One step of a package that fails (hint text the hints page cannot read) is logged; the rest of the
 // turn is shown: the opening's text, the cover's "Click To Begin..." and the command line.
 TEST_F(StoryTest, AFailingStepOfAPackageLeavesTheRestOfTheTurnShown) {
-    page = std::make_shared<Page>();
-    app.Show(page);
-    page->LoadStory(StoryImage(), "vea_v1_07e");
+    page_ = std::make_shared<Page>();
+    app_.Show(page_);
+    page_->LoadStory(StoryImage(), "vea_v1_07e");
     Controls::StoryAid& aid = Story().Book().StoryAidControl();
     Story().Book().Link.AddHints = [&aid](const std::string& hints) {
         aid.AddHints(hints.substr(0, hints.size() / 2));
@@ -283,14 +283,14 @@ TEST_F(StoryTest, AKeyRequestBehindMoreWaitsForTheFeed) {
     EXPECT_FALSE(CommandLinePlaced()) << "the command line stands in the middle of the text";
     for (int i = 0; i < 10 && !CommandLinePlaced(); ++i) {
         EXPECT_TRUE(Story().Document().Feeder().IsPaused()) << "the command line came before the text";
-        app.Key(toolkit::Keys::Space);
+        app_.Key(toolkit::Keys::Space);
         Settle(1200);
         ASSERT_EQ(Story().PendingRequest(), VM::EngineRequest::KeyWanted)
             << "a paging key answered the story";
     }
     ASSERT_TRUE(CommandLinePlaced());
     EXPECT_TRUE(Story().InputControl().IsSingleCharMode());
-    app.Key(toolkit::Keys::N);
+    app_.Key(toolkit::Keys::N);
     Settle();
     EXPECT_FALSE(Story().IsEnded());
     EXPECT_EQ(Story().PendingRequest(), VM::EngineRequest::LineWanted);
@@ -301,14 +301,14 @@ TEST_F(StoryTest, PageKeysTurnTheBookAndTheHubIsFollowedOnceAfterManyLoads) {
     int presses = 0;
     Keyboard::KeyPress += [&](toolkit::Element&, toolkit::KeyEventArgs&) { ++presses; };
     for (int i = 0; i < 3; ++i)
-        page->MasterPage().Loaded.Raise();
+        page_->MasterPage().Loaded.Raise();
     // Credits and contents on view; forward turning is blocked there until a game starts.
     ASSERT_EQ(Story().Book().FlipBook().CurrentSheetIndex(), 1);
-    app.Key(toolkit::Keys::PageDown);
+    app_.Key(toolkit::Keys::PageDown);
     Settle(500);
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(Story().Book().FlipBook().CurrentSheetIndex(), 1);
-    app.Key(toolkit::Keys::PageUp);
+    app_.Key(toolkit::Keys::PageUp);
     Settle(500);
     EXPECT_EQ(presses, 2);
     EXPECT_EQ(Story().Book().FlipBook().CurrentSheetIndex(), 0);
@@ -316,21 +316,21 @@ TEST_F(StoryTest, PageKeysTurnTheBookAndTheHubIsFollowedOnceAfterManyLoads) {
 
 TEST_F(StoryTest, AStoryImageThatFailsToLoadIsShownOnTheCoverLoggedAndRaised) {
     std::vector<std::string> uncaught;
-    app.GetHost().UnhandledException += [&](toolkit::UnhandledExceptionEventArgs& e) {
+    app_.GetHost().UnhandledException += [&](toolkit::UnhandledExceptionEventArgs& e) {
         uncaught.push_back(e.Message);
         e.Handled = true;
     };
-    page = std::make_shared<Page>();
-    app.Show(page);
-    page->LoadStory({'n', 'o', 't', ' ', 'a', ' ', 's', 't', 'o', 'r', 'y'}, "bad");
+    page_ = std::make_shared<Page>();
+    app_.Show(page_);
+    page_->LoadStory({'n', 'o', 't', ' ', 'a', ' ', 's', 't', 'o', 'r', 'y'}, "bad");
     EXPECT_TRUE(Logged("[VEA] Story image failed to load: "));
     EXPECT_TRUE(Story().IsEnded());
     Settle();
     ASSERT_EQ(uncaught.size(), 1u);
     // The cover says why instead of "Loading" for ever, and does not open.
-    EXPECT_EQ(app.TextOf("LoadingText"), "The story could not be loaded: " + uncaught.front());
+    EXPECT_EQ(app_.TextOf("LoadingText"), "The story could not be loaded: " + uncaught.front());
     ClickOn("LoadingText");
-    EXPECT_TRUE(app.IsShown("BookCover"));
+    EXPECT_TRUE(app_.IsShown("BookCover"));
 }
 
 TEST_F(StoryTest, SaveTypedWhileAKeyIsWantedIsNotTakenForTheKeyAndGoesToTheNextLine) {
@@ -347,7 +347,7 @@ TEST_F(StoryTest, SaveTypedWhileAKeyIsWantedIsNotTakenForTheKeyAndGoesToTheNextL
     EXPECT_TRUE(CommandLinePlaced());
     EXPECT_THAT(Current::Game::GameState().LumoXml(), Not(HasSubstr("&gt;save</paragraph>")));
     // "N" answers the question; the story's next line request gets the save.
-    app.Key(toolkit::Keys::N);
+    app_.Key(toolkit::Keys::N);
     Settle();
     EXPECT_THAT(Current::Game::GameState().LumoXml(), HasSubstr("&gt;save</paragraph>"));
     EXPECT_FALSE(Story().IsEnded());
@@ -374,8 +374,8 @@ TEST_F(StoryTest, ALongReplyPausesBehindMoreAndAReleasedKeyContinuesIt) {
     // takes the next key.
     const auto doubleClick = [&](const toolkit::Element& page) {
         const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(page);
-        app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
-        app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+        app_.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+        app_.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
         Settle(1000);
     };
     const int storyNumber = Story().Book().GetFirstPageWithPageID("Story")->BookPageIndex;
@@ -384,7 +384,7 @@ TEST_F(StoryTest, ALongReplyPausesBehindMoreAndAReleasedKeyContinuesIt) {
     doubleClick(*Story().Book().Pages()[static_cast<std::size_t>(storyNumber - 2)]);
     ASSERT_EQ(Current::Game::LeftPageIndex, storyNumber);
     ASSERT_TRUE(more.IsArmed());
-    app.Key(toolkit::Keys::Space);
+    app_.Key(toolkit::Keys::Space);
     Settle();
     EXPECT_FALSE(more.IsArmed());
     ASSERT_TRUE(ReachLine());
@@ -407,14 +407,14 @@ TEST_F(StoryTest, TopicsShowOnTheStoryAidPageAndAChosenOneIsTheNextCommand) {
     const std::size_t says = caption.find("says, ");
     ASSERT_NE(says, std::string::npos) << caption;
     const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(buttons[0]->ButtonText());
-    app.MouseMove({r.X + r.Width / 2, r.Y + r.Height / 2});
-    app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+    app_.MouseMove({r.X + r.Width / 2, r.Y + r.Height / 2});
+    app_.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
     Settle();
     ASSERT_TRUE(ReachLine());
     // The story got the topic's command; the echo shows what the reader chose.
     EXPECT_THAT(Current::Game::GameState().LumoXml(), HasSubstr("<paragraph>&gt;ask ansel about"));
     EXPECT_THAT(StoryText(), HasSubstr(">" + caption.substr(says + 6)));
-    EXPECT_EQ(app.GetHost().FocusedElement(), Story().InputControl().TBInput().get());
+    EXPECT_EQ(app_.GetHost().FocusedElement(), Story().InputControl().TBInput().get());
 }
 
 TEST_F(StoryTest, AGlossaryWordHeldShowsTheBookBubbleAndANoteGoesToTheNotes) {
@@ -439,10 +439,10 @@ TEST_F(StoryTest, AGlossaryWordHeldShowsTheBookBubbleAndANoteGoesToTheNotes) {
     bool shown = false;
     for (double x = r.X; x < r.X + r.Width && !shown; x += 4) {
         const toolkit::Point p{x, r.Y + r.Height / 2};
-        app.MouseMove(p);
-        app.MouseDown(p);
+        app_.MouseMove(p);
+        app_.MouseDown(p);
         shown = bubble.IsVisible();
-        app.MouseUp(p);
+        app_.MouseUp(p);
         EXPECT_FALSE(bubble.IsVisible());
     }
     EXPECT_TRUE(shown);
@@ -458,8 +458,8 @@ TEST_F(StoryTest, AGlossaryWordHeldShowsTheBookBubbleAndANoteGoesToTheNotes) {
 // end or start, part of a phrase) of that definition's entry, with at most its trailing blank.
 class HotZoneTest : public StoryTest {
 protected:
-    int words = 0, indented = 0;
-    int covered = 0; // characters other than blanks that a press does not reach
+    int words_ = 0, indented_ = 0;
+    int covered_ = 0; // characters other than blanks that a press does not reach
 
     // Presses every character of every one-line text block under `root` that is on the surface.
     void CheckLinesUnder(const toolkit::Element& root) {
@@ -475,7 +475,7 @@ protected:
             for (std::size_t i = 0; i < e->VisualChildCount(); ++i)
                 if (e->VisualChild(i)) stack.push_back(e->VisualChild(i));
         }
-        const toolkit::Size surface = app.Backend().HostSize();
+        const toolkit::Size surface = app_.Backend().HostSize();
         for (const toolkit::TextBlock* line : lines) {
             const toolkit::Rect box = toolkit::headless::HeadlessApp::SurfaceBounds(*line);
             if (box.Width <= 0 || box.Y < 0 || box.Y + box.Height > surface.Height) continue;
@@ -487,7 +487,7 @@ private:
     // Each character as drawn: its text and the definition a press on its middle shows.
     std::vector<std::pair<std::string, std::string>> PressEveryCharacter(const toolkit::TextBlock& line) {
         auto& bubble = Story().Book().WordDefBubble();
-        const toolkit::TextMetrics& metrics = app.GetHost().Metrics();
+        const toolkit::TextMetrics& metrics = app_.GetHost().Metrics();
         const toolkit::TextLine& drawn = line.Layout().Lines[0];
         // Positions in the line's own coordinates, mapped to the surface (the book is scaled to the
         // window).
@@ -503,15 +503,15 @@ private:
                 const std::string c = span.Text.substr(i, n);
                 const double w = metrics.Advance(span.SpanFont, c);
                 const toolkit::Point p = toSurface.Transform({x + w / 2, drawn.Y + drawn.Height / 2});
-                app.MouseMove(p);
+                app_.MouseMove(p);
                 // A character that another page covers, or that stands past the page's edge (a
                 // trailing blank may), is not the line's to press.
-                const bool reachable = app.GetHost().HitTest(p) == &line;
-                if (!reachable && c != " ") ++covered;
-                app.MouseDown(p);
+                const bool reachable = app_.GetHost().HitTest(p) == &line;
+                if (!reachable && c != " ") ++covered_;
+                app_.MouseDown(p);
                 shown.emplace_back(c, reachable && bubble.IsVisible() ? bubble.BubbleText().Text()
                                                                       : std::string());
-                app.MouseUp(p);
+                app_.MouseUp(p);
                 x += w;
                 i += n;
             }
@@ -534,8 +534,8 @@ private:
             std::size_t j = i;
             for (; j < shown.size() && shown[j].second == shown[i].second; ++j)
                 stretch += shown[j].first;
-            ++words;
-            if (text.starts_with("    ")) ++indented;
+            ++words_;
+            if (text.starts_with("    ")) ++indented_;
             const auto& entry = wordsOfDescription[shown[i].second];
             std::string word = Helpers::Text::ToLowerAscii(stretch);
             while (!word.empty() && std::string_view(" ,.:;?!\"").find(word.back()) != std::string::npos)
@@ -562,10 +562,10 @@ TEST_F(HotZoneTest, TheGlossaryHotZoneLiesOnTheDrawnWordOnEveryLine) {
     Type("x notice");
     ASSERT_TRUE(ReachLine());
     CheckLinesUnder(*Story().Document().Feeder().HostStackPanel());
-    const int storyWords = words;
+    const int storyWords = words_;
     // Back to the first history spread, where the prologue stands beside its picture.
     for (int i = 0; i < 10 && Current::Game::LeftPageIndex > 4; ++i) {
-        app.Key(toolkit::Keys::PageUp);
+        app_.Key(toolkit::Keys::PageUp);
         Settle(500);
     }
     for (const auto& page : Story().Book().Pages())
@@ -574,9 +574,9 @@ TEST_F(HotZoneTest, TheGlossaryHotZoneLiesOnTheDrawnWordOnEveryLine) {
              page->BookPageIndex == Current::Game::RightPageIndex))
             CheckLinesUnder(*page->PageScrollViewer().Content());
     EXPECT_GT(storyWords, 0);
-    EXPECT_EQ(covered, 0) << "nothing lies over the lines of these pages";
-    EXPECT_GT(words, storyWords) << "the history spread holds glossary words";
-    EXPECT_GT(indented, 0) << "an indented line holds a glossary word";
+    EXPECT_EQ(covered_, 0) << "nothing lies over the lines of these pages";
+    EXPECT_GT(words_, storyWords) << "the history spread holds glossary words";
+    EXPECT_GT(indented_, 0) << "an indented line holds a glossary word";
 }
 
 // The same on every turn of a walk through the first rooms, in the reader's own larger bold font and in
@@ -584,7 +584,7 @@ TEST_F(HotZoneTest, TheGlossaryHotZoneLiesOnTheDrawnWordOnEveryLine) {
 TEST_F(HotZoneTest, TheGlossaryHotZoneFollowsTheReadersFontAndTheBooksScale) {
     Storage::Settings::Set("FontText", "|Georgia|17|#FF333333|1|0");
     Storage::Settings::Unload();
-    app.Resize({1180, 760});
+    app_.Resize({1180, 760});
     Start();
     ASSERT_TRUE(BeginGame());
     ASSERT_TRUE(ReachLine());
@@ -595,8 +595,8 @@ TEST_F(HotZoneTest, TheGlossaryHotZoneFollowsTheReadersFontAndTheBooksScale) {
         ASSERT_TRUE(ReachLine());
         CheckLinesUnder(*Story().Document().Feeder().HostStackPanel());
     }
-    EXPECT_GT(words, 0);
-    EXPECT_GT(indented, 0) << "an indented line holds a glossary word";
+    EXPECT_GT(words_, 0);
+    EXPECT_GT(indented_, 0) << "an indented line holds a glossary word";
 }
 
 } // namespace

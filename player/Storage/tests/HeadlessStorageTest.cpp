@@ -17,31 +17,31 @@ protected:
     HeadlessStorageTest() { Settings::Unload(); }
     ~HeadlessStorageTest() override { Settings::Unload(); }
 
-    toolkit::headless::HeadlessApp app;
+    toolkit::headless::HeadlessApp app_;
 };
 
 TEST_F(HeadlessStorageTest, FilesAndPreferencesRoundTrip) {
     StorageHandler::WriteTextFile("Saves\\a.lvt", "record");
     StorageHandler::WriteBinaryFile("Saves\\a.lvq", std::vector<std::uint8_t>{1, 2, 3});
     Settings::Set("PageBgColor", "#FF000000");
-    EXPECT_EQ(app.Backend().Storage().at("VEA_Saves\\a.lvq"), "AQID");
-    EXPECT_EQ(app.Backend().Storage().at("VEA_VellamoreSettings"), "PageBgColor=&23;FF000000#");
+    EXPECT_EQ(app_.Backend().Storage().at("VEA_Saves\\a.lvq"), "AQID");
+    EXPECT_EQ(app_.Backend().Storage().at("VEA_VellamoreSettings"), "PageBgColor=&23;FF000000#");
     EXPECT_EQ(StorageHandler::ReadTextFile("Saves\\a.lvt"), "record");
     EXPECT_EQ(StorageHandler::ReadBinaryFile("Saves\\a.lvq"), (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_THAT(StorageHandler::GetFileNames("Saves", "*.lvt"), ElementsAre("a.lvt"));
     EXPECT_TRUE(StorageHandler::IsAvailable());
-    EXPECT_EQ(app.Backend().Storage().count("__test__"), 0u);
-    EXPECT_THAT(app.Backend().Console(), IsEmpty());
+    EXPECT_EQ(app_.Backend().Storage().count("__test__"), 0u);
+    EXPECT_THAT(app_.Backend().Console(), IsEmpty());
 }
 
 TEST_F(HeadlessStorageTest, UnavailableStorageWritesItsLinesToTheConsole) {
-    app.Backend().SetStorageAvailable(false);
+    app_.Backend().SetStorageAvailable(false);
     EXPECT_FALSE(StorageHandler::IsAvailable());
     EXPECT_EQ(StorageHandler::ReadTextFile("x"), "");
     StorageHandler::WriteTextFile("x", "y");
-    ASSERT_EQ(app.Backend().Console().size(), 2u);
-    EXPECT_TRUE(app.Backend().Console()[0].starts_with("[VEA] StorageHandler.ReadTextFile failed: "));
-    EXPECT_TRUE(app.Backend().Console()[1].starts_with("[VEA] StorageHandler.WriteTextFile failed: "));
+    ASSERT_EQ(app_.Backend().Console().size(), 2u);
+    EXPECT_TRUE(app_.Backend().Console()[0].starts_with("[VEA] StorageHandler.ReadTextFile failed: "));
+    EXPECT_TRUE(app_.Backend().Console()[1].starts_with("[VEA] StorageHandler.WriteTextFile failed: "));
 }
 
 } // namespace

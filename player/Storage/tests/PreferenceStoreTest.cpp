@@ -13,22 +13,22 @@ using ::testing::IsEmpty;
 // moment).
 class ReadsFailing final : public Helpers::ScriptRunner {
 public:
-    explicit ReadsFailing(std::shared_ptr<MemoryLocalStorage> inner) : _inner(std::move(inner)) {}
+    explicit ReadsFailing(std::shared_ptr<MemoryLocalStorage> inner) : inner_(std::move(inner)) {}
     std::optional<std::string> Run(std::string_view snippet, std::span<const std::string> args) override {
         if (Failing && snippet == "localStorage.getItem($0)")
             throw Helpers::ScriptError("SecurityError: The operation is insecure.");
-        return _inner->Run(snippet, args);
+        return inner_->Run(snippet, args);
     }
     bool Failing = true;
 
 private:
-    std::shared_ptr<MemoryLocalStorage> _inner;
+    std::shared_ptr<MemoryLocalStorage> inner_;
 };
 
 class PreferenceStoreTest : public StorageFixture {
 protected:
-    std::optional<std::string> File() const { return storage->Item("VEA_VellamoreSettings"); }
-    void StoreFile(const std::string& text) { storage->Items.emplace_back("VEA_VellamoreSettings", text); }
+    std::optional<std::string> File() const { return storage_->Item("VEA_VellamoreSettings"); }
+    void StoreFile(const std::string& text) { storage_->Items.emplace_back("VEA_VellamoreSettings", text); }
 };
 
 TEST_F(PreferenceStoreTest, FirstSetOnAnEmptyStoreWritesOnePair) {
@@ -41,7 +41,7 @@ TEST_F(PreferenceStoreTest, FirstSetOnAnEmptyStoreWritesOnePair) {
 // meanwhile is kept for the run and goes over them once the file can be read.
 TEST_F(PreferenceStoreTest, AFailedReadNeverLeadsToOverwritingTheFile) {
     StoreFile("FontText=|Georgia|13|&23;FF333333|0|0#Demographic=F|30|Oslo|Viken|Uni#");
-    const auto reads = std::make_shared<ReadsFailing>(storage);
+    const auto reads = std::make_shared<ReadsFailing>(storage_);
     Helpers::HostPage::SetScriptRunner(reads);
     EXPECT_EQ(Settings::Get("FontText"), "");
     Settings::Set("RestartGame", "1");
@@ -112,12 +112,12 @@ TEST_F(PreferenceStoreTest, DuplicateKeyInADamagedFileKeepsTheLastValue) {
 }
 
 TEST_F(PreferenceStoreTest, UnavailableStorageKeepsChangesForTheRun) {
-    storage->Available = false;
+    storage_->Available = false;
     EXPECT_EQ(Settings::Get("A"), "");
     Settings::Set("A", "1");
     EXPECT_EQ(Settings::Get("A"), "1");
-    EXPECT_THAT(storage->Items, IsEmpty());
-    EXPECT_EQ(console.Lines.size(), 2u); // the failed read at load and the failed rewrite
+    EXPECT_THAT(storage_->Items, IsEmpty());
+    EXPECT_EQ(console_.Lines.size(), 2u); // the failed read at load and the failed rewrite
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace Morvanel::UI::Storage {
 class StorageFixture : public ::testing::Test {
 protected:
     StorageFixture() {
-        Helpers::HostPage::SetScriptRunner(storage);
+        Helpers::HostPage::SetScriptRunner(storage_);
         Settings::Unload();
     }
     ~StorageFixture() override {
@@ -23,8 +23,8 @@ protected:
         Settings::Unload();
     }
 
-    std::shared_ptr<MemoryLocalStorage> storage = std::make_shared<MemoryLocalStorage>();
-    Helpers::ConsoleCapture console;
+    std::shared_ptr<MemoryLocalStorage> storage_ = std::make_shared<MemoryLocalStorage>();
+    Helpers::ConsoleCapture console_;
 };
 
 } // namespace Morvanel::UI::Storage

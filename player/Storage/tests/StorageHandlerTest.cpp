@@ -14,55 +14,55 @@ class StorageHandlerTest : public StorageFixture {};
 
 TEST_F(StorageHandlerTest, TextFileRoundTripsUnderThePrefixedKey) {
     StorageHandler::WriteTextFile("Saves\\one.lvt", "a|b|c\nline two");
-    EXPECT_EQ(storage->Item("VEA_Saves\\one.lvt"), "a|b|c\nline two");
+    EXPECT_EQ(storage_->Item("VEA_Saves\\one.lvt"), "a|b|c\nline two");
     EXPECT_EQ(StorageHandler::ReadTextFile("Saves\\one.lvt"), "a|b|c\nline two");
-    EXPECT_THAT(storage->Snippets, ElementsAre("localStorage.setItem($0, $1)", "localStorage.getItem($0)"));
+    EXPECT_THAT(storage_->Snippets, ElementsAre("localStorage.setItem($0, $1)", "localStorage.getItem($0)"));
 }
 
 TEST_F(StorageHandlerTest, AbsentOrNullTextReadsEmpty) {
     EXPECT_EQ(StorageHandler::ReadTextFile("missing"), "");
     StorageHandler::WriteTextFile("n", "null");
     EXPECT_EQ(StorageHandler::ReadTextFile("n"), "");
-    EXPECT_THAT(console.Lines, IsEmpty());
+    EXPECT_THAT(console_.Lines, IsEmpty());
 }
 
 TEST_F(StorageHandlerTest, DeleteRemovesTheItem) {
     StorageHandler::WriteTextFile("x", "1");
     StorageHandler::DeleteFile("x");
-    EXPECT_EQ(storage->Item("VEA_x"), std::nullopt);
-    EXPECT_EQ(storage->Snippets.back(), "localStorage.removeItem($0)");
+    EXPECT_EQ(storage_->Item("VEA_x"), std::nullopt);
+    EXPECT_EQ(storage_->Snippets.back(), "localStorage.removeItem($0)");
 }
 
 TEST_F(StorageHandlerTest, BinaryFileRoundTripsAsBase64) {
     const std::vector<std::uint8_t> bytes{0x46, 0x4F, 0x52, 0x4D, 0x00, 0xFF, 0x10};
     StorageHandler::WriteBinaryFile("Dir\\game.lvq", bytes);
-    EXPECT_EQ(storage->Item("VEA_Dir\\game.lvq"), "Rk9STQD/EA==");
+    EXPECT_EQ(storage_->Item("VEA_Dir\\game.lvq"), "Rk9STQD/EA==");
     EXPECT_EQ(StorageHandler::ReadBinaryFile("Dir\\game.lvq"), bytes);
 }
 
 TEST_F(StorageHandlerTest, EmptyAbsentOrNullBinaryReadsNone) {
     StorageHandler::WriteBinaryFile("empty", {});
-    EXPECT_EQ(storage->Item("VEA_empty"), "");
+    EXPECT_EQ(storage_->Item("VEA_empty"), "");
     EXPECT_EQ(StorageHandler::ReadBinaryFile("empty"), std::nullopt);
     EXPECT_EQ(StorageHandler::ReadBinaryFile("absent"), std::nullopt);
     StorageHandler::WriteTextFile("null", "null");
     EXPECT_EQ(StorageHandler::ReadBinaryFile("null"), std::nullopt);
-    EXPECT_THAT(console.Lines, IsEmpty());
+    EXPECT_THAT(console_.Lines, IsEmpty());
 }
 
 TEST_F(StorageHandlerTest, BinaryThatIsNotBase64FailsWithItsLine) {
     StorageHandler::WriteTextFile("bad", "not base64!");
     EXPECT_EQ(StorageHandler::ReadBinaryFile("bad"), std::nullopt);
-    ASSERT_EQ(console.Lines.size(), 1u);
-    EXPECT_TRUE(console.Lines[0].starts_with("[VEA] StorageHandler.ReadBinaryFile failed: "))
-        << console.Lines[0];
+    ASSERT_EQ(console_.Lines.size(), 1u);
+    EXPECT_TRUE(console_.Lines[0].starts_with("[VEA] StorageHandler.ReadBinaryFile failed: "))
+        << console_.Lines[0];
 }
 
 TEST_F(StorageHandlerTest, ListsOneDirectoryInStorageOrder) {
     for (const char* path : {"Saves\\b.lvt", "Other\\a.lvt", "SavesX\\c.lvt", "Saves\\a.lvq", "Saves\\a.lvt",
                              "Saves\\sub\\d.lvt", "Saves.lvt"})
         StorageHandler::WriteTextFile(path, "x");
-    storage->Items.emplace_back("Saves\\plain.lvt", "no prefix");
+    storage_->Items.emplace_back("Saves\\plain.lvt", "no prefix");
 
     EXPECT_THAT(StorageHandler::GetFileNames("Saves", "*.lvt"), ElementsAre("b.lvt", "a.lvt", "sub\\d.lvt"));
     EXPECT_THAT(StorageHandler::GetFileNames("Saves", "**.lvq"), ElementsAre("a.lvq"));
@@ -71,19 +71,19 @@ TEST_F(StorageHandlerTest, ListsOneDirectoryInStorageOrder) {
     EXPECT_THAT(StorageHandler::GetFileNames("Saves"), ElementsAre("b.lvt", "a.lvq", "a.lvt", "sub\\d.lvt"));
     EXPECT_THAT(StorageHandler::GetFileNames("Saves", "a.lvt"), ElementsAre("a.lvt"));
     EXPECT_THAT(StorageHandler::GetFileNames("Nowhere", "*.lvt"), IsEmpty());
-    EXPECT_THAT(console.Lines, IsEmpty());
+    EXPECT_THAT(console_.Lines, IsEmpty());
 }
 
 TEST_F(StorageHandlerTest, AvailabilityProbeLeavesNothingBehind) {
     EXPECT_TRUE(StorageHandler::IsAvailable());
-    EXPECT_THAT(storage->Items, IsEmpty());
-    EXPECT_THAT(storage->Snippets,
+    EXPECT_THAT(storage_->Items, IsEmpty());
+    EXPECT_THAT(storage_->Snippets,
                 ElementsAre("localStorage.setItem('__test__', '1')", "localStorage.removeItem('__test__')"));
 }
 
 TEST_F(StorageHandlerTest, UnavailableStorageGivesNeutralResultsAndOneLineEach) {
-    storage->Items.emplace_back("VEA_Saves\\a.lvt", "x");
-    storage->Available = false;
+    storage_->Items.emplace_back("VEA_Saves\\a.lvt", "x");
+    storage_->Available = false;
 
     StorageHandler::WriteTextFile("t", "x");
     EXPECT_EQ(StorageHandler::ReadTextFile("t"), "");
@@ -94,25 +94,25 @@ TEST_F(StorageHandlerTest, UnavailableStorageGivesNeutralResultsAndOneLineEach) 
     EXPECT_FALSE(StorageHandler::IsAvailable());
 
     const std::string reason = "SecurityError: The operation is insecure.";
-    EXPECT_THAT(console.Lines, ElementsAre("[VEA] StorageHandler.WriteTextFile failed: " + reason,
-                                           "[VEA] StorageHandler.ReadTextFile failed: " + reason,
-                                           "[VEA] StorageHandler.DeleteFile failed: " + reason,
-                                           "[VEA] StorageHandler.WriteBinaryFile failed: " + reason,
-                                           "[VEA] StorageHandler.ReadBinaryFile failed: " + reason,
-                                           "[VEA] StorageHandler.GetFileNames failed: " + reason));
+    EXPECT_THAT(console_.Lines, ElementsAre("[VEA] StorageHandler.WriteTextFile failed: " + reason,
+                                            "[VEA] StorageHandler.ReadTextFile failed: " + reason,
+                                            "[VEA] StorageHandler.DeleteFile failed: " + reason,
+                                            "[VEA] StorageHandler.WriteBinaryFile failed: " + reason,
+                                            "[VEA] StorageHandler.ReadBinaryFile failed: " + reason,
+                                            "[VEA] StorageHandler.GetFileNames failed: " + reason));
 }
 
 TEST_F(StorageHandlerTest, FullStorageStoresNothing) {
-    storage->QuotaCharacters = 20;
+    storage_->QuotaCharacters = 20;
     EXPECT_FALSE(StorageHandler::WriteTextFile("big", std::string(40, 'x')));
     EXPECT_FALSE(StorageHandler::WriteBinaryFile("bin", std::vector<std::uint8_t>(30, 7)));
-    EXPECT_EQ(storage->Item("VEA_big"), std::nullopt);
-    EXPECT_EQ(storage->Item("VEA_bin"), std::nullopt);
+    EXPECT_EQ(storage_->Item("VEA_big"), std::nullopt);
+    EXPECT_EQ(storage_->Item("VEA_bin"), std::nullopt);
     EXPECT_TRUE(StorageHandler::WriteTextFile("small", "x"));
     EXPECT_TRUE(StorageHandler::WriteBinaryFile("b", std::vector<std::uint8_t>{1}));
-    ASSERT_EQ(console.Lines.size(), 2u);
-    EXPECT_TRUE(console.Lines[0].starts_with("[VEA] StorageHandler.WriteTextFile failed: "));
-    EXPECT_TRUE(console.Lines[1].starts_with("[VEA] StorageHandler.WriteBinaryFile failed: "));
+    ASSERT_EQ(console_.Lines.size(), 2u);
+    EXPECT_TRUE(console_.Lines[0].starts_with("[VEA] StorageHandler.WriteTextFile failed: "));
+    EXPECT_TRUE(console_.Lines[1].starts_with("[VEA] StorageHandler.WriteBinaryFile failed: "));
 }
 
 // A key that fails part-way through a listing keeps the names found before it.
@@ -131,16 +131,16 @@ private:
 TEST_F(StorageHandlerTest, ListingThatFailsKeepsTheNamesFoundBefore) {
     for (const char* path : {"D\\1", "D\\2", "D\\3"})
         StorageHandler::WriteTextFile(path, "x");
-    Helpers::HostPage::SetScriptRunner(std::make_shared<FailingAfter>(storage));
+    Helpers::HostPage::SetScriptRunner(std::make_shared<FailingAfter>(storage_));
     EXPECT_THAT(StorageHandler::GetFileNames("D"), ElementsAre("1", "2"));
-    EXPECT_THAT(console.Lines, ElementsAre("[VEA] StorageHandler.GetFileNames failed: gone"));
+    EXPECT_THAT(console_.Lines, ElementsAre("[VEA] StorageHandler.GetFileNames failed: gone"));
 }
 
 TEST_F(StorageHandlerTest, NoHostPageMeansUnavailable) {
     Helpers::HostPage::SetScriptRunner(nullptr);
     EXPECT_FALSE(StorageHandler::IsAvailable());
     EXPECT_EQ(StorageHandler::ReadTextFile("x"), "");
-    EXPECT_EQ(console.Lines.size(), 1u);
+    EXPECT_EQ(console_.Lines.size(), 1u);
 }
 
 } // namespace

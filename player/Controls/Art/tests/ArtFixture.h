@@ -14,8 +14,8 @@ namespace Morvanel::UI::Controls {
 class ArtFixture : public Current::PackageFixture {
 protected:
     ArtFixture() {
-        app.GetHost().UnhandledException += [this](toolkit::UnhandledExceptionEventArgs& args) {
-            errors.push_back(args.Message);
+        app_.GetHost().UnhandledException += [this](toolkit::UnhandledExceptionEventArgs& args) {
+            errors_.push_back(args.Message);
             args.Handled = true;
         };
     }
@@ -23,7 +23,7 @@ protected:
     void UseArts(const std::string& entries) { UseArtsFile("<Arts>" + entries + "</Arts>"); }
     // Replaces the package's art table.
     void UseArtsFile(const std::string& text) {
-        std::erase_if(files, [](const auto& file) { return file.Name == "Vellamore.GameFiles.Arts.xml"; });
+        std::erase_if(files_, [](const auto& file) { return file.Name == "Vellamore.GameFiles.Arts.xml"; });
         UseGameFile("GameFiles/Arts.xml", text);
     }
 
@@ -31,12 +31,12 @@ protected:
     std::shared_ptr<Art> ShownArt() {
         auto art = std::make_shared<Art>();
         art->SetName("Picture");
-        app.Show(art);
+        app_.Show(art);
         return art;
     }
 
-    toolkit::headless::HeadlessApp app;
-    std::vector<std::string> errors;
+    toolkit::headless::HeadlessApp app_;
+    std::vector<std::string> errors_;
 };
 
 } // namespace Morvanel::UI::Controls

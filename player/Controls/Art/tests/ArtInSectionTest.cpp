@@ -27,7 +27,7 @@ protected:
         std::vector<std::shared_ptr<DocSystem::Section>> sections;
         while (!collection.Empty()) {
             auto section =
-                std::make_shared<DocSystem::Section>(DocSystem::LayoutServices{&pictures, nullptr, nullptr});
+                std::make_shared<DocSystem::Section>(DocSystem::LayoutServices{&pictures_, nullptr, nullptr});
             section->Process(collection);
             if (section->Type() == DocSystem::SectionType::Content && section->IsEmpty()) continue;
             sections.push_back(section);
@@ -41,7 +41,7 @@ protected:
         return nullptr;
     }
 
-    const ArtPictureSource pictures;
+    const ArtPictureSource pictures_;
 };
 
 TEST_F(ArtInSectionTest, CentredSpotArtTakesItsRoomWithTheMargin) {

@@ -27,7 +27,7 @@ TEST_F(ArtPictureSourceTest, PicturesComeWithTheirEntrysAlignment) {
     EXPECT_EQ(source.CreateArt("Link").Align, ArtAlign::Center);
     EXPECT_EQ(source.CreateArt("Missing").Align, ArtAlign::Center);
     EXPECT_NE(source.CreateArt("Missing").Element, nullptr);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(ArtPictureSourceTest, EveryEntryOfTheGamesTableLoads) {
@@ -50,7 +50,7 @@ TEST_F(ArtPictureSourceTest, EveryEntryOfTheGamesTableLoads) {
         EXPECT_NO_THROW(source.WidthAndHeight(id)) << id;
     }
     EXPECT_GT(entries, 0);
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
     EXPECT_EQ(source.WidthAndHeight("SpotArt_Island"), (toolkit::Size{280, 222}));
 }
 

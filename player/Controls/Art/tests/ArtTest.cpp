@@ -65,9 +65,9 @@ TEST_F(ArtTest, ABitmapTakesTheEntrysSizeAndMargin) {
     EXPECT_EQ(art->Height(), 564);
     EXPECT_EQ(art->Margin().Left, 1);
     EXPECT_EQ(art->Margin().Bottom, 4);
-    app.RunPending();
-    EXPECT_EQ(app.BoundsOf("Picture").Width, 400);
-    EXPECT_TRUE(errors.empty());
+    app_.RunPending();
+    EXPECT_EQ(app_.BoundsOf("Picture").Width, 400);
+    EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(ArtTest, AnEmptyIdentifierEmptiesTheControl) {
@@ -95,7 +95,7 @@ TEST_F(ArtTest, TheFirstListedIdentifierWithAnEntryIsShown) {
         EXPECT_EQ(art->ID(), c.ID);
         EXPECT_EQ(TopSource(*art), c.Source) << c.ID;
     }
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(ArtTest, IdentifiersThatShowNothingKeepThePreviousPicture) {
@@ -106,7 +106,7 @@ TEST_F(ArtTest, IdentifiersThatShowNothingKeepThePreviousPicture) {
         ASSERT_EQ(Shown(*art).size(), 1u) << id;
         EXPECT_EQ(TopSource(*art), "/resources/vellamore/images/openbook.jpg") << id;
     }
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(ArtTest, AChangeOfPictureCrossFadesOverOneSecond) {
@@ -119,11 +119,11 @@ TEST_F(ArtTest, AChangeOfPictureCrossFadesOverOneSecond) {
     EXPECT_EQ(shown[0]->Opacity(), 1);
     EXPECT_EQ(shown[1]->Opacity(), 0);
 
-    app.Advance(500);
+    app_.Advance(500);
     EXPECT_NEAR(shown[0]->Opacity(), 0.5, 0.05);
     EXPECT_NEAR(shown[1]->Opacity(), 0.5, 0.05);
 
-    app.Advance(600);
+    app_.Advance(600);
     shown = Shown(*art);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(SourceOf(shown[0]), "/resources/vellamore/images/bookpage2.png");
@@ -144,7 +144,7 @@ TEST_F(ArtTest, AFadeCutShortDropsThePictureItWasFadingOut) {
     const auto art = ShownArt();
     art->SetID("Book");
     art->SetID("BookPage1");
-    app.Advance(400);
+    app_.Advance(400);
     const double reached = Shown(*art)[1]->Opacity();
     art->SetID("BookPage2");
     auto shown = Shown(*art);
@@ -153,7 +153,7 @@ TEST_F(ArtTest, AFadeCutShortDropsThePictureItWasFadingOut) {
     EXPECT_NEAR(shown[0]->Opacity(), reached, 1e-9);
     EXPECT_EQ(shown[1]->Opacity(), 0);
 
-    app.Advance(1100);
+    app_.Advance(1100);
     shown = Shown(*art);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(SourceOf(shown[0]), "/resources/vellamore/images/bookpage2.png");
@@ -166,7 +166,7 @@ TEST_F(ArtTest, AMarginOfThreePartsKeepsThePreviousMargin) {
     art->SetID("ThreeParts");
     EXPECT_EQ(art->Margin().Bottom, 40);
     EXPECT_EQ(art->Width(), 280);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(ArtTest, AlignComesFromTheEntryAndStaysWhenAbsent) {
@@ -198,13 +198,13 @@ TEST_F(ArtTest, TheMouseOverALinkKeepsTheCommandLineFromTakingTheFocus) {
     art->SetWidth(200);
     art->SetHeight(40);
     art->SetID("Link");
-    app.RunPending();
-    app.MouseMove({20, 20});
+    app_.RunPending();
+    app_.MouseMove({20, 20});
     EXPECT_FALSE(Current::Game::IsInputFocusActive);
-    app.Click({20, 20});
-    ASSERT_EQ(app.Backend().Navigations().size(), 1u);
-    EXPECT_EQ(app.Backend().Navigations().front().Url, "https://example.org/edition/");
-    app.MouseMove({500, 500});
+    app_.Click({20, 20});
+    ASSERT_EQ(app_.Backend().Navigations().size(), 1u);
+    EXPECT_EQ(app_.Backend().Navigations().front().Url, "https://example.org/edition/");
+    app_.MouseMove({500, 500});
     EXPECT_TRUE(Current::Game::IsInputFocusActive);
 }
 
@@ -215,11 +215,11 @@ TEST_F(ArtTest, FailedLoadsKeepWhatWasAppliedAndReachTheErrorHandling) {
     };
     for (const Case& c :
          {Case{"Twice", 825}, Case{"BadHeight", 100}, Case{"BadAlign", 90}, Case{"RelativeLink", 825}}) {
-        errors.clear();
+        errors_.clear();
         const auto art = ShownArt();
         art->SetID("Book");
         EXPECT_NO_THROW(art->SetID(c.ID));
-        EXPECT_EQ(errors.size(), 1u) << c.ID;
+        EXPECT_EQ(errors_.size(), 1u) << c.ID;
         EXPECT_EQ(art->Width(), c.Width) << c.ID;
         ASSERT_EQ(Shown(*art).size(), 1u) << c.ID;
         EXPECT_EQ(TopSource(*art), "/resources/vellamore/images/openbook.jpg") << c.ID;
@@ -230,12 +230,12 @@ TEST_F(ArtTest, AnUnreadableTableReachesTheErrorHandling) {
     UseArtsFile("<Arts><Art ID=");
     const auto art = ShownArt();
     EXPECT_NO_THROW(art->SetID("Book"));
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors_.size(), 1u);
     EXPECT_TRUE(Shown(*art).empty());
 }
 
 TEST_F(ArtTest, ADrawingIsAttachedWhenItArrives) {
-    app.Backend().AddFile(
+    app_.Backend().AddFile(
         "/resources/vellamore/images/mark.xaml",
         R"(<UserControl xmlns:x="urn:vellamore:drawing"><Grid x:Name="Mark" Width="40" Height="60" /></UserControl>)");
     const auto art = ShownArt();
@@ -244,31 +244,31 @@ TEST_F(ArtTest, ADrawingIsAttachedWhenItArrives) {
     EXPECT_EQ(art->ArtType, ArtTypes::XAML);
     EXPECT_EQ(art->Margin().Left, -6);
     EXPECT_EQ(Shown(*art).size(), 1u);
-    app.RunPending();
+    app_.RunPending();
     const auto shown = Shown(*art);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NE(dynamic_cast<toolkit::UserControl*>(shown[1]), nullptr);
-    EXPECT_NO_THROW(app.Find("Mark"));
-    app.Advance(1100);
+    EXPECT_NO_THROW(app_.Find("Mark"));
+    app_.Advance(1100);
     EXPECT_EQ(Shown(*art).size(), 1u);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(ArtTest, DrawingsThatCannotBeShownReachTheErrorHandling) {
-    app.Backend().AddFile("/resources/vellamore/images/flat.xaml", R"(<Grid Width="40" />)");
+    app_.Backend().AddFile("/resources/vellamore/images/flat.xaml", R"(<Grid Width="40" />)");
     for (const char* id : {"FlatDrawing", "MissingDrawing"}) {
-        errors.clear();
+        errors_.clear();
         const auto art = ShownArt();
         art->SetID("Book");
         art->SetID(id);
-        app.RunPending();
-        EXPECT_EQ(errors.size(), 1u) << id;
+        app_.RunPending();
+        EXPECT_EQ(errors_.size(), 1u) << id;
         EXPECT_EQ(TopSource(*art), "/resources/vellamore/images/openbook.jpg") << id;
     }
 }
 
 TEST_F(ArtTest, ADrawingArrivingAfterItsControlIsGoneIsDropped) {
-    app.Backend().AddFile("/resources/vellamore/images/mark.xaml", R"(<UserControl><Grid /></UserControl>)");
+    app_.Backend().AddFile("/resources/vellamore/images/mark.xaml", R"(<UserControl><Grid /></UserControl>)");
     auto art = std::make_shared<Art>();
     art->SetID("Drawing");
     // The control's picture area outlives it here, so a drawing put into the gone control shows up.
@@ -276,9 +276,9 @@ TEST_F(ArtTest, ADrawingArrivingAfterItsControlIsGoneIsDropped) {
     const std::weak_ptr<Art> gone = art;
     art.reset();
     ASSERT_TRUE(gone.expired());
-    app.RunPending();
+    app_.RunPending();
     EXPECT_EQ(pictureArea->Children().Count(), 0u);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(ArtTest, ALinkTakenAwayUnderThePointerHandsTheInputFocusBack) {
@@ -289,8 +289,8 @@ TEST_F(ArtTest, ALinkTakenAwayUnderThePointerHandsTheInputFocusBack) {
     art->SetHeight(40);
     art->SetFadeArt(false);
     art->SetID("Link");
-    app.RunPending();
-    app.MouseMove({20, 20});
+    app_.RunPending();
+    app_.MouseMove({20, 20});
     ASSERT_FALSE(Current::Game::IsInputFocusActive) << "the reader aims at the link";
     art->SetID("Credit"); // shown at once, without a fade
     EXPECT_TRUE(Current::Game::IsInputFocusActive);

@@ -45,7 +45,7 @@ protected:
         throw std::out_of_range("no row " + title);
     }
     std::size_t IndexInBook(const toolkit::Element& e) const {
-        const auto& children = book->LayoutRoot().Children();
+        const auto& children = book_->LayoutRoot().Children();
         for (std::size_t i = 0; i < children.Count(); ++i)
             if (children[i].get() == &e) return i;
         return children.Count();
@@ -53,33 +53,33 @@ protected:
 };
 
 TEST_F(BookDialogsTest, TheDialogsLieCollapsedOverTheCoverAndUnderTheirConfirmation) {
-    EXPECT_FALSE(book->SaveGameDialog().IsShown());
-    EXPECT_FALSE(book->RestoreGameDialog().IsShown());
-    EXPECT_FALSE(book->ConfirmDeleteFileDialog().IsShown());
-    EXPECT_LT(IndexInBook(book->Cover()), IndexInBook(book->SaveGameDialog()));
-    EXPECT_LT(IndexInBook(book->SaveGameDialog()), IndexInBook(book->RestoreGameDialog()));
-    EXPECT_LT(IndexInBook(book->RestoreGameDialog()), IndexInBook(book->ConfirmDeleteFileDialog()));
-    EXPECT_EQ(book->ConfirmDeleteFileDialog().Title(), "Delete File?");
-    EXPECT_EQ(book->ConfirmDeleteFileDialog().OKText(), "Yes");
-    EXPECT_EQ(book->ConfirmDeleteFileDialog().CancelText(), "No");
+    EXPECT_FALSE(book_->SaveGameDialog().IsShown());
+    EXPECT_FALSE(book_->RestoreGameDialog().IsShown());
+    EXPECT_FALSE(book_->ConfirmDeleteFileDialog().IsShown());
+    EXPECT_LT(IndexInBook(book_->Cover()), IndexInBook(book_->SaveGameDialog()));
+    EXPECT_LT(IndexInBook(book_->SaveGameDialog()), IndexInBook(book_->RestoreGameDialog()));
+    EXPECT_LT(IndexInBook(book_->RestoreGameDialog()), IndexInBook(book_->ConfirmDeleteFileDialog()));
+    EXPECT_EQ(book_->ConfirmDeleteFileDialog().Title(), "Delete File?");
+    EXPECT_EQ(book_->ConfirmDeleteFileDialog().OKText(), "Yes");
+    EXPECT_EQ(book_->ConfirmDeleteFileDialog().CancelText(), "No");
 }
 
 TEST_F(BookDialogsTest, YesDeletesTheSavedGameAndRefreshesBothDialogs) {
-    book->SaveGameDialog().Show();
-    book->SaveGameDialog().TbTitle().SetText("typed");
-    book->RestoreGameDialog().Show();
-    app.RunPending();
-    ClickOnElement(Row(book->RestoreGameDialog(), "Storm").DeleteButton());
-    ASSERT_TRUE(book->ConfirmDeleteFileDialog().IsShown());
-    EXPECT_EQ(book->ConfirmDeleteFileDialog().Message(), "Are you sure you want to delete Storm?");
-    EXPECT_TRUE(book->RestoreGameDialog().IsShown());
+    book_->SaveGameDialog().Show();
+    book_->SaveGameDialog().TbTitle().SetText("typed");
+    book_->RestoreGameDialog().Show();
+    app_.RunPending();
+    ClickOnElement(Row(book_->RestoreGameDialog(), "Storm").DeleteButton());
+    ASSERT_TRUE(book_->ConfirmDeleteFileDialog().IsShown());
+    EXPECT_EQ(book_->ConfirmDeleteFileDialog().Message(), "Are you sure you want to delete Storm?");
+    EXPECT_TRUE(book_->RestoreGameDialog().IsShown());
 
-    ClickOnElement(book->ConfirmDeleteFileDialog().OKButton());
-    EXPECT_FALSE(book->ConfirmDeleteFileDialog().IsShown());
-    EXPECT_TRUE(book->RestoreGameDialog().IsShown());
-    EXPECT_THAT(Titles(book->RestoreGameDialog().Frame()), ElementsAre("Harbour"));
-    EXPECT_THAT(Titles(book->SaveGameDialog().Frame()), ElementsAre("Harbour"));
-    EXPECT_EQ(book->SaveGameDialog().TbTitle().Text(), "");
+    ClickOnElement(book_->ConfirmDeleteFileDialog().OKButton());
+    EXPECT_FALSE(book_->ConfirmDeleteFileDialog().IsShown());
+    EXPECT_TRUE(book_->RestoreGameDialog().IsShown());
+    EXPECT_THAT(Titles(book_->RestoreGameDialog().Frame()), ElementsAre("Harbour"));
+    EXPECT_THAT(Titles(book_->SaveGameDialog().Frame()), ElementsAre("Harbour"));
+    EXPECT_EQ(book_->SaveGameDialog().TbTitle().Text(), "");
     EXPECT_EQ(Entities::SaveFile::SaveFiles().size(), 1u);
     // The dialog is still in use: the command line keeps away from the keyboard.
     EXPECT_FALSE(Current::Game::IsInputFocusActive);
@@ -91,35 +91,35 @@ TEST_F(BookDialogsTest, ADamagedRecordIsShownAsSuchAndCanBeDeleted) {
     Entities::SaveFile broken;
     broken.Filename = "brokenvea_v1_07e";
     Storage::StorageHandler::WriteTextFile(broken.RecordFilePath(), "broken");
-    book->RestoreGameDialog().Show();
-    app.RunPending();
+    book_->RestoreGameDialog().Show();
+    app_.RunPending();
     Controls::IODialog::File* damaged = nullptr;
-    for (const auto& row : book->RestoreGameDialog().Frame().Rows)
+    for (const auto& row : book_->RestoreGameDialog().Frame().Rows)
         if (row->Record().IsDamaged()) damaged = row.get();
     ASSERT_NE(damaged, nullptr);
     EXPECT_EQ(damaged->TxtFilename().Text(), "Damaged saved game");
     ClickOnElement(damaged->DeleteButton());
-    ASSERT_TRUE(book->ConfirmDeleteFileDialog().IsShown());
-    EXPECT_EQ(book->ConfirmDeleteFileDialog().Message(),
+    ASSERT_TRUE(book_->ConfirmDeleteFileDialog().IsShown());
+    EXPECT_EQ(book_->ConfirmDeleteFileDialog().Message(),
               "Are you sure you want to delete Damaged saved game?");
-    ClickOnElement(book->ConfirmDeleteFileDialog().OKButton());
-    EXPECT_THAT(Titles(book->RestoreGameDialog().Frame()), UnorderedElementsAre("Harbour", "Storm"));
+    ClickOnElement(book_->ConfirmDeleteFileDialog().OKButton());
+    EXPECT_THAT(Titles(book_->RestoreGameDialog().Frame()), UnorderedElementsAre("Harbour", "Storm"));
     EXPECT_EQ(Storage::StorageHandler::ReadTextFile(broken.RecordFilePath()), "");
 }
 
 TEST_F(BookDialogsTest, NoChangesNothing) {
-    book->SaveGameDialog().Show();
-    app.RunPending();
-    book->SaveGameDialog().TbTitle().SetText("typed");
-    ClickOnElement(Row(book->SaveGameDialog(), "Harbour").DeleteButton());
-    ASSERT_TRUE(book->ConfirmDeleteFileDialog().IsShown());
-    EXPECT_EQ(book->ConfirmDeleteFileDialog().Message(), "Are you sure you want to delete Harbour?");
-    ClickOnElement(book->ConfirmDeleteFileDialog().CancelButton());
-    EXPECT_THAT(Titles(book->SaveGameDialog().Frame()), UnorderedElementsAre("Harbour", "Storm"));
-    EXPECT_EQ(book->SaveGameDialog().TbTitle().Text(), "typed");
+    book_->SaveGameDialog().Show();
+    app_.RunPending();
+    book_->SaveGameDialog().TbTitle().SetText("typed");
+    ClickOnElement(Row(book_->SaveGameDialog(), "Harbour").DeleteButton());
+    ASSERT_TRUE(book_->ConfirmDeleteFileDialog().IsShown());
+    EXPECT_EQ(book_->ConfirmDeleteFileDialog().Message(), "Are you sure you want to delete Harbour?");
+    ClickOnElement(book_->ConfirmDeleteFileDialog().CancelButton());
+    EXPECT_THAT(Titles(book_->SaveGameDialog().Frame()), UnorderedElementsAre("Harbour", "Storm"));
+    EXPECT_EQ(book_->SaveGameDialog().TbTitle().Text(), "typed");
     EXPECT_EQ(Entities::SaveFile::SaveFiles().size(), 2u);
     // A later answer without a request behind it deletes nothing.
-    book->ConfirmDeleteFileDialog().ConfirmAnswer.Raise(book->ConfirmDeleteFileDialog(), {true});
+    book_->ConfirmDeleteFileDialog().ConfirmAnswer.Raise(book_->ConfirmDeleteFileDialog(), {true});
     EXPECT_EQ(Entities::SaveFile::SaveFiles().size(), 2u);
 }
 

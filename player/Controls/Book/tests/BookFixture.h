@@ -46,51 +46,51 @@ protected:
         Settings::AutoOpenBookCover = false;
         Settings::TOCs = "Map|Hints|Transcript|Settings|Quit";
         UseGameFonts();
-        hostPage = std::make_shared<TestHostPage>(app.Backend());
-        Helpers::HostPage::SetScriptRunner(hostPage);
-        UseGameArt(app);
+        hostPage_ = std::make_shared<TestHostPage>(app_.Backend());
+        Helpers::HostPage::SetScriptRunner(hostPage_);
+        UseGameArt(app_);
     }
     void TearDown() override {
         // Every picture of the book is in the game's art table.
-        for (const auto& line : app.Backend().Console())
+        for (const auto& line : app_.Backend().Console())
             EXPECT_EQ(line.find("Unhandled exception"), std::string::npos) << line;
-        book.reset();
+        book_.reset();
         ResetPlayerState();
         Helpers::HostPage::SetScriptRunner(nullptr);
     }
 
     // Builds and shows the book, which turns by itself to the credits and contents pages.
     void ShowBook(bool openCover = true) {
-        book = std::make_shared<MorvanelBook>();
-        book->Link.Input = [this](const std::string& line) { typed.push_back(line); };
-        book->FlipBook().OnPageTurned += [this](int left, int right) { reports.emplace_back(left, right); };
-        app.Show(book);
-        app.Advance(300);
+        book_ = std::make_shared<MorvanelBook>();
+        book_->Link.Input = [this](const std::string& line) { typed_.push_back(line); };
+        book_->FlipBook().OnPageTurned += [this](int left, int right) { reports_.emplace_back(left, right); };
+        app_.Show(book_);
+        app_.Advance(300);
         // The cover takes every click over the book while it is shown.
-        if (openCover) book->Cover().OpenBook();
-        app.RunPending();
+        if (openCover) book_->Cover().OpenBook();
+        app_.RunPending();
     }
-    void ClickOn(const std::string& name) { ClickAt(app.BoundsOf(name)); }
+    void ClickOn(const std::string& name) { ClickAt(app_.BoundsOf(name)); }
     void ClickOnElement(const toolkit::Element& e) {
         ClickAt(toolkit::headless::HeadlessApp::SurfaceBounds(e));
     }
     void ClickAt(const toolkit::Rect& r) {
-        app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
-        app.RunPending();
+        app_.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+        app_.RunPending();
     }
     std::vector<std::string> PageIds() const {
         std::vector<std::string> ids;
-        for (const auto& page : book->Pages())
+        for (const auto& page : book_->Pages())
             ids.push_back(page->PageID());
         return ids;
     }
-    int SheetOf(const std::string& id) const { return book->GetFirstPageWithPageID(id)->BookPageIndex / 2; }
+    int SheetOf(const std::string& id) const { return book_->GetFirstPageWithPageID(id)->BookPageIndex / 2; }
 
-    toolkit::headless::HeadlessApp app{{1024, 768}};
-    std::shared_ptr<TestHostPage> hostPage;
-    std::shared_ptr<MorvanelBook> book;
-    std::vector<std::string> typed;
-    std::vector<std::pair<int, int>> reports;
+    toolkit::headless::HeadlessApp app_{{1024, 768}};
+    std::shared_ptr<TestHostPage> hostPage_;
+    std::shared_ptr<MorvanelBook> book_;
+    std::vector<std::string> typed_;
+    std::vector<std::pair<int, int>> reports_;
 };
 
 } // namespace BookTests

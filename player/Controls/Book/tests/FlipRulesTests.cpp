@@ -121,8 +121,8 @@ protected:
     static constexpr toolkit::Point LeftMiddle{221, 302};
 
     void MoveTo(toolkit::Point p) {
-        app.MouseMove(p);
-        at = p;
+        app_.MouseMove(p);
+        at_ = p;
     }
     void Enter(FlipState state) {
         switch (state) {
@@ -130,13 +130,13 @@ protected:
             break;
         case S::Hint:
             MoveTo(Middle);
-            app.Advance(110);
+            app_.Advance(110);
             break;
         case S::Peeled:
             MoveTo(Corner);
             break;
         case S::Dragging:
-            app.MouseDown(Corner);
+            app_.MouseDown(Corner);
             MoveTo(Middle);
             break;
         case S::Dropping:
@@ -144,7 +144,7 @@ protected:
             MoveTo(Middle);
             break;
         case S::Turning:
-            book->FlipForward();
+            book_->FlipForward();
             break;
         }
     }
@@ -157,52 +157,52 @@ protected:
             MoveTo(MiddleToo);
             break;
         case I::Press:
-            app.MouseDown(Corner);
+            app_.MouseDown(Corner);
             break;
         case I::Drag:
             // Only a held corner can be dragged.
-            if (book->FlipBook().RightPage().IsMouseCaptured()) MoveTo(LeftMiddle);
+            if (book_->FlipBook().RightPage().IsMouseCaptured()) MoveTo(LeftMiddle);
             break;
         case I::Release:
-            app.MouseUp(at);
+            app_.MouseUp(at_);
             break;
         case I::Step:
-            book->FlipForward();
+            book_->FlipForward();
             break;
         case I::FlipTo:
-            book->FlipTo("MiscPageLeft");
+            book_->FlipTo("MiscPageLeft");
             break;
         case I::GoTo:
-            book->GoTo("FrontPage");
+            book_->GoTo("FrontPage");
             break;
         case I::HintTick:
-            app.Advance(100);
+            app_.Advance(100);
             break;
         case I::Load:
-            book->FlipBook().SetData(book.get());
+            book_->FlipBook().SetData(book_.get());
             break;
         }
     }
 
-    toolkit::Point at{0, 0};
+    toolkit::Point at_{0, 0};
 };
 
 TEST_P(FlipRulesTest, TheFlipControlAnswersAsTheTableSays) {
     const Cell cell = GetParam();
     ShowBook();
     Current::Game::MaxPageIndex = 999999;
-    book->GoTo("TOC");
-    app.RunPending();
-    ASSERT_EQ(book->FlipBook().CurrentSheetIndex(), 1);
+    book_->GoTo("TOC");
+    app_.RunPending();
+    ASSERT_EQ(book_->FlipBook().CurrentSheetIndex(), 1);
     Enter(cell.State);
-    ASSERT_EQ(book->FlipBook().State(), cell.State);
+    ASSERT_EQ(book_->FlipBook().State(), cell.State);
 
     Apply(cell.Input);
-    EXPECT_EQ(Name(book->FlipBook().State()), std::string(Name(cell.Right)));
-    app.Advance(400);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), cell.Sheet);
-    EXPECT_EQ(Name(book->FlipBook().State()), std::string(Name(cell.Settled)));
-    EXPECT_EQ(book->FlipBook().RightPage().FaceLayer().Clip().has_value(), cell.Curled);
+    EXPECT_EQ(Name(book_->FlipBook().State()), std::string(Name(cell.Right)));
+    app_.Advance(400);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), cell.Sheet);
+    EXPECT_EQ(Name(book_->FlipBook().State()), std::string(Name(cell.Settled)));
+    EXPECT_EQ(book_->FlipBook().RightPage().FaceLayer().Clip().has_value(), cell.Curled);
     const auto visible = std::make_pair(Current::Game::LeftPageIndex, Current::Game::RightPageIndex);
     EXPECT_EQ(visible, std::make_pair(cell.Sheet == 0 ? -1 : 2 * cell.Sheet, 2 * cell.Sheet + 1));
 }

@@ -20,31 +20,31 @@ TEST_F(BookFixture, FreshBookTurnsToTheContentsSpreadAndBlocksForwardTurning) {
     ShowBook();
     EXPECT_EQ(PageIds(), (std::vector<std::string>{"FrontPage", "Credits", "TOC", "Story", "StoryAid",
                                                    "MiscPageLeft", "MiscPageRight"}));
-    EXPECT_EQ(&Game::Book(), static_cast<Current::BookLink*>(book.get()));
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1);
+    EXPECT_EQ(&Game::Book(), static_cast<Current::BookLink*>(book_.get()));
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 1);
     EXPECT_EQ(Game::LeftPageIndex, 2);
     EXPECT_EQ(Game::RightPageIndex, 3);
     EXPECT_EQ(Game::MaxPageIndex, 3);
-    book->FlipForward();
-    app.Advance(300);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1) << "Page Down does nothing before a story starts";
-    book->FlipBack();
-    app.Advance(300);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 0);
+    book_->FlipForward();
+    app_.Advance(300);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 1) << "Page Down does nothing before a story starts";
+    book_->FlipBack();
+    app_.Advance(300);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 0);
 }
 
 TEST_F(BookFixture, FootersAndSidesFollowEveryInsertionAndRemoval) {
     ShowBook();
-    book->SetTime("10:00");
-    EXPECT_EQ(book->GetFirstPageWithPageID("Story")->TimeChannel().Text(), "4");
-    book->CreatePageAtIndex("BackPage", 3);
-    book->CreatePageAtIndex("BackPage", 3);
-    auto* story = book->GetFirstPageWithPageID("Story");
+    book_->SetTime("10:00");
+    EXPECT_EQ(book_->GetFirstPageWithPageID("Story")->TimeChannel().Text(), "4");
+    book_->CreatePageAtIndex("BackPage", 3);
+    book_->CreatePageAtIndex("BackPage", 3);
+    auto* story = book_->GetFirstPageWithPageID("Story");
     EXPECT_EQ(story->BookPageIndex, 6);
     EXPECT_EQ(story->TimeChannel().Text(), "6");
     EXPECT_FALSE(story->IsEvenPage()) << "the story page stays a left-hand page";
-    EXPECT_EQ(book->Pages()[3]->TimeChannel().Text(), "4");
-    book->RemoveBackPages();
+    EXPECT_EQ(book_->Pages()[3]->TimeChannel().Text(), "4");
+    book_->RemoveBackPages();
     EXPECT_EQ(PageIds().size(), 7u);
     EXPECT_EQ(story->BookPageIndex, 4);
     EXPECT_EQ(story->TimeChannel().Text(), "4");
@@ -54,133 +54,133 @@ TEST_F(BookFixture, InsertedPairsKeepTheSpreadInViewFromTheStorySheetOn) {
     ShowBook();
     Game::MaxPageIndex = 999999;
     for (int i = 0; i < 2; ++i)
-        book->CreatePageAtIndex("BackPage", 3);
-    book->GoTo("Story");
-    ASSERT_EQ(book->FlipBook().CurrentSheetIndex(), 3);
-    book->CreatePageAtIndex("BackPage", 3);
-    book->CreatePageAtIndex("BackPage", 3);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 4);
-    EXPECT_EQ(Game::LeftPageIndex, book->GetFirstPageWithPageID("Story")->BookPageIndex);
+        book_->CreatePageAtIndex("BackPage", 3);
+    book_->GoTo("Story");
+    ASSERT_EQ(book_->FlipBook().CurrentSheetIndex(), 3);
+    book_->CreatePageAtIndex("BackPage", 3);
+    book_->CreatePageAtIndex("BackPage", 3);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 4);
+    EXPECT_EQ(Game::LeftPageIndex, book_->GetFirstPageWithPageID("Story")->BookPageIndex);
 
     // On the contents spread (sheet 1) the view stays where it is.
-    book->GoTo("TOC");
-    book->CreatePageAtIndex("BackPage", 3);
-    book->CreatePageAtIndex("BackPage", 3);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1);
+    book_->GoTo("TOC");
+    book_->CreatePageAtIndex("BackPage", 3);
+    book_->CreatePageAtIndex("BackPage", 3);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 1);
 }
 
 TEST_F(BookFixture, GoToAndFlipToFindPagesByIdentity) {
     ShowBook();
-    const auto count = reports.size();
-    book->GoTo("TOC");
-    EXPECT_EQ(reports.size(), count) << "the contents page is already on view";
-    book->GoTo("Nowhere");
-    book->FlipTo(std::string_view("Nowhere"));
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1);
+    const auto count = reports_.size();
+    book_->GoTo("TOC");
+    EXPECT_EQ(reports_.size(), count) << "the contents page is already on view";
+    book_->GoTo("Nowhere");
+    book_->FlipTo(std::string_view("Nowhere"));
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 1);
 
     Game::MaxPageIndex = 999999;
-    book->FlipTo(std::string_view("MiscPageLeft")); // page 6: two sheets ahead
-    app.Advance(150);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 2);
-    EXPECT_EQ(book->AnimatingToPageIndex(), 6);
-    app.Advance(150);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 3);
-    EXPECT_EQ(book->AnimatingToPageIndex(), -1);
+    book_->FlipTo(std::string_view("MiscPageLeft")); // page 6: two sheets ahead
+    app_.Advance(150);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 2);
+    EXPECT_EQ(book_->AnimatingToPageIndex(), 6);
+    app_.Advance(150);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 3);
+    EXPECT_EQ(book_->AnimatingToPageIndex(), -1);
 }
 
 TEST_F(BookFixture, ARefusedFlipToStepDoesNotLeaveItsTargetPending) {
     ShowBook();
-    book->FlipTo(std::string_view("Story")); // forward is blocked at the contents spread
-    EXPECT_EQ(book->AnimatingToPageIndex(), -1);
+    book_->FlipTo(std::string_view("Story")); // forward is blocked at the contents spread
+    EXPECT_EQ(book_->AnimatingToPageIndex(), -1);
     Game::MaxPageIndex = 999999;
-    book->FlipBook().RefreshSheetsContent();
-    app.Advance(300);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1) << "a later refresh starts no turn";
+    book_->FlipBook().RefreshSheetsContent();
+    app_.Advance(300);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 1) << "a later refresh starts no turn";
 }
 
 TEST_F(BookFixture, AFlipToDuringATurnGoesOnAfterItOrIsDropped) {
     ShowBook();
     Game::MaxPageIndex = 999999;
-    book->FlipForward();
-    book->FlipTo(std::string_view("MiscPageRight")); // page 7, on sheet 3: waits for the running turn
-    EXPECT_EQ(book->AnimatingToPageIndex(), 7);
-    app.Advance(150);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 2);
-    app.Advance(150);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 3);
-    EXPECT_EQ(book->AnimatingToPageIndex(), -1);
+    book_->FlipForward();
+    book_->FlipTo(std::string_view("MiscPageRight")); // page 7, on sheet 3: waits for the running turn
+    EXPECT_EQ(book_->AnimatingToPageIndex(), 7);
+    app_.Advance(150);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 2);
+    app_.Advance(150);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 3);
+    EXPECT_EQ(book_->AnimatingToPageIndex(), -1);
 
-    book->FlipForward(); // nothing further: sheet 3 is the last one
-    book->FlipBack();
-    book->FlipTo(std::string_view("Story")); // back to page 4 while the back turn runs: same way, waits
-    app.Advance(300);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 2);
-    EXPECT_EQ(book->AnimatingToPageIndex(), -1);
-    book->FlipForward();
-    book->FlipTo(std::string_view("TOC")); // the other way while a forward turn runs: after it
-    app.Advance(150);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 3);
-    app.Advance(600);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1);
-    EXPECT_EQ(book->AnimatingToPageIndex(), -1);
+    book_->FlipForward(); // nothing further: sheet 3 is the last one
+    book_->FlipBack();
+    book_->FlipTo(std::string_view("Story")); // back to page 4 while the back turn runs: same way, waits
+    app_.Advance(300);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 2);
+    EXPECT_EQ(book_->AnimatingToPageIndex(), -1);
+    book_->FlipForward();
+    book_->FlipTo(std::string_view("TOC")); // the other way while a forward turn runs: after it
+    app_.Advance(150);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 3);
+    app_.Advance(600);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 1);
+    EXPECT_EQ(book_->AnimatingToPageIndex(), -1);
 
     // A step refused while only a drop runs (no refresh will follow) is dropped.
-    app.MouseMove({40, 560}); // the left page's bottom-left corner square
-    app.MouseMove({300, 400});
-    ASSERT_EQ(book->FlipBook().LeftPage().Status(), Controls::FlipBook::PageStatus::DropAnimation);
-    book->FlipTo(std::string_view("FrontPage"));
-    EXPECT_EQ(book->AnimatingToPageIndex(), -1);
-    app.Advance(300);
-    book->FlipBook().RefreshSheetsContent();
-    app.Advance(300);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1) << "a later refresh starts no turn";
+    app_.MouseMove({40, 560}); // the left page's bottom-left corner square
+    app_.MouseMove({300, 400});
+    ASSERT_EQ(book_->FlipBook().LeftPage().Status(), Controls::FlipBook::PageStatus::DropAnimation);
+    book_->FlipTo(std::string_view("FrontPage"));
+    EXPECT_EQ(book_->AnimatingToPageIndex(), -1);
+    app_.Advance(300);
+    book_->FlipBook().RefreshSheetsContent();
+    app_.Advance(300);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 1) << "a later refresh starts no turn";
 }
 
 TEST_F(BookFixture, DoubleClickTurnsForwardOnRightPagesAndBackOnLeftPages) {
     ShowBook();
-    book->FlipBook().SetCurrentSheetIndex(0);
-    const auto front = app.BoundsOf("rightPage");
+    book_->FlipBook().SetCurrentSheetIndex(0);
+    const auto front = app_.BoundsOf("rightPage");
     const toolkit::Point middle{front.X + front.Width / 2, front.Y + front.Height / 2};
-    app.Click(middle);
-    app.Advance(100);
-    app.Click(middle);
-    app.Advance(300);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1);
-    const auto left = app.BoundsOf("leftPage");
+    app_.Click(middle);
+    app_.Advance(100);
+    app_.Click(middle);
+    app_.Advance(300);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 1);
+    const auto left = app_.BoundsOf("leftPage");
     const toolkit::Point credits{left.X + left.Width / 2, left.Y + left.Height / 2};
-    app.Click(credits);
-    app.Advance(100);
-    app.Click(credits);
-    app.Advance(300);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 0);
+    app_.Click(credits);
+    app_.Advance(100);
+    app_.Click(credits);
+    app_.Advance(300);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 0);
 }
 
 TEST_F(BookFixture, TheFlipMarkerTurnsThePageItSitsOn) {
     ShowBook();
     Game::MaxPageIndex = 999999;
-    book->GoTo("Story");
-    auto& marker = book->GetFirstPageWithPageID("Story")->CtrlFlipButton();
+    book_->GoTo("Story");
+    auto& marker = book_->GetFirstPageWithPageID("Story")->CtrlFlipButton();
     ASSERT_TRUE(marker.FlipBtn().IsVisible());
     ClickOnElement(marker.FlipBtn().ButtonText());
-    app.Advance(300);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1) << "the left-hand story page's marker turns back";
+    app_.Advance(300);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 1) << "the left-hand story page's marker turns back";
 }
 
 TEST_F(BookFixture, TheRightHandFlipMarkerTurnsForwardOnlyWhileForwardTurningIsAllowed) {
     ShowBook();
-    book->FlipBook().SetCurrentSheetIndex(0);
-    auto& marker = book->GetFirstPageWithPageID("FrontPage")->CtrlFlipButton();
+    book_->FlipBook().SetCurrentSheetIndex(0);
+    auto& marker = book_->GetFirstPageWithPageID("FrontPage")->CtrlFlipButton();
     marker.SetIsEnabled(true); // the fixed pages have none; this one stands for any right-hand page
     ASSERT_TRUE(marker.FlipBtn().IsVisible());
     EXPECT_EQ(marker.FlipBtn().Text(), ">");
     Game::MaxPageIndex = 1; // page 1 is on the right: forward turning is not allowed
     ClickOnElement(marker.FlipBtn().ButtonText());
-    app.Advance(300);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 0);
+    app_.Advance(300);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 0);
     Game::MaxPageIndex = 3;
     ClickOnElement(marker.FlipBtn().ButtonText());
-    app.Advance(300);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1);
+    app_.Advance(300);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 1);
 }
 
 // Story text for the history pages: sections S0 (oldest) ... of the given heights.
@@ -203,37 +203,37 @@ bool Holds(Controls::MorvanelBookPage& page, const std::string& section) {
 
 TEST_F(BookFixture, HistoryPagesGoBehindTheContentsPageAndFillWhenTheReaderTurnsBack) {
     ShowBook();
-    book->History().Do(Sections(1, 100));
+    book_->History().Do(Sections(1, 100));
     EXPECT_EQ(PageIds(), (std::vector<std::string>{"FrontPage", "Credits", "TOC", "BackPage", "BackPage",
                                                    "Story", "StoryAid", "MiscPageLeft", "MiscPageRight"}));
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1) << "the contents spread stays in view";
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 1) << "the contents spread stays in view";
     ClickOn("BtnStartNewGame");
     EXPECT_EQ(Game::LeftPageIndex, 4) << "the first history page";
-    book->GoTo("Story");
+    book_->GoTo("Story");
 
     // Two sections stay on the story page, two more fill each history page: 8 need 4 history pages.
-    book->History().Do(Sections(10, 200));
-    auto* story = book->GetFirstPageWithPageID("Story");
+    book_->History().Do(Sections(10, 200));
+    auto* story = book_->GetFirstPageWithPageID("Story");
     EXPECT_EQ(story->BookPageIndex, 8);
     EXPECT_EQ(Game::LeftPageIndex, 8) << "the story spread stays in view";
     EXPECT_EQ(story->TimeChannel().Text(), "8");
-    const auto& pages = book->History().Pages();
+    const auto& pages = book_->History().Pages();
     ASSERT_EQ(pages.size(), 4u);
     EXPECT_TRUE(Holds(*pages[0], "S7"));
     EXPECT_FALSE(Holds(*pages[3], "S0")) << "at the story spread only two pages are filled";
 
-    book->FlipBack();
-    app.Advance(300);
+    book_->FlipBack();
+    app_.Advance(300);
     EXPECT_EQ(Game::RightPageIndex, 7);
     EXPECT_TRUE(Holds(*pages[3], "S0")) << "turning back fills them all";
     EXPECT_EQ(pages[3]->BookPageIndex, 4) << "the oldest text follows the contents page";
 
     // A restored game's replay: the book removes its history pages, the pager starts afresh.
-    book->RemoveBackPages();
-    book->History().Do(Sections(3, 300));
-    ASSERT_EQ(book->History().Pages().size(), 2u);
-    EXPECT_TRUE(Holds(*book->History().Pages()[0], "S1"));
-    EXPECT_TRUE(Holds(*book->History().Pages()[1], "S0"));
+    book_->RemoveBackPages();
+    book_->History().Do(Sections(3, 300));
+    ASSERT_EQ(book_->History().Pages().size(), 2u);
+    EXPECT_TRUE(Holds(*book_->History().Pages()[0], "S1"));
+    EXPECT_TRUE(Holds(*book_->History().Pages()[1], "S0"));
     const auto ids = PageIds();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "BackPage"), 2);
 }
@@ -258,57 +258,57 @@ TEST_F(BookFixture, TheThemesStylesDressTheCoverTheCreditsAndThePageViewers) {
     resources.Add("CreditsText", textStyle(12));
     resources.Add("ScrollViewerStyle1", toolkit::StylePtr(viewerStyle));
     ShowBook(false);
-    EXPECT_EQ(book->Cover().LoadingText().Font().Size, 17);
-    auto* credits = dynamic_cast<toolkit::TextBlock*>(book->FindName("CreditsText"));
+    EXPECT_EQ(book_->Cover().LoadingText().Font().Size, 17);
+    auto* credits = dynamic_cast<toolkit::TextBlock*>(book_->FindName("CreditsText"));
     ASSERT_NE(credits, nullptr);
     EXPECT_EQ(credits->Font().Size, 12);
-    auto& viewer = book->GetFirstPageWithPageID("StoryAid")->PageScrollViewer();
+    auto& viewer = book_->GetFirstPageWithPageID("StoryAid")->PageScrollViewer();
     EXPECT_EQ(viewer.ScrollBarSize(), 18);
     EXPECT_EQ(viewer.BorderThickness(), toolkit::Thickness(0)) << "the page's viewer has no border";
 }
 
 TEST_F(BookFixture, TheStoryAidPageTheSettingsFormAndTheHintsAreTheBooksOwn) {
     ShowBook();
-    EXPECT_EQ(book->GetFirstPageWithPageID("StoryAid")->PageScrollViewer().Content().get(),
-              static_cast<toolkit::Element*>(&book->StoryAidControl()));
-    book->SetStoryAidPageArt("Theme_Harbour");
-    EXPECT_EQ(book->StoryAidControl().PageArtID(), "Theme_Harbour");
-    EXPECT_FALSE(app.IsShown("UserSettingsDialog"));
-    book->Dispatch().Dispatch(TableOfContentAction::Settings);
-    app.RunPending();
-    EXPECT_TRUE(app.IsShown("UserSettingsDialog"));
-    book->UserSettingsDialog().Hide();
+    EXPECT_EQ(book_->GetFirstPageWithPageID("StoryAid")->PageScrollViewer().Content().get(),
+              static_cast<toolkit::Element*>(&book_->StoryAidControl()));
+    book_->SetStoryAidPageArt("Theme_Harbour");
+    EXPECT_EQ(book_->StoryAidControl().PageArtID(), "Theme_Harbour");
+    EXPECT_FALSE(app_.IsShown("UserSettingsDialog"));
+    book_->Dispatch().Dispatch(TableOfContentAction::Settings);
+    app_.RunPending();
+    EXPECT_TRUE(app_.IsShown("UserSettingsDialog"));
+    book_->UserSettingsDialog().Hide();
     Game::IsStoryRunning = true;
     Game::MaxPageIndex = 999999;
-    book->Dispatch().Dispatch(TableOfContentAction::Hints);
-    app.RunPending();
-    EXPECT_EQ(Game::LeftPageIndex, book->GetFirstPageWithPageID("Story")->BookPageIndex);
-    EXPECT_TRUE(app.IsShown("HintControl"));
-    EXPECT_FALSE(app.IsShown("DemoGPEnter")) << "no survey in this game";
+    book_->Dispatch().Dispatch(TableOfContentAction::Hints);
+    app_.RunPending();
+    EXPECT_EQ(Game::LeftPageIndex, book_->GetFirstPageWithPageID("Story")->BookPageIndex);
+    EXPECT_TRUE(app_.IsShown("HintControl"));
+    EXPECT_FALSE(app_.IsShown("DemoGPEnter")) << "no survey in this game";
 }
 
 TEST_F(BookFixture, TheIntroductionOpensTheManualAndTheOverlaysStartCollapsed) {
     Settings::TOCs = "Introduction";
     ShowBook();
     for (const char* name : {"WordDefBubble", "Manual", "NotesDialog"})
-        EXPECT_FALSE(app.IsShown(name)) << name;
+        EXPECT_FALSE(app_.IsShown(name)) << name;
     ClickOn("BtnIntroduction");
-    app.RunPending();
-    EXPECT_TRUE(app.IsShown("Manual"));
-    EXPECT_EQ(app.TextOf("Title"), "How to Read Vellamore");
+    app_.RunPending();
+    EXPECT_TRUE(app_.IsShown("Manual"));
+    EXPECT_EQ(app_.TextOf("Title"), "How to Read Vellamore");
 }
 
 TEST_F(BookFixture, WithTheSurveyTheBookWaitsOnTheFirstSheetAndTheFormTakesTheMouse) {
     Settings::LogEnabled = true;
     ShowBook();
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 0);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 0);
     EXPECT_EQ(Game::MaxPageIndex, -1);
-    ASSERT_TRUE(app.IsShown("DemoGPEnter"));
-    const auto r = app.BoundsOf("GndrMale");
-    const auto* hit = app.GetHost().HitTest({r.X + r.Width / 2, r.Y + r.Height / 2});
+    ASSERT_TRUE(app_.IsShown("DemoGPEnter"));
+    const auto r = app_.BoundsOf("GndrMale");
+    const auto* hit = app_.GetHost().HitTest({r.X + r.Width / 2, r.Y + r.Height / 2});
     bool inForm = false;
     for (const auto* e = hit; e; e = e->Parent())
-        inForm = inForm || e == &book->DemoGPEnter();
+        inForm = inForm || e == &book_->DemoGPEnter();
     EXPECT_TRUE(inForm) << "the empty left half of the first sheet lets the mouse through";
 }
 
@@ -330,24 +330,24 @@ TEST_P(CoverTest, OpensByClickByTheSettingOrByTheRestartFlag) {
     Settings::AutoOpenBookCover = c.autoOpen;
     if (c.restartFlag) Settings::SetIsRestartingGame(true);
     ShowBook(false);
-    book->CreatePageAtIndex("BackPage", 3);
-    book->CreatePageAtIndex("BackPage", 3);
-    EXPECT_EQ(app.TextOf("LoadingText"), "The Story Is Loading. Please Wait...");
+    book_->CreatePageAtIndex("BackPage", 3);
+    book_->CreatePageAtIndex("BackPage", 3);
+    EXPECT_EQ(app_.TextOf("LoadingText"), "The Story Is Loading. Please Wait...");
     ClickOn("LoadingText");
-    EXPECT_FALSE(book->Cover().IsOpen()) << "a click before the story is ready does nothing";
+    EXPECT_FALSE(book_->Cover().IsOpen()) << "a click before the story is ready does nothing";
     Game::SetIsStoryReady(true);
-    app.RunPending();
-    EXPECT_EQ(book->Cover().IsOpen(), c.opensAtReady);
+    app_.RunPending();
+    EXPECT_EQ(book_->Cover().IsOpen(), c.opensAtReady);
     if (!c.opensAtReady) {
-        EXPECT_EQ(app.TextOf("LoadingText"), "Click To Begin...");
+        EXPECT_EQ(app_.TextOf("LoadingText"), "Click To Begin...");
         ClickOn("BookCoverImage");
-        EXPECT_TRUE(book->Cover().IsOpen());
+        EXPECT_TRUE(book_->Cover().IsOpen());
     }
-    EXPECT_FALSE(book->IsVisible() && book->Cover().IsVisible());
+    EXPECT_FALSE(book_->IsVisible() && book_->Cover().IsVisible());
     EXPECT_FALSE(Settings::IsRestartingGame());
     EXPECT_EQ(Game::IsStoryRunning, c.restartFlag) << "only a restart starts the story by itself";
     if (c.restartFlag) {
-        EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), SheetOf("BackPage"));
+        EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), SheetOf("BackPage"));
     }
 }
 
@@ -360,46 +360,46 @@ INSTANTIATE_TEST_SUITE_P(Ways, CoverTest,
 TEST_F(BookFixture, AStoryThatFailedToLoadShowsItsErrorOnTheClosedCover) {
     Settings::AutoOpenBookCover = true;
     ShowBook(false);
-    book->ShowLoadError("The story file is damaged.");
+    book_->ShowLoadError("The story file is damaged.");
     Game::SetIsStoryReady(true);
-    app.RunPending();
-    EXPECT_EQ(app.TextOf("LoadingText"), "The story file is damaged.");
-    EXPECT_FALSE(book->Cover().IsOpen());
+    app_.RunPending();
+    EXPECT_EQ(app_.TextOf("LoadingText"), "The story file is damaged.");
+    EXPECT_FALSE(book_->Cover().IsOpen());
 }
 
 TEST_F(BookFixture, ContentsEntriesFollowTheSettingAndStartDisabled) {
     ShowBook();
     std::vector<std::string> shown;
-    for (const auto& child : book->Toc().ContentList().Children())
+    for (const auto& child : book_->Toc().ContentList().Children())
         if (child->IsVisible() && dynamic_cast<Controls::TextButton*>(child.get()))
             shown.push_back(dynamic_cast<Controls::TextButton&>(*child).Text());
     EXPECT_EQ(shown, (std::vector<std::string>{"Start a New Game", "Review The Game Map", "Load A Saved Game",
                                                "Save The Current Game", "Get Hints", "Continue Game",
                                                "Settings", "Quit"}));
     for (const char* name : {"BtnContinueGame", "BtnSaveGame", "BtnRestoreGame", "BtnMap", "BtnHints"})
-        EXPECT_FALSE(book->Toc().Entry(name).Enabled()) << name;
+        EXPECT_FALSE(book_->Toc().Entry(name).Enabled()) << name;
     ClickOn("BtnSaveGame");
-    EXPECT_TRUE(typed.empty()) << "a disabled entry raises nothing";
+    EXPECT_TRUE(typed_.empty()) << "a disabled entry raises nothing";
 }
 
 TEST_F(BookFixture, StartingANewGameEnablesTheEntriesShowsTheBookmarksAndJumpsToTheHistory) {
     ShowBook();
-    book->CreatePageAtIndex("BackPage", 3);
-    book->CreatePageAtIndex("BackPage", 3);
+    book_->CreatePageAtIndex("BackPage", 3);
+    book_->CreatePageAtIndex("BackPage", 3);
     ClickOn("BtnStartNewGame");
     EXPECT_TRUE(Game::IsStoryRunning);
     EXPECT_EQ(Game::MaxPageIndex, 999999);
     EXPECT_EQ(Game::GameMode, GameModes::Story);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 2);
-    EXPECT_TRUE(book->Toc().Entry("BtnContinueGame").Enabled());
-    EXPECT_TRUE(book->BookmarkTOC().IsVisible());
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 2);
+    EXPECT_TRUE(book_->Toc().Entry("BtnContinueGame").Enabled());
+    EXPECT_TRUE(book_->BookmarkTOC().IsVisible());
     ClickOn("BookmarkTOC");
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 1);
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 1);
     ClickOn("BtnSaveGame");
     ClickOn("BtnRestoreGame");
-    EXPECT_EQ(typed, (std::vector<std::string>{"save", "restore"}));
+    EXPECT_EQ(typed_, (std::vector<std::string>{"save", "restore"}));
     ClickOn("BtnContinueGame");
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), SheetOf("Story"));
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), SheetOf("Story"));
 }
 
 class HandledMap : public StoryHandle {
@@ -415,16 +415,16 @@ TEST_F(BookFixture, TheStoryHooksSeeEveryChoiceAndMayHandleIt) {
     auto hooks = std::make_shared<HandledMap>();
     Game::StoryHandle = hooks;
     ShowBook();
-    book->CreatePageAtIndex("BackPage", 3);
-    book->CreatePageAtIndex("BackPage", 3);
+    book_->CreatePageAtIndex("BackPage", 3);
+    book_->CreatePageAtIndex("BackPage", 3);
     ClickOn("BtnStartNewGame");
-    book->GoTo("TOC");
+    book_->GoTo("TOC");
     ClickOn("BtnMap");
     ClickOn("BtnQuit");
     EXPECT_EQ(hooks->Choices,
               (std::vector<TableOfContentAction>{TableOfContentAction::StartNewGame,
                                                  TableOfContentAction::Map, TableOfContentAction::Quit}));
-    EXPECT_TRUE(book->ConfirmQuitDialog().IsShown());
+    EXPECT_TRUE(book_->ConfirmQuitDialog().IsShown());
 }
 
 // The reader has typed lines; "Start a New Game" asks whether to save first.
@@ -435,41 +435,41 @@ protected:
         Game::IsStoryRunning = true;
         Game::IsStoryChanged = true;
         Game::MaxPageIndex = 999999;
-        book->RestartGameInit();
-        app.RunPending();
+        book_->RestartGameInit();
+        app_.RunPending();
     }
 };
 
 TEST_F(RestartTest, NoResetsTheHostPageWithTheRestartFlagStored) {
     StartRunningStory();
-    ASSERT_TRUE(book->ConfirmSaveBeforeRestartDialog().IsShown());
+    ASSERT_TRUE(book_->ConfirmSaveBeforeRestartDialog().IsShown());
     EXPECT_EQ(Game::GameMode, GameModes::Restart);
     EXPECT_FALSE(Game::IsInputFocusActive);
-    ClickOnElement(book->ConfirmSaveBeforeRestartDialog().CancelButton());
-    EXPECT_FALSE(book->ConfirmSaveBeforeRestartDialog().IsShown());
-    EXPECT_EQ(hostPage->ResetCalls, 1);
+    ClickOnElement(book_->ConfirmSaveBeforeRestartDialog().CancelButton());
+    EXPECT_FALSE(book_->ConfirmSaveBeforeRestartDialog().IsShown());
+    EXPECT_EQ(hostPage_->ResetCalls, 1);
     EXPECT_TRUE(Settings::IsRestartingGame());
-    EXPECT_TRUE(typed.empty());
+    EXPECT_TRUE(typed_.empty());
 }
 
 TEST_F(RestartTest, YesSavesFirstAndRestartsWhenTheSaveWasStored) {
     StartRunningStory();
-    book->ConfirmSaveBeforeRestartDialog().ConfirmAnswer.Raise(book->ConfirmSaveBeforeRestartDialog(),
-                                                               {true});
-    EXPECT_EQ(typed, (std::vector<std::string>{"save"}));
-    EXPECT_EQ(hostPage->ResetCalls, 0);
+    book_->ConfirmSaveBeforeRestartDialog().ConfirmAnswer.Raise(book_->ConfirmSaveBeforeRestartDialog(),
+                                                                {true});
+    EXPECT_EQ(typed_, (std::vector<std::string>{"save"}));
+    EXPECT_EQ(hostPage_->ResetCalls, 0);
     EXPECT_EQ(Game::GameMode, GameModes::Restart);
-    book->SaveCompleted(Controls::ContentsDispatch::SaveResult::Stored);
-    EXPECT_EQ(hostPage->ResetCalls, 1);
+    book_->SaveCompleted(Controls::ContentsDispatch::SaveResult::Stored);
+    EXPECT_EQ(hostPage_->ResetCalls, 1);
     EXPECT_TRUE(Settings::IsRestartingGame());
 }
 
 TEST_F(RestartTest, YesThenASaveNotStoredKeepsTheGame) {
     StartRunningStory();
-    book->ConfirmSaveBeforeRestartDialog().ConfirmAnswer.Raise(book->ConfirmSaveBeforeRestartDialog(),
-                                                               {true});
-    book->SaveCompleted(Controls::ContentsDispatch::SaveResult::NotStored);
-    EXPECT_EQ(hostPage->ResetCalls, 0);
+    book_->ConfirmSaveBeforeRestartDialog().ConfirmAnswer.Raise(book_->ConfirmSaveBeforeRestartDialog(),
+                                                                {true});
+    book_->SaveCompleted(Controls::ContentsDispatch::SaveResult::NotStored);
+    EXPECT_EQ(hostPage_->ResetCalls, 0);
     EXPECT_FALSE(Settings::IsRestartingGame());
     EXPECT_EQ(Game::GameMode, GameModes::Story);
 }
@@ -480,24 +480,24 @@ TEST_F(RestartTest, SettingsOkWithAPlayedGameAsksSaveGameFirst) {
     ShowBook();
     Game::IsStoryRunning = true;
     Game::IsStoryChanged = true;
-    book->ShowSettings();
-    app.RunPending();
-    ClickOnElement(book->UserSettingsDialog().OKButton());
-    EXPECT_FALSE(book->UserSettingsDialog().IsShown());
-    ASSERT_TRUE(book->ConfirmSaveBeforeRestartDialog().IsShown());
-    EXPECT_EQ(hostPage->ResetCalls, 0);
+    book_->ShowSettings();
+    app_.RunPending();
+    ClickOnElement(book_->UserSettingsDialog().OKButton());
+    EXPECT_FALSE(book_->UserSettingsDialog().IsShown());
+    ASSERT_TRUE(book_->ConfirmSaveBeforeRestartDialog().IsShown());
+    EXPECT_EQ(hostPage_->ResetCalls, 0);
     EXPECT_TRUE(Storage::Settings::Get("PageBgColor").empty());
-    ClickOnElement(book->ConfirmSaveBeforeRestartDialog().CancelButton());
-    EXPECT_EQ(hostPage->ResetCalls, 1);
+    ClickOnElement(book_->ConfirmSaveBeforeRestartDialog().CancelButton());
+    EXPECT_EQ(hostPage_->ResetCalls, 1);
     EXPECT_FALSE(Storage::Settings::Get("PageBgColor").empty());
     EXPECT_FALSE(Settings::IsRestartingGame()) << "the cover waits for the reader";
 }
 
 TEST_F(RestartTest, WithoutAWorkingResetTheStoryGoesOn) {
-    hostPage->HasResetStory = false;
+    hostPage_->HasResetStory = false;
     StartRunningStory();
-    book->ConfirmSaveBeforeRestartDialog().ConfirmAnswer.Raise(book->ConfirmSaveBeforeRestartDialog(),
-                                                               {false});
+    book_->ConfirmSaveBeforeRestartDialog().ConfirmAnswer.Raise(book_->ConfirmSaveBeforeRestartDialog(),
+                                                                {false});
     EXPECT_EQ(Game::GameMode, GameModes::Story) << "no line is ever answered as a restart";
     EXPECT_FALSE(Settings::IsRestartingGame());
 }
@@ -523,14 +523,14 @@ TEST_P(QuitTest, QuitsThroughTheHostPageOrTheAddressOnlyWhenConfirmed) {
     Settings::QuitUrl = c.quitUrl;
     ShowBook();
     ClickOn("BtnQuit");
-    ASSERT_TRUE(book->ConfirmQuitDialog().IsShown());
-    EXPECT_EQ(book->ConfirmQuitDialog().Message(), "Are you sure you want to quit?");
-    auto& dialog = book->ConfirmQuitDialog();
+    ASSERT_TRUE(book_->ConfirmQuitDialog().IsShown());
+    EXPECT_EQ(book_->ConfirmQuitDialog().Message(), "Are you sure you want to quit?");
+    auto& dialog = book_->ConfirmQuitDialog();
     ClickOnElement(c.answerQuit ? static_cast<toolkit::Element&>(dialog.OKButton()) : dialog.CancelButton());
-    EXPECT_FALSE(book->ConfirmQuitDialog().IsShown());
-    const auto& calls = app.Backend().WindowCalls();
+    EXPECT_FALSE(book_->ConfirmQuitDialog().IsShown());
+    const auto& calls = app_.Backend().WindowCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "quitStory"), c.callsQuitStory ? 1 : 0);
-    EXPECT_EQ(app.Backend().Navigations().size(), c.navigates ? 1u : 0u);
+    EXPECT_EQ(app_.Backend().Navigations().size(), c.navigates ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -546,8 +546,8 @@ INSTANTIATE_TEST_SUITE_P(
 class BookTurnsTest : public BookFixture {
 protected:
     void AddHistoryPair() {
-        book->CreatePageAtIndex("BackPage", 3);
-        book->CreatePageAtIndex("BackPage", 3);
+        book_->CreatePageAtIndex("BackPage", 3);
+        book_->CreatePageAtIndex("BackPage", 3);
     }
     std::pair<int, int> OnView() const { return {Game::LeftPageIndex, Game::RightPageIndex}; }
 };
@@ -556,15 +556,15 @@ TEST_F(BookTurnsTest, ARestartLandsOnTheFirstHistoryPageWhileTheOpeningTurnStill
     // After "restart" the reloaded book starts its opening turn, and the cover opens by itself as
     // soon as the story is ready: the first start's jump must not be moved on by that turn.
     Settings::SetIsRestartingGame(true);
-    book = std::make_shared<MorvanelBook>();
-    app.Show(book);
-    ASSERT_TRUE(book->FlipBook().IsTurning());
+    book_ = std::make_shared<MorvanelBook>();
+    app_.Show(book_);
+    ASSERT_TRUE(book_->FlipBook().IsTurning());
     AddHistoryPair();
     Game::SetIsStoryReady(true);
-    app.Advance(20);
-    app.Advance(400);
+    app_.Advance(20);
+    app_.Advance(400);
     EXPECT_TRUE(Game::IsStoryRunning);
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), SheetOf("BackPage"));
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), SheetOf("BackPage"));
     EXPECT_EQ(OnView(), std::make_pair(4, 5));
 }
 
@@ -573,29 +573,29 @@ TEST_F(BookTurnsTest, TheContentsBookmarkRightAfterPageUpEndsOnTheContents) {
     AddHistoryPair();
     ClickOn("BtnStartNewGame");
     ASSERT_EQ(OnView(), std::make_pair(4, 5));
-    book->FlipBack();
-    app.Advance(40);
+    book_->FlipBack();
+    app_.Advance(40);
     ClickOn("BookmarkTOC");
-    app.Advance(400);
+    app_.Advance(400);
     EXPECT_EQ(OnView(), std::make_pair(2, 3)) << "not one sheet beyond, on the front page";
-    EXPECT_FALSE(book->FlipBook().LeftPage().FaceLayer().Clip().has_value()) << "the leaf lies flat";
+    EXPECT_FALSE(book_->FlipBook().LeftPage().FaceLayer().Clip().has_value()) << "the leaf lies flat";
 }
 
 TEST_F(BookTurnsTest, AStoryStartedBeforeTheBookShowsKeepsItsReachAndItsHistoryPage) {
     Settings::SetIsRestartingGame(true);
-    book = std::make_shared<MorvanelBook>();
+    book_ = std::make_shared<MorvanelBook>();
     AddHistoryPair();
     Game::SetIsStoryReady(true); // the cover opens by itself and starts the story
     ASSERT_TRUE(Game::IsStoryRunning);
-    app.Show(book);
-    app.Advance(400);
+    app_.Show(book_);
+    app_.Advance(400);
     EXPECT_EQ(Game::MaxPageIndex, 999999);
     EXPECT_EQ(OnView(), std::make_pair(4, 5));
-    book->FlipForward();
-    app.Advance(400);
+    book_->FlipForward();
+    app_.Advance(400);
     EXPECT_EQ(OnView(), std::make_pair(6, 7)) << "forward turning is free";
-    book->Loaded.Raise(); // shown again: the reader stays where they were
-    app.Advance(400);
+    book_->Loaded.Raise(); // shown again: the reader stays where they were
+    app_.Advance(400);
     EXPECT_EQ(OnView(), std::make_pair(6, 7));
 }
 
@@ -604,12 +604,12 @@ TEST_F(BookTurnsTest, RemovingTheHistoryPagesKeepsTheSheetWithinTheBook) {
     for (int i = 0; i < 7; ++i)
         AddHistoryPair();
     ClickOn("BtnStartNewGame");
-    book->FlipBook().SetCurrentSheetIndex(10);
+    book_->FlipBook().SetCurrentSheetIndex(10);
     ASSERT_EQ(OnView(), std::make_pair(20, 21));
-    book->RemoveBackPages();
-    EXPECT_EQ(book->FlipBook().CurrentSheetIndex(), 3);
+    book_->RemoveBackPages();
+    EXPECT_EQ(book_->FlipBook().CurrentSheetIndex(), 3);
     EXPECT_EQ(OnView(), std::make_pair(6, 7));
-    EXPECT_EQ(book->FlipBook().RightPage().Page0().Content().get(), book->Pages().back().get())
+    EXPECT_EQ(book_->FlipBook().RightPage().Page0().Content().get(), book_->Pages().back().get())
         << "the last page shows, not an empty side";
 }
 

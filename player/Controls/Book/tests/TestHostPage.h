@@ -15,9 +15,9 @@ namespace BookTests {
 // that exists or not.
 class TestHostPage : public Morvanel::UI::Helpers::ScriptRunner {
 public:
-    explicit TestHostPage(toolkit::headless::HeadlessBackend& backend) : _backend(backend) {}
+    explicit TestHostPage(toolkit::headless::HeadlessBackend& backend) : backend_(backend) {}
     std::optional<std::string> Run(std::string_view snippet, std::span<const std::string> args) override {
-        if (snippet.find("resetStory") == std::string_view::npos) return _backend.RunScript(snippet, args);
+        if (snippet.find("resetStory") == std::string_view::npos) return backend_.RunScript(snippet, args);
         if (!HasResetStory) return "0";
         ++ResetCalls;
         return "1";
@@ -26,7 +26,7 @@ public:
     int ResetCalls = 0;
 
 private:
-    toolkit::headless::HeadlessBackend& _backend;
+    toolkit::headless::HeadlessBackend& backend_;
 };
 
 // As at start-up, every text role has a font: a role without one has size 0, and a label of size 0

@@ -34,68 +34,68 @@ protected:
         main.Color = toolkit::SolidBrush(MainColor);
         Font::Set(Font::FontType::Main, main);
 
-        button = std::make_shared<TextButton>();
-        button->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-        button->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-        button->SetMargin({100, 100, 0, 0});
-        button->SetText("Start a New Game");
-        button->Click += [this](TextButton&) { ++clicks; };
-        app.Show(button);
+        button_ = std::make_shared<TextButton>();
+        button_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+        button_->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+        button_->SetMargin({100, 100, 0, 0});
+        button_->SetText("Start a New Game");
+        button_->Click += [this](TextButton&) { ++clicks_; };
+        app_.Show(button_);
     }
     void TearDown() override { ResetPlayerState(); }
 
     toolkit::Point Inside() const {
-        const auto r = toolkit::headless::HeadlessApp::SurfaceBounds(button->ButtonText());
+        const auto r = toolkit::headless::HeadlessApp::SurfaceBounds(button_->ButtonText());
         return {r.X + r.Width / 2, r.Y + r.Height / 2};
     }
 
-    toolkit::headless::HeadlessApp app;
-    std::shared_ptr<TextButton> button;
-    int clicks = 0;
+    toolkit::headless::HeadlessApp app_;
+    std::shared_ptr<TextButton> button_;
+    int clicks_ = 0;
 };
 
 TEST_F(TextButtonTest, ColoursFollowThePointerAndReturnToTheHeadlineColour) {
-    button->SetFontType(Font::FontType::Main);
-    EXPECT_EQ(button->LabelColor(), MainColor);
-    app.MouseMove(Inside());
-    app.Advance(150);
-    EXPECT_EQ(button->LabelColor(), TextButton::MouseOverColor);
-    app.MouseDown(Inside());
-    app.Advance(150);
-    EXPECT_EQ(button->LabelColor(), TextButton::PressedColor);
-    app.MouseUp(Inside());
-    app.MouseMove({5, 5});
-    app.Advance(150);
-    EXPECT_EQ(button->LabelColor(), HeadlineColor) << "not the Main colour";
-    EXPECT_EQ(clicks, 1);
+    button_->SetFontType(Font::FontType::Main);
+    EXPECT_EQ(button_->LabelColor(), MainColor);
+    app_.MouseMove(Inside());
+    app_.Advance(150);
+    EXPECT_EQ(button_->LabelColor(), TextButton::MouseOverColor);
+    app_.MouseDown(Inside());
+    app_.Advance(150);
+    EXPECT_EQ(button_->LabelColor(), TextButton::PressedColor);
+    app_.MouseUp(Inside());
+    app_.MouseMove({5, 5});
+    app_.Advance(150);
+    EXPECT_EQ(button_->LabelColor(), HeadlineColor) << "not the Main colour";
+    EXPECT_EQ(clicks_, 1);
 
-    button->SetForegroundColor(toolkit::Color::FromUInt(0xFFC0A177));
-    app.MouseMove(Inside());
-    app.Advance(150);
-    app.MouseMove({5, 5});
-    app.Advance(150);
-    EXPECT_EQ(button->LabelColor(), toolkit::Color::FromUInt(0xFFC0A177));
+    button_->SetForegroundColor(toolkit::Color::FromUInt(0xFFC0A177));
+    app_.MouseMove(Inside());
+    app_.Advance(150);
+    app_.MouseMove({5, 5});
+    app_.Advance(150);
+    EXPECT_EQ(button_->LabelColor(), toolkit::Color::FromUInt(0xFFC0A177));
 }
 
 TEST_F(TextButtonTest, ADisabledButtonIsGreyAndIgnoresThePointer) {
-    button->SetEnabled(false);
-    EXPECT_EQ(button->LabelColor(), TextButton::DisabledColor);
-    app.Click(Inside());
-    app.Advance(150);
-    EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(button->LabelColor(), TextButton::DisabledColor);
-    button->SetEnabled(true);
-    EXPECT_EQ(button->LabelColor(), HeadlineColor);
+    button_->SetEnabled(false);
+    EXPECT_EQ(button_->LabelColor(), TextButton::DisabledColor);
+    app_.Click(Inside());
+    app_.Advance(150);
+    EXPECT_EQ(clicks_, 0);
+    EXPECT_EQ(button_->LabelColor(), TextButton::DisabledColor);
+    button_->SetEnabled(true);
+    EXPECT_EQ(button_->LabelColor(), HeadlineColor);
 }
 
 TEST_F(TextButtonTest, AReleaseClicksOnlyOverTheLabelAndTheWidthFollowsTheText) {
-    app.MouseDown(Inside());
-    app.MouseMove({5, 5});
-    app.MouseUp({5, 5});
-    EXPECT_EQ(clicks, 0);
-    app.Click(Inside());
-    EXPECT_EQ(clicks, 1);
-    EXPECT_DOUBLE_EQ(button->Width(), button->ButtonText().TextWidth() + 10);
+    app_.MouseDown(Inside());
+    app_.MouseMove({5, 5});
+    app_.MouseUp({5, 5});
+    EXPECT_EQ(clicks_, 0);
+    app_.Click(Inside());
+    EXPECT_EQ(clicks_, 1);
+    EXPECT_DOUBLE_EQ(button_->Width(), button_->ButtonText().TextWidth() + 10);
 }
 
 TEST_F(TextButtonTest, WithoutSubscribersAReleaseRaisesNothingAndGoesOnToTheControlsBeneath) {
@@ -110,24 +110,24 @@ TEST_F(TextButtonTest, WithoutSubscribersAReleaseRaisesNothingAndGoesOnToTheCont
     root->MouseLeftButtonUp += [&](toolkit::MouseButtonEventArgs& args) {
         if (!args.Handled) ++beneath;
     };
-    app.Show(root);
+    app_.Show(root);
     const auto r = toolkit::headless::HeadlessApp::SurfaceBounds(quiet->ButtonText());
-    app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+    app_.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
     EXPECT_EQ(beneath, 1);
 }
 
 TEST_F(TextButtonTest, AButtonGoneWhileItsColourMovesIsNotWrittenInto) {
     // A click's release starts the move back to the normal colour; the next prompt's topics replace
     // the button well inside its 100 ms.
-    app.Click(Inside());
-    ASSERT_GT(app.GetHost().RunningStoryboards(), 0u);
-    app.Show(std::make_shared<toolkit::Grid>());
-    const std::weak_ptr<TextButton> gone = button;
-    button.reset();
+    app_.Click(Inside());
+    ASSERT_GT(app_.GetHost().RunningStoryboards(), 0u);
+    app_.Show(std::make_shared<toolkit::Grid>());
+    const std::weak_ptr<TextButton> gone = button_;
+    button_.reset();
     ASSERT_TRUE(gone.expired());
-    EXPECT_EQ(app.GetHost().RunningStoryboards(), 0u);
-    app.Advance(150);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(app_.GetHost().RunningStoryboards(), 0u);
+    app_.Advance(150);
+    EXPECT_EQ(clicks_, 1);
 }
 
 struct ReleaseCase {

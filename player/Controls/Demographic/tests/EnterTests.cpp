@@ -18,21 +18,21 @@ class EnterTest : public Current::PackageFixture {
 protected:
     // The form as the book places it, and the turns it asks for.
     void ShowForm() {
-        form = std::make_shared<Enter>();
-        form->SetHeight(300);
-        form->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-        form->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-        form->SetMargin({80, 60, 0, 10});
-        form->Submitted += [this](Enter&) { ++turns; };
-        app.Show(form);
+        form_ = std::make_shared<Enter>();
+        form_->SetHeight(300);
+        form_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+        form_->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+        form_->SetMargin({80, 60, 0, 10});
+        form_->Submitted += [this](Enter&) { ++turns_; };
+        app_.Show(form_);
     }
     void ClickOn(const toolkit::Element& element) {
         const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(element);
-        app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+        app_.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
     }
     void Type(toolkit::TextBox& box, std::string_view text) {
         ClickOn(box);
-        app.TypeText(text);
+        app_.TypeText(text);
     }
     struct Answers {
         bool Male = false, Female = false;
@@ -42,48 +42,48 @@ protected:
         const char* State = "Vell";
     };
     void Fill(const Answers& a) {
-        if (a.Male) ClickOn(form->GndrMale());
-        if (a.Female) ClickOn(form->GndrFemale());
-        Type(form->TxtAge(), a.Age);
-        Type(form->TxtSchool(), a.School);
-        Type(form->TxtCity(), a.City);
-        Type(form->TxtState(), a.State);
+        if (a.Male) ClickOn(form_->GndrMale());
+        if (a.Female) ClickOn(form_->GndrFemale());
+        Type(form_->TxtAge(), a.Age);
+        Type(form_->TxtSchool(), a.School);
+        Type(form_->TxtCity(), a.City);
+        Type(form_->TxtState(), a.State);
     }
-    void Submit() { ClickOn(form->BtnSubmit()); }
+    void Submit() { ClickOn(form_->BtnSubmit()); }
     bool Refused() {
-        return app.IsShown("TxtMessage") && app.TextOf("TxtMessage") == "Please enter all fields.";
+        return app_.IsShown("TxtMessage") && app_.TextOf("TxtMessage") == "Please enter all fields.";
     }
 
-    toolkit::headless::HeadlessApp app{{900, 650}};
-    std::shared_ptr<Enter> form;
-    int turns = 0;
+    toolkit::headless::HeadlessApp app_{{900, 650}};
+    std::shared_ptr<Enter> form_;
+    int turns_ = 0;
 };
 
 TEST_F(EnterTest, WithoutLogEnabledItCollapsesAndReadsNothing) {
     Settings::LogEnabled = false;
     Storage::Settings::Set("Demographic", "M|41|a|b|c");
     ShowForm();
-    EXPECT_FALSE(form->IsVisible());
+    EXPECT_FALSE(form_->IsVisible());
     EXPECT_EQ(User::Gender(), "");
-    EXPECT_TRUE(form->TxtAge().Text().empty());
+    EXPECT_TRUE(form_->TxtAge().Text().empty());
     EXPECT_TRUE(Current::Game::IsInputFocusActive);
     EXPECT_EQ(Current::Game::MaxPageIndex, -1);
 }
 
 TEST_F(EnterTest, CompleteSubmissionStoresTheRecordAndUnlocksTheBook) {
     ShowForm();
-    EXPECT_TRUE(form->IsVisible());
-    EXPECT_FALSE(app.IsShown("TxtMessage"));
+    EXPECT_TRUE(form_->IsVisible());
+    EXPECT_FALSE(app_.IsShown("TxtMessage"));
     EXPECT_FALSE(Current::Game::IsInputFocusActive);
     Fill({.Male = true, .Age = " 30 ", .School = "North|School", .City = " Port Ansel ", .State = "Vell"});
     Submit();
-    EXPECT_FALSE(app.IsShown("TxtMessage"));
+    EXPECT_FALSE(app_.IsShown("TxtMessage"));
     EXPECT_EQ(Storage::Settings::Get("Demographic"), "M|30| Port Ansel |Vell|NorthSchool");
     EXPECT_EQ(Current::Game::MaxPageIndex, 3);
-    EXPECT_EQ(turns, 1);
+    EXPECT_EQ(turns_, 1);
     EXPECT_TRUE(Current::Game::IsInputFocusActive);
     // The form does not hide itself.
-    EXPECT_TRUE(form->IsVisible());
+    EXPECT_TRUE(form_->IsVisible());
 }
 
 TEST_F(EnterTest, IncompleteOrUnreadableSubmissionsAreRefused) {
@@ -112,7 +112,7 @@ TEST_F(EnterTest, IncompleteOrUnreadableSubmissionsAreRefused) {
         EXPECT_TRUE(Refused()) << c.What;
         EXPECT_EQ(Storage::Settings::Get("Demographic"), "") << c.What;
         EXPECT_EQ(Current::Game::MaxPageIndex, -1) << c.What;
-        EXPECT_EQ(turns, 0) << c.What;
+        EXPECT_EQ(turns_, 0) << c.What;
     }
 }
 
@@ -137,46 +137,46 @@ TEST_F(EnterTest, ACorrectedSubmissionGoesThrough) {
     Fill({});
     Submit();
     ASSERT_TRUE(Refused());
-    ClickOn(form->GndrFemale());
+    ClickOn(form_->GndrFemale());
     Submit();
-    EXPECT_FALSE(app.IsShown("TxtMessage"));
+    EXPECT_FALSE(app_.IsShown("TxtMessage"));
     EXPECT_EQ(Storage::Settings::Get("Demographic"), "F|30|Harbour Town|Vell|Lamp School");
-    EXPECT_EQ(turns, 1);
+    EXPECT_EQ(turns_, 1);
 }
 
 TEST_F(EnterTest, TheNextStartPrefillsTheForm) {
     Storage::Settings::Set("Demographic", "M|41|Harbour Town|Vell|Lamp School");
     ShowForm();
-    EXPECT_TRUE(form->GndrMale().IsChecked());
-    EXPECT_FALSE(form->GndrFemale().IsChecked());
-    EXPECT_EQ(form->TxtAge().Text(), "41");
-    EXPECT_EQ(form->TxtCity().Text(), "Harbour Town");
-    EXPECT_EQ(form->TxtState().Text(), "Vell");
-    EXPECT_EQ(form->TxtSchool().Text(), "Lamp School");
+    EXPECT_TRUE(form_->GndrMale().IsChecked());
+    EXPECT_FALSE(form_->GndrFemale().IsChecked());
+    EXPECT_EQ(form_->TxtAge().Text(), "41");
+    EXPECT_EQ(form_->TxtCity().Text(), "Harbour Town");
+    EXPECT_EQ(form_->TxtState().Text(), "Vell");
+    EXPECT_EQ(form_->TxtSchool().Text(), "Lamp School");
     // Still locked until it is submitted.
     EXPECT_EQ(Current::Game::MaxPageIndex, -1);
     Submit();
-    EXPECT_EQ(turns, 1);
+    EXPECT_EQ(turns_, 1);
 }
 
 TEST_F(EnterTest, AnyOtherGenderCodeChecksFemaleAndFourPiecesStartEmpty) {
     Storage::Settings::Set("Demographic", "X|41|a|b|c");
     ShowForm();
-    EXPECT_TRUE(form->GndrFemale().IsChecked());
+    EXPECT_TRUE(form_->GndrFemale().IsChecked());
     Storage::Settings::Set("Demographic", "M|41|a|b");
     ShowForm();
-    EXPECT_FALSE(form->GndrMale().IsChecked());
-    EXPECT_TRUE(form->TxtAge().Text().empty());
+    EXPECT_FALSE(form_->GndrMale().IsChecked());
+    EXPECT_TRUE(form_->TxtAge().Text().empty());
 }
 
 TEST_F(EnterTest, FieldsFitTheFormsPlaceBesideTheFrontPage) {
     ShowForm();
-    const toolkit::Rect root = app.BoundsOf("LayoutRoot");
+    const toolkit::Rect root = app_.BoundsOf("LayoutRoot");
     EXPECT_EQ(root.X, 80);
     EXPECT_EQ(root.Width, 170);
-    const toolkit::Rect button = app.BoundsOf("BtnSubmit");
+    const toolkit::Rect button = app_.BoundsOf("BtnSubmit");
     EXPECT_LE(button.Y + button.Height, 60 + 300);
-    EXPECT_EQ(app.BoundsOf("TxtAge").Width, 30);
+    EXPECT_EQ(app_.BoundsOf("TxtAge").Width, 30);
 }
 
 } // namespace

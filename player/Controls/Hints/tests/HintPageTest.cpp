@@ -26,38 +26,38 @@ protected:
         auto headline = Current::Font::Get(Current::Font::FontType::Headline);
         headline.FontSize = 20;
         Current::Font::Set(Current::Font::FontType::Headline, headline);
-        page->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-        page->InputFocus = [this] { ++focusCalls; };
-        page->CloseClick += [this](HintPage&) { ++closes; };
-        app.Show(page);
-        page->AddHints(ChapterOneHints);
-        app.RunPending();
+        page_->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+        page_->InputFocus = [this] { ++focusCalls_; };
+        page_->CloseClick += [this](HintPage&) { ++closes_; };
+        app_.Show(page_);
+        page_->AddHints(ChapterOneHints);
+        app_.RunPending();
     }
 
-    HintGroup& Group(std::size_t i) const { return *page->Groups().at(i); }
+    HintGroup& Group(std::size_t i) const { return *page_->Groups().at(i); }
     void OpenGroup(std::size_t i) { ClickOn(Group(i).TitleText()); }
 
-    std::shared_ptr<HintPage> page = std::make_shared<HintPage>();
-    int focusCalls = 0;
-    int closes = 0;
+    std::shared_ptr<HintPage> page_ = std::make_shared<HintPage>();
+    int focusCalls_ = 0;
+    int closes_ = 0;
 };
 
 TEST_F(HintPageTest, TheStorysHintTextGivesTheTitleAndOneGroupPerTopic) {
-    EXPECT_EQ(page->Title(), "Chapter 1: The Dark Lamp");
-    EXPECT_EQ(app.Find<toolkit::TextBlock>("TxtTitle").Font().Size, 20) << "Headline role, once loaded";
-    ASSERT_EQ(page->Groups().size(), 2u);
+    EXPECT_EQ(page_->Title(), "Chapter 1: The Dark Lamp");
+    EXPECT_EQ(app_.Find<toolkit::TextBlock>("TxtTitle").Font().Size, 20) << "Headline role, once loaded";
+    ASSERT_EQ(page_->Groups().size(), 2u);
     EXPECT_EQ(Group(0).TitleText().Text(), "How do I get into the lighthouse?");
     EXPECT_EQ(Group(1).TitleText().Text(), "What happened to the light?");
     EXPECT_EQ(Group(1).HintTexts().back(), "Read the logbook.");
-    EXPECT_TRUE(app.IsShown("BtnClose"));
-    EXPECT_EQ(page->CloseButton().Text(), "Close");
-    EXPECT_EQ(page->CloseButton().Width(), 100);
-    EXPECT_LT(app.BoundsOf("TxtTitle").Y, Group(0).TitleText().LocalToSurface().OffsetY);
+    EXPECT_TRUE(app_.IsShown("BtnClose"));
+    EXPECT_EQ(page_->CloseButton().Text(), "Close");
+    EXPECT_EQ(page_->CloseButton().Width(), 100);
+    EXPECT_LT(app_.BoundsOf("TxtTitle").Y, Group(0).TitleText().LocalToSurface().OffsetY);
 }
 
 TEST_F(HintPageTest, OpeningATopicShowsOneTintedAndTwoGreyHintsAndRevealingTintsTheNext) {
     OpenGroup(0);
-    app.Advance(1000);
+    app_.Advance(1000);
     const auto hints = Group(0).Hints();
     ASSERT_EQ(hints.size(), 3u);
     EXPECT_EQ(hints[0]->Look(0).Color, Hint::RestLooks[0].Color);
@@ -65,52 +65,52 @@ TEST_F(HintPageTest, OpeningATopicShowsOneTintedAndTwoGreyHintsAndRevealingTints
     EXPECT_EQ(hints[2]->Look(0).Color, Hint::DisabledColor);
 
     ClickOn(hints[0]->Copy(0));
-    app.Advance(600);
+    app_.Advance(600);
     EXPECT_EQ(hints[0]->Look(0).Color, MainColor);
     EXPECT_EQ(hints[1]->Look(0).Color, Hint::RestLooks[0].Color);
     EXPECT_EQ(hints[2]->Look(0).Color, Hint::DisabledColor);
-    EXPECT_EQ(focusCalls, 1) << "the command line gets the focus back after the reveal";
+    EXPECT_EQ(focusCalls_, 1) << "the command line gets the focus back after the reveal";
 }
 
 TEST_F(HintPageTest, OpeningASecondTopicClosesTheOpenOneButNotOneStillSlidingOpen) {
     OpenGroup(0);
-    app.Advance(1000);
+    app_.Advance(1000);
     ASSERT_EQ(Group(0).GetState(), State::Open);
     OpenGroup(1);
     EXPECT_EQ(Group(0).GetState(), State::Closing);
-    app.Advance(1000);
+    app_.Advance(1000);
     EXPECT_EQ(Group(0).GetState(), State::Closed);
     EXPECT_EQ(Group(1).GetState(), State::Open);
 
-    page->AddHints(ChapterOneHints);
-    app.RunPending();
+    page_->AddHints(ChapterOneHints);
+    app_.RunPending();
     OpenGroup(0);
-    app.Advance(HintGroup::TickMs);
+    app_.Advance(HintGroup::TickMs);
     OpenGroup(1);
-    app.Advance(1000);
+    app_.Advance(1000);
     EXPECT_EQ(Group(0).GetState(), State::Open);
     EXPECT_EQ(Group(1).GetState(), State::Open);
 }
 
 TEST_F(HintPageTest, ANewHintTextReplacesThePageAndForgetsEveryReveal) {
     OpenGroup(0);
-    app.Advance(1000);
-    const auto oldGroup = page->Groups()[0];
-    page->AddHints("<hints title=\"Chapter 3: The Lamp Relit\"><topic title=\"How do I light the lamp?\">"
-                   "<hint>Put the prism in the cradle.</hint></topic></hints>");
-    app.Advance(1000);
-    EXPECT_EQ(page->Title(), "Chapter 3: The Lamp Relit");
-    ASSERT_EQ(page->Groups().size(), 1u);
-    EXPECT_NE(page->Groups()[0], oldGroup);
+    app_.Advance(1000);
+    const auto oldGroup = page_->Groups()[0];
+    page_->AddHints("<hints title=\"Chapter 3: The Lamp Relit\"><topic title=\"How do I light the lamp?\">"
+                    "<hint>Put the prism in the cradle.</hint></topic></hints>");
+    app_.Advance(1000);
+    EXPECT_EQ(page_->Title(), "Chapter 3: The Lamp Relit");
+    ASSERT_EQ(page_->Groups().size(), 1u);
+    EXPECT_NE(page_->Groups()[0], oldGroup);
     EXPECT_EQ(Group(0).GetState(), State::Closed);
     EXPECT_EQ(oldGroup->Parent(), nullptr);
 }
 
 TEST_F(HintPageTest, SeveralHintsElementsAddTheirTopicsInOrderAndTheLastTitleStands) {
-    page->AddHints("<all><hints title=\"A\"><topic title=\"1\"/></hints>"
-                   "<hints title=\"B\"><topic title=\"2\"/><topic title=\"3\"/></hints></all>");
-    EXPECT_EQ(page->Title(), "B");
-    ASSERT_EQ(page->Groups().size(), 3u);
+    page_->AddHints("<all><hints title=\"A\"><topic title=\"1\"/></hints>"
+                    "<hints title=\"B\"><topic title=\"2\"/><topic title=\"3\"/></hints></all>");
+    EXPECT_EQ(page_->Title(), "B");
+    ASSERT_EQ(page_->Groups().size(), 3u);
     EXPECT_EQ(Group(2).TitleText().Text(), "3");
 }
 
@@ -127,18 +127,18 @@ TEST_F(HintPageTest, AFaultyTextFailsAfterThePageWasEmptiedKeepingTheGroupsBefor
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
-        page->AddHints(ChapterOneHints);
-        EXPECT_THROW(page->AddHints(c.Text), std::runtime_error);
-        app.RunPending();
-        EXPECT_EQ(page->Groups().size(), c.GroupsLeft);
-        EXPECT_EQ(page->FindName("HintsPanel")->VisualChildCount(), c.GroupsLeft);
+        page_->AddHints(ChapterOneHints);
+        EXPECT_THROW(page_->AddHints(c.Text), std::runtime_error);
+        app_.RunPending();
+        EXPECT_EQ(page_->Groups().size(), c.GroupsLeft);
+        EXPECT_EQ(page_->FindName("HintsPanel")->VisualChildCount(), c.GroupsLeft);
     }
-    EXPECT_EQ(page->Title(), "Chapter 1: The Dark Lamp") << "not well-formed: the title stays as it was";
+    EXPECT_EQ(page_->Title(), "Chapter 1: The Dark Lamp") << "not well-formed: the title stays as it was";
 }
 
 TEST_F(HintPageTest, TheCloseButtonAsksToHideTheHints) {
-    ClickOn(page->CloseButton().ButtonText());
-    EXPECT_EQ(closes, 1);
+    ClickOn(page_->CloseButton().ButtonText());
+    EXPECT_EQ(closes_, 1);
 }
 
 } // namespace

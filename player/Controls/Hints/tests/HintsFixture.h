@@ -28,9 +28,9 @@ protected:
     ~HintsFixture() override { ResetPlayerState(); }
 
     static toolkit::Point Centre(const toolkit::Element& element) { return Testing::Centre(element); }
-    void ClickOn(const toolkit::Element& element) { Testing::ClickOn(app, element); }
+    void ClickOn(const toolkit::Element& element) { Testing::ClickOn(app_, element); }
 
-    toolkit::headless::HeadlessApp app;
+    toolkit::headless::HeadlessApp app_;
 };
 
 } // namespace Morvanel::UI::Controls::Hints

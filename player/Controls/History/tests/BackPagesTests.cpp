@@ -85,12 +85,12 @@ protected:
         Settings::BookPageInnerContentWidth = 350;
         Settings::BookPageInnerContentHeight = 470;
         Settings::BookPageInnerInnerContentHeight = 457;
-        book = std::make_unique<TestBook>();
-        pager = std::make_unique<BackPages>(*book);
+        book_ = std::make_unique<TestBook>();
+        pager_ = std::make_unique<BackPages>(*book_);
     }
     void TearDown() override {
-        pager.reset();
-        book.reset();
+        pager_.reset();
+        book_.reset();
         ResetPlayerState();
     }
 
@@ -125,9 +125,9 @@ protected:
     }
     using Shows = std::vector<std::string>;
 
-    toolkit::headless::HeadlessApp app{{1024, 768}};
-    std::unique_ptr<TestBook> book;
-    std::unique_ptr<BackPages> pager;
+    toolkit::headless::HeadlessApp app_{{1024, 768}};
+    std::unique_ptr<TestBook> book_;
+    std::unique_ptr<BackPages> pager_;
 };
 
 TEST_F(BackPagesTest, PageHeightIsTheInnerContentHeightLessTen) {
@@ -136,43 +136,43 @@ TEST_F(BackPagesTest, PageHeightIsTheInnerContentHeightLessTen) {
 
 TEST_F(BackPagesTest, TheNewestSpanIsSkippedAndOlderTextFillsTheNewestPageBottomAligned) {
     // Newest first: S5..S2 (400) stay on the story page; S1 would pass 469 and starts the history.
-    pager->Do(Sections({100, 100, 100, 100, 100, 100}));
-    ASSERT_EQ(pager->Pages().size(), 2u);
-    EXPECT_EQ(Shown(pager->Pages()[0]), (Shows{"gap:247", "S0", "S1"}));
-    EXPECT_EQ(Shown(pager->Pages()[1]), Shows{});
+    pager_->Do(Sections({100, 100, 100, 100, 100, 100}));
+    ASSERT_EQ(pager_->Pages().size(), 2u);
+    EXPECT_EQ(Shown(pager_->Pages()[0]), (Shows{"gap:247", "S0", "S1"}));
+    EXPECT_EQ(Shown(pager_->Pages()[1]), Shows{});
     // The newest history page stands just before the story page.
-    const int story = book->GetFirstPageWithPageID("Story")->BookPageIndex;
-    EXPECT_EQ(pager->Pages()[0]->BookPageIndex, story - 1);
+    const int story = book_->GetFirstPageWithPageID("Story")->BookPageIndex;
+    EXPECT_EQ(pager_->Pages()[0]->BookPageIndex, story - 1);
     EXPECT_EQ(story % 2, 0) << "the story page stays a left-hand page";
 }
 
 TEST_F(BackPagesTest, TheFirstSpanMayReach469) {
     // 469 in all still fits the story page; one pixel more moves the oldest section to the history.
-    pager->Do(Sections({69, 400}));
-    EXPECT_EQ(std::ranges::count(Shown(pager->Pages()[0]), std::string("S0")), 0);
-    pager->Do(Sections({70, 400}));
-    EXPECT_EQ(Shown(pager->Pages()[0]), (Shows{"gap:377", "S0"}));
+    pager_->Do(Sections({69, 400}));
+    EXPECT_EQ(std::ranges::count(Shown(pager_->Pages()[0]), std::string("S0")), 0);
+    pager_->Do(Sections({70, 400}));
+    EXPECT_EQ(Shown(pager_->Pages()[0]), (Shows{"gap:377", "S0"}));
 }
 
 TEST_F(BackPagesTest, TheFirstBatchCreatesAPairEvenWhenItsTextFitsTheStoryPage) {
-    pager->Do(Sections({100}));
-    ASSERT_EQ(pager->Pages().size(), 2u);
-    for (const auto& page : pager->Pages()) {
+    pager_->Do(Sections({100}));
+    ASSERT_EQ(pager_->Pages().size(), 2u);
+    for (const auto& page : pager_->Pages()) {
         EXPECT_EQ(page->PageID(), "BackPage");
         EXPECT_EQ(std::ranges::count_if(Shown(page), [](const std::string& s) { return s.starts_with("S"); }),
                   0);
     }
-    EXPECT_EQ(book->IdAt(4), "BackPage");
-    EXPECT_EQ(book->IdAt(5), "BackPage");
-    EXPECT_EQ(book->IdAt(6), "Story");
+    EXPECT_EQ(book_->IdAt(4), "BackPage");
+    EXPECT_EQ(book_->IdAt(5), "BackPage");
+    EXPECT_EQ(book_->IdAt(6), "Story");
 }
 
 TEST_F(BackPagesTest, APageBreakEndsThePageBeforeItAndTheOlderTextStartsTheNextPage) {
     // S4 is the story page's; S1 is a page break between S2 and S0.
-    pager->Do(Sections({200, 0, 100, 300, 300}));
-    ASSERT_EQ(pager->Pages().size(), 2u);
-    EXPECT_EQ(Shown(pager->Pages()[0]), (Shows{"gap:47", "S2", "S3"}));
-    EXPECT_EQ(Shown(pager->Pages()[1]), (Shows{"gap:247", "S0", "S1"}));
+    pager_->Do(Sections({200, 0, 100, 300, 300}));
+    ASSERT_EQ(pager_->Pages().size(), 2u);
+    EXPECT_EQ(Shown(pager_->Pages()[0]), (Shows{"gap:47", "S2", "S3"}));
+    EXPECT_EQ(Shown(pager_->Pages()[1]), (Shows{"gap:247", "S0", "S1"}));
 }
 
 TEST_F(BackPagesTest, ASpacerFillsAGapOfMoreThan17Pixels) {
@@ -183,84 +183,84 @@ TEST_F(BackPagesTest, ASpacerFillsAGapOfMoreThan17Pixels) {
     for (const Case& c :
          {Case{430, {"S0"}}, Case{429, {"gap:18", "S0"}}, Case{447, {"S0"}}, Case{10, {"gap:437", "S0"}}}) {
         // S1 fills the first span exactly, so S0 alone stands on the newest history page.
-        pager->Do(Sections({c.height, 469}));
-        EXPECT_EQ(Shown(pager->Pages()[0]), c.shown) << "height " << c.height;
+        pager_->Do(Sections({c.height, 469}));
+        EXPECT_EQ(Shown(pager_->Pages()[0]), c.shown) << "height " << c.height;
     }
 }
 
 TEST_F(BackPagesTest, ASectionTallerThanAPageStandsAlone) {
-    pager->Do(Sections({100, 500, 100, 469}));
-    ASSERT_GE(pager->Pages().size(), 2u);
-    EXPECT_EQ(Shown(pager->Pages()[0]), (Shows{"gap:347", "S2"}));
-    EXPECT_EQ(Shown(pager->Pages()[1]), (Shows{"S1"}));
-    EXPECT_EQ(Shown(pager->Pages()[2]), (Shows{"gap:347", "S0"}));
+    pager_->Do(Sections({100, 500, 100, 469}));
+    ASSERT_GE(pager_->Pages().size(), 2u);
+    EXPECT_EQ(Shown(pager_->Pages()[0]), (Shows{"gap:347", "S2"}));
+    EXPECT_EQ(Shown(pager_->Pages()[1]), (Shows{"S1"}));
+    EXPECT_EQ(Shown(pager_->Pages()[2]), (Shows{"gap:347", "S0"}));
 }
 
 TEST_F(BackPagesTest, PairsGoBehindTheContentsPageWithoutMovingTheStorySpread) {
-    pager->Do(Sections({100}));
-    book->ShowSheetOf("Story");
-    const auto storySheet = book->sheet;
+    pager_->Do(Sections({100}));
+    book_->ShowSheetOf("Story");
+    const auto storySheet = book_->sheet;
     // Each 200-high section beyond the first span needs half a page; 12 of them need three more pages.
-    pager->Do(Sections(std::vector<double>(14, 200)));
-    EXPECT_EQ(book->IdAt(2 * book->sheet), "Story");
-    EXPECT_EQ(book->IdAt(2 * book->sheet + 1), "StoryAid");
-    EXPECT_GT(book->sheet, storySheet);
-    EXPECT_EQ(book->IdAt(3), "TOC");
-    EXPECT_EQ(pager->Pages().size() % 2, 0u);
+    pager_->Do(Sections(std::vector<double>(14, 200)));
+    EXPECT_EQ(book_->IdAt(2 * book_->sheet), "Story");
+    EXPECT_EQ(book_->IdAt(2 * book_->sheet + 1), "StoryAid");
+    EXPECT_GT(book_->sheet, storySheet);
+    EXPECT_EQ(book_->IdAt(3), "TOC");
+    EXPECT_EQ(pager_->Pages().size() % 2, 0u);
     // The pages of the list stand in the book in reverse order of creation.
-    for (std::size_t i = 0; i < pager->Pages().size(); ++i)
-        EXPECT_EQ(pager->Pages()[i]->BookPageIndex,
-                  book->GetFirstPageWithPageID("Story")->BookPageIndex - 1 - static_cast<int>(i));
+    for (std::size_t i = 0; i < pager_->Pages().size(); ++i)
+        EXPECT_EQ(pager_->Pages()[i]->BookPageIndex,
+                  book_->GetFirstPageWithPageID("Story")->BookPageIndex - 1 - static_cast<int>(i));
 }
 
 TEST_F(BackPagesTest, AtTheStorySpreadOnlyTwoPagesAreFilledAndTurningBackFillsAll) {
-    pager->Do(Sections({100}));
-    book->ShowSheetOf("Story");
+    pager_->Do(Sections({100}));
+    book_->ShowSheetOf("Story");
     // S9, S8 on the story page; then two sections per page: S7 S6 | S5 S4 | S3 S2 | S1 S0.
-    pager->Do(Sections(std::vector<double>(10, 200)));
-    ASSERT_EQ(pager->Pages().size(), 4u);
-    EXPECT_EQ(Shown(pager->Pages()[0]), (Shows{"gap:47", "S6", "S7"}));
-    EXPECT_EQ(Shown(pager->Pages()[1]), (Shows{"gap:47", "S4", "S5"}));
-    EXPECT_EQ(Shown(pager->Pages()[2]), (Shows{"gap:47", "text"}));
-    EXPECT_EQ(Shown(pager->Pages()[3]), (Shows{"gap:47", "text"}));
+    pager_->Do(Sections(std::vector<double>(10, 200)));
+    ASSERT_EQ(pager_->Pages().size(), 4u);
+    EXPECT_EQ(Shown(pager_->Pages()[0]), (Shows{"gap:47", "S6", "S7"}));
+    EXPECT_EQ(Shown(pager_->Pages()[1]), (Shows{"gap:47", "S4", "S5"}));
+    EXPECT_EQ(Shown(pager_->Pages()[2]), (Shows{"gap:47", "text"}));
+    EXPECT_EQ(Shown(pager_->Pages()[3]), (Shows{"gap:47", "text"}));
 
-    book->ShowSheet(book->sheet - 1);
-    EXPECT_EQ(Shown(pager->Pages()[2]), (Shows{"gap:47", "S2", "S3"}));
-    EXPECT_EQ(Shown(pager->Pages()[3]), (Shows{"gap:47", "S0", "S1"}));
+    book_->ShowSheet(book_->sheet - 1);
+    EXPECT_EQ(Shown(pager_->Pages()[2]), (Shows{"gap:47", "S2", "S3"}));
+    EXPECT_EQ(Shown(pager_->Pages()[3]), (Shows{"gap:47", "S0", "S1"}));
     // The oldest text follows the contents page.
-    EXPECT_EQ(pager->Pages()[3]->BookPageIndex, book->GetFirstPageWithPageID("TOC")->BookPageIndex + 1);
+    EXPECT_EQ(pager_->Pages()[3]->BookPageIndex, book_->GetFirstPageWithPageID("TOC")->BookPageIndex + 1);
 }
 
 TEST_F(BackPagesTest, TurningToTheContentsSpreadFromTheStoryAlsoRefills) {
-    pager->Do(Sections({100}));
-    book->ShowSheetOf("Story");
-    pager->Do(Sections(std::vector<double>(10, 200)));
-    book->ShowSheetOf("TOC");
-    EXPECT_EQ(Shown(pager->Pages()[3]), (Shows{"gap:47", "S0", "S1"}));
+    pager_->Do(Sections({100}));
+    book_->ShowSheetOf("Story");
+    pager_->Do(Sections(std::vector<double>(10, 200)));
+    book_->ShowSheetOf("TOC");
+    EXPECT_EQ(Shown(pager_->Pages()[3]), (Shows{"gap:47", "S0", "S1"}));
 }
 
 TEST_F(BackPagesTest, AwayFromTheStorySpreadMaxBackPagesLimitsTheFilling) {
     Settings::MaxBackPages = 1;
-    pager->Do(Sections(std::vector<double>(8, 200)));
-    EXPECT_EQ(Shown(pager->Pages()[0]), (Shows{"gap:47", "S4", "S5"}));
-    EXPECT_EQ(Shown(pager->Pages()[1]), (Shows{"gap:47", "text"}));
+    pager_->Do(Sections(std::vector<double>(8, 200)));
+    EXPECT_EQ(Shown(pager_->Pages()[0]), (Shows{"gap:47", "S4", "S5"}));
+    EXPECT_EQ(Shown(pager_->Pages()[1]), (Shows{"gap:47", "text"}));
 }
 
 TEST_F(BackPagesTest, PagesTheBookRemovedAreForgottenAndTheReplayedTextGetsNewPages) {
-    pager->Do(Sections(std::vector<double>(8, 200)));
-    const auto old = pager->Pages(); // kept alive: no new page can take an old one's address
-    book->RemoveBackPages();
-    pager->Do(Sections({300, 300}));
-    ASSERT_EQ(pager->Pages().size(), 2u);
-    for (const auto& page : pager->Pages())
+    pager_->Do(Sections(std::vector<double>(8, 200)));
+    const auto old = pager_->Pages(); // kept alive: no new page can take an old one's address
+    book_->RemoveBackPages();
+    pager_->Do(Sections({300, 300}));
+    ASSERT_EQ(pager_->Pages().size(), 2u);
+    for (const auto& page : pager_->Pages())
         EXPECT_EQ(std::ranges::count(old, page), 0);
-    EXPECT_EQ(Shown(pager->Pages()[0]), (Shows{"gap:147", "S0"}));
+    EXPECT_EQ(Shown(pager_->Pages()[0]), (Shows{"gap:147", "S0"}));
 }
 
 TEST_F(BackPagesTest, WithoutAContentsPageNoPageIsAdded) {
-    book->pages.erase(book->pages.begin() + 2);
-    pager->Do(Sections({300, 300, 300}));
-    EXPECT_TRUE(pager->Pages().empty());
+    book_->pages.erase(book_->pages.begin() + 2);
+    pager_->Do(Sections({300, 300, 300}));
+    EXPECT_TRUE(pager_->Pages().empty());
 }
 
 } // namespace

@@ -48,8 +48,8 @@ protected:
     IODialogTest() {
         ResetPlayerState();
         Settings::SaveGameDirectory = "VellamoreSaveFiles";
-        Helpers::HostPage::SetScriptRunner(storage);
-        Current::Game::SetMorvanelBook(nullptr, &book);
+        Helpers::HostPage::SetScriptRunner(storage_);
+        Current::Game::SetMorvanelBook(nullptr, &book_);
         Current::Game::GameFileName = "vea_v1_07e";
     }
     ~IODialogTest() override {
@@ -69,14 +69,14 @@ protected:
     void Click(const toolkit::Element& element) {
         const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(element);
         const toolkit::Point p{r.X + r.Width / 2, r.Y + r.Height / 2};
-        app.MouseMove(p);
-        app.Click(p);
-        app.RunPending();
+        app_.MouseMove(p);
+        app_.Click(p);
+        app_.RunPending();
     }
     void TypeInto(toolkit::TextBox& box, const std::string& text) {
         Click(box);
-        app.TypeText(text);
-        app.RunPending();
+        app_.TypeText(text);
+        app_.RunPending();
     }
     std::vector<std::string> RowTitles(const DialogFrame& frame) const {
         std::vector<std::string> titles;
@@ -85,56 +85,56 @@ protected:
         return titles;
     }
 
-    QuietBook book;
-    std::shared_ptr<Storage::MemoryLocalStorage> storage = std::make_shared<Storage::MemoryLocalStorage>();
-    toolkit::headless::HeadlessApp app{{900, 650}};
-    int waitShown = 0;
+    QuietBook book_;
+    std::shared_ptr<Storage::MemoryLocalStorage> storage_ = std::make_shared<Storage::MemoryLocalStorage>();
+    toolkit::headless::HeadlessApp app_{{900, 650}};
+    int waitShown_ = 0;
 };
 
 class SaveDialogTest : public IODialogTest {
 protected:
     SaveDialogTest() {
-        dialog->ShowWait = [this] { ++waitShown; };
-        dialog->SaveRequest += [this](Save& sender, const Save::SaveEventArgs& e) {
-            requests.push_back(e.SaveFile);
-            shownWhenRequested.push_back(sender.IsShown());
-            waitWhenRequested.push_back(waitShown);
+        dialog_->ShowWait = [this] { ++waitShown_; };
+        dialog_->SaveRequest += [this](Save& sender, const Save::SaveEventArgs& e) {
+            requests_.push_back(e.SaveFile);
+            shownWhenRequested_.push_back(sender.IsShown());
+            waitWhenRequested_.push_back(waitShown_);
         };
-        dialog->DeleteRequest +=
-            [this](Save&, const FileEventArgs& e) { deletes.push_back(e.SaveFile.Title); };
-        app.Show(dialog);
-        app.RunPending();
+        dialog_->DeleteRequest +=
+            [this](Save&, const FileEventArgs& e) { deletes_.push_back(e.SaveFile.Title); };
+        app_.Show(dialog_);
+        app_.RunPending();
     }
     void Open() {
-        dialog->Show();
-        app.RunPending();
+        dialog_->Show();
+        app_.RunPending();
     }
 
-    std::shared_ptr<Save> dialog = std::make_shared<Save>();
-    std::vector<std::optional<Entities::SaveFile>> requests;
-    std::vector<bool> shownWhenRequested;
-    std::vector<int> waitWhenRequested;
-    std::vector<std::string> deletes;
+    std::shared_ptr<Save> dialog_ = std::make_shared<Save>();
+    std::vector<std::optional<Entities::SaveFile>> requests_;
+    std::vector<bool> shownWhenRequested_;
+    std::vector<int> waitWhenRequested_;
+    std::vector<std::string> deletes_;
 };
 
 TEST_F(SaveDialogTest, OpensWithItsTextsTheFreeSpaceAndTheListReadAgain) {
-    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_FALSE(dialog_->IsShown());
     Stored("Harbour", "at the quay");
     Stored("Lamp room", "");
     Open();
-    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_TRUE(dialog_->IsShown());
     EXPECT_FALSE(Current::Game::IsInputFocusActive);
-    EXPECT_EQ(app.TextOf("DialogTitle"), "Save Game");
-    EXPECT_EQ(app.TextOf("MemoryText"), "Free: 5120K / 5120K");
-    EXPECT_EQ(app.TextOf("TxtTitle"), "Title");
-    EXPECT_EQ(app.TextOf("BtnSave"), "Save");
-    EXPECT_EQ(app.TextOf("BtnCancel"), "Cancel");
-    EXPECT_EQ(app.TextOf("BtnIncreaseStorageSpace"), "Increase Storage Space");
-    EXPECT_THAT(RowTitles(dialog->Frame()), ElementsAre("Harbour", "Lamp room"));
-    EXPECT_EQ(app.BoundsOf("LayoutRoot").Width, 640);
-    EXPECT_EQ(app.BoundsOf("LayoutRoot").Height, 480);
+    EXPECT_EQ(app_.TextOf("DialogTitle"), "Save Game");
+    EXPECT_EQ(app_.TextOf("MemoryText"), "Free: 5120K / 5120K");
+    EXPECT_EQ(app_.TextOf("TxtTitle"), "Title");
+    EXPECT_EQ(app_.TextOf("BtnSave"), "Save");
+    EXPECT_EQ(app_.TextOf("BtnCancel"), "Cancel");
+    EXPECT_EQ(app_.TextOf("BtnIncreaseStorageSpace"), "Increase Storage Space");
+    EXPECT_THAT(RowTitles(dialog_->Frame()), ElementsAre("Harbour", "Lamp room"));
+    EXPECT_EQ(app_.BoundsOf("LayoutRoot").Width, 640);
+    EXPECT_EQ(app_.BoundsOf("LayoutRoot").Height, 480);
 
-    dialog->Hide();
+    dialog_->Hide();
     EXPECT_TRUE(Current::Game::IsInputFocusActive);
 }
 
@@ -148,12 +148,12 @@ TEST_F(SaveDialogTest, WithTheThemesViewerStyleTheListStillFillsItsRowAndEachRow
             viewer->SetVerticalScrollBarVisibility(toolkit::ScrollBarVisibility::Visible);
         }
     };
-    app.GetHost().Resources().Add("ScrollViewerStyle1", toolkit::StylePtr(style));
+    app_.GetHost().Resources().Add("ScrollViewerStyle1", toolkit::StylePtr(style));
     Stored("Harbour", "at the quay");
     auto styled = std::make_shared<Save>();
-    app.Show(styled);
+    app_.Show(styled);
     styled->Show();
-    app.RunPending();
+    app_.RunPending();
     const toolkit::Rect list =
         toolkit::headless::HeadlessApp::SurfaceBounds(*styled->Frame().FilesListScrollViewer);
     EXPECT_EQ(list.Width, 640 - 8);
@@ -164,7 +164,7 @@ TEST_F(SaveDialogTest, WithTheThemesViewerStyleTheListStillFillsItsRowAndEachRow
 // The text boxes wear the platform's white face and grey edge themselves, framed by nothing else.
 TEST_F(SaveDialogTest, TheTextBoxesHaveTheirOwnFaceAndEdge) {
     Open();
-    for (const toolkit::TextBox* box : {&dialog->TbTitle(), &dialog->TbDescription()}) {
+    for (const toolkit::TextBox* box : {&dialog_->TbTitle(), &dialog_->TbDescription()}) {
         ASSERT_TRUE(box->Background());
         EXPECT_EQ(box->Background()->SolidColor, toolkit::Colors::White);
         ASSERT_TRUE(box->BorderBrush());
@@ -178,12 +178,12 @@ TEST_F(SaveDialogTest, ABlankTitleIsRefusedSilently) {
     // Spaces, and the no-break and other Unicode spaces a reader can type or paste.
     for (const char* blank : {"   ", "\u00A0\u00A0", "\u2002\u3000 \u202F"}) {
         Open();
-        TypeInto(dialog->TbTitle(), blank);
-        Click(dialog->BtnSave());
-        EXPECT_THAT(requests, IsEmpty()) << blank;
-        EXPECT_TRUE(dialog->IsShown());
-        EXPECT_EQ(dialog->TbTitle().Text(), blank);
-        EXPECT_EQ(waitShown, 0);
+        TypeInto(dialog_->TbTitle(), blank);
+        Click(dialog_->BtnSave());
+        EXPECT_THAT(requests_, IsEmpty()) << blank;
+        EXPECT_TRUE(dialog_->IsShown());
+        EXPECT_EQ(dialog_->TbTitle().Text(), blank);
+        EXPECT_EQ(waitShown_, 0);
     }
 }
 
@@ -194,14 +194,14 @@ TEST_F(SaveDialogTest, SaveHidesShowsTheWaitAndRequestsARecordOfTheRunningGame) 
     Current::Game::SetHints("<hints/>");
     Current::Game::GameState().LumoXmlAdd("<paragraph>&gt;look</paragraph>");
     Open();
-    TypeInto(dialog->TbTitle(), "  Harbour ");
-    TypeInto(dialog->TbDescription(), " before the storm  ");
+    TypeInto(dialog_->TbTitle(), "  Harbour ");
+    TypeInto(dialog_->TbDescription(), " before the storm  ");
     const Entities::DateTime before = Entities::DateTime::Now();
-    Click(dialog->BtnSave());
+    Click(dialog_->BtnSave());
 
-    ASSERT_THAT(requests, SizeIs(1));
-    ASSERT_TRUE(requests[0].has_value());
-    const Entities::SaveFile& record = *requests[0];
+    ASSERT_THAT(requests_, SizeIs(1));
+    ASSERT_TRUE(requests_[0].has_value());
+    const Entities::SaveFile& record = *requests_[0];
     EXPECT_EQ(record.Title, "Harbour");
     EXPECT_EQ(record.Description, "before the storm");
     EXPECT_EQ(record.Filename, "");
@@ -213,43 +213,43 @@ TEST_F(SaveDialogTest, SaveHidesShowsTheWaitAndRequestsARecordOfTheRunningGame) 
     EXPECT_EQ(record.Chapter, "Chapter 1: The Dark Lamp");
     EXPECT_EQ(record.Theme, "Theme_Harbour");
     EXPECT_EQ(record.Hints, "<hints/>");
-    EXPECT_THAT(shownWhenRequested, ElementsAre(false));
-    EXPECT_THAT(waitWhenRequested, ElementsAre(1));
+    EXPECT_THAT(shownWhenRequested_, ElementsAre(false));
+    EXPECT_THAT(waitWhenRequested_, ElementsAre(1));
 }
 
 TEST_F(SaveDialogTest, BeforeTheStoryNamedThemeOrHintsTheRecordKeepsThemEmpty) {
     Open();
-    TypeInto(dialog->TbTitle(), "Early");
-    Click(dialog->BtnSave());
-    ASSERT_THAT(requests, SizeIs(1));
-    EXPECT_EQ(requests[0]->Theme, "");
-    EXPECT_EQ(requests[0]->Hints, "");
-    EXPECT_EQ(requests[0]->StoryTitle, "");
+    TypeInto(dialog_->TbTitle(), "Early");
+    Click(dialog_->BtnSave());
+    ASSERT_THAT(requests_, SizeIs(1));
+    EXPECT_EQ(requests_[0]->Theme, "");
+    EXPECT_EQ(requests_[0]->Hints, "");
+    EXPECT_EQ(requests_[0]->StoryTitle, "");
 }
 
 TEST_F(SaveDialogTest, CancelHidesAndRequestsNothingWithoutTheWait) {
     Open();
-    TypeInto(dialog->TbTitle(), "Harbour");
-    Click(dialog->BtnCancel());
-    ASSERT_THAT(requests, SizeIs(1));
-    EXPECT_FALSE(requests[0].has_value());
-    EXPECT_FALSE(dialog->IsShown());
-    EXPECT_EQ(waitShown, 0);
+    TypeInto(dialog_->TbTitle(), "Harbour");
+    Click(dialog_->BtnCancel());
+    ASSERT_THAT(requests_, SizeIs(1));
+    EXPECT_FALSE(requests_[0].has_value());
+    EXPECT_FALSE(dialog_->IsShown());
+    EXPECT_EQ(waitShown_, 0);
 }
 
 TEST_F(SaveDialogTest, ARowClickTakesItsTitleAndDescriptionSoSaveOverwritesThatGame) {
     const Entities::SaveFile harbour = Stored("Harbour", "at the quay");
     Stored("Lamp room", "high up");
     Open();
-    Click(dialog->Frame().Rows.at(0)->MainButton());
-    EXPECT_THAT(requests, IsEmpty());
-    EXPECT_EQ(dialog->TbTitle().Text(), "Harbour");
-    EXPECT_EQ(dialog->TbDescription().Text(), "at the quay");
+    Click(dialog_->Frame().Rows.at(0)->MainButton());
+    EXPECT_THAT(requests_, IsEmpty());
+    EXPECT_EQ(dialog_->TbTitle().Text(), "Harbour");
+    EXPECT_EQ(dialog_->TbDescription().Text(), "at the quay");
 
-    TypeInto(dialog->TbDescription(), "after the storm");
-    Click(dialog->BtnSave());
-    ASSERT_THAT(requests, SizeIs(1));
-    Entities::SaveFile record = *requests[0];
+    TypeInto(dialog_->TbDescription(), "after the storm");
+    Click(dialog_->BtnSave());
+    ASSERT_THAT(requests_, SizeIs(1));
+    Entities::SaveFile record = *requests_[0];
     record.Save();
     record.SaveState(std::vector<std::uint8_t>{9});
     EXPECT_FALSE(Storage::StorageHandler::ReadBinaryFile(harbour.BinaryStoryFilePath()))
@@ -257,96 +257,96 @@ TEST_F(SaveDialogTest, ARowClickTakesItsTitleAndDescriptionSoSaveOverwritesThatG
 
     // The replacing save has keys of its own, which the store lists after the others.
     Open();
-    EXPECT_THAT(RowTitles(dialog->Frame()), ElementsAre("Lamp room", "Harbour"));
-    EXPECT_EQ(dialog->Frame().Rows[1]->Record().Description, "after the storm");
+    EXPECT_THAT(RowTitles(dialog_->Frame()), ElementsAre("Lamp room", "Harbour"));
+    EXPECT_EQ(dialog_->Frame().Rows[1]->Record().Description, "after the storm");
 }
 
 TEST_F(SaveDialogTest, IncreaseStorageSpaceOnlyEmptiesTheEntriesAndRereadsTheList) {
     Open();
-    TypeInto(dialog->TbTitle(), "Harbour");
-    TypeInto(dialog->TbDescription(), "quay");
+    TypeInto(dialog_->TbTitle(), "Harbour");
+    TypeInto(dialog_->TbDescription(), "quay");
     Stored("Storm", "");
-    Click(dialog->BtnIncreaseStorageSpace());
-    EXPECT_EQ(dialog->TbTitle().Text(), "");
-    EXPECT_EQ(dialog->TbDescription().Text(), "");
-    EXPECT_THAT(RowTitles(dialog->Frame()), ElementsAre("Storm"));
-    EXPECT_THAT(requests, IsEmpty());
-    EXPECT_TRUE(dialog->IsShown());
+    Click(dialog_->BtnIncreaseStorageSpace());
+    EXPECT_EQ(dialog_->TbTitle().Text(), "");
+    EXPECT_EQ(dialog_->TbDescription().Text(), "");
+    EXPECT_THAT(RowTitles(dialog_->Frame()), ElementsAre("Storm"));
+    EXPECT_THAT(requests_, IsEmpty());
+    EXPECT_TRUE(dialog_->IsShown());
 }
 
 TEST_F(SaveDialogTest, TheDeleteGlyphAsksForTheDeleteAndTheDialogStaysOpen) {
     Stored("Harbour", "");
     Open();
-    Click(dialog->Frame().Rows.at(0)->DeleteButton());
-    EXPECT_THAT(deletes, ElementsAre("Harbour"));
-    EXPECT_TRUE(dialog->IsShown());
-    EXPECT_THAT(requests, IsEmpty());
+    Click(dialog_->Frame().Rows.at(0)->DeleteButton());
+    EXPECT_THAT(deletes_, ElementsAre("Harbour"));
+    EXPECT_TRUE(dialog_->IsShown());
+    EXPECT_THAT(requests_, IsEmpty());
     EXPECT_THAT(Entities::SaveFile::SaveFiles(), SizeIs(1));
 }
 
 class RestoreDialogTest : public IODialogTest {
 protected:
     RestoreDialogTest() {
-        dialog->ShowWait = [this] { ++waitShown; };
-        dialog->RestoreRequest += [this](Restore& sender, const Restore::RestoreEventArgs& e) {
-            requests.push_back(e.SaveFile);
-            shownWhenRequested.push_back(sender.IsShown());
-            waitWhenRequested.push_back(waitShown);
+        dialog_->ShowWait = [this] { ++waitShown_; };
+        dialog_->RestoreRequest += [this](Restore& sender, const Restore::RestoreEventArgs& e) {
+            requests_.push_back(e.SaveFile);
+            shownWhenRequested_.push_back(sender.IsShown());
+            waitWhenRequested_.push_back(waitShown_);
         };
-        dialog->DeleteRequest +=
-            [this](Restore&, const FileEventArgs& e) { deletes.push_back(e.SaveFile.Title); };
-        app.Show(dialog);
-        app.RunPending();
+        dialog_->DeleteRequest +=
+            [this](Restore&, const FileEventArgs& e) { deletes_.push_back(e.SaveFile.Title); };
+        app_.Show(dialog_);
+        app_.RunPending();
     }
     void Open() {
-        dialog->Show();
-        app.RunPending();
+        dialog_->Show();
+        app_.RunPending();
     }
 
-    std::shared_ptr<Restore> dialog = std::make_shared<Restore>();
-    std::vector<std::optional<Entities::SaveFile>> requests;
-    std::vector<bool> shownWhenRequested;
-    std::vector<int> waitWhenRequested;
-    std::vector<std::string> deletes;
+    std::shared_ptr<Restore> dialog_ = std::make_shared<Restore>();
+    std::vector<std::optional<Entities::SaveFile>> requests_;
+    std::vector<bool> shownWhenRequested_;
+    std::vector<int> waitWhenRequested_;
+    std::vector<std::string> deletes_;
 };
 
 TEST_F(RestoreDialogTest, ListsOnlyTheRunningStorysSavesAndABrokenRecordAsAnEmptyRow) {
     Stored("Harbour", "at the quay");
-    storage->Items.emplace_back("VEA_VellamoreSaveFiles\\oldother_story.lvt", "oldother_story|Other||");
-    storage->Items.emplace_back("VEA_VellamoreSaveFiles\\brokenvea_v1_07e.lvt", "broken");
+    storage_->Items.emplace_back("VEA_VellamoreSaveFiles\\oldother_story.lvt", "oldother_story|Other||");
+    storage_->Items.emplace_back("VEA_VellamoreSaveFiles\\brokenvea_v1_07e.lvt", "broken");
     Open();
-    EXPECT_EQ(app.TextOf("DialogTitle"), "Restore Game");
-    EXPECT_EQ(app.TextOf("MemoryText"), "Free: 5120K / 5120K");
-    EXPECT_THAT(RowTitles(dialog->Frame()), ElementsAre("Harbour", ""));
-    const File& harbour = *dialog->Frame().Rows[0];
-    EXPECT_EQ(app.TextOf("TxtFilename"), "Harbour");
-    EXPECT_EQ(app.TextOf("TxtDescription"), "at the quay");
+    EXPECT_EQ(app_.TextOf("DialogTitle"), "Restore Game");
+    EXPECT_EQ(app_.TextOf("MemoryText"), "Free: 5120K / 5120K");
+    EXPECT_THAT(RowTitles(dialog_->Frame()), ElementsAre("Harbour", ""));
+    const File& harbour = *dialog_->Frame().Rows[0];
+    EXPECT_EQ(app_.TextOf("TxtFilename"), "Harbour");
+    EXPECT_EQ(app_.TextOf("TxtDescription"), "at the quay");
     EXPECT_EQ(harbour.Record().Description, "at the quay");
-    EXPECT_EQ(dialog->Frame().Rows[1]->Record().Description, "");
+    EXPECT_EQ(dialog_->Frame().Rows[1]->Record().Description, "");
     EXPECT_FALSE(Current::Game::IsInputFocusActive);
 }
 
 TEST_F(RestoreDialogTest, ARowClickShowsTheWaitAndRequestsItsRecordWhileTheDialogStaysOpen) {
     const Entities::SaveFile harbour = Stored("Harbour", "at the quay");
     Open();
-    Click(dialog->Frame().Rows.at(0)->MainButton());
-    ASSERT_THAT(requests, SizeIs(1));
-    ASSERT_TRUE(requests[0].has_value());
-    EXPECT_EQ(requests[0]->Filename, harbour.Filename);
-    EXPECT_EQ(requests[0]->Title, "Harbour");
-    EXPECT_THAT(shownWhenRequested, ElementsAre(true));
-    EXPECT_THAT(waitWhenRequested, ElementsAre(1));
-    EXPECT_TRUE(dialog->IsShown());
+    Click(dialog_->Frame().Rows.at(0)->MainButton());
+    ASSERT_THAT(requests_, SizeIs(1));
+    ASSERT_TRUE(requests_[0].has_value());
+    EXPECT_EQ(requests_[0]->Filename, harbour.Filename);
+    EXPECT_EQ(requests_[0]->Title, "Harbour");
+    EXPECT_THAT(shownWhenRequested_, ElementsAre(true));
+    EXPECT_THAT(waitWhenRequested_, ElementsAre(1));
+    EXPECT_TRUE(dialog_->IsShown());
 }
 
 TEST_F(RestoreDialogTest, CancelHidesThenRequestsNothing) {
     Stored("Harbour", "");
     Open();
-    Click(dialog->BtnCancel());
-    ASSERT_THAT(requests, SizeIs(1));
-    EXPECT_FALSE(requests[0].has_value());
-    EXPECT_THAT(shownWhenRequested, ElementsAre(false));
-    EXPECT_EQ(waitShown, 0);
+    Click(dialog_->BtnCancel());
+    ASSERT_THAT(requests_, SizeIs(1));
+    EXPECT_FALSE(requests_[0].has_value());
+    EXPECT_THAT(shownWhenRequested_, ElementsAre(false));
+    EXPECT_EQ(waitShown_, 0);
     EXPECT_TRUE(Current::Game::IsInputFocusActive);
 }
 
@@ -354,16 +354,16 @@ TEST_F(RestoreDialogTest, DeleteGlyphRequestsADeleteAndARefreshInsideAClickIsSaf
     Stored("Harbour", "");
     Stored("Storm", "");
     // A subscriber that deletes and refreshes at once, from inside the row's own click.
-    dialog->DeleteRequest += [this](Restore&, const FileEventArgs& e) {
+    dialog_->DeleteRequest += [this](Restore&, const FileEventArgs& e) {
         e.SaveFile.Delete();
-        dialog->Refresh();
+        dialog_->Refresh();
     };
     Open();
-    Click(dialog->Frame().Rows.at(1)->DeleteButton());
-    EXPECT_THAT(deletes, ElementsAre("Storm"));
-    EXPECT_THAT(RowTitles(dialog->Frame()), ElementsAre("Harbour"));
-    EXPECT_TRUE(dialog->IsShown());
-    app.RunPending();
+    Click(dialog_->Frame().Rows.at(1)->DeleteButton());
+    EXPECT_THAT(deletes_, ElementsAre("Storm"));
+    EXPECT_THAT(RowTitles(dialog_->Frame()), ElementsAre("Harbour"));
+    EXPECT_TRUE(dialog_->IsShown());
+    app_.RunPending();
 }
 
 TEST(IODialogWithoutStorage, ListsAreEmptyWhenTheStoreIsUnavailable) {

@@ -64,31 +64,31 @@ protected:
         UseGameFile(
             "GameFiles/Arts.xml",
             R"(<Arts><Art ID="BookPage2" Path="Images/bookpage2.png" Width="400" Height="564" /></Arts>)");
-        app.GetHost().UnhandledException += [this](toolkit::UnhandledExceptionEventArgs& args) {
-            errors.push_back(args.Message);
+        app_.GetHost().UnhandledException += [this](toolkit::UnhandledExceptionEventArgs& args) {
+            errors_.push_back(args.Message);
             args.Handled = true;
         };
     }
 
     void UseManual(const std::string& text) {
-        std::erase_if(files, [](const auto& file) { return file.Name == "Vellamore.GameFiles.Manual.xml"; });
+        std::erase_if(files_, [](const auto& file) { return file.Name == "Vellamore.GameFiles.Manual.xml"; });
         UseGameFile("GameFiles/Manual.xml", text);
     }
 
     ManualControl& Shown() {
-        if (!manual) {
-            manual = std::make_shared<ManualControl>();
-            app.Show(manual);
+        if (!manual_) {
+            manual_ = std::make_shared<ManualControl>();
+            app_.Show(manual_);
         }
-        manual->Show();
-        app.RunPending();
-        return *manual;
+        manual_->Show();
+        app_.RunPending();
+        return *manual_;
     }
 
     // What the topics panel shows, one entry per child: a text block's text, a line of links in [].
     std::vector<std::string> Entries() {
         std::vector<std::string> entries;
-        for (const auto& child : manual->Topics().Children()) {
+        for (const auto& child : manual_->Topics().Children()) {
             if (const auto* block = dynamic_cast<const toolkit::TextBlock*>(child.get())) {
                 entries.push_back(block->Text());
                 continue;
@@ -103,10 +103,10 @@ protected:
 
     // Clicks the text block with exactly this text (a topic link or a navigation link).
     void ClickText(const std::string& text) {
-        const toolkit::Element* found = FindText(manual->Topics(), text);
+        const toolkit::Element* found = FindText(manual_->Topics(), text);
         ASSERT_NE(found, nullptr) << text;
         const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(*found);
-        app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+        app_.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
     }
     static const toolkit::Element* FindText(const toolkit::Panel& panel, const std::string& text) {
         for (const auto& child : panel.Children()) {
@@ -119,9 +119,9 @@ protected:
         return nullptr;
     }
 
-    toolkit::headless::HeadlessApp app;
-    std::shared_ptr<ManualControl> manual;
-    std::vector<std::string> errors;
+    toolkit::headless::HeadlessApp app_;
+    std::shared_ptr<ManualControl> manual_;
+    std::vector<std::string> errors_;
 };
 
 const std::string Close = "[|[CLOSE]]";
@@ -137,7 +137,7 @@ TEST_F(ManualTest, TheIndexListsTheTopicsWithContentAndTheCloseLine) {
     EXPECT_TRUE(m.TitleStack().empty());
     EXPECT_EQ(m.TextWidth(), 301);
     EXPECT_EQ(m.Title().Font().Size, 24);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(ManualTest, CoversTheRightHandPageOnceLoaded) {
@@ -147,10 +147,10 @@ TEST_F(ManualTest, CoversTheRightHandPageOnceLoaded) {
     EXPECT_EQ(m.Height(), 538);
     EXPECT_EQ(m.Margin().Left, 381 + 31);
     EXPECT_EQ(m.Margin().Top, 33);
-    EXPECT_EQ(app.BoundsOf("LayoutRoot").X, 412);
-    EXPECT_EQ(app.BoundsOf("ManualScroller").X, 432);
-    EXPECT_EQ(app.BoundsOf("ContentStack").Width, 301);
-    EXPECT_EQ(dynamic_cast<Art&>(app.Find("ManualPagePicture")).ID(), "BookPage2");
+    EXPECT_EQ(app_.BoundsOf("LayoutRoot").X, 412);
+    EXPECT_EQ(app_.BoundsOf("ManualScroller").X, 432);
+    EXPECT_EQ(app_.BoundsOf("ContentStack").Width, 301);
+    EXPECT_EQ(dynamic_cast<Art&>(app_.Find("ManualPagePicture")).ID(), "BookPage2");
 }
 
 TEST_F(ManualTest, ATopicShowsItsSubTopicsThenItsParagraphsThenTheNavigationLine) {
@@ -166,7 +166,7 @@ TEST_F(ManualTest, AParagraphsCommandsBecomeItalicAndUprightRuns) {
     UseManual(TestManual);
     Shown();
     ClickText("First");
-    const auto& block = dynamic_cast<const toolkit::TextBlock&>(*manual->Topics().Children()[0]);
+    const auto& block = dynamic_cast<const toolkit::TextBlock&>(*manual_->Topics().Children()[0]);
     ASSERT_EQ(block.Inlines().size(), 3u);
     EXPECT_EQ(block.Inlines()[0]->Text(), "One  ");
     EXPECT_EQ(block.Inlines()[0]->Italic(), false);
@@ -250,11 +250,11 @@ TEST_F(ManualTest, EachOpeningScrollsBackToTheTop) {
     UseManual(R"(<help><menu title="Long"><item title="Long topic">)" + paragraphs + "</item></menu></help>");
     ManualControl& m = Shown();
     ClickText("Long topic");
-    app.RunPending();
+    app_.RunPending();
     ASSERT_GT(m.ManualScroller().ScrollableHeight(), 0);
     // To the end, where the navigation line is.
     m.ManualScroller().ScrollToVerticalOffset(m.ManualScroller().ScrollableHeight());
-    app.RunPending();
+    app_.RunPending();
     ASSERT_GT(m.ManualScroller().VerticalOffset(), 0);
     ClickText(ManualControl::BackText);
     EXPECT_EQ(m.ManualScroller().VerticalOffset(), 0);
@@ -289,8 +289,8 @@ TEST_F(ManualTest, AnItemWithoutTitleFailsTheTopicsShowing) {
     UseManual(
         R"(<help><menu title="m"><item title="First"><paragraph>p</paragraph></item><item /></menu></help>)");
     ClickText("First");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("without title"), std::string::npos);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("without title"), std::string::npos);
 }
 
 TEST_F(ManualTest, TheGamesManual) {
@@ -309,7 +309,7 @@ TEST_F(ManualTest, TheGamesManual) {
     EXPECT_EQ(Entries().at(0),
               "Most commands are a verb and a thing:\n    take the key\n    open the door\n    put the "
               "prism in the cradle\n");
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors_.empty());
 }
 
 } // namespace

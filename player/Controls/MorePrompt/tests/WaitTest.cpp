@@ -15,54 +15,54 @@ protected:
     WaitTest() { ResetPlayerState(); }
     ~WaitTest() override { ResetPlayerState(); }
     void Mount() {
-        wait = std::make_shared<Wait>();
-        wait->SetName("Wait");
+        wait_ = std::make_shared<Wait>();
+        wait_->SetName("Wait");
         auto root = std::make_shared<toolkit::Grid>();
-        root->Children().Add(wait);
-        app.Show(root);
+        root->Children().Add(wait_);
+        app_.Show(root);
     }
-    bool Shown() const { return app.IsShown("Wait"); }
-    std::string Message() const { return wait->WaitText()->Text(); }
+    bool Shown() const { return app_.IsShown("Wait"); }
+    std::string Message() const { return wait_->WaitText()->Text(); }
 
-    toolkit::headless::HeadlessApp app;
-    std::shared_ptr<Wait> wait;
+    toolkit::headless::HeadlessApp app_;
+    std::shared_ptr<Wait> wait_;
 };
 
 TEST_F(WaitTest, BeforeTheFirstShowItIsCollapsedWithItsDefaultText) {
     Mount();
     EXPECT_FALSE(Shown());
     EXPECT_EQ(Message(), "Please wait");
-    EXPECT_EQ(wait->Dots()[7]->Fill()->SolidColor, toolkit::Color::FromArgb(0xCC, 0, 0, 0));
+    EXPECT_EQ(wait_->Dots()[7]->Fill()->SolidColor, toolkit::Color::FromArgb(0xCC, 0, 0, 0));
 }
 
 TEST_F(WaitTest, HiddenWithinTheGraceDelayItNeverAppears) {
     Mount();
-    wait->Show();
-    app.Advance(1500);
-    wait->Hide();
-    app.Advance(5000);
+    wait_->Show();
+    app_.Advance(1500);
+    wait_->Hide();
+    app_.Advance(5000);
     EXPECT_FALSE(Shown());
-    EXPECT_FALSE(wait->IsSpinning());
+    EXPECT_FALSE(wait_->IsSpinning());
 }
 
 TEST_F(WaitTest, DelayedShowAppearsAfterTwoSeconds) {
     Mount();
-    wait->Show();
-    app.Advance(1999);
+    wait_->Show();
+    app_.Advance(1999);
     EXPECT_FALSE(Shown());
-    app.Advance(1);
+    app_.Advance(1);
     EXPECT_TRUE(Shown());
-    EXPECT_TRUE(wait->IsSpinning());
+    EXPECT_TRUE(wait_->IsSpinning());
 }
 
 TEST_F(WaitTest, InstantShowAndTheMessagesCycleEveryTwentySeconds) {
     Settings::WaitMessages = "Please wait.|Please wait..|Please wait...";
     Mount();
-    wait->Show(Wait::Start::Instantly);
+    wait_->Show(Wait::Start::Instantly);
     EXPECT_TRUE(Shown());
     std::vector<std::string> seen{Message()};
     for (int i = 0; i < 3; ++i) {
-        app.Advance(20000);
+        app_.Advance(20000);
         seen.push_back(Message());
     }
     EXPECT_EQ(seen,
@@ -72,32 +72,32 @@ TEST_F(WaitTest, InstantShowAndTheMessagesCycleEveryTwentySeconds) {
 TEST_F(WaitTest, SecondShowCollapsesAndStartsAgainAtTheFirstMessage) {
     Settings::WaitMessages = "one|two";
     Mount();
-    wait->Show(Wait::Start::Instantly);
-    app.Advance(20000);
+    wait_->Show(Wait::Start::Instantly);
+    app_.Advance(20000);
     EXPECT_EQ(Message(), "two");
-    wait->Show();
+    wait_->Show();
     EXPECT_FALSE(Shown());
     EXPECT_EQ(Message(), "one");
-    app.Advance(2000);
+    app_.Advance(2000);
     EXPECT_TRUE(Shown());
 }
 
 TEST_F(WaitTest, EmptySettingShowsTheSpinnerWithoutText) {
     Mount();
-    wait->Show(Wait::Start::Instantly);
+    wait_->Show(Wait::Start::Instantly);
     EXPECT_TRUE(Shown());
     EXPECT_EQ(Message(), "");
 }
 
 TEST_F(WaitTest, TheDarkDotRunsClockwise) {
     Mount();
-    wait->Show(Wait::Start::Instantly);
-    app.Advance(150);
+    wait_->Show(Wait::Start::Instantly);
+    app_.Advance(150);
     // At 0.15 s the second dot is the darkest.
-    EXPECT_EQ(wait->Dots()[1]->Fill()->SolidColor.A, 0xCC);
-    EXPECT_EQ(wait->Dots()[0]->Fill()->SolidColor.A, 0x9C);
-    wait->Hide();
-    EXPECT_EQ(wait->Dots()[0]->Fill()->SolidColor.A, 0x1E); // declared fills again
+    EXPECT_EQ(wait_->Dots()[1]->Fill()->SolidColor.A, 0xCC);
+    EXPECT_EQ(wait_->Dots()[0]->Fill()->SolidColor.A, 0x9C);
+    wait_->Hide();
+    EXPECT_EQ(wait_->Dots()[0]->Fill()->SolidColor.A, 0x1E); // declared fills again
 }
 
 } // namespace

@@ -34,37 +34,37 @@ protected:
         });
         // As in the running story, whose first output is tagged before any word can be pressed.
         DocSystem::WordDef::InitWordDefs();
-        book->SetName("Book");
-        book->SetMargin({50, 40, 0, 0});
-        book->SetWidth(825);
-        book->SetHeight(600);
-        book->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-        book->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-        book->SetBackground(toolkit::SolidBrush(toolkit::Color::FromUInt(0xFFEEEEEE)));
-        book->MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs&) { ++bookReleases; };
+        book_->SetName("Book");
+        book_->SetMargin({50, 40, 0, 0});
+        book_->SetWidth(825);
+        book_->SetHeight(600);
+        book_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+        book_->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+        book_->SetBackground(toolkit::SolidBrush(toolkit::Color::FromUInt(0xFFEEEEEE)));
+        book_->MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs&) { ++bookReleases_; };
     }
     ~BubbleTest() override { ResetPlayerState(); }
 
     Bubble& Shown() {
-        if (!bubble) {
-            bubble = std::make_shared<Bubble>();
-            book->Children().Add(bubble);
-            app.Show(book);
+        if (!bubble_) {
+            bubble_ = std::make_shared<Bubble>();
+            book_->Children().Add(bubble_);
+            app_.Show(book_);
         }
-        return *bubble;
+        return *bubble_;
     }
     // Where the pointer's tip (its figure's middle point) is drawn, in book coordinates.
     toolkit::Point TipInBook() {
-        app.RunPending();
-        const toolkit::Geometry drawn = bubble->BubblePoint().RenderedGeometry();
+        app_.RunPending();
+        const toolkit::Geometry drawn = bubble_->BubblePoint().RenderedGeometry();
         const toolkit::Point tip = drawn.Figures.at(0).Points.at(0);
-        return bubble->BubblePoint().TransformToVisual(book.get()).Transform(tip);
+        return bubble_->BubblePoint().TransformToVisual(book_.get()).Transform(tip);
     }
 
-    toolkit::headless::HeadlessApp app;
-    std::shared_ptr<toolkit::Grid> book = std::make_shared<toolkit::Grid>();
-    std::shared_ptr<Bubble> bubble;
-    int bookReleases = 0;
+    toolkit::headless::HeadlessApp app_;
+    std::shared_ptr<toolkit::Grid> book_ = std::make_shared<toolkit::Grid>();
+    std::shared_ptr<Bubble> bubble_;
+    int bookReleases_ = 0;
 };
 
 TEST_F(BubbleTest, StartsCollapsedAndHideOnAHiddenBubbleChangesNothing) {
@@ -93,9 +93,9 @@ TEST_F(BubbleTest, ShowsTheDefinitionAtItsMeasuredHeightPlusTwenty) {
     EXPECT_LT(shortHeight, tall);
     EXPECT_EQ(b.BubbleRect().Height(), shortHeight);
     EXPECT_EQ(b.BubbleText().Height(), shortHeight);
-    app.RunPending();
-    EXPECT_EQ(app.BoundsOf("BubbleRect").Height, shortHeight);
-    EXPECT_EQ(app.BoundsOf("BubbleRect").Width, 147);
+    app_.RunPending();
+    EXPECT_EQ(app_.BoundsOf("BubbleRect").Height, shortHeight);
+    EXPECT_EQ(app_.BoundsOf("BubbleRect").Width, 147);
 }
 
 TEST_F(BubbleTest, AnIdentifierTheGlossaryLacksShowsAnEmptyBubble) {
@@ -143,9 +143,9 @@ TEST_F(BubbleTest, NoClampingAtTheBooksEdges) {
     EXPECT_EQ(b.Margin().Left, -28);
     // Near the right edge it keeps its whole width and reaches past the edge.
     b.Show("0", 815, 300);
-    app.RunPending();
-    EXPECT_EQ(app.BoundsOf("BubbleRect").Width, 147);
-    EXPECT_EQ(app.BoundsOf("BubbleRect").X, 50 + 815 - 38);
+    app_.RunPending();
+    EXPECT_EQ(app_.BoundsOf("BubbleRect").Width, 147);
+    EXPECT_EQ(app_.BoundsOf("BubbleRect").X, 50 + 815 - 38);
     // A tall bubble above a point near the top reaches past the top edge.
     b.Show("1", 300, 151);
     EXPECT_LT(b.Margin().Top, 0);
@@ -154,28 +154,28 @@ TEST_F(BubbleTest, NoClampingAtTheBooksEdges) {
 
 TEST_F(BubbleTest, TheMousePassesThroughTheBubbleToWhatLiesBelow) {
     // Drawn as in the game, so the shapes would take the mouse if the bubble did.
-    Testing::AddBubbleLooks(app.GetHost().Resources());
+    Testing::AddBubbleLooks(app_.GetHost().Resources());
     // A panel of the book under the bubble (as the story text is).
     auto below = std::make_shared<toolkit::Grid>();
     below->SetBackground(toolkit::SolidBrush(toolkit::Color::FromUInt(0xFFFFFFFF)));
     int belowReleases = 0;
     below->MouseLeftButtonUp += [&](toolkit::MouseButtonEventArgs&) { ++belowReleases; };
-    book->Children().Add(below);
+    book_->Children().Add(below);
     Bubble& b = Shown();
     // Below the press, pointing up at it.
     b.Show("0", 200, 100);
-    app.RunPending();
-    const toolkit::Rect body = app.BoundsOf("BubbleRect");
+    app_.RunPending();
+    const toolkit::Rect body = app_.BoundsOf("BubbleRect");
     for (const toolkit::Point p : {toolkit::Point{50 + 205, 40 + 120}, // inside the pointer
                                    toolkit::Point{body.X + 20, body.Y + 10}}) {
-        app.MouseDown(p);
-        app.MouseUp(p);
+        app_.MouseDown(p);
+        app_.MouseUp(p);
     }
     EXPECT_EQ(belowReleases, 2);
 }
 
 TEST_F(BubbleTest, TakesTheThemeLooksAndKeepsItsOwnShape) {
-    Testing::AddBubbleLooks(app.GetHost().Resources());
+    Testing::AddBubbleLooks(app_.GetHost().Resources());
     const auto& fill = Testing::BubbleFill;
     const auto& outline = Testing::BubbleOutline;
     Bubble& b = Shown();

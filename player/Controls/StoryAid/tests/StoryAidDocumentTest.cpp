@@ -27,64 +27,64 @@ protected:
         Settings::FirstProtagonistName = "Maren";
         Current::Font::Set(Current::Font::FontType::Conversation,
                            Current::Font::FontDefinition("Georgia", 15));
-        document.SetStoryPageLocator([this] { return &page; });
-        document.InputEntered +=
-            [this](Document&, const InputEventArgs& args) { entered.push_back(args.TextEntered); };
-        document.TopicListRequest +=
-            [this](Document&, const Document::TopicListEventArgs& args) { aid->ShowTopics(args.TopicList); };
-        aid->TopicChosen += [this](Controls::StoryAid&, const Controls::Topic::TopicEventArgs& args) {
-            document.ChooseTopic(args.Topic);
+        document_.SetStoryPageLocator([this] { return &page_; });
+        document_.InputEntered +=
+            [this](Document&, const InputEventArgs& args) { entered_.push_back(args.TextEntered); };
+        document_.TopicListRequest +=
+            [this](Document&, const Document::TopicListEventArgs& args) { aid_->ShowTopics(args.TopicList); };
+        aid_->TopicChosen += [this](Controls::StoryAid&, const Controls::Topic::TopicEventArgs& args) {
+            document_.ChooseTopic(args.Topic);
         };
-        aid->InputFocus = [this] { document.InputFocus(); };
+        aid_->InputFocus = [this] { document_.InputFocus(); };
         auto root = std::make_shared<toolkit::Grid>();
-        page.grid->SetWidth(400);
-        aid->SetMargin({400, 0, 0, 0});
-        aid->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-        root->Children().Add(page.grid);
-        root->Children().Add(aid);
-        app.Show(root);
+        page_.grid->SetWidth(400);
+        aid_->SetMargin({400, 0, 0, 0});
+        aid_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+        root->Children().Add(page_.grid);
+        root->Children().Add(aid_);
+        app_.Show(root);
         // No game package here: the portrait's failed load goes to the unhandled-error handling.
-        app.GetHost().UnhandledException +=
+        app_.GetHost().UnhandledException +=
             [](toolkit::UnhandledExceptionEventArgs& args) { args.Handled = true; };
     }
 
-    Page page;
-    std::shared_ptr<FakeCommandLine> input = std::make_shared<FakeCommandLine>();
-    Document document{input, LayoutServices{&art, nullptr, nullptr}};
-    std::shared_ptr<Controls::StoryAid> aid = std::make_shared<Controls::StoryAid>();
-    std::vector<std::string> entered;
+    Page page_;
+    std::shared_ptr<FakeCommandLine> input_ = std::make_shared<FakeCommandLine>();
+    Document document_{input_, LayoutServices{&art_, nullptr, nullptr}};
+    std::shared_ptr<Controls::StoryAid> aid_ = std::make_shared<Controls::StoryAid>();
+    std::vector<std::string> entered_;
 };
 
 TEST_F(StoryAidDocumentTest, TheStorysTopicsShowAtThePromptAndAChosenOneIsSentAsTheCommand) {
-    document.AddLumoXml(
+    document_.AddLumoXml(
         "<StoryMode/><paragraph>Ansel looks up.</paragraph>"
         "<TopicList Character=\"Ansel Brandt\"><Topic ID=\"ask ansel about key\">The key?</Topic>"
         "<Topic ID=\"ask ansel about keeper\">The keeper?</Topic></TopicList>");
-    EXPECT_FALSE(aid->TopicControl().IsVisible()) << "not before the prompt";
-    document.AddLumoXml("<prompt>&gt;</prompt>");
-    ASSERT_TRUE(aid->TopicControl().IsVisible());
-    app.RunPending();
+    EXPECT_FALSE(aid_->TopicControl().IsVisible()) << "not before the prompt";
+    document_.AddLumoXml("<prompt>&gt;</prompt>");
+    ASSERT_TRUE(aid_->TopicControl().IsVisible());
+    app_.RunPending();
 
-    const auto buttons = aid->TopicControl().Buttons();
+    const auto buttons = aid_->TopicControl().Buttons();
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_EQ(buttons[1]->Text(), "Maren says, The keeper?");
     const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(buttons[1]->ButtonText());
-    input->calls.clear();
-    app.MouseMove({r.X + r.Width / 2, r.Y + r.Height / 2});
-    app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
-    EXPECT_THAT(entered, ElementsAre("ask ansel about keeper"));
-    EXPECT_EQ(document.Sections().back()->Text(), ">The keeper?") << "the echo shows the caption";
-    EXPECT_FALSE(aid->TopicControl().IsVisible());
+    input_->calls.clear();
+    app_.MouseMove({r.X + r.Width / 2, r.Y + r.Height / 2});
+    app_.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+    EXPECT_THAT(entered_, ElementsAre("ask ansel about keeper"));
+    EXPECT_EQ(document_.Sections().back()->Text(), ">The keeper?") << "the echo shows the caption";
+    EXPECT_FALSE(aid_->TopicControl().IsVisible());
 
-    document.AddLumoXml("<TopicList/><prompt>&gt;</prompt>");
-    EXPECT_TRUE(aid->PageArt().IsVisible()) << "the conversation has ended";
+    document_.AddLumoXml("<TopicList/><prompt>&gt;</prompt>");
+    EXPECT_TRUE(aid_->PageArt().IsVisible()) << "the conversation has ended";
 }
 
 TEST_F(StoryAidDocumentTest, ClosingTheHintsPutsTheFocusOnTheCommandLine) {
-    aid->ShowHints();
-    input->calls.clear();
-    aid->HideHints();
-    EXPECT_THAT(input->calls, ElementsAre("Focus"));
+    aid_->ShowHints();
+    input_->calls.clear();
+    aid_->HideHints();
+    EXPECT_THAT(input_->calls, ElementsAre("Focus"));
 }
 
 } // namespace

@@ -32,17 +32,17 @@ protected:
             "<Art ID=\"CameoArt_AnselBrandt\" Path=\"Images/cameo_ansel.png\" Width=\"140\" Height=\"215\" />"
             "<Art ID=\"CameoArt_IdaVell\" Path=\"Images/cameo_ida.png\" Width=\"140\" Height=\"215\" />"
             "</Arts>");
-        app.GetHost().UnhandledException += [this](toolkit::UnhandledExceptionEventArgs& args) {
-            errors.push_back(args.Message);
+        app_.GetHost().UnhandledException += [this](toolkit::UnhandledExceptionEventArgs& args) {
+            errors_.push_back(args.Message);
             args.Handled = true;
         };
     }
 
     static toolkit::Point Centre(const toolkit::Element& element) { return Testing::Centre(element); }
-    void ClickOn(const toolkit::Element& element) { Testing::ClickOn(app, element); }
+    void ClickOn(const toolkit::Element& element) { Testing::ClickOn(app_, element); }
 
-    toolkit::headless::HeadlessApp app{{900, 650}};
-    std::vector<std::string> errors;
+    toolkit::headless::HeadlessApp app_{{900, 650}};
+    std::vector<std::string> errors_;
 };
 
 } // namespace Morvanel::UI::Controls

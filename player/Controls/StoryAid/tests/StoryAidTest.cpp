@@ -25,19 +25,20 @@ constexpr const char* SomeHints =
 class StoryAidTest : public StoryAidFixture {
 protected:
     StoryAidTest() {
-        aid->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-        aid->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-        aid->InputFocus = [this] { ++focusCalls; };
-        aid->TopicChosen += [this](StoryAid&, const Topic::TopicEventArgs& args) {
-            chosen.push_back(args.Topic.ID);
-            shownWhenChosen = Shown();
+        aid_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+        aid_->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+        aid_->InputFocus = [this] { ++focusCalls_; };
+        aid_->TopicChosen += [this](StoryAid&, const Topic::TopicEventArgs& args) {
+            chosen_.push_back(args.Topic.ID);
+            shownWhenChosen_ = Shown();
         };
-        app.Show(aid);
+        app_.Show(aid_);
     }
 
     // Which of the three children are visible, in the order page art, topics, hints.
     std::vector<bool> Shown() const {
-        return {aid->PageArt().IsVisible(), aid->TopicControl().IsVisible(), aid->HintControl().IsVisible()};
+        return {aid_->PageArt().IsVisible(), aid_->TopicControl().IsVisible(),
+                aid_->HintControl().IsVisible()};
     }
     static std::vector<bool> Only(int index) {
         std::vector<bool> shown(3, false);
@@ -45,91 +46,91 @@ protected:
         return shown;
     }
 
-    std::shared_ptr<StoryAid> aid = std::make_shared<StoryAid>();
-    int focusCalls = 0;
-    std::vector<std::string> chosen;
-    std::vector<bool> shownWhenChosen;
+    std::shared_ptr<StoryAid> aid_ = std::make_shared<StoryAid>();
+    int focusCalls_ = 0;
+    std::vector<std::string> chosen_;
+    std::vector<bool> shownWhenChosen_;
 };
 
 TEST_F(StoryAidTest, ThePageArtShowsFirstAcrossTheInnerContentWidth) {
     EXPECT_EQ(Shown(), Only(0));
-    EXPECT_EQ(aid->ActualWidth(), 315);
-    aid->SetPageArtID("Theme_Harbour");
-    EXPECT_EQ(aid->PageArtID(), "Theme_Harbour");
-    EXPECT_EQ(aid->PageArt().LayoutRoot()->Children().Count(), 1u);
-    EXPECT_THAT(errors, IsEmpty());
+    EXPECT_EQ(aid_->ActualWidth(), 315);
+    aid_->SetPageArtID("Theme_Harbour");
+    EXPECT_EQ(aid_->PageArtID(), "Theme_Harbour");
+    EXPECT_EQ(aid_->PageArt().LayoutRoot()->Children().Count(), 1u);
+    EXPECT_THAT(errors_, IsEmpty());
 }
 
 TEST_F(StoryAidTest, TopicsReplaceThePageArtAndAnEmptyListBringsItBack) {
-    aid->ShowTopics(Ida);
+    aid_->ShowTopics(Ida);
     EXPECT_EQ(Shown(), Only(1));
-    EXPECT_EQ(aid->TopicControl().Buttons().size(), 2u);
+    EXPECT_EQ(aid_->TopicControl().Buttons().size(), 2u);
 
-    aid->ShowTopics(Ended);
+    aid_->ShowTopics(Ended);
     EXPECT_EQ(Shown(), Only(0));
-    EXPECT_EQ(aid->TopicControl().Buttons().size(), 2u) << "an empty list clears nothing";
+    EXPECT_EQ(aid_->TopicControl().Buttons().size(), 2u) << "an empty list clears nothing";
 
-    aid->ShowTopics(Ida);
-    aid->HideTopics();
+    aid_->ShowTopics(Ida);
+    aid_->HideTopics();
     EXPECT_EQ(Shown(), Only(0));
 }
 
 TEST_F(StoryAidTest, AfterATopicIsChosenThePageStaysEmptyUntilTheNextChange) {
-    aid->ShowTopics(Ida);
-    app.RunPending();
-    ClickOn(aid->TopicControl().Buttons()[0]->ButtonText());
-    EXPECT_THAT(chosen, ElementsAre("ask ida about prism"));
-    EXPECT_EQ(shownWhenChosen, Only(-1)) << "re-raised after the list was collapsed";
-    app.Advance(2000);
+    aid_->ShowTopics(Ida);
+    app_.RunPending();
+    ClickOn(aid_->TopicControl().Buttons()[0]->ButtonText());
+    EXPECT_THAT(chosen_, ElementsAre("ask ida about prism"));
+    EXPECT_EQ(shownWhenChosen_, Only(-1)) << "re-raised after the list was collapsed";
+    app_.Advance(2000);
     EXPECT_EQ(Shown(), Only(-1));
-    aid->SetPageArtID("Theme_Storm");
+    aid_->SetPageArtID("Theme_Storm");
     EXPECT_EQ(Shown(), Only(-1)) << "a new picture does not show the page art";
 
-    aid->ShowTopics(Ida);
+    aid_->ShowTopics(Ida);
     EXPECT_EQ(Shown(), Only(1));
-    ClickOn(aid->TopicControl().Buttons()[1]->ButtonText());
-    aid->HideHints();
+    ClickOn(aid_->TopicControl().Buttons()[1]->ButtonText());
+    aid_->HideHints();
     EXPECT_EQ(Shown(), Only(0));
 }
 
 TEST_F(StoryAidTest, HintsHideTheTopicsAndClosingThemShowsThePageArtNotTheList) {
-    aid->ShowTopics(Ida);
+    aid_->ShowTopics(Ida);
     Current::Game::IsInputFocusActive = false;
-    aid->ShowHints();
+    aid_->ShowHints();
     EXPECT_EQ(Shown(), Only(2));
     EXPECT_TRUE(Current::Game::IsInputFocusActive);
-    EXPECT_EQ(focusCalls, 1);
+    EXPECT_EQ(focusCalls_, 1);
 
-    aid->AddHints(SomeHints);
-    app.RunPending();
-    EXPECT_EQ(aid->HintControl().Groups().size(), 1u);
+    aid_->AddHints(SomeHints);
+    app_.RunPending();
+    EXPECT_EQ(aid_->HintControl().Groups().size(), 1u);
     Current::Game::IsInputFocusActive = false;
-    ClickOn(aid->HintControl().CloseButton().ButtonText());
+    ClickOn(aid_->HintControl().CloseButton().ButtonText());
     EXPECT_EQ(Shown(), Only(0));
     EXPECT_TRUE(Current::Game::IsInputFocusActive);
-    EXPECT_EQ(focusCalls, 2);
+    EXPECT_EQ(focusCalls_, 2);
 
-    aid->ShowHints();
-    aid->ShowTopics(Ida);
+    aid_->ShowHints();
+    aid_->ShowTopics(Ida);
     EXPECT_EQ(Shown(), Only(1)) << "a list arriving while the hints show replaces them";
 }
 
 TEST_F(StoryAidTest, AFaultyHintTextGoesBackToTheCaller) {
-    aid->AddHints(SomeHints);
-    EXPECT_THROW(aid->AddHints("<hints><topic title=\"x\"/></hints>"), std::runtime_error);
-    EXPECT_TRUE(aid->HintControl().Groups().empty());
+    aid_->AddHints(SomeHints);
+    EXPECT_THROW(aid_->AddHints("<hints><topic title=\"x\"/></hints>"), std::runtime_error);
+    EXPECT_TRUE(aid_->HintControl().Groups().empty());
 }
 
 TEST_F(StoryAidTest, ARevealedHintGivesTheCommandLineTheFocus) {
-    aid->AddHints(SomeHints);
-    aid->ShowHints();
-    app.RunPending();
-    auto& group = *aid->HintControl().Groups()[0];
+    aid_->AddHints(SomeHints);
+    aid_->ShowHints();
+    app_.RunPending();
+    auto& group = *aid_->HintControl().Groups()[0];
     ClickOn(group.TitleText());
-    app.Advance(500);
+    app_.Advance(500);
     ClickOn(group.Hints()[0]->Copy(0));
-    app.Advance(600);
-    EXPECT_EQ(focusCalls, 2);
+    app_.Advance(600);
+    EXPECT_EQ(focusCalls_, 2);
 }
 
 } // namespace

@@ -24,32 +24,32 @@ const DocSystem::LumoXmlElementTopicList Ansel =
 class TopicTest : public StoryAidFixture {
 protected:
     TopicTest() {
-        topic->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-        topic->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-        topic->TopicChosen +=
-            [this](Topic&, const Topic::TopicEventArgs& args) { chosen.push_back(args.Topic); };
-        app.Show(topic);
+        topic_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+        topic_->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+        topic_->TopicChosen +=
+            [this](Topic&, const Topic::TopicEventArgs& args) { chosen_.push_back(args.Topic); };
+        app_.Show(topic_);
     }
-    Art& Portrait() const { return dynamic_cast<Art&>(*topic->ArtHolder().Children()[0]); }
+    Art& Portrait() const { return dynamic_cast<Art&>(*topic_->ArtHolder().Children()[0]); }
 
-    std::shared_ptr<Topic> topic = std::make_shared<Topic>();
-    std::vector<DocSystem::Topic> chosen;
+    std::shared_ptr<Topic> topic_ = std::make_shared<Topic>();
+    std::vector<DocSystem::Topic> chosen_;
 };
 
 TEST_F(TopicTest, BeforeTheFirstListTheControlIsCollapsedWithItsTwoPlaceholders) {
-    EXPECT_EQ(topic->Visibility(), toolkit::Visibility::Collapsed);
-    EXPECT_EQ(topic->TopicList().Children().Count(), 2u);
-    EXPECT_TRUE(topic->Buttons().empty());
+    EXPECT_EQ(topic_->Visibility(), toolkit::Visibility::Collapsed);
+    EXPECT_EQ(topic_->TopicList().Children().Count(), 2u);
+    EXPECT_TRUE(topic_->Buttons().empty());
 }
 
 TEST_F(TopicTest, ThreeTopicsGiveThreeButtonsInOrderBesideThePortrait) {
-    topic->SetVisibility(toolkit::Visibility::Visible);
+    topic_->SetVisibility(toolkit::Visibility::Visible);
     Current::Game::Chapter = "Chapter 1: The Dark Lamp";
-    topic->Load(Ansel);
-    app.RunPending();
-    const auto buttons = topic->Buttons();
+    topic_->Load(Ansel);
+    app_.RunPending();
+    const auto buttons = topic_->Buttons();
     ASSERT_EQ(buttons.size(), 3u);
-    EXPECT_EQ(topic->TopicList().Children().Count(), 3u) << "the placeholders are gone";
+    EXPECT_EQ(topic_->TopicList().Children().Count(), 3u) << "the placeholders are gone";
     EXPECT_EQ(buttons[0]->Text(), "Maren says, Tell me about the key.");
     EXPECT_EQ(buttons[2]->Text(), "Maren says, Is a storm coming?");
     double previousBottom = -1;
@@ -67,7 +67,7 @@ TEST_F(TopicTest, ThreeTopicsGiveThreeButtonsInOrderBesideThePortrait) {
     EXPECT_EQ(Portrait().ID(), "CameoArt_AnselBrandt");
     EXPECT_EQ(toolkit::headless::HeadlessApp::SurfaceBounds(Portrait()).X, Topic::ListWidth - 140)
         << "the right half";
-    EXPECT_THAT(errors, IsEmpty());
+    EXPECT_THAT(errors_, IsEmpty());
 }
 
 TEST_F(TopicTest, TheSpeakerFollowsTheChapter) {
@@ -85,47 +85,47 @@ TEST_F(TopicTest, TheSpeakerFollowsTheChapter) {
     for (const auto& c : cases) {
         EXPECT_EQ(Topic::SpeakerName(c.Chapter), c.Speaker) << c.Chapter;
         Current::Game::Chapter = c.Chapter;
-        topic->Load(Ansel);
-        EXPECT_EQ(topic->Buttons()[0]->Text(), std::string(c.Speaker) + " says, Tell me about the key.");
+        topic_->Load(Ansel);
+        EXPECT_EQ(topic_->Buttons()[0]->Text(), std::string(c.Speaker) + " says, Tell me about the key.");
     }
 }
 
 TEST_F(TopicTest, ThePortraitIsTheCharactersNameWithoutSpaces) {
     EXPECT_EQ(Topic::PortraitID("Ida  Vell"), "CameoArt_IdaVell");
     EXPECT_EQ(Topic::PortraitID(" Ansel Brandt "), "CameoArt_AnselBrandt");
-    topic->Load(TopicList("Ida  Vell", {{"ask ida about prism", "The prism?"}}));
+    topic_->Load(TopicList("Ida  Vell", {{"ask ida about prism", "The prism?"}}));
     EXPECT_EQ(Portrait().ID(), "CameoArt_IdaVell");
     EXPECT_EQ(Portrait().LayoutRoot()->Children().Count(), 1u);
 
     // A character without a portrait entry shows none, and nothing fails.
-    topic->Load(TopicList("Ferryman", {{"ask ferryman about crossing", "Can you take me over?"}}));
-    EXPECT_EQ(topic->ArtHolder().Children().Count(), 1u);
+    topic_->Load(TopicList("Ferryman", {{"ask ferryman about crossing", "Can you take me over?"}}));
+    EXPECT_EQ(topic_->ArtHolder().Children().Count(), 1u);
     EXPECT_EQ(Portrait().LayoutRoot()->Children().Count(), 0u);
-    EXPECT_THAT(errors, IsEmpty());
+    EXPECT_THAT(errors_, IsEmpty());
 }
 
 TEST_F(TopicTest, ClickingATopicHandsItsRecordOnAndGivesTheFocusBack) {
-    topic->SetVisibility(toolkit::Visibility::Visible);
-    topic->Load(Ansel);
-    app.RunPending();
-    const auto second = topic->Buttons()[1];
-    app.MouseMove(Centre(second->ButtonText()));
+    topic_->SetVisibility(toolkit::Visibility::Visible);
+    topic_->Load(Ansel);
+    app_.RunPending();
+    const auto second = topic_->Buttons()[1];
+    app_.MouseMove(Centre(second->ButtonText()));
     EXPECT_FALSE(Current::Game::IsInputFocusActive) << "the command line keeps away while aimed at";
-    app.Click(Centre(second->ButtonText()));
+    app_.Click(Centre(second->ButtonText()));
     EXPECT_TRUE(Current::Game::IsInputFocusActive);
-    ASSERT_EQ(chosen.size(), 1u);
-    EXPECT_EQ(chosen[0], (DocSystem::Topic{"ask ansel about keeper", "Who kept the light?"}));
+    ASSERT_EQ(chosen_.size(), 1u);
+    EXPECT_EQ(chosen_[0], (DocSystem::Topic{"ask ansel about keeper", "Who kept the light?"}));
 
-    app.MouseMove({800, 600});
-    app.MouseMove(Centre(second->ButtonText()));
+    app_.MouseMove({800, 600});
+    app_.MouseMove(Centre(second->ButtonText()));
     ASSERT_FALSE(Current::Game::IsInputFocusActive);
-    app.MouseMove({800, 600});
+    app_.MouseMove({800, 600});
     EXPECT_TRUE(Current::Game::IsInputFocusActive);
 
     // A new list takes the button away under the pointer: it hands the focus back as it goes.
-    app.MouseMove(Centre(second->ButtonText()));
-    topic->Load(Ansel);
-    app.RunPending();
+    app_.MouseMove(Centre(second->ButtonText()));
+    topic_->Load(Ansel);
+    app_.RunPending();
     EXPECT_TRUE(Current::Game::IsInputFocusActive);
 }
 

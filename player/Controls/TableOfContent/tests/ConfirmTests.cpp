@@ -13,55 +13,55 @@ class ConfirmTest : public TocFixture {
 protected:
     void SetUp() override {
         TocFixture::SetUp();
-        confirm = std::make_shared<Confirm>();
-        confirm->SetTitle("Save Game?");
-        confirm->SetMessage("Do you want to save the current game before restarting?");
-        confirm->SetOKText("Yes");
-        confirm->SetCancelText("No");
-        confirm->ConfirmAnswer += [this](Confirm& sender, const Confirm::ConfirmAnswerEventArgs& a) {
-            answers.push_back({a.IsAnswerOK, sender.IsShown(), Current::Game::IsInputFocusActive});
+        confirm_ = std::make_shared<Confirm>();
+        confirm_->SetTitle("Save Game?");
+        confirm_->SetMessage("Do you want to save the current game before restarting?");
+        confirm_->SetOKText("Yes");
+        confirm_->SetCancelText("No");
+        confirm_->ConfirmAnswer += [this](Confirm& sender, const Confirm::ConfirmAnswerEventArgs& a) {
+            answers_.push_back({a.IsAnswerOK, sender.IsShown(), Current::Game::IsInputFocusActive});
         };
-        app.Show(confirm);
-        app.RunPending();
+        app_.Show(confirm_);
+        app_.RunPending();
     }
     struct Answer {
         bool ok, shownWhenTold, focusWhenTold;
     };
 
-    std::shared_ptr<Confirm> confirm;
-    std::vector<Answer> answers;
+    std::shared_ptr<Confirm> confirm_;
+    std::vector<Answer> answers_;
 };
 
 TEST_F(ConfirmTest, StartsCollapsedWithTheOwnersTexts) {
-    EXPECT_FALSE(confirm->IsShown());
-    confirm->Show();
-    app.RunPending();
-    EXPECT_EQ(app.TextOf("DialogTitle"), "Save Game?");
-    EXPECT_EQ(app.TextOf("TxtMessage"), "Do you want to save the current game before restarting?");
-    EXPECT_EQ(confirm->OKButton().CaptionBlock()->Text(), "Yes");
-    EXPECT_EQ(confirm->CancelButton().CaptionBlock()->Text(), "No");
+    EXPECT_FALSE(confirm_->IsShown());
+    confirm_->Show();
+    app_.RunPending();
+    EXPECT_EQ(app_.TextOf("DialogTitle"), "Save Game?");
+    EXPECT_EQ(app_.TextOf("TxtMessage"), "Do you want to save the current game before restarting?");
+    EXPECT_EQ(confirm_->OKButton().CaptionBlock()->Text(), "Yes");
+    EXPECT_EQ(confirm_->CancelButton().CaptionBlock()->Text(), "No");
     EXPECT_FALSE(Current::Game::IsInputFocusActive);
 }
 
 TEST_F(ConfirmTest, EitherButtonHidesThePanelBeforeTheAnswerArrives) {
     for (const bool ok : {true, false}) {
-        answers.clear();
-        confirm->Show();
-        app.RunPending();
+        answers_.clear();
+        confirm_->Show();
+        app_.RunPending();
         ClickOn(ok ? "BtnOK" : "BtnCancel");
-        ASSERT_EQ(answers.size(), 1u);
-        EXPECT_EQ(answers[0].ok, ok);
-        EXPECT_FALSE(answers[0].shownWhenTold);
-        EXPECT_TRUE(answers[0].focusWhenTold);
-        EXPECT_FALSE(confirm->IsShown());
+        ASSERT_EQ(answers_.size(), 1u);
+        EXPECT_EQ(answers_[0].ok, ok);
+        EXPECT_FALSE(answers_[0].shownWhenTold);
+        EXPECT_TRUE(answers_[0].focusWhenTold);
+        EXPECT_FALSE(confirm_->IsShown());
     }
 }
 
 TEST_F(ConfirmTest, AnEmptyCancelCaptionCollapsesTheCancelButton) {
-    confirm->SetCancelText("");
-    EXPECT_FALSE(confirm->CancelButton().IsVisible());
-    confirm->SetCancelText("Cancel");
-    EXPECT_TRUE(confirm->CancelButton().IsVisible());
+    confirm_->SetCancelText("");
+    EXPECT_FALSE(confirm_->CancelButton().IsVisible());
+    confirm_->SetCancelText("Cancel");
+    EXPECT_TRUE(confirm_->CancelButton().IsVisible());
 }
 
 } // namespace

@@ -49,35 +49,35 @@ protected:
     void SetUp() override {
         TocFixture::SetUp();
         auto root = std::make_shared<toolkit::Grid>();
-        root->Children().Add(confirmQuit);
-        root->Children().Add(confirmSave);
-        app.Show(root);
-        app.RunPending();
+        root->Children().Add(confirmQuit_);
+        root->Children().Add(confirmSave_);
+        app_.Show(root);
+        app_.RunPending();
     }
     void Answer(Confirm& dialog, bool ok) {
         ASSERT_TRUE(dialog.IsShown());
-        app.RunPending();
+        app_.RunPending();
         auto& button = ok ? dialog.OKButton() : dialog.CancelButton();
         const auto r = toolkit::headless::HeadlessApp::SurfaceBounds(button);
-        app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
-        app.RunPending();
+        app_.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+        app_.RunPending();
     }
     // A story that runs and has taken lines: a restart asks first.
     void PlayALine() {
         Current::Game::IsStoryRunning = true;
         Current::Game::IsStoryChanged = true;
     }
-    const std::vector<std::string>& WindowCalls() { return app.Backend().WindowCalls(); }
+    const std::vector<std::string>& WindowCalls() { return app_.Backend().WindowCalls(); }
 
-    std::shared_ptr<Confirm> confirmQuit = std::make_shared<Confirm>();
-    std::shared_ptr<Confirm> confirmSave = std::make_shared<Confirm>();
-    TestBook book;
-    ContentsDispatch dispatch{book, *confirmQuit, *confirmSave};
+    std::shared_ptr<Confirm> confirmQuit_ = std::make_shared<Confirm>();
+    std::shared_ptr<Confirm> confirmSave_ = std::make_shared<Confirm>();
+    TestBook book_;
+    ContentsDispatch dispatch_{book_, *confirmQuit_, *confirmSave_};
 };
 
 TEST_F(ContentsDispatchTest, EachChoiceOfTheTable) {
     Current::Game::IsStoryRunning = true;
-    hostPage->HasResetStory = false;
+    hostPage_->HasResetStory = false;
     struct Case {
         Action action;
         Calls calls;
@@ -94,126 +94,126 @@ TEST_F(ContentsDispatchTest, EachChoiceOfTheTable) {
         {static_cast<Action>(42), {}},
     };
     for (const Case& c : cases) {
-        book.calls.clear();
-        dispatch.Dispatch(c.action);
-        EXPECT_EQ(book.calls, c.calls) << static_cast<int>(c.action);
+        book_.calls.clear();
+        dispatch_.Dispatch(c.action);
+        EXPECT_EQ(book_.calls, c.calls) << static_cast<int>(c.action);
     }
-    dispatch.Dispatch(Action::Quit);
-    EXPECT_TRUE(confirmQuit->IsShown());
+    dispatch_.Dispatch(Action::Quit);
+    EXPECT_TRUE(confirmQuit_->IsShown());
 }
 
 TEST_F(ContentsDispatchTest, AChoiceTheStoryHooksHandleDoesNothingMore) {
     auto handle = std::make_shared<MapHandle>();
     Current::Game::StoryHandle = handle;
     Current::Game::IsStoryRunning = true;
-    dispatch.Dispatch(Action::Map);
-    dispatch.Dispatch(Action::ContinueGame);
-    EXPECT_EQ(book.calls, (Calls{"GoTo Story"}));
+    dispatch_.Dispatch(Action::Map);
+    dispatch_.Dispatch(Action::ContinueGame);
+    EXPECT_EQ(book_.calls, (Calls{"GoTo Story"}));
     ASSERT_EQ(handle->seen.size(), 2u);
     const auto& args = handle->seen[0];
     EXPECT_EQ(args.TocItem, Action::Map);
-    EXPECT_EQ(args.LeftPage, book.left);
-    EXPECT_EQ(args.RightPage, book.right);
+    EXPECT_EQ(args.LeftPage, book_.left);
+    EXPECT_EQ(args.RightPage, book_.right);
     EXPECT_TRUE(args.GoDirectly);
     EXPECT_FALSE(args.GoToItem);
     EXPECT_FALSE(args.IsItemHandled);
 }
 
 TEST_F(ContentsDispatchTest, BookmarksTurnToTheContentsAndTypeLoadAndSave) {
-    dispatch.BookmarkTOCClick();
-    dispatch.BookmarkLoadClick();
-    dispatch.BookmarkSaveClick();
-    EXPECT_EQ(book.calls, (Calls{"GoTo TOC", "Input restore", "Input save"}));
+    dispatch_.BookmarkTOCClick();
+    dispatch_.BookmarkLoadClick();
+    dispatch_.BookmarkSaveClick();
+    EXPECT_EQ(book_.calls, (Calls{"GoTo TOC", "Input restore", "Input save"}));
 }
 
 TEST_F(ContentsDispatchTest, StartingBeforeAnyLineStartsTheStoryAtOnce) {
     Current::Game::MaxPageIndex = 3;
-    dispatch.Dispatch(Action::StartNewGame);
-    EXPECT_FALSE(confirmSave->IsShown());
-    EXPECT_EQ(book.calls, (Calls{"RefreshContents", "GoTo BackPage", "ShowBookmarks"}));
+    dispatch_.Dispatch(Action::StartNewGame);
+    EXPECT_FALSE(confirmSave_->IsShown());
+    EXPECT_EQ(book_.calls, (Calls{"RefreshContents", "GoTo BackPage", "ShowBookmarks"}));
     EXPECT_EQ(Current::Game::GameMode, GameModes::Story);
     EXPECT_EQ(Current::Game::MaxPageIndex, 999999);
     EXPECT_TRUE(Current::Game::IsStoryRunning);
-    EXPECT_EQ(hostPage->ResetCalls, 0);
+    EXPECT_EQ(hostPage_->ResetCalls, 0);
     EXPECT_FALSE(Settings::IsRestartingGame());
 }
 
 TEST_F(ContentsDispatchTest, RestartWithoutLinesResetsTheHostPageAtOnce) {
     Current::Game::IsStoryRunning = true;
-    dispatch.RestartGameInit();
-    EXPECT_FALSE(confirmSave->IsShown());
-    EXPECT_EQ(hostPage->ResetCalls, 1);
+    dispatch_.RestartGameInit();
+    EXPECT_FALSE(confirmSave_->IsShown());
+    EXPECT_EQ(hostPage_->ResetCalls, 1);
     EXPECT_TRUE(Settings::IsRestartingGame());
 }
 
 TEST_F(ContentsDispatchTest, NoToSaveFirstStoresTheFlagAndResetsTheHostPage) {
     PlayALine();
-    dispatch.Dispatch(Action::StartNewGame);
-    EXPECT_TRUE(confirmSave->IsShown());
+    dispatch_.Dispatch(Action::StartNewGame);
+    EXPECT_TRUE(confirmSave_->IsShown());
     EXPECT_EQ(Current::Game::GameMode, GameModes::Restart);
-    EXPECT_EQ(hostPage->ResetCalls, 0);
-    Answer(*confirmSave, false);
-    EXPECT_FALSE(confirmSave->IsShown());
-    EXPECT_EQ(hostPage->ResetCalls, 1);
+    EXPECT_EQ(hostPage_->ResetCalls, 0);
+    Answer(*confirmSave_, false);
+    EXPECT_FALSE(confirmSave_->IsShown());
+    EXPECT_EQ(hostPage_->ResetCalls, 1);
     EXPECT_TRUE(Settings::IsRestartingGame());
-    EXPECT_TRUE(book.calls.empty());
+    EXPECT_TRUE(book_.calls.empty());
 }
 
 TEST_F(ContentsDispatchTest, YesToSaveFirstRestartsOnlyOnceTheSaveIsStored) {
     PlayALine();
-    dispatch.RestartGameInit();
-    Answer(*confirmSave, true);
-    EXPECT_EQ(book.calls, (Calls{"Input save"}));
-    EXPECT_EQ(hostPage->ResetCalls, 0) << "the save comes first";
-    EXPECT_TRUE(dispatch.IsRestartWaitingForSave());
+    dispatch_.RestartGameInit();
+    Answer(*confirmSave_, true);
+    EXPECT_EQ(book_.calls, (Calls{"Input save"}));
+    EXPECT_EQ(hostPage_->ResetCalls, 0) << "the save comes first";
+    EXPECT_TRUE(dispatch_.IsRestartWaitingForSave());
     EXPECT_EQ(Current::Game::GameMode, GameModes::Restart);
-    dispatch.SaveCompleted(ContentsDispatch::SaveResult::Stored);
-    EXPECT_EQ(hostPage->ResetCalls, 1);
+    dispatch_.SaveCompleted(ContentsDispatch::SaveResult::Stored);
+    EXPECT_EQ(hostPage_->ResetCalls, 1);
     EXPECT_TRUE(Settings::IsRestartingGame());
-    EXPECT_FALSE(dispatch.IsRestartWaitingForSave());
-    dispatch.SaveCompleted(ContentsDispatch::SaveResult::Stored);
-    EXPECT_EQ(hostPage->ResetCalls, 1) << "one save, one restart";
+    EXPECT_FALSE(dispatch_.IsRestartWaitingForSave());
+    dispatch_.SaveCompleted(ContentsDispatch::SaveResult::Stored);
+    EXPECT_EQ(hostPage_->ResetCalls, 1) << "one save, one restart";
 }
 
 // The reader cancelled the save dialog, or the store refused the save: the game they wanted to keep
 // goes on, and a later save restarts nothing.
 TEST_F(ContentsDispatchTest, ASaveNotStoredGivesTheRunningGameBack) {
     PlayALine();
-    dispatch.RestartGameInit();
-    Answer(*confirmSave, true);
-    dispatch.SaveCompleted(ContentsDispatch::SaveResult::NotStored);
-    EXPECT_EQ(hostPage->ResetCalls, 0);
+    dispatch_.RestartGameInit();
+    Answer(*confirmSave_, true);
+    dispatch_.SaveCompleted(ContentsDispatch::SaveResult::NotStored);
+    EXPECT_EQ(hostPage_->ResetCalls, 0);
     EXPECT_FALSE(Settings::IsRestartingGame());
     EXPECT_EQ(Current::Game::GameMode, GameModes::Story);
-    EXPECT_FALSE(dispatch.IsRestartWaitingForSave());
-    dispatch.SaveCompleted(ContentsDispatch::SaveResult::Stored);
-    EXPECT_EQ(hostPage->ResetCalls, 0);
+    EXPECT_FALSE(dispatch_.IsRestartWaitingForSave());
+    dispatch_.SaveCompleted(ContentsDispatch::SaveResult::Stored);
+    EXPECT_EQ(hostPage_->ResetCalls, 0);
 }
 
 TEST_F(ContentsDispatchTest, WithoutAResetFunctionTheStoryGoesOn) {
-    hostPage->HasResetStory = false;
+    hostPage_->HasResetStory = false;
     for (const bool saveFirst : {false, true}) {
         PlayALine();
-        dispatch.RestartGameInit();
-        Answer(*confirmSave, saveFirst);
-        if (saveFirst) dispatch.SaveCompleted(ContentsDispatch::SaveResult::Stored);
+        dispatch_.RestartGameInit();
+        Answer(*confirmSave_, saveFirst);
+        if (saveFirst) dispatch_.SaveCompleted(ContentsDispatch::SaveResult::Stored);
         EXPECT_EQ(Current::Game::GameMode, GameModes::Story) << "save first: " << saveFirst;
         EXPECT_FALSE(Settings::IsRestartingGame()) << "save first: " << saveFirst;
-        EXPECT_FALSE(dispatch.IsRestartWaitingForSave());
+        EXPECT_FALSE(dispatch_.IsRestartWaitingForSave());
     }
 }
 
 TEST_F(ContentsDispatchTest, ASaveEndingAfterTheStoryTookTheGameBackRestartsNothing) {
     PlayALine();
-    dispatch.RestartGameInit();
-    Answer(*confirmSave, true);
+    dispatch_.RestartGameInit();
+    Answer(*confirmSave_, true);
     // The story page gave the line back to the reader before the save was answered.
     Current::Game::GameMode = GameModes::Story;
-    dispatch.SaveCompleted(ContentsDispatch::SaveResult::Stored);
-    EXPECT_EQ(hostPage->ResetCalls, 0);
-    EXPECT_FALSE(dispatch.IsRestartWaitingForSave());
-    dispatch.SaveCompleted(ContentsDispatch::SaveResult::Stored);
-    EXPECT_EQ(hostPage->ResetCalls, 0);
+    dispatch_.SaveCompleted(ContentsDispatch::SaveResult::Stored);
+    EXPECT_EQ(hostPage_->ResetCalls, 0);
+    EXPECT_FALSE(dispatch_.IsRestartWaitingForSave());
+    dispatch_.SaveCompleted(ContentsDispatch::SaveResult::Stored);
+    EXPECT_EQ(hostPage_->ResetCalls, 0);
 }
 
 // The settings form's restart: the preferences are stored only when the reset goes ahead, and a
@@ -236,23 +236,23 @@ TEST_F(ContentsDispatchTest, SettingsRestartAsksForARunningGameFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        hostPage->ResetCalls = 0;
+        hostPage_->ResetCalls = 0;
         Current::Game::IsStoryRunning = c.running;
         Current::Game::IsStoryChanged = c.played;
         Current::Game::GameMode = GameModes::Story;
         int stores = 0;
-        dispatch.RestartForSettings([&] {
+        dispatch_.RestartForSettings([&] {
             ++stores;
-            EXPECT_EQ(hostPage->ResetCalls, 0) << "stored before the reset";
+            EXPECT_EQ(hostPage_->ResetCalls, 0) << "stored before the reset";
         });
-        EXPECT_EQ(confirmSave->IsShown(), c.saveFirst.has_value());
-        if (c.saveFirst) Answer(*confirmSave, *c.saveFirst);
+        EXPECT_EQ(confirmSave_->IsShown(), c.saveFirst.has_value());
+        if (c.saveFirst) Answer(*confirmSave_, *c.saveFirst);
         if (c.save) {
             EXPECT_EQ(stores, 0) << "the save comes first";
-            dispatch.SaveCompleted(*c.save);
+            dispatch_.SaveCompleted(*c.save);
         }
         EXPECT_EQ(stores, c.stored ? 1 : 0);
-        EXPECT_EQ(hostPage->ResetCalls, c.stored ? 1 : 0);
+        EXPECT_EQ(hostPage_->ResetCalls, c.stored ? 1 : 0);
         EXPECT_FALSE(Settings::IsRestartingGame()) << "the cover waits for the reader after a settings reset";
         if (!c.stored) {
             EXPECT_EQ(Current::Game::GameMode, GameModes::Story);
@@ -280,17 +280,17 @@ TEST_F(ContentsDispatchTest, QuitAnswers) {
         Settings::CloseWindowOnQuit = c.closeWindow;
         Settings::QuitUrl = c.url;
         const auto calls = WindowCalls().size();
-        const auto navigations = app.Backend().Navigations().size();
-        dispatch.QuitGameInit();
-        Answer(*confirmQuit, c.ok);
+        const auto navigations = app_.Backend().Navigations().size();
+        dispatch_.QuitGameInit();
+        Answer(*confirmQuit_, c.ok);
         const Calls made(WindowCalls().begin() + static_cast<long>(calls), WindowCalls().end());
         EXPECT_EQ(made, c.windowCalls) << c.url;
         if (c.navigatedTo.empty()) {
-            EXPECT_EQ(app.Backend().Navigations().size(), navigations) << c.url;
+            EXPECT_EQ(app_.Backend().Navigations().size(), navigations) << c.url;
         } else {
-            ASSERT_EQ(app.Backend().Navigations().size(), navigations + 1) << c.url;
-            EXPECT_EQ(app.Backend().Navigations().back().Url, c.navigatedTo);
-            EXPECT_EQ(app.Backend().Navigations().back().Target, "_self");
+            ASSERT_EQ(app_.Backend().Navigations().size(), navigations + 1) << c.url;
+            EXPECT_EQ(app_.Backend().Navigations().back().Url, c.navigatedTo);
+            EXPECT_EQ(app_.Backend().Navigations().back().Target, "_self");
         }
     }
 }

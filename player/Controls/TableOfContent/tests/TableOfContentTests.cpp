@@ -15,18 +15,18 @@ class TableOfContentTest : public TocFixture {
 protected:
     void Build(const std::string& tocs) {
         Settings::TOCs = tocs;
-        toc = std::make_shared<TableOfContent>();
-        toc->TableOfContentAction +=
+        toc_ = std::make_shared<TableOfContent>();
+        toc_->TableOfContentAction +=
             [this](TableOfContent&, const TableOfContent::TableOfContentActionEventArgs& a) {
-                raised.push_back(a.Action);
+                raised_.push_back(a.Action);
             };
-        app.Show(toc);
-        app.RunPending();
+        app_.Show(toc_);
+        app_.RunPending();
     }
     // The captions on view, top to bottom, with "(off)" after a disabled one.
     std::vector<std::string> Shown() const {
         std::vector<std::string> shown;
-        for (const auto& child : toc->ContentList().Children()) {
+        for (const auto& child : toc_->ContentList().Children()) {
             const auto* button = dynamic_cast<const Controls::TextButton*>(child.get());
             if (!button || !button->IsVisible()) continue;
             shown.push_back(button->Text() + (button->Enabled() ? "" : " (off)"));
@@ -34,8 +34,8 @@ protected:
         return shown;
     }
 
-    std::shared_ptr<TableOfContent> toc;
-    std::vector<Action> raised;
+    std::shared_ptr<TableOfContent> toc_;
+    std::vector<Action> raised_;
 };
 
 using Entries = std::vector<std::string>;
@@ -44,7 +44,7 @@ TEST_F(TableOfContentTest, WithoutTOCsOnlyTheFourFixedEntriesShowAndThreeWaitFor
     Build("");
     EXPECT_EQ(Shown(), (Entries{"Start a New Game", "Load A Saved Game (off)", "Save The Current Game (off)",
                                 "Continue Game (off)"}));
-    EXPECT_EQ(app.TextOf("TitleText"), "- Table of Contents -");
+    EXPECT_EQ(app_.TextOf("TitleText"), "- Table of Contents -");
 }
 
 TEST_F(TableOfContentTest, TheGamesEntriesInOrderAndEnabledWhenTheFirstGameStarts) {
@@ -53,7 +53,7 @@ TEST_F(TableOfContentTest, TheGamesEntriesInOrderAndEnabledWhenTheFirstGameStart
                                 "Save The Current Game (off)", "Get Hints (off)", "Continue Game (off)",
                                 "Settings", "Quit"}));
     Current::Game::IsStoryRunning = true;
-    toc->Refresh();
+    toc_->Refresh();
     EXPECT_EQ(Shown(), (Entries{"Start a New Game", "Review The Game Map", "Load A Saved Game",
                                 "Save The Current Game", "Get Hints", "Continue Game", "Settings", "Quit"}));
 }
@@ -97,12 +97,12 @@ TEST_F(TableOfContentTest, AClickOnAnEnabledEntryRaisesItsActionOnce) {
     };
     for (const bool running : {false, true}) {
         Current::Game::IsStoryRunning = running;
-        toc->Refresh();
-        app.RunPending();
+        toc_->Refresh();
+        app_.RunPending();
         for (const Case& c : cases) {
-            raised.clear();
+            raised_.clear();
             ClickOn(c.name);
-            EXPECT_EQ(raised, running ? c.running : c.before)
+            EXPECT_EQ(raised_, running ? c.running : c.before)
                 << c.name << (running ? " (story running)" : "");
         }
     }
@@ -114,16 +114,16 @@ TEST_F(TableOfContentTest, TheContentsBookmarkRaisesClickOnReleaseOnly) {
     bookmark->SetArtID("BookmarkTOC");
     int clicks = 0;
     bookmark->Click += [&](Controls::Bookmark&) { ++clicks; };
-    app.Show(bookmark);
-    app.RunPending();
-    const auto r = app.BoundsOf("BookmarkTOC");
+    app_.Show(bookmark);
+    app_.RunPending();
+    const auto r = app_.BoundsOf("BookmarkTOC");
     const toolkit::Point p{r.X + r.Width / 2, r.Y + r.Height / 2};
-    app.MouseMove(p);
-    app.MouseDown(p);
-    app.RunPending();
+    app_.MouseMove(p);
+    app_.MouseDown(p);
+    app_.RunPending();
     EXPECT_EQ(clicks, 0);
-    app.MouseUp(p);
-    app.RunPending();
+    app_.MouseUp(p);
+    app_.RunPending();
     EXPECT_EQ(clicks, 1);
 }
 
@@ -132,10 +132,10 @@ TEST_F(TableOfContentTest, ABookmarkWithoutAPictureCannotBeClicked) {
     bookmark->SetName("BookmarkSave");
     int clicks = 0;
     bookmark->Click += [&](Controls::Bookmark&) { ++clicks; };
-    app.Show(bookmark);
-    app.RunPending();
-    app.Click({5, 5});
-    app.RunPending();
+    app_.Show(bookmark);
+    app_.RunPending();
+    app_.Click({5, 5});
+    app_.RunPending();
     EXPECT_EQ(clicks, 0);
 }
 

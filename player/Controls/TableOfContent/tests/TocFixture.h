@@ -32,25 +32,25 @@ protected:
         Settings::BookPageInnerContentWidth = 350;
         Settings::BookPageInnerContentHeight = 470;
         BookTests::UseGameFonts();
-        hostPage = std::make_shared<TestHostPage>(app.Backend());
-        Helpers::HostPage::SetScriptRunner(hostPage);
-        BookTests::UseGameArt(app);
+        hostPage_ = std::make_shared<TestHostPage>(app_.Backend());
+        Helpers::HostPage::SetScriptRunner(hostPage_);
+        BookTests::UseGameArt(app_);
     }
     void TearDown() override {
         ResetPlayerState();
         Helpers::HostPage::SetScriptRunner(nullptr);
     }
     void ClickOn(const std::string& name) {
-        const auto r = app.BoundsOf(name);
+        const auto r = app_.BoundsOf(name);
         const toolkit::Point p{r.X + r.Width / 2, r.Y + r.Height / 2};
-        app.MouseMove(p);
-        app.RunPending();
-        app.Click(p);
-        app.RunPending();
+        app_.MouseMove(p);
+        app_.RunPending();
+        app_.Click(p);
+        app_.RunPending();
     }
 
-    toolkit::headless::HeadlessApp app{{1024, 768}};
-    std::shared_ptr<TestHostPage> hostPage;
+    toolkit::headless::HeadlessApp app_{{1024, 768}};
+    std::shared_ptr<TestHostPage> hostPage_;
 };
 
 } // namespace TocTests

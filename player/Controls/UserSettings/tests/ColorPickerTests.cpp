@@ -17,48 +17,48 @@ class ColorPickerTest : public ::testing::Test {
 protected:
     ColorPickerTest() {
         auto root = std::make_shared<toolkit::Grid>();
-        swatch->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
-        swatch->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-        picker->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
-        picker->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
-        root->Children().Add(swatch);
-        root->Children().Add(picker);
-        app.Show(root);
-        token = UserSettingsForm::UpdatePreview += [this](toolkit::Element&) { ++previewUpdates; };
+        swatch_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+        swatch_->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+        picker_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
+        picker_->SetVerticalAlignment(toolkit::VerticalAlignment::Center);
+        root->Children().Add(swatch_);
+        root->Children().Add(picker_);
+        app_.Show(root);
+        token_ = UserSettingsForm::UpdatePreview += [this](toolkit::Element&) { ++previewUpdates_; };
     }
-    ~ColorPickerTest() override { UserSettingsForm::UpdatePreview -= token; }
+    ~ColorPickerTest() override { UserSettingsForm::UpdatePreview -= token_; }
 
     // A point of the square or the hue bar, in their own pixels.
-    Point InSquare(double x, double y) const { return At(picker->SampleMonitor(), x, y); }
-    Point OnHueBar(double y) const { return At(picker->HueMonitor(), 10, y); }
+    Point InSquare(double x, double y) const { return At(picker_->SampleMonitor(), x, y); }
+    Point OnHueBar(double y) const { return At(picker_->HueMonitor(), 10, y); }
     static Point At(const toolkit::Element& element, double x, double y) {
         const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(element);
         return {r.X + x, r.Y + y};
     }
     void ClickOn(const toolkit::Element& element) {
         const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(element);
-        app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+        app_.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
     }
     void Open() {
-        picker->Show(*swatch);
-        app.RunPending();
+        picker_->Show(*swatch_);
+        app_.RunPending();
     }
 
-    toolkit::headless::HeadlessApp app;
-    std::shared_ptr<ColorPickerButton> swatch = std::make_shared<ColorPickerButton>();
-    std::shared_ptr<ColorPicker> picker = std::make_shared<ColorPicker>();
-    int previewUpdates = 0;
-    toolkit::Event<toolkit::Element&>::Token token = 0;
+    toolkit::headless::HeadlessApp app_;
+    std::shared_ptr<ColorPickerButton> swatch_ = std::make_shared<ColorPickerButton>();
+    std::shared_ptr<ColorPicker> picker_ = std::make_shared<ColorPicker>();
+    int previewUpdates_ = 0;
+    toolkit::Event<toolkit::Element&>::Token token_ = 0;
 };
 
 TEST_F(ColorPickerTest, StartsCollapsedOnOpaqueRedAtTheTopRightOfTheSquare) {
-    EXPECT_FALSE(picker->IsVisible());
-    EXPECT_EQ(picker->SelectedColor(), Color::FromUInt(0xFFFF0000));
-    EXPECT_EQ(picker->HexText(), "#FFFF0000");
-    EXPECT_EQ(picker->SampleX(), 180);
-    EXPECT_EQ(picker->SampleY(), 0);
-    EXPECT_EQ(toolkit::Canvas::GetLeft(picker->SampleSelector()), 175);
-    EXPECT_EQ(toolkit::Canvas::GetTop(picker->SampleSelector()), -5);
+    EXPECT_FALSE(picker_->IsVisible());
+    EXPECT_EQ(picker_->SelectedColor(), Color::FromUInt(0xFFFF0000));
+    EXPECT_EQ(picker_->HexText(), "#FFFF0000");
+    EXPECT_EQ(picker_->SampleX(), 180);
+    EXPECT_EQ(picker_->SampleY(), 0);
+    EXPECT_EQ(toolkit::Canvas::GetLeft(picker_->SampleSelector()), 175);
+    EXPECT_EQ(toolkit::Canvas::GetTop(picker_->SampleSelector()), -5);
 }
 
 TEST_F(ColorPickerTest, PointsOfTheSquare) {
@@ -72,15 +72,15 @@ TEST_F(ColorPickerTest, PointsOfTheSquare) {
         {0, 90, "#FF7F7F7F"}, {179, 0, "#FFFF0101"},   {90, 0, "#FFFF8080"},
     };
     for (const Case& c : cases) {
-        app.Click(InSquare(c.X, c.Y));
-        EXPECT_EQ(picker->HexText(), c.Hex) << c.X << "," << c.Y;
+        app_.Click(InSquare(c.X, c.Y));
+        EXPECT_EQ(picker_->HexText(), c.Hex) << c.X << "," << c.Y;
     }
     // Fractions are cut off, not rounded.
-    app.Click(InSquare(45.9, 90.9));
-    EXPECT_EQ(picker->SampleX(), 45);
-    EXPECT_EQ(picker->SampleY(), 90);
-    EXPECT_EQ(toolkit::Canvas::GetLeft(picker->SampleSelector()), 40);
-    EXPECT_EQ(toolkit::Canvas::GetTop(picker->SampleSelector()), 85);
+    app_.Click(InSquare(45.9, 90.9));
+    EXPECT_EQ(picker_->SampleX(), 45);
+    EXPECT_EQ(picker_->SampleY(), 90);
+    EXPECT_EQ(toolkit::Canvas::GetLeft(picker_->SampleSelector()), 40);
+    EXPECT_EQ(toolkit::Canvas::GetTop(picker_->SampleSelector()), 85);
 }
 
 TEST_F(ColorPickerTest, HueBarPicksTheHueAndKeepsThePoint) {
@@ -92,102 +92,102 @@ TEST_F(ColorPickerTest, HueBarPicksTheHueAndKeepsThePoint) {
     };
     const Case cases[] = {{60, "#FF00FF00", 120}, {120, "#FF0000FF", 240}, {0, "#FFFF0000", 0}};
     for (const Case& c : cases) {
-        app.Click(OnHueBar(c.Y));
-        EXPECT_EQ(picker->HexText(), c.Hex) << c.Y;
-        EXPECT_FLOAT_EQ(picker->SelectedHue(), c.Hue);
-        EXPECT_EQ(toolkit::Canvas::GetTop(picker->HueSelector()), c.Y - 4);
-        EXPECT_EQ(picker->SampleX(), 180);
+        app_.Click(OnHueBar(c.Y));
+        EXPECT_EQ(picker_->HexText(), c.Hex) << c.Y;
+        EXPECT_FLOAT_EQ(picker_->SelectedHue(), c.Hue);
+        EXPECT_EQ(toolkit::Canvas::GetTop(picker_->HueSelector()), c.Y - 4);
+        EXPECT_EQ(picker_->SampleX(), 180);
     }
-    app.Click(OnHueBar(60));
-    EXPECT_EQ(picker->Sample().Fill()->SolidColor, Color::FromUInt(0xFF00FF00));
+    app_.Click(OnHueBar(60));
+    EXPECT_EQ(picker_->Sample().Fill()->SolidColor, Color::FromUInt(0xFF00FF00));
 }
 
 TEST_F(ColorPickerTest, DraggingBelowTheBarClampsAtItsEndWhichIsRedAgain) {
     Open();
-    app.MouseMove(OnHueBar(100));
-    app.MouseDown(OnHueBar(100));
-    EXPECT_NE(picker->HexText(), "#FFFF0000");
-    app.MouseMove(OnHueBar(400));
-    EXPECT_EQ(toolkit::Canvas::GetTop(picker->HueSelector()), 176);
-    EXPECT_FLOAT_EQ(picker->SelectedHue(), 360);
-    EXPECT_EQ(picker->HexText(), "#FFFF0000");
-    EXPECT_EQ(picker->Sample().Fill()->SolidColor, Color::FromUInt(0xFFFF0000));
-    app.MouseUp(OnHueBar(400));
+    app_.MouseMove(OnHueBar(100));
+    app_.MouseDown(OnHueBar(100));
+    EXPECT_NE(picker_->HexText(), "#FFFF0000");
+    app_.MouseMove(OnHueBar(400));
+    EXPECT_EQ(toolkit::Canvas::GetTop(picker_->HueSelector()), 176);
+    EXPECT_FLOAT_EQ(picker_->SelectedHue(), 360);
+    EXPECT_EQ(picker_->HexText(), "#FFFF0000");
+    EXPECT_EQ(picker_->Sample().Fill()->SolidColor, Color::FromUInt(0xFFFF0000));
+    app_.MouseUp(OnHueBar(400));
     // Released: moves no longer choose.
-    app.MouseMove(OnHueBar(60));
-    EXPECT_EQ(picker->HexText(), "#FFFF0000");
+    app_.MouseMove(OnHueBar(60));
+    EXPECT_EQ(picker_->HexText(), "#FFFF0000");
 }
 
 TEST_F(ColorPickerTest, DraggingInTheSquareFollowsAndClampsToIt) {
     Open();
-    app.MouseMove(InSquare(90, 90));
-    app.MouseDown(InSquare(90, 90));
-    app.MouseMove(InSquare(-50, 300));
-    EXPECT_EQ(picker->SampleX(), 0);
-    EXPECT_EQ(picker->SampleY(), 180);
-    EXPECT_EQ(picker->HexText(), "#FF000000");
-    app.MouseMove(InSquare(500, -20));
-    EXPECT_EQ(picker->HexText(), "#FFFF0000");
-    app.MouseUp(InSquare(500, -20));
-    app.MouseMove(InSquare(0, 0));
-    EXPECT_EQ(picker->HexText(), "#FFFF0000");
+    app_.MouseMove(InSquare(90, 90));
+    app_.MouseDown(InSquare(90, 90));
+    app_.MouseMove(InSquare(-50, 300));
+    EXPECT_EQ(picker_->SampleX(), 0);
+    EXPECT_EQ(picker_->SampleY(), 180);
+    EXPECT_EQ(picker_->HexText(), "#FF000000");
+    app_.MouseMove(InSquare(500, -20));
+    EXPECT_EQ(picker_->HexText(), "#FFFF0000");
+    app_.MouseUp(InSquare(500, -20));
+    app_.MouseMove(InSquare(0, 0));
+    EXPECT_EQ(picker_->HexText(), "#FFFF0000");
 }
 
 TEST_F(ColorPickerTest, OpacitySliderSetsTheAlpha) {
     Open();
-    picker->Opacity().SetValue(128);
-    EXPECT_EQ(picker->HexText(), "#80FF0000");
-    EXPECT_EQ(picker->SelectedColorStrip().Fill()->SolidColor, Color::FromUInt(0x80FF0000));
+    picker_->Opacity().SetValue(128);
+    EXPECT_EQ(picker_->HexText(), "#80FF0000");
+    EXPECT_EQ(picker_->SelectedColorStrip().Fill()->SolidColor, Color::FromUInt(0x80FF0000));
     // The square's base keeps the alpha of the last hue choice.
-    EXPECT_EQ(picker->Sample().Fill()->SolidColor.A, 255);
-    app.Click(OnHueBar(0));
-    EXPECT_EQ(picker->Sample().Fill()->SolidColor.A, 128);
-    EXPECT_EQ(picker->Opacity().ToolTip(),
+    EXPECT_EQ(picker_->Sample().Fill()->SolidColor.A, 255);
+    app_.Click(OnHueBar(0));
+    EXPECT_EQ(picker_->Sample().Fill()->SolidColor.A, 128);
+    EXPECT_EQ(picker_->Opacity().ToolTip(),
               "Transparency for allowing the book page to be visible under the chosen color.");
 }
 
 TEST_F(ColorPickerTest, OkAtOnceGivesTheSwatchItsOwnColourAndUpdatesThePreview) {
-    swatch->SetSelectedBrush(toolkit::SolidBrush(Color::FromUInt(0x12345678)));
+    swatch_->SetSelectedBrush(toolkit::SolidBrush(Color::FromUInt(0x12345678)));
     Open();
-    EXPECT_TRUE(picker->IsVisible());
-    EXPECT_EQ(picker->HexText(), "#12345678");
-    ClickOn(picker->OKButton());
-    EXPECT_FALSE(picker->IsVisible());
-    EXPECT_EQ(swatch->SelectedColor(), Color::FromUInt(0x12345678));
-    EXPECT_EQ(previewUpdates, 1);
+    EXPECT_TRUE(picker_->IsVisible());
+    EXPECT_EQ(picker_->HexText(), "#12345678");
+    ClickOn(picker_->OKButton());
+    EXPECT_FALSE(picker_->IsVisible());
+    EXPECT_EQ(swatch_->SelectedColor(), Color::FromUInt(0x12345678));
+    EXPECT_EQ(previewUpdates_, 1);
 }
 
 TEST_F(ColorPickerTest, OkGivesTheChosenColourCancelChangesNothing) {
     Open();
-    app.Click(InSquare(0, 90));
-    ClickOn(picker->CancelButton());
-    EXPECT_FALSE(picker->IsVisible());
-    EXPECT_EQ(swatch->SelectedColor(), Color::FromUInt(0xFFFF0000));
-    EXPECT_EQ(previewUpdates, 0);
+    app_.Click(InSquare(0, 90));
+    ClickOn(picker_->CancelButton());
+    EXPECT_FALSE(picker_->IsVisible());
+    EXPECT_EQ(swatch_->SelectedColor(), Color::FromUInt(0xFFFF0000));
+    EXPECT_EQ(previewUpdates_, 0);
 
     // Hue, point and opacity are kept between openings; the swatch's colour is shown first.
-    swatch->SetSelectedBrush(toolkit::SolidBrush(Color::FromUInt(0xFF0000FF)));
+    swatch_->SetSelectedBrush(toolkit::SolidBrush(Color::FromUInt(0xFF0000FF)));
     Open();
-    EXPECT_EQ(picker->SampleY(), 90);
-    EXPECT_EQ(picker->HexText(), "#FF0000FF");
-    picker->Opacity().SetValue(64);
-    ClickOn(picker->OKButton());
-    EXPECT_EQ(swatch->SelectedColor(), Color::FromUInt(0x407F7F7F));
-    EXPECT_EQ(previewUpdates, 1);
+    EXPECT_EQ(picker_->SampleY(), 90);
+    EXPECT_EQ(picker_->HexText(), "#FF0000FF");
+    picker_->Opacity().SetValue(64);
+    ClickOn(picker_->OKButton());
+    EXPECT_EQ(swatch_->SelectedColor(), Color::FromUInt(0x407F7F7F));
+    EXPECT_EQ(previewUpdates_, 1);
 }
 
 TEST_F(ColorPickerTest, SwatchRaisesClickOnRelease) {
     int clicks = 0;
     ColorPickerButton* sender = nullptr;
-    swatch->Click += [&](ColorPickerButton& s) {
+    swatch_->Click += [&](ColorPickerButton& s) {
         ++clicks;
         sender = &s;
     };
-    ClickOn(swatch->Swatch());
+    ClickOn(swatch_->Swatch());
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(sender, swatch.get());
-    EXPECT_EQ(swatch->Swatch().Cursor(), toolkit::Cursor::Hand);
-    const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(swatch->Swatch());
+    EXPECT_EQ(sender, swatch_.get());
+    EXPECT_EQ(swatch_->Swatch().Cursor(), toolkit::Cursor::Hand);
+    const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(swatch_->Swatch());
     EXPECT_EQ(r.Width, 50);
     EXPECT_EQ(r.Height, 18);
 }

@@ -53,7 +53,7 @@ protected:
     FormFixture() {
         UseGameFile("GameFiles/Fonts.xml", ReadGameFile("Fonts.xml"));
         UseGameFile("GameFiles/Arts.xml", ReadGameFile("Arts.xml"));
-        Helpers::HostPage::SetScriptRunner(hostPage);
+        Helpers::HostPage::SetScriptRunner(hostPage_);
     }
 
     // The first start: the game's defaults become the preferences and fill the registry.
@@ -62,11 +62,11 @@ protected:
 
     void ClickOn(const toolkit::Element& element) {
         const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(element);
-        app.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
+        app_.Click({r.X + r.Width / 2, r.Y + r.Height / 2});
     }
 
-    toolkit::headless::HeadlessApp app{{900, 650}};
-    std::shared_ptr<TestHostPage> hostPage = std::make_shared<TestHostPage>();
+    toolkit::headless::HeadlessApp app_{{900, 650}};
+    std::shared_ptr<TestHostPage> hostPage_ = std::make_shared<TestHostPage>();
 };
 
 } // namespace Morvanel::UI::Controls::UserSettings

@@ -26,7 +26,7 @@ class UserSettingsFormTest : public FormFixture {
 protected:
     UserSettingsFormTest() {
         StoreDefaults();
-        app.Show(form);
+        app_.Show(form_);
     }
 
     std::string SelectedText(toolkit::ComboBox& list) const {
@@ -39,40 +39,40 @@ protected:
         FAIL() << "no entry " << text;
     }
     toolkit::TextBlock& PreviewLine(std::size_t row) {
-        FontsPreview& preview = form->Preview();
+        FontsPreview& preview = form_->Preview();
         toolkit::TextBlock* lines[] = {&preview.TbHeadline(), &preview.TbText(),   &preview.TbInput(),
                                        &preview.TbHeader(),   &preview.TbFooter(), &preview.TbConversation()};
         return *lines[row];
     }
     void ShowForm() {
-        form->Show();
-        app.RunPending();
+        form_->Show();
+        app_.RunPending();
     }
 
-    std::shared_ptr<UserSettingsForm> form = std::make_shared<UserSettingsForm>();
+    std::shared_ptr<UserSettingsForm> form_ = std::make_shared<UserSettingsForm>();
 };
 
 TEST_F(UserSettingsFormTest, OpensOnTheGameDefaultsAfterTheFirstStart) {
-    EXPECT_FALSE(form->IsShown());
+    EXPECT_FALSE(form_->IsShown());
     ShowForm();
-    EXPECT_TRUE(form->IsShown());
+    EXPECT_TRUE(form_->IsShown());
     const char* sizes[] = {"17", "13", "14", "14", "12", "10"};
     const char* titles[] = {"Headline", "Text", "Input", "Header", "Footer", "Conversation"};
     for (std::size_t i = 0; i < UserSettingsForm::RowCount; ++i) {
-        FontPicker& row = form->Row(i);
+        FontPicker& row = form_->Row(i);
         EXPECT_EQ(row.FontTitle(), titles[i]);
         EXPECT_EQ(SelectedText(row.FontFamilyList()), "Georgia") << titles[i];
         EXPECT_EQ(SelectedText(row.FontSizeList()), sizes[i]) << titles[i];
         EXPECT_EQ(SelectedText(row.FontStyleList()), "Normal") << titles[i];
     }
-    EXPECT_EQ(form->Row(1).ColorButton().SelectedColor(), toolkit::Color::FromUInt(0xFF333333));
-    EXPECT_EQ(form->PageColorButton().SelectedColor(), toolkit::Color::FromUInt(0x00000000));
-    EXPECT_EQ(app.TextOf("DialogTitle"), "Settings");
+    EXPECT_EQ(form_->Row(1).ColorButton().SelectedColor(), toolkit::Color::FromUInt(0xFF333333));
+    EXPECT_EQ(form_->PageColorButton().SelectedColor(), toolkit::Color::FromUInt(0x00000000));
+    EXPECT_EQ(app_.TextOf("DialogTitle"), "Settings");
 }
 
 TEST_F(UserSettingsFormTest, ListsOfferTheGamesFontsSizesAndStyles) {
     ShowForm();
-    FontPicker& row = form->Row(0);
+    FontPicker& row = form_->Row(0);
     std::vector<std::string> families, sizes, styles;
     for (const auto& item : row.FontFamilyList().Items())
         families.push_back(item.Text);
@@ -102,46 +102,46 @@ TEST_F(UserSettingsFormTest, StylesAreStoredAsTheTwoFlags) {
         {"Bold and Italic", "|1|1"}, {"Italic", "|0|1"}, {"Bold", "|1|0"}, {"Normal", "|0|0"}};
     for (const Case& c : cases) {
         ShowForm();
-        Choose(form->Row(0).FontStyleList(), c.Style);
-        ClickOn(form->OKButton());
+        Choose(form_->Row(0).FontStyleList(), c.Style);
+        ClickOn(form_->OKButton());
         EXPECT_TRUE(Stored("FontHeadline").ends_with(c.Flags)) << c.Style << ": " << Stored("FontHeadline");
     }
 }
 
 TEST_F(UserSettingsFormTest, SavingWritesAllSevenPreferencesAndAsksForARestart) {
     ShowForm();
-    Choose(form->Row(2).FontFamilyList(), "Courier New");
-    Choose(form->Row(2).FontSizeList(), "20");
-    const int writesBefore = hostPage->PreferenceWrites();
-    ClickOn(form->OKButton());
-    EXPECT_EQ(hostPage->PreferenceWrites() - writesBefore, 7);
+    Choose(form_->Row(2).FontFamilyList(), "Courier New");
+    Choose(form_->Row(2).FontSizeList(), "20");
+    const int writesBefore = hostPage_->PreferenceWrites();
+    ClickOn(form_->OKButton());
+    EXPECT_EQ(hostPage_->PreferenceWrites() - writesBefore, 7);
     EXPECT_EQ(Stored("FontInput"), "|Courier New|20|#FF000000|0|0");
     EXPECT_EQ(Stored("FontText"), "|Georgia|13|#FF333333|0|0");
     EXPECT_EQ(Stored("PageBgColor"), "#00000000");
-    EXPECT_FALSE(form->IsShown());
+    EXPECT_FALSE(form_->IsShown());
     // The page has no "resetStory": the call fails and the player goes on.
-    EXPECT_EQ(hostPage->ResetCalls, 1);
+    EXPECT_EQ(hostPage_->ResetCalls, 1);
 
-    hostPage->HasResetStory = true;
+    hostPage_->HasResetStory = true;
     ShowForm();
-    ClickOn(form->OKButton());
-    EXPECT_EQ(hostPage->ResetCalls, 2);
+    ClickOn(form_->OKButton());
+    EXPECT_EQ(hostPage_->ResetCalls, 2);
     // No restart flag: the cover waits for the player after the reload.
     EXPECT_EQ(Stored("RestartGame"), "");
 }
 
 TEST_F(UserSettingsFormTest, CancelStoresNothingAndTheNextShowReloadsThePreferences) {
     ShowForm();
-    Choose(form->Row(0).FontSizeList(), "24");
-    const int writesBefore = hostPage->PreferenceWrites();
-    ClickOn(form->CloseButton());
-    EXPECT_FALSE(form->IsShown());
-    EXPECT_EQ(hostPage->PreferenceWrites(), writesBefore);
-    EXPECT_EQ(hostPage->ResetCalls, 0);
+    Choose(form_->Row(0).FontSizeList(), "24");
+    const int writesBefore = hostPage_->PreferenceWrites();
+    ClickOn(form_->CloseButton());
+    EXPECT_FALSE(form_->IsShown());
+    EXPECT_EQ(hostPage_->PreferenceWrites(), writesBefore);
+    EXPECT_EQ(hostPage_->ResetCalls, 0);
     // Kept until the next Show.
-    EXPECT_EQ(SelectedText(form->Row(0).FontSizeList()), "24");
+    EXPECT_EQ(SelectedText(form_->Row(0).FontSizeList()), "24");
     ShowForm();
-    EXPECT_EQ(SelectedText(form->Row(0).FontSizeList()), "17");
+    EXPECT_EQ(SelectedText(form_->Row(0).FontSizeList()), "17");
 }
 
 // The game's hooks with defaults of their own.
@@ -156,32 +156,33 @@ TEST_F(UserSettingsFormTest, ClearSettingsShowsTheGamesDefaultsWithoutStoring) {
     Preferences::SetPageBackgroundColor("#FF123456");
     Current::Game::StoryHandle = std::make_shared<OwnDefaults>();
     ShowForm();
-    EXPECT_EQ(SelectedText(form->Row(4).FontFamilyList()), "Tahoma");
-    const int writesBefore = hostPage->PreferenceWrites();
-    ClickOn(form->ResetButton());
-    EXPECT_TRUE(form->IsShown());
-    FontPicker& footer = form->Row(4);
+    EXPECT_EQ(SelectedText(form_->Row(4).FontFamilyList()), "Tahoma");
+    const int writesBefore = hostPage_->PreferenceWrites();
+    ClickOn(form_->ResetButton());
+    EXPECT_TRUE(form_->IsShown());
+    FontPicker& footer = form_->Row(4);
     EXPECT_EQ(SelectedText(footer.FontFamilyList()), "Verdana");
     EXPECT_EQ(SelectedText(footer.FontSizeList()), "9");
     EXPECT_EQ(SelectedText(footer.FontStyleList()), "Italic");
     EXPECT_EQ(footer.GetFontDef().Color, "#FF112233");
-    EXPECT_EQ(form->PageColorButton().SelectedColor(), toolkit::Color::FromUInt(0x40FFFFFF));
-    EXPECT_EQ(form->Preview().PageColorizer().Background()->SolidColor, toolkit::Color::FromUInt(0x40FFFFFF));
-    EXPECT_EQ(form->Preview().TbFooter().Font().Family, "Verdana");
-    EXPECT_EQ(hostPage->PreferenceWrites(), writesBefore);
+    EXPECT_EQ(form_->PageColorButton().SelectedColor(), toolkit::Color::FromUInt(0x40FFFFFF));
+    EXPECT_EQ(form_->Preview().PageColorizer().Background()->SolidColor,
+              toolkit::Color::FromUInt(0x40FFFFFF));
+    EXPECT_EQ(form_->Preview().TbFooter().Font().Family, "Verdana");
+    EXPECT_EQ(hostPage_->PreferenceWrites(), writesBefore);
 
-    ClickOn(form->CloseButton());
+    ClickOn(form_->CloseButton());
     ShowForm();
     EXPECT_EQ(SelectedText(footer.FontFamilyList()), "Tahoma");
-    EXPECT_EQ(form->PageColorButton().SelectedColor(), toolkit::Color::FromUInt(0xFF123456));
+    EXPECT_EQ(form_->PageColorButton().SelectedColor(), toolkit::Color::FromUInt(0xFF123456));
 }
 
 TEST_F(UserSettingsFormTest, ClearSettingsWithoutGameHooksUsesThePlainDefaults) {
     Current::Game::StoryHandle.reset();
     ShowForm();
-    Choose(form->Row(0).FontSizeList(), "8");
-    ClickOn(form->ResetButton());
-    EXPECT_EQ(SelectedText(form->Row(0).FontSizeList()), "17");
+    Choose(form_->Row(0).FontSizeList(), "8");
+    ClickOn(form_->ResetButton());
+    EXPECT_EQ(SelectedText(form_->Row(0).FontSizeList()), "17");
 }
 
 TEST_F(UserSettingsFormTest, ChangingASizeRedrawsThatRowsPreviewLine) {
@@ -190,99 +191,100 @@ TEST_F(UserSettingsFormTest, ChangingASizeRedrawsThatRowsPreviewLine) {
     for (std::size_t i = 0; i < UserSettingsForm::RowCount; ++i)
         before.push_back(PreviewLine(i).Font().Size);
     EXPECT_EQ(before, (std::vector<double>{17, 13, 14, 14, 12, 10}));
-    Choose(form->Row(3).FontSizeList(), "22");
+    Choose(form_->Row(3).FontSizeList(), "22");
     for (std::size_t i = 0; i < UserSettingsForm::RowCount; ++i)
         EXPECT_EQ(PreviewLine(i).Font().Size, i == 3 ? 22 : before[i]) << i;
 }
 
 TEST_F(UserSettingsFormTest, PreviewFollowsFamilyStyleAndColour) {
     ShowForm();
-    Choose(form->Row(1).FontFamilyList(), "Verdana");
-    Choose(form->Row(1).FontStyleList(), "Bold and Italic");
+    Choose(form_->Row(1).FontFamilyList(), "Verdana");
+    Choose(form_->Row(1).FontStyleList(), "Bold and Italic");
     toolkit::TextBlock& text = PreviewLine(1);
     EXPECT_EQ(text.Font().Family, "Verdana");
     EXPECT_TRUE(text.Font().Bold);
     EXPECT_TRUE(text.Font().Italic);
     EXPECT_EQ(text.Foreground()->SolidColor, toolkit::Color::FromUInt(0xFF333333));
     // Back to Normal: neither the bold nor the italic of the earlier choice stays.
-    Choose(form->Row(1).FontStyleList(), "Normal");
+    Choose(form_->Row(1).FontStyleList(), "Normal");
     EXPECT_FALSE(text.Font().Bold);
     EXPECT_FALSE(text.Font().Italic);
 }
 
 TEST_F(UserSettingsFormTest, PageColourTintsThePreviewThroughThePicker) {
     ShowForm();
-    ClickOn(form->PageColorButton().Swatch());
-    ColorPicker& picker = form->ColorPickerPopup();
+    ClickOn(form_->PageColorButton().Swatch());
+    ColorPicker& picker = form_->ColorPickerPopup();
     ASSERT_EQ(UserSettingsForm::ColorPicker(), &picker);
     EXPECT_TRUE(picker.IsVisible());
     EXPECT_EQ(picker.HexText(), "#00000000");
     picker.Opacity().SetValue(128);
     ClickOn(picker.OKButton());
     EXPECT_FALSE(picker.IsVisible());
-    EXPECT_EQ(form->Preview().PageColorizer().Background()->SolidColor, toolkit::Color::FromUInt(0x80FF0000));
-    ClickOn(form->OKButton());
+    EXPECT_EQ(form_->Preview().PageColorizer().Background()->SolidColor,
+              toolkit::Color::FromUInt(0x80FF0000));
+    ClickOn(form_->OKButton());
     EXPECT_EQ(Stored("PageBgColor"), "#80FF0000");
 }
 
 TEST_F(UserSettingsFormTest, RowSwatchOpensThePickerForThatRow) {
     ShowForm();
-    ClickOn(form->Row(5).ColorButton().Swatch());
-    ColorPicker& picker = form->ColorPickerPopup();
+    ClickOn(form_->Row(5).ColorButton().Swatch());
+    ColorPicker& picker = form_->ColorPickerPopup();
     EXPECT_TRUE(picker.IsVisible());
     picker.Opacity().SetValue(255);
     const toolkit::Rect bar = toolkit::headless::HeadlessApp::SurfaceBounds(picker.HueMonitor());
-    app.Click({bar.X + 10, bar.Y + 120});
+    app_.Click({bar.X + 10, bar.Y + 120});
     ClickOn(picker.OKButton());
-    EXPECT_EQ(form->Row(5).GetFontDef().Color, "#FF0000FF");
-    EXPECT_EQ(form->Preview().TbConversation().Foreground()->SolidColor,
+    EXPECT_EQ(form_->Row(5).GetFontDef().Color, "#FF0000FF");
+    EXPECT_EQ(form_->Preview().TbConversation().Foreground()->SolidColor,
               toolkit::Color::FromUInt(0xFF0000FF));
-    EXPECT_EQ(form->Row(4).GetFontDef().Color, "#FF000000");
+    EXPECT_EQ(form_->Row(4).GetFontDef().Color, "#FF000000");
 }
 
 TEST_F(UserSettingsFormTest, PickerLeftOpenIsStillOpenAtTheNextShow) {
     ShowForm();
-    ClickOn(form->Row(0).ColorButton().Swatch());
-    ClickOn(form->CloseButton());
+    ClickOn(form_->Row(0).ColorButton().Swatch());
+    ClickOn(form_->CloseButton());
     ShowForm();
-    EXPECT_TRUE(form->ColorPickerPopup().IsVisible());
+    EXPECT_TRUE(form_->ColorPickerPopup().IsVisible());
 }
 
 TEST_F(UserSettingsFormTest, FamilyOrSizeNotOfferedKeepsTheSelectionOrTakesTheFirstEntry) {
     Preferences::SetFontHeadline(FontDef("Comic Sans", 6.5, "#FF000000", false));
     ShowForm();
-    EXPECT_EQ(SelectedText(form->Row(0).FontFamilyList()), "Arial");
-    EXPECT_EQ(SelectedText(form->Row(0).FontSizeList()), "7");
-    Choose(form->Row(0).FontFamilyList(), "Tahoma");
-    Choose(form->Row(0).FontSizeList(), "15");
+    EXPECT_EQ(SelectedText(form_->Row(0).FontFamilyList()), "Arial");
+    EXPECT_EQ(SelectedText(form_->Row(0).FontSizeList()), "7");
+    Choose(form_->Row(0).FontFamilyList(), "Tahoma");
+    Choose(form_->Row(0).FontSizeList(), "15");
     ShowForm();
-    EXPECT_EQ(SelectedText(form->Row(0).FontFamilyList()), "Tahoma");
-    EXPECT_EQ(SelectedText(form->Row(0).FontSizeList()), "15");
-    ClickOn(form->OKButton());
+    EXPECT_EQ(SelectedText(form_->Row(0).FontFamilyList()), "Tahoma");
+    EXPECT_EQ(SelectedText(form_->Row(0).FontSizeList()), "15");
+    ClickOn(form_->OKButton());
     EXPECT_EQ(Stored("FontHeadline"), "|Tahoma|15|#FF000000|0|0");
 }
 
 TEST_F(UserSettingsFormTest, CommandLineLeavesTheFocusToTheFormWhileItIsShown) {
     ShowForm();
     EXPECT_FALSE(Current::Game::IsInputFocusActive);
-    ClickOn(form->CloseButton());
+    ClickOn(form_->CloseButton());
     EXPECT_TRUE(Current::Game::IsInputFocusActive);
 }
 
 TEST_F(UserSettingsFormTest, RowsAndPreviewFitInsideThePanel) {
     ShowForm();
-    const toolkit::Rect panel = app.BoundsOf("ListFilesContent");
-    const toolkit::Rect dialog = app.BoundsOf("LayoutRoot");
+    const toolkit::Rect panel = app_.BoundsOf("ListFilesContent");
+    const toolkit::Rect dialog = app_.BoundsOf("LayoutRoot");
     EXPECT_EQ(dialog.Width, 640);
     EXPECT_EQ(dialog.Height, 520);
     for (const char* name : {"FPHeadline", "FPConversation", "FPPreview", "CpbBgColor"}) {
-        const toolkit::Rect r = app.BoundsOf(name);
+        const toolkit::Rect r = app_.BoundsOf(name);
         EXPECT_GE(r.Y, panel.Y) << name;
         EXPECT_LE(r.Y + r.Height, panel.Y + panel.Height) << name;
         EXPECT_LE(r.X + r.Width, panel.X + panel.Width) << name;
     }
-    const toolkit::Rect ok = toolkit::headless::HeadlessApp::SurfaceBounds(form->OKButton());
-    const toolkit::Rect reset = toolkit::headless::HeadlessApp::SurfaceBounds(form->ResetButton());
+    const toolkit::Rect ok = toolkit::headless::HeadlessApp::SurfaceBounds(form_->OKButton());
+    const toolkit::Rect reset = toolkit::headless::HeadlessApp::SurfaceBounds(form_->ResetButton());
     EXPECT_EQ(ok.Width, 200);
     EXPECT_EQ(reset.X + reset.Width + 218, dialog.X + dialog.Width);
     EXPECT_EQ(ok.X + ok.Width + 8, dialog.X + dialog.Width);
