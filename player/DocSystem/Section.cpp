@@ -189,7 +189,12 @@ void Section::DoArt(LumoXmlElementCollection& collection) {
 }
 
 bool Section::EndsLineFirst(LumoXmlElement& element, LumoXmlElementCollection& collection) {
-    if (Helpers::Text::Trim(proxy_->Text()).empty()) return false;
+    if (Helpers::Text::Trim(proxy_->Text()).empty()) {
+        // At most the indent of a paragraph that got no text: the new element starts the line afresh,
+        // so empty paragraphs in a row do not pile their indents up into one line wider than the page.
+        if (!proxy_->IsEmpty()) proxy_->ClearLine();
+        return false;
+    }
     collection.PutBack(std::move(element));
     return true;
 }

@@ -68,6 +68,16 @@ TEST_F(SectionTest, BothCopiesBreakAtTheSameWord) {
     }
 }
 
+TEST_F(SectionTest, AParagraphThatGotNoTextLeavesNoIndentBehind) {
+    // Empty paragraphs in a row once piled their indents up into one line wider than the page.
+    std::string empties;
+    for (int i = 0; i < 10; ++i)
+        empties += "<paragraph>";
+    EXPECT_THAT(Texts(Layout(empties + "Dark.</paragraph>")), ElementsAre("    Dark."));
+    EXPECT_THAT(Texts(Layout("<paragraph><TextBlock>Lamp.</TextBlock>")), ElementsAre("Lamp."));
+    EXPECT_THAT(Texts(Layout("<paragraph><Header>Quay</Header>")), ElementsAre("Quay"));
+}
+
 TEST_F(SectionTest, ParagraphsAreIndentedOnlyWithIndentsOn) {
     EXPECT_THAT(Texts(Layout("<paragraph>Dark.</paragraph><TextBlock>Lamp.</TextBlock>")),
                 ElementsAre("    Dark.", "Lamp."));
