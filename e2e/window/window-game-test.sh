@@ -72,11 +72,16 @@ xdotool mousemove --window "$WINDOW" 80 216 click 1
 sleep 0.5
 xdotool type --delay 40 credits
 xdotool key Return
+# The link's line is taken from the page at 900x650; it moves with the line heights of the fonts above
+# it, so the neighbouring lines are tried too (a press on plain text does nothing; presses stay further
+# apart than a double click, which would turn the page).
 for _ in $(seq 10); do
   sleep 1.5
-  xdotool mousemove --window "$WINDOW" 124 264 click 1
-  sleep 1
-  [ -s "$WORK/opened" ] && break
+  for y in 273 264 282; do
+    xdotool mousemove --window "$WINDOW" 124 "$y" click 1
+    sleep 0.8
+    [ -s "$WORK/opened" ] && break 2
+  done
   xdotool key space # a "<More>" prompt still in the way
 done
 screenshot "$WORK/link.png"
