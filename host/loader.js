@@ -29,11 +29,31 @@
         this.message = "Integrity check failed for " + framework + name + ": its bytes do not match the boot manifest";
     }
 
-    function fetchBytes(url) {
+    // With the game's default preferences the cover and the first pages draw with these faces.
+    var FIRST_FONTS = ['16px "Georgia"', 'italic 16px "Georgia"', '16px "Arial"', '16px "Verdana"'];
+    // The book is up well before this; the other faces then load without slowing its start.
+    var REST_OF_FACES_AFTER_MS = 2000;
+
+    function fetchResponse(url) {
         return fetch(url, { cache: "no-cache" }).then(function (response) {
             if (!response.ok) throw new Error("Failed to load " + url + ": status " + response.status);
-            return response.arrayBuffer();
+            return response;
         });
+    }
+
+    function fetchBytes(url) {
+        return fetchResponse(url).then(function (response) { return response.arrayBuffer(); });
+    }
+
+    // Compiles the module as its bytes arrive where the engine can (it needs the wasm content type),
+    // else from the whole bytes; `bytes` is the whole module, for the integrity check.
+    function compileWhileFetched(response) {
+        var bytes = response.clone().arrayBuffer();
+        var compiling = typeof WebAssembly.compileStreaming === "function"
+            ? WebAssembly.compileStreaming(response).catch(function () { return bytes.then(WebAssembly.compile); })
+            : bytes.then(WebAssembly.compile);
+        compiling.bytes = bytes;
+        return compiling;
     }
 
     function fetchChecked(name, integrity) {
@@ -68,20 +88,23 @@
         var script = names.filter(function (n) { return /\.js$/.test(n); })[0];
         var module = names.filter(function (n) { return /\.wasm$/.test(n); })[0];
         var scriptRun = fetchChecked(script, runtime[script]).then(runScript).then(function () { mark("script run"); });
-        var compiled = fetchBytes(framework + module).then(function (buffer) {
-            mark(module + " fetched");
-            var compiling = WebAssembly.compile(buffer);
+        var compiled = fetchResponse(framework + module).then(function (response) {
+            var compiling = compileWhileFetched(response);
             compiling.catch(function () {}); // a module that fails its check is never used, compiled or not
-            return integrityOf(buffer).then(function (actual) {
+            return compiling.bytes.then(function (buffer) {
+                mark(module + " fetched");
+                return integrityOf(buffer);
+            }).then(function (actual) {
                 if (actual !== runtime[module]) throw new IntegrityError(module);
                 mark(module + " checked");
                 return compiling;
             });
         }).then(function (wasm) { mark(module + " compiled"); return wasm; });
-        // The UI framework's runtime links its style sheet and loads its fonts once the application's
-        // own files are asked for (they come first); text is measured only after.
+        // The UI framework's runtime links its style sheet and loads the faces the start draws with once
+        // the application's own files are asked for (they come first); it reads any other face when text
+        // first needs it, and all of them in the background once the book is up.
         var ui = window.UiRuntime;
-        var fonts = Promise.resolve(ui && ui.ready).then(function () { mark("fonts ready"); });
+        var fonts = Promise.resolve(ui && ui.prepare(FIRST_FONTS)).then(function () { mark("fonts ready"); });
         return Promise.all([scriptRun, compiled, fonts]).then(function (ready) {
             var wasm = ready[1];
             var factory = window[boot.entryFactory];
@@ -94,7 +117,11 @@
                     return {};
                 },
             });
-        }).then(function (app) { mark("application started"); return app; });
+        }).then(function (app) {
+            mark("application started");
+            if (ui && ui.loadAllFaces) setTimeout(ui.loadAllFaces, REST_OF_FACES_AFTER_MS);
+            return app;
+        });
     }
 
     fetchBytes(framework + "boot.json")

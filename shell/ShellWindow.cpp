@@ -51,6 +51,11 @@ void FinishRequest(WebKitURISchemeRequest* request, SchemeResponse answer) {
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, g_bytes_get_size(bytes));
     webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.Status), nullptr);
     webkit_uri_scheme_response_set_content_type(response, answer.ContentType.c_str());
+    // A page's fetch sees only header fields: the module compiles while it arrives only when it is
+    // declared application/wasm there.
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_replace(headers, "Content-Type", answer.ContentType.c_str());
+    webkit_uri_scheme_response_set_http_headers(response, headers); // takes the headers
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
     g_object_unref(stream);

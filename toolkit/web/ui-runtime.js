@@ -33,7 +33,7 @@
   // ui.css sits beside this script; the page need not link it itself.
   const scriptUrl = global.document && document.currentScript ? document.currentScript.src : '';
 
-  // The families the player offers, each mapped by ui.css to local() first and a bundled face second.
+  // The families the player offers (their faces: FACES below).
   const FAMILIES = ['Arial', 'Arial Black', 'Courier New', 'Georgia', 'Palatino Linotype', 'Tahoma',
     'Times New Roman', 'Trebuchet MS', 'Verdana'];
 
@@ -86,6 +86,7 @@
   }
 
   function advance(cssFont, text) {
+    ensureFace(cssFont);
     let perFont = widthCache.get(cssFont);
     if (!perFont) {
       perFont = new Map();
@@ -113,6 +114,7 @@
   function lineHeight(cssFont) {
     let lh = lineHeights.get(cssFont);
     if (lh === undefined) {
+      ensureFace(cssFont);
       const probe = document.createElement('div');
       probe.className = 'ui-probe';
       probe.style.font = cssFont;
@@ -129,7 +131,7 @@
     return lh;
   }
 
-  // Links ui.css unless the page already did; resolves once its rules (the font faces) are in place.
+  // Links ui.css unless the page already did; resolves once its rules are in place.
   function loadStyles() {
     if (!global.document || !scriptUrl) return Promise.resolve();
     const href = new URL('ui.css', scriptUrl).href;
@@ -151,25 +153,142 @@
     });
   }
 
-  // The style sheet and the fonts load when first asked for: the page's loader asks once its own files
-  // are on their way, so the 6 MB of faces do not hold up the files the start waits for.
+  // ---- faces --------------------------------------------------------------------------------------
+  // Each face of the families the player offers: the machine's own face first (its local names), then a
+  // bundled free face (fonts/, copied at build time from Debian's fonts-liberation and fonts-dejavu) so
+  // text measures and looks the same everywhere. Liberation Sans/Serif/Mono share the widths of
+  // Arial/Times New Roman/Courier New; the others take the nearest face of those packages.
+  const FACES = [
+    ['Arial', 'normal', '400', ['Arial', 'ArialMT'], 'LiberationSans-Regular'],
+    ['Arial', 'normal', '700', ['Arial Bold', 'Arial-BoldMT'], 'LiberationSans-Bold'],
+    ['Arial', 'italic', '400', ['Arial Italic', 'Arial-ItalicMT'], 'LiberationSans-Italic'],
+    ['Arial', 'italic', '700', ['Arial Bold Italic', 'Arial-BoldItalicMT'], 'LiberationSans-BoldItalic'],
+    ['Arial Black', 'normal', '400', ['Arial Black', 'Arial-Black'], 'LiberationSans-Bold'],
+    ['Arial Black', 'normal', '700', ['Arial Black', 'Arial-Black'], 'LiberationSans-Bold'],
+    ['Arial Black', 'italic', '400', [], 'LiberationSans-BoldItalic'],
+    ['Arial Black', 'italic', '700', [], 'LiberationSans-BoldItalic'],
+    ['Courier New', 'normal', '400', ['Courier New', 'CourierNewPSMT'], 'LiberationMono-Regular'],
+    ['Courier New', 'normal', '700', ['Courier New Bold', 'CourierNewPS-BoldMT'], 'LiberationMono-Bold'],
+    ['Courier New', 'italic', '400', ['Courier New Italic', 'CourierNewPS-ItalicMT'], 'LiberationMono-Italic'],
+    ['Courier New', 'italic', '700', ['Courier New Bold Italic', 'CourierNewPS-BoldItalicMT'], 'LiberationMono-BoldItalic'],
+    ['Georgia', 'normal', '400', ['Georgia'], 'DejaVuSerif'],
+    ['Georgia', 'normal', '700', ['Georgia Bold', 'Georgia-Bold'], 'DejaVuSerif-Bold'],
+    ['Georgia', 'italic', '400', ['Georgia Italic', 'Georgia-Italic'], 'DejaVuSerif-Italic'],
+    ['Georgia', 'italic', '700', ['Georgia Bold Italic', 'Georgia-BoldItalic'], 'DejaVuSerif-BoldItalic'],
+    ['Palatino Linotype', 'normal', '400', ['Palatino Linotype', 'PalatinoLinotype-Roman'], 'LiberationSerif-Regular'],
+    ['Palatino Linotype', 'normal', '700', ['Palatino Linotype Bold', 'PalatinoLinotype-Bold'], 'LiberationSerif-Bold'],
+    ['Palatino Linotype', 'italic', '400', ['Palatino Linotype Italic', 'PalatinoLinotype-Italic'], 'LiberationSerif-Italic'],
+    ['Palatino Linotype', 'italic', '700', ['Palatino Linotype Bold Italic', 'PalatinoLinotype-BoldItalic'], 'LiberationSerif-BoldItalic'],
+    ['Tahoma', 'normal', '400', ['Tahoma'], 'DejaVuSans'],
+    ['Tahoma', 'normal', '700', ['Tahoma Bold', 'Tahoma-Bold'], 'DejaVuSans-Bold'],
+    ['Tahoma', 'italic', '400', [], 'DejaVuSans-Oblique'],
+    ['Tahoma', 'italic', '700', [], 'DejaVuSans-BoldOblique'],
+    ['Times New Roman', 'normal', '400', ['Times New Roman', 'TimesNewRomanPSMT'], 'LiberationSerif-Regular'],
+    ['Times New Roman', 'normal', '700', ['Times New Roman Bold', 'TimesNewRomanPS-BoldMT'], 'LiberationSerif-Bold'],
+    ['Times New Roman', 'italic', '400', ['Times New Roman Italic', 'TimesNewRomanPS-ItalicMT'], 'LiberationSerif-Italic'],
+    ['Times New Roman', 'italic', '700', ['Times New Roman Bold Italic', 'TimesNewRomanPS-BoldItalicMT'], 'LiberationSerif-BoldItalic'],
+    ['Trebuchet MS', 'normal', '400', ['Trebuchet MS', 'TrebuchetMS'], 'LiberationSans-Regular'],
+    ['Trebuchet MS', 'normal', '700', ['Trebuchet MS Bold', 'TrebuchetMS-Bold'], 'LiberationSans-Bold'],
+    ['Trebuchet MS', 'italic', '400', ['Trebuchet MS Italic', 'TrebuchetMS-Italic'], 'LiberationSans-Italic'],
+    ['Trebuchet MS', 'italic', '700', ['Trebuchet MS Bold Italic', 'Trebuchet-BoldItalic'], 'LiberationSans-BoldItalic'],
+    ['Verdana', 'normal', '400', ['Verdana'], 'DejaVuSans'],
+    ['Verdana', 'normal', '700', ['Verdana Bold', 'Verdana-Bold'], 'DejaVuSans-Bold'],
+    ['Verdana', 'italic', '400', ['Verdana Italic', 'Verdana-Italic'], 'DejaVuSans-Oblique'],
+    ['Verdana', 'italic', '700', ['Verdana Bold Italic', 'Verdana-BoldItalic'], 'DejaVuSans-BoldOblique'],
+  ];
+
+  // A face loads when asked for (prepare, loadAllFaces) or when text first needs it, so a start waits
+  // only for the faces it draws with. Layout measures synchronously: a face not loaded by then is read at
+  // once (a synchronous request of the page's own file) and takes its declared face's place, so no text is
+  // ever measured, laid out or drawn with a stand-in face.
+  const faces = new Map();  // "family|style|weight" -> the one face declared for it, its file and descriptors
+  const checkedFonts = new Set();
+
+  function faceKey(family, style, weight) {
+    return family + '|' + style + '|' + weight;
+  }
+
+  function declareFaces() {
+    if (!global.document || !document.fonts || typeof FontFace !== 'function' || !scriptUrl) return;
+    const folder = new URL('fonts/', scriptUrl).href;
+    for (const [family, style, weight, localNames, file] of FACES) {
+      const address = folder + file + '.ttf';
+      const src = localNames.map((n) => 'local("' + n + '")')
+        .concat('url("' + address + '") format("truetype")').join(', ');
+      const face = new FontFace(family, src, { style, weight });
+      document.fonts.add(face);
+      faces.set(faceKey(family, style, weight), { face, address, family, style, weight });
+    }
+  }
+
+  // The CSS fonts the encoder writes: [italic ][bold ]<size>px "<family>".
+  function faceOf(cssFont) {
+    const m = /^(italic )?(bold )?[0-9.]+px "((?:[^"\\]|\\.)*)"$/.exec(cssFont);
+    if (!m) return null;
+    return faces.get(faceKey(m[3].replace(/\\(.)/g, '$1'), m[1] ? 'italic' : 'normal', m[2] ? '700' : '400'));
+  }
+
+  function readNow(address) {
+    try {
+      const request = new XMLHttpRequest();
+      request.open('GET', address, false);
+      request.overrideMimeType('text/plain; charset=x-user-defined');
+      request.send();
+      if (request.status !== 200 && request.status !== 0) return null;
+      const text = request.responseText;
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
+      return bytes;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function ensureFace(cssFont) {
+    if (checkedFonts.has(cssFont)) return;
+    checkedFonts.add(cssFont);
+    const entry = faceOf(cssFont);
+    if (!entry || entry.face.status === 'loaded') return;
+    const bytes = readNow(entry.address);
+    if (!bytes) {
+      console.error('UiRuntime: ' + entry.address + ' cannot be read; ' + cssFont + ' is measured without it');
+      return;
+    }
+    try {
+      const face = new FontFace(entry.family, bytes, { style: entry.style, weight: entry.weight });
+      document.fonts.delete(entry.face);
+      document.fonts.add(face);
+      entry.face = face;
+    } catch (e) {
+      console.error('UiRuntime: ' + entry.address + ' cannot be used: ' + e);
+      return;
+    }
+    // A drawing context keeps the face it resolved for a font: the next measure takes a fresh one.
+    measureCtx = null;
+    measureFont = '';
+  }
+
+  // The style sheet and the declared faces; no face is loaded yet.
   let ready = null;
   function whenReady() {
-    if (!ready) ready = loadStyles().then(loadFonts);
+    if (!ready) ready = loadStyles().then(declareFaces);
     return ready;
   }
 
-  function loadFonts() {
-    if (!global.document || !document.fonts || !document.fonts.load) return Promise.resolve();
-    const loads = [];
-    for (const family of FAMILIES) {
-      for (const style of ['normal', 'italic']) {
-        for (const weight of ['400', '700']) {
-          loads.push(document.fonts.load(style + ' ' + weight + ' 16px "' + family + '"').catch(() => []));
-        }
-      }
-    }
-    return Promise.all(loads).then(() => undefined);
+  function loadFace(entry) {
+    return entry.face.status === 'unloaded' ? entry.face.load().then(() => undefined, () => undefined)
+                                            : Promise.resolve();
+  }
+
+  // The style sheet, then the faces of the given CSS fonts, side by side: the faces a start draws with.
+  function prepare(cssFonts) {
+    return whenReady().then(() => Promise.all(cssFonts.map(faceOf).filter(Boolean).map(loadFace)))
+      .then(() => undefined);
+  }
+
+  // Every face, in the background: once they are in, no later text waits for a face to be read.
+  function loadAllFaces() {
+    return whenReady().then(() => Promise.all([...faces.values()].map(loadFace))).then(() => undefined);
   }
 
   // ---- brushes -------------------------------------------------------------------------------------
@@ -802,6 +921,8 @@
     fetchText,
     families: FAMILIES,
     get ready() { return whenReady(); },
+    prepare,
+    loadAllFaces,
     mount,
     apply,
     advance,

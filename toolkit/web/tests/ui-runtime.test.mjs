@@ -150,6 +150,34 @@ test('text lines are drawn where layout put them, at the line height it measured
   for (const line of r) assert.ok(Math.abs(line.w - line.measured) <= 1, `drawn ${line.w} vs measured ${line.measured}`);
 });
 
+test('faces load when asked for or when text first needs them, and text is never measured without its face', async () => {
+  // Faces with no local name, so the machine's own fonts cannot stand in.
+  const loaded = (c) => page.evaluate((css) => document.fonts.check(css), c);
+  assert.equal(await loaded('italic 16px "Arial Black"'), false, 'no face loads before it is asked for');
+  await page.evaluate(() => UiRuntime.prepare(['italic 16px "Arial Black"']));
+  assert.equal(await loaded('italic 16px "Arial Black"'), true, 'prepare loads the faces it is given');
+  assert.equal(await loaded('italic 16px "Tahoma"'), false, 'and no others');
+
+  // Measured at once, before anything loaded the face, and by a face of its own loaded from the same file.
+  const css = 'italic bold 20px "Tahoma"';
+  const text = 'Hello, world';
+  assert.equal(await loaded(css), false);
+  const [width, lh] = await page.evaluate(({ c, t }) => [UiRuntime.advance(c, t), UiRuntime.lineHeight(c)], { c: css, t: text });
+  const reference = await page.evaluate(async (t) => {
+    const face = new FontFace('Reference', 'url("libs/fonts/DejaVuSans-BoldOblique.ttf")', { style: 'italic', weight: '700' });
+    document.fonts.add(face);
+    await face.load();
+    const ctx = document.createElement('canvas').getContext('2d');
+    ctx.font = 'italic bold 20px "Reference"';
+    const w = ctx.measureText(t).width;
+    document.fonts.delete(face);
+    return w;
+  }, text);
+  assert.equal(width, reference, 'measured with the face itself');
+  assert.ok(lh >= 23 && lh <= 25, `line height ${lh}`);
+  assert.equal(await loaded(css), true, 'and the face stays for the text drawn');
+});
+
 // Dark pixels of a region of the page's screenshot, counted in the page (no image decoder here).
 async function inkIn(region) {
   const png = (await page.screenshot({ clip: region })).toString('base64');
