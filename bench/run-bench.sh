@@ -24,7 +24,7 @@ EMPTY=$BUILD/native/bench/BenchEmpty.ulx
 mkdir -p "$BUILD/wasm"
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 if [ ! -f "$BUILD/wasm/vm_bench.js" ] || [ -n "$(find "$ROOT/vm" "$ROOT/bench" \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) -newer "$BUILD/wasm/vm_bench.js")" ]; then
-    em++ -std=c++20 -O3 -fexceptions -I"$ROOT/vm" "$ROOT"/vm/*.cpp "$ROOT/bench/VmBench.cpp" \
+    em++ -std=c++20 -O3 -fwasm-exceptions -I"$ROOT/vm" "$ROOT"/vm/*.cpp "$ROOT/bench/VmBench.cpp" \
         -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0 -o "$BUILD/wasm/vm_bench.js" \
         >"$BUILD/wasm-build.log" 2>&1 || { tail -n 30 "$BUILD/wasm-build.log"; exit 1; }
 fi
