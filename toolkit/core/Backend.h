@@ -69,6 +69,9 @@ public:
     virtual bool IsDebuggerAttached() const = 0;
     // The browser's platform text (navigator.platform); headless gives "Headless".
     virtual std::string PlatformText() const = 0;
+    // A picture of the page's origin that is about to be drawn: the page may start loading it now, so
+    // that it is in when its node is. Only a hint; the headless backend records it.
+    virtual void PreloadImage(std::string_view url) = 0;
     // Fetches a text file of the page's origin; `done` runs on a later turn with the text, or with
     // none when the fetch failed.
     virtual void FetchText(std::string_view path, std::function<void(std::optional<std::string>)> done) = 0;

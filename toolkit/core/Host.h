@@ -99,6 +99,7 @@ public:
     bool IsDebuggerAttached() const { return backend_.IsDebuggerAttached(); }
     Size HostSize() const { return backend_.HostSize(); }
     void FocusHost() { backend_.FocusHost(); }
+    void PreloadImage(std::string_view url) { backend_.PreloadImage(url); }
 
     // The started timers and begun storyboards.
     TimerSchedule& Schedule() { return schedule_; }

@@ -46,6 +46,7 @@ public:
     bool IsDebuggerAttached() const override { return debugger_; }
     std::string PlatformText() const override { return "Headless"; }
     void FetchText(std::string_view path, std::function<void(std::optional<std::string>)> done) override;
+    void PreloadImage(std::string_view url) override { preloads_.emplace_back(url); }
 
     // --- test side ---
     // The pending wake-up time, if any.
@@ -66,6 +67,7 @@ public:
     };
     const std::vector<Navigation>& Navigations() const { return navigations_; }
     const std::vector<std::string>& WindowCalls() const { return windowCalls_; }
+    const std::vector<std::string>& Preloads() const { return preloads_; }
     int FullScreenToggles() const { return fullScreenToggles_; }
     int HostFocusCount() const { return hostFocusCount_; }
     void SetDebuggerAttached(bool v) { debugger_ = v; }
@@ -105,7 +107,7 @@ private:
     std::optional<double> wake_;
     std::map<std::string, std::string> storage_;
     bool storageAvailable_ = true;
-    std::vector<std::string> console_, alerts_, windowCalls_;
+    std::vector<std::string> console_, alerts_, windowCalls_, preloads_;
     std::vector<Navigation> navigations_;
     int fullScreenToggles_ = 0, hostFocusCount_ = 0;
     bool debugger_ = false;

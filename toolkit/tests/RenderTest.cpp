@@ -1,5 +1,6 @@
 #include "toolkit/core/ContentControl.h"
 #include "toolkit/core/Grid.h"
+#include "toolkit/core/Image.h"
 #include "toolkit/core/Rectangle.h"
 #include "toolkit/core/StackPanel.h"
 #include "toolkit/core/TextBlock.h"
@@ -190,4 +191,24 @@ TEST(Render, NamesCursorAndTextReachTheBackend) {
     label->SetText("Hints");
     app.RunPending();
     EXPECT_EQ(app.Backend().FindNode(label->Id())->Text.Lines.at(0).Spans.at(0).Text, "Hints");
+}
+
+TEST(Render, APictureIsAskedForWhenItsSourceIsSetBeforeItsNodeIsDrawn) {
+    HeadlessApp app({200, 200});
+    auto root = std::make_shared<Grid>();
+    app.Show(root);
+    // Set before the picture is in the tree (as pages build their art) and after; an empty source or
+    // the same source again asks for nothing.
+    auto early = std::make_shared<Image>();
+    early->SetSource("images/cover.jpg");
+    auto late = std::make_shared<Image>();
+    root->Children().Add(early);
+    root->Children().Add(late);
+    late->SetSource("images/page.jpg");
+    late->SetSource("images/page.jpg");
+    late->SetSource("");
+    EXPECT_EQ(app.Backend().Preloads(), (std::vector<std::string>{"images/cover.jpg", "images/page.jpg"}));
+    EXPECT_EQ(app.Backend().FindNode(late->Id()), nullptr) << "asked for before the turn draws the node";
+    app.RunPending();
+    EXPECT_EQ(app.Backend().FindNode(early->Id())->ImageSource, "images/cover.jpg");
 }

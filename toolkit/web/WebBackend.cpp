@@ -186,6 +186,10 @@ std::string WebBackend::PlatformText() const {
     return val::global("navigator")["platform"].as<std::string>();
 }
 
+void WebBackend::PreloadImage(std::string_view url) {
+    Runtime().call<void>("preloadImage", val(std::string(url)));
+}
+
 void WebBackend::FetchText(std::string_view path, std::function<void(std::optional<std::string>)> done) {
     const int request = nextFetch_++;
     fetches_.emplace(request, std::move(done));

@@ -46,6 +46,7 @@ public:
     bool IsDebuggerAttached() const override { return false; }
     std::string PlatformText() const override;
     void FetchText(std::string_view path, std::function<void(std::optional<std::string>)> done) override;
+    void PreloadImage(std::string_view url) override;
 
     // Entry points of the page's events (called through the bindings in WebBackend.cpp).
     void OnWake();

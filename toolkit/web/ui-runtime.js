@@ -908,6 +908,23 @@
     } catch (e) { /* not allowed here */ }
   }
 
+  // Pictures asked for ahead of their nodes: the page's cache hands them to the nodes' images later. Each
+  // is held until it has loaded (and is decoded), so that nothing drops it on the way.
+  const preloading = new Map();
+  const preloaded = new Set();
+  function preloadImage(url) {
+    if (!global.document || preloaded.has(url) || preloading.has(url)) return;
+    const img = new Image();
+    preloading.set(url, img);
+    const done = () => {
+      preloading.delete(url);
+      preloaded.add(url);
+    };
+    img.onload = () => (img.decode ? img.decode().then(done, done) : done());
+    img.onerror = done;
+    img.src = url;
+  }
+
   function fetchText(path, done) {
     fetch(path).then((r) => (r.ok ? r.text() : null)).catch(() => null).then((t) => done(t));
   }
@@ -919,6 +936,7 @@
     callWindowFunction,
     toggleFullScreen,
     fetchText,
+    preloadImage,
     families: FAMILIES,
     get ready() { return whenReady(); },
     prepare,

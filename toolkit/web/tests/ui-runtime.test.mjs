@@ -2,7 +2,7 @@
 // events the runtime hands back.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage } from './harness.mjs';
+import { launch, openPage, ORIGIN } from './harness.mjs';
 
 let browser;
 let page;
@@ -176,6 +176,25 @@ test('faces load when asked for or when text first needs them, and text is never
   assert.equal(width, reference, 'measured with the face itself');
   assert.ok(lh >= 23 && lh <= 25, `line height ${lh}`);
   assert.equal(await loaded(css), true, 'and the face stays for the text drawn');
+});
+
+test('a picture asked for ahead of its node loads once, and the node draws it from the page', async () => {
+  let requests = 0;
+  await page.route(ORIGIN + '/pictures/**', (route) => {
+    requests += 1;
+    return route.fulfill({ status: 200, contentType: 'image/svg+xml',
+      body: '<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="red"/></svg>' });
+  });
+  await page.evaluate(() => { UiRuntime.preloadImage('pictures/a.svg'); UiRuntime.preloadImage('pictures/a.svg'); });
+  await page.waitForFunction(() => performance.getEntriesByType('resource').some((e) => e.name.endsWith('/pictures/a.svg')));
+  await apply([['cl'], ['c', 1, 'img'], ['a', 1, 0, 0], ['b', 1, 0, 0, 10, 10], ['im', 1, 'pictures/a.svg']]);
+  const natural = await page.evaluate(async () => {
+    const img = UiRuntime.element(1);
+    if (!img.complete) await new Promise((done) => img.addEventListener('load', done, { once: true }));
+    return img.naturalWidth;
+  });
+  assert.equal(natural, 10);
+  assert.equal(requests, 1);
 });
 
 // Dark pixels of a region of the page's screenshot, counted in the page (no image decoder here).
