@@ -245,7 +245,8 @@
   }
 
   function ensureFace(cssFont) {
-    if (checkedFonts.has(cssFont)) return;
+    // Before the faces are declared (the page has not awaited ready) there is nothing to put in place yet.
+    if (faces.size === 0 || checkedFonts.has(cssFont)) return;
     checkedFonts.add(cssFont);
     const entry = faceOf(cssFont);
     if (!entry || entry.face.status === 'loaded') return;
