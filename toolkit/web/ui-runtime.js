@@ -33,10 +33,6 @@
   // ui.css sits beside this script; the page need not link it itself.
   const scriptUrl = global.document && document.currentScript ? document.currentScript.src : '';
 
-  // The families the player offers (their faces: FACES below).
-  const FAMILIES = ['Arial', 'Arial Black', 'Courier New', 'Georgia', 'Palatino Linotype', 'Tahoma',
-    'Times New Roman', 'Trebuchet MS', 'Verdana'];
-
   class UiNode {
     constructor(id, kind, el) {
       this.id = id;
@@ -911,16 +907,12 @@
 
   // Pictures asked for ahead of their nodes: the page's cache hands them to the nodes' images later. Each
   // is held until it has loaded (and is decoded), so that nothing drops it on the way.
-  const preloading = new Map();
-  const preloaded = new Set();
+  const preloads = new Map();  // url -> its image while loading, null once in
   function preloadImage(url) {
-    if (!global.document || preloaded.has(url) || preloading.has(url)) return;
+    if (!global.document || preloads.has(url)) return;
     const img = new Image();
-    preloading.set(url, img);
-    const done = () => {
-      preloading.delete(url);
-      preloaded.add(url);
-    };
+    preloads.set(url, img);
+    const done = () => preloads.set(url, null);
     img.onload = () => (img.decode ? img.decode().then(done, done) : done());
     img.onerror = done;
     img.src = url;
@@ -938,7 +930,8 @@
     toggleFullScreen,
     fetchText,
     preloadImage,
-    families: FAMILIES,
+    // The families the player offers.
+    families: [...new Set(FACES.map((face) => face[0]))],
     get ready() { return whenReady(); },
     prepare,
     loadAllFaces,
