@@ -18,10 +18,9 @@ namespace {
 using Storage::StorageHandler;
 
 constexpr std::string_view Separator = "|";
-constexpr std::string_view EscapedSeparator = "&#124;";
 // "&#" itself is escaped, so that a field holding the text "&#124;" does not read back as "|".
-constexpr std::string_view EscapeStart = "&#";
-constexpr std::string_view EscapedAmpersand = "&#38;";
+constexpr Helpers::Text::Replacement ToParams[] = {{"&#", "&#38;#"}, {Separator, "&#124;"}};
+constexpr Helpers::Text::Replacement FromParams[] = {{"&#124;", Separator}, {"&#38;", "&"}};
 
 std::optional<std::string>& DirState() {
     static std::optional<std::string> dir;
@@ -39,27 +38,12 @@ StorageProbe& Probe() {
 }
 
 std::string ToParam(std::string_view text) {
-    const std::string escapes = Helpers::Text::ReplaceAll(std::string(text), EscapeStart, "&#38;#");
-    return Helpers::Text::ReplaceAll(escapes, Separator, EscapedSeparator);
+    return Helpers::Text::ReplaceEach(text, ToParams);
 }
 
 // One pass from left to right, so that an escape that a decoded "&" forms is not decoded again.
 std::string FromParam(std::string_view text) {
-    std::string plain;
-    plain.reserve(text.size());
-    while (!text.empty()) {
-        if (text.starts_with(EscapedSeparator)) {
-            plain += Separator;
-            text.remove_prefix(EscapedSeparator.size());
-        } else if (text.starts_with(EscapedAmpersand)) {
-            plain += '&';
-            text.remove_prefix(EscapedAmpersand.size());
-        } else {
-            plain += text.front();
-            text.remove_prefix(1);
-        }
-    }
-    return plain;
+    return Helpers::Text::ReplaceEach(text, FromParams);
 }
 
 // 32 random lower-case hexadecimal digits in groups of 8-4-4-4-12 (a version 4 GUID).

@@ -94,6 +94,25 @@ std::string Text::ReplaceAll(std::string_view text, std::string_view from, std::
     return result;
 }
 
+std::string Text::ReplaceEach(std::string_view text, std::span<const Replacement> replacements) {
+    std::string result;
+    result.reserve(text.size());
+    while (!text.empty()) {
+        const auto match =
+            std::find_if(replacements.begin(), replacements.end(), [text](const Replacement& r) {
+                return !r.first.empty() && text.starts_with(r.first);
+            });
+        if (match == replacements.end()) {
+            result += text.front();
+            text.remove_prefix(1);
+            continue;
+        }
+        result.append(match->second);
+        text.remove_prefix(match->first.size());
+    }
+    return result;
+}
+
 std::string Text::ToLowerAscii(std::string_view text) {
     std::string result(text);
     std::transform(result.begin(), result.end(), result.begin(), Lower);

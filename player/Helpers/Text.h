@@ -1,7 +1,9 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Morvanel::UI::Helpers {
@@ -19,6 +21,11 @@ public:
     // Every non-overlapping occurrence, left to right, in one pass: what a replacement puts in is not
     // searched again, so a replacement that contains its pattern ends. An empty `from` changes nothing.
     static std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+    // Several patterns (from, to) in one pass, left to right: at each place the first pattern of the
+    // list that starts there is replaced, and nothing put in is read again. So an escape and the
+    // escaping of its own lead character undo each other exactly.
+    using Replacement = std::pair<std::string_view, std::string_view>;
+    static std::string ReplaceEach(std::string_view text, std::span<const Replacement> replacements);
     // ASCII letters lowered; other bytes (UTF-8 sequences included) unchanged, whatever the locale.
     static std::string ToLowerAscii(std::string_view text);
     // ASCII case-insensitive equality.

@@ -11,12 +11,17 @@ using Helpers::Text;
 
 namespace {
 
+// "&" leads every escape and is escaped itself, so any value reads back as it was set. A value
+// stored before that ("&" as it stood) reads as before: only the three escapes are turned back.
+constexpr Text::Replacement Escapes[] = {{"&", "&26;"}, {"#", "&23;"}, {"=", "&3D;"}};
+constexpr Text::Replacement Unescapes[] = {{"&26;", "&"}, {"&23;", "#"}, {"&3D;", "="}};
+
 std::string Escape(std::string_view value) {
-    return Text::ReplaceAll(Text::ReplaceAll(std::string(value), "#", "&23;"), "=", "&3D;");
+    return Text::ReplaceEach(value, Escapes);
 }
 
 std::string Unescape(std::string_view stored) {
-    return Text::ReplaceAll(Text::ReplaceAll(std::string(stored), "&3D;", "="), "&23;", "#");
+    return Text::ReplaceEach(stored, Unescapes);
 }
 
 auto FindKey(std::vector<std::pair<std::string, std::string>>& pairs, std::string_view key) {

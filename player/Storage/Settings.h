@@ -9,9 +9,10 @@ namespace Morvanel::UI::Storage {
 
 // The preference store: key/value pairs in the one file "VellamoreSettings", written as
 // key + "=" + value + "#" per pair. Loaded on first use, rewritten whole on every Set.
-// Inside values "#" is stored as "&23;" and "=" as "&3D;" (without the latter a value holding
-// "=" would not read back at the next start). A file that cannot be read is not taken for an empty
-// one: changes then stay in memory, and are written over the file's pairs once it can be read.
+// Inside values "#" is stored as "&23;", "=" as "&3D;" (without it a value holding "=" would not
+// read back at the next start) and "&" as "&26;" (so a value holding an escape reads back as set). A file
+// that cannot be read is not taken for an empty one: changes then stay in memory, and are written over the
+// file's pairs once it can be read.
 class Settings {
 public:
     static constexpr std::string_view FileName = "VellamoreSettings";

@@ -24,6 +24,18 @@ TEST(TextTest, ReplaceAllDoesNotRescanReplacements) {
     EXPECT_EQ(Text::ReplaceAll("", "a", "b"), "");
 }
 
+TEST(TextTest, ReplaceEachTakesThePatternsInOnePass) {
+    const Text::Replacement escape[] = {{"&", "&26;"}, {"#", "&23;"}};
+    const Text::Replacement unescape[] = {{"&26;", "&"}, {"&23;", "#"}};
+    EXPECT_EQ(Text::ReplaceEach("a#&23;", escape), "a&23;&26;23;");
+    EXPECT_EQ(Text::ReplaceEach("a&23;&26;23;", unescape), "a#&23;");
+    // Where two patterns start at one place, the first of the list wins.
+    const Text::Replacement longFirst[] = {{"ab", "1"}, {"a", "2"}};
+    EXPECT_EQ(Text::ReplaceEach("aab", longFirst), "21");
+    EXPECT_EQ(Text::ReplaceEach("", escape), "");
+    EXPECT_EQ(Text::ReplaceEach("plain", {}), "plain");
+}
+
 TEST(TextTest, TrimAndCase) {
     EXPECT_EQ(Text::Trim(" \t key \r\n"), "key");
     EXPECT_EQ(Text::Trim("\f\v key\v\f"), "key");

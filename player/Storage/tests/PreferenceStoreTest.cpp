@@ -74,6 +74,22 @@ TEST_F(PreferenceStoreTest, StoredEscapeReadsAsHash) {
     EXPECT_EQ(Settings::Get("K"), "a#b");
 }
 
+// Every value reads back as it was set, also one that holds the escapes themselves; values stored
+// before "&" was escaped read as they did.
+TEST_F(PreferenceStoreTest, EveryValueRoundTripsAcrossAStart) {
+    const std::vector<std::string> values{"&23;", "&3D;", "a&26;b", "&&23;;", "#&=", "&", "Tom & Jerry=1#2"};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        Settings::Set("K" + std::to_string(i), values[i]);
+    Settings::Unload();
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(Settings::Get("K" + std::to_string(i)), values[i]);
+}
+
+TEST_F(PreferenceStoreTest, ValuesStoredBeforeTheAmpersandWasEscapedReadAsBefore) {
+    StoreFile("Demographic=Tom & Jerry|&3D;|&23;|x&y#");
+    EXPECT_EQ(Settings::Get("Demographic"), "Tom & Jerry|=|#|x&y");
+}
+
 TEST_F(PreferenceStoreTest, EqualsInValuesSurvivesTheNextStart) {
     Settings::Set("Demographic", "a=b|c");
     Settings::Set("Plain", "x");
