@@ -331,14 +331,17 @@ void Story::CompleteRestore() {
         try {
             std::optional<std::vector<std::uint8_t>> state =
                 Storage::StorageHandler::ReadBinaryFile(saveFile_->BinaryStoryFilePath());
-            if (state && !state->empty()) {
+            if (!state || state->empty()) {
+                Helpers::Console::WriteLine("[VEA] Restore: no binary data found");
+            } else if (saveFile_->IsDamaged()) {
+                // Its row says it cannot be restored: its state would come back without its book.
+                Helpers::Console::WriteLine("[VEA] Restore refused: the saved game is damaged");
+            } else {
                 // Only a state the engine takes rebuilds the book; that step is queued while the engine
                 // restores, so it runs before the restored story's first output is shown.
                 stream = std::make_shared<RestoringStream>(std::move(*state), [this, record = *saveFile_] {
                     Queue([this, record] { RestoreUiState(record); });
                 });
-            } else {
-                Helpers::Console::WriteLine("[VEA] Restore: no binary data found");
             }
         } catch (const std::exception& e) {
             Helpers::Console::WriteLine(std::string("[VEA] Restore failed: ") + e.what());

@@ -194,6 +194,31 @@ TEST_F(SaveRestoreTest, ARecordWithoutItsStateIsRefusedWithItsLine) {
     EXPECT_TRUE(Logged("[VEA] Restore: no binary data found"));
 }
 
+// A record whose text lost its fields is listed as damaged; pressing its row refuses the restore, as
+// its text says, though its state is still there: the game and its book stay as they were.
+TEST_F(SaveRestoreTest, ADamagedRowRefusesTheRestore) {
+    StartAtTheCommandLine();
+    SaveAs("Quay");
+    const Entities::SaveFile record = Entities::SaveFile::SaveFiles().at(0);
+    Storage::StorageHandler::WriteTextFile(record.RecordFilePath(), "cut|short");
+    Play("north");
+    const std::string location = Current::Game::Location;
+    const std::string transcript = Current::Game::GameState().LumoXml();
+    Type("restore");
+    ASSERT_TRUE(RestoreDialog().IsShown());
+    ASSERT_THAT(RestoreDialog().Frame().Rows, SizeIs(1));
+    const auto& row = RestoreDialog().Frame().Rows.front();
+    ASSERT_TRUE(row->Record().IsDamaged());
+    ClickOn(row->MainButton());
+    ASSERT_TRUE(ReachLine());
+    EXPECT_THAT(SaidSince(transcript.size()), HasSubstr("Restore failed."));
+    EXPECT_TRUE(Current::Game::GameState().LumoXml().starts_with(transcript));
+    EXPECT_EQ(Current::Game::Location, location);
+    EXPECT_TRUE(Logged("[VEA] Restore refused: the saved game is damaged"));
+    EXPECT_FALSE(RestoreDialog().IsShown());
+    EXPECT_FALSE(Story().WaitControl().IsWanted());
+}
+
 TEST_F(SaveRestoreTest, CancelledDialogsRefuseAndTakeTheWaitDown) {
     StartAtTheCommandLine();
     std::size_t from = Said();
