@@ -144,6 +144,8 @@ void Input::OnKeyDown(toolkit::KeyEventArgs& e) {
     if (e.Key == Keys::F11)
         if (auto* host = toolkit::Host::TryCurrent()) host->ToggleFullScreen();
     if (e.Key != Keys::Enter && !isSingleCharMode_) return;
+    // A modifier alone is half of a key still to come (a capital, the glossary's Ctrl): no answer.
+    if (isSingleCharMode_ && Keys::IsModifier(e.Key)) return;
     e.Handled = true;
     if (InputEntered.Empty()) return;
     AddHistory(tbInput_->Text());

@@ -353,6 +353,31 @@ TEST_F(StoryTest, SaveTypedWhileAKeyIsWantedIsNotTakenForTheKeyAndGoesToTheNextL
     EXPECT_FALSE(Story().IsEnded());
 }
 
+// At the story's Y/N question a modifier pressed alone (reaching for a capital, or for the glossary
+// key) answers nothing; the key that follows does.
+TEST_F(StoryTest, ALoneModifierKeyDoesNotAnswerAKeyRequest) {
+    Start();
+    ASSERT_TRUE(BeginGame());
+    ASSERT_TRUE(ReachLine());
+    Type("quit");
+    ASSERT_EQ(Story().PendingRequest(), VM::EngineRequest::KeyWanted);
+    ASSERT_TRUE(Story().InputControl().IsSingleCharMode());
+    // An answer the story does not take makes it ask again: the text would grow.
+    const std::string asked = StoryText();
+    for (const int key : {toolkit::Keys::Shift, toolkit::Keys::Control, toolkit::Keys::Alt,
+                          toolkit::Keys::CapsLock, toolkit::Keys::Meta, toolkit::Keys::AltGraph}) {
+        app_.Key(key);
+        Settle();
+        ASSERT_EQ(Story().PendingRequest(), VM::EngineRequest::KeyWanted) << key;
+        EXPECT_TRUE(Story().InputControl().IsSingleCharMode()) << key;
+        EXPECT_EQ(StoryText(), asked) << key;
+    }
+    app_.Key(toolkit::Keys::N);
+    Settle();
+    EXPECT_FALSE(Story().IsEnded());
+    EXPECT_EQ(Story().PendingRequest(), VM::EngineRequest::LineWanted);
+}
+
 TEST_F(StoryTest, ALongReplyPausesBehindMoreAndAReleasedKeyContinuesIt) {
     Start();
     ASSERT_TRUE(BeginGame());

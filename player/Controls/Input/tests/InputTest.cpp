@@ -111,6 +111,8 @@ TEST_F(InputTest, SingleKeyAnswers) {
     }
     entered_.clear();
     app_.Key(Up);
+    for (const int modifier : {toolkit::Keys::Shift, toolkit::Keys::Control, toolkit::Keys::Alt})
+        app_.Key(modifier);
     EXPECT_TRUE(entered_.empty());
 }
 
