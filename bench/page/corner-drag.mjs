@@ -1,5 +1,6 @@
 // Benchmark (not a test): script + wasm time of one 10 ms step of a corner drag on the real book in
-// Chromium, and of one 10 ms tick of the automatic page turn. A step is the pointer move (the event's
+// Chromium, and of a whole automatic page turn (Page Down: the key's handler and every dispatcher wake
+// of its animation, until the book is at rest). A step is the pointer move (the event's
 // handler, which redraws the curl in the wasm) plus the dispatcher turns it wakes before the next step
 // (layout and the batch of DOM operations). Goal: no step over 16 ms of script time.
 //   node bench/page/corner-drag.mjs        (STEPS=300; VELLAMORE_BUNDLE_SERVER defaults to build/e2e/bundle_server)
@@ -11,8 +12,13 @@ const STEPS = Number(process.env.STEPS || 300);
 // In the page: times every wake of the dispatcher and every batch applied to the DOM.
 function instrument() {
   const rt = window.UiRuntime;
-  window.benchClock = { wake: 0, apply: 0, wakes: 0, ticks: [] };
+  window.benchClock = { wake: 0, apply: 0, wakes: 0, ticks: [], key: 0 };
   const clock = window.benchClock;
+  // The page's key listener sits on the document: the window's capture listener runs before it, the
+  // window's bubbling listener after it.
+  let keyStart = 0;
+  window.addEventListener('keydown', () => { keyStart = performance.now(); }, { capture: true });
+  window.addEventListener('keydown', () => { clock.key += performance.now() - keyStart; });
   const schedule = rt.schedule;
   rt.schedule = (fn, delay) => schedule(() => {
     const t = performance.now();
@@ -20,7 +26,7 @@ function instrument() {
     const spent = performance.now() - t;
     clock.wake += spent;
     clock.wakes += 1;
-    clock.ticks.push(spent);
+    clock.ticks.push({ at: t, spent });
   }, delay);
   const apply = rt.apply;
   rt.apply = (batch) => {
@@ -71,18 +77,28 @@ await withBrowser(async (server, browser) => {
   await page.waitForTimeout(1000);
   const steps = await page.evaluate(drag, { x0: right.x + right.w - 3, y0: right.y + right.h - 3, w: right.w,
     h: right.h, steps: STEPS });
-  // The automatic turn of Page Down: every 10 ms tick of its animation.
+  // The automatic turn of Page Down, whole: from the key until no wake for 300 ms (at most 5 s).
   await page.waitForTimeout(1000);
-  await page.evaluate(() => { window.benchClock.ticks = []; });
+  await page.evaluate(() => { window.benchClock.ticks = []; window.benchClock.key = 0; });
+  const pressed = await page.evaluate(() => performance.now());
   await page.keyboard.press('PageDown');
-  await page.waitForTimeout(800);
-  const ticks = await page.evaluate(() => window.benchClock.ticks);
+  for (let quiet = 0, waited = 0; quiet < 300 && waited < 5000; waited += 100) {
+    await page.waitForTimeout(100);
+    const last = await page.evaluate(() => window.benchClock.ticks.at(-1)?.at ?? 0);
+    quiet = (await page.evaluate(() => performance.now())) - Math.max(last, pressed);
+  }
+  const turn = await page.evaluate(() => window.benchClock);
+  const ticks = turn.ticks.map((t) => t.spent);
+  const turnTotal = turn.key + ticks.reduce((a, b) => a + b, 0);
+  const turnSpan = turn.ticks.length ? turn.ticks.at(-1).at + turn.ticks.at(-1).spent - pressed : 0;
   console.log(`corner drag on the book, one 10 ms step (pointer move + the dispatcher turns it wakes), ` +
     `${steps.length} steps after ${warm.length} warm-up steps:`);
   console.log(`  script+wasm per step: ${formatStats(stats(steps.map((s) => s.total)))} (goal: no step over 16 ms)`);
   console.log(`  the move's handler alone: ${formatStats(stats(steps.map((s) => s.handler)))}`);
   console.log(`  of which applying DOM batches: ${formatStats(stats(steps.map((s) => s.apply)))}`);
-  console.log(`automatic turn (Page Down), per dispatcher wake: ${formatStats(stats(ticks))}`);
+  console.log(`automatic turn (Page Down), whole: script+wasm ${turnTotal.toFixed(2)} ms in ${ticks.length} wakes` +
+    ` over ${turnSpan.toFixed(0)} ms (the key's handler ${turn.key.toFixed(2)} ms)`);
+  console.log(`  per dispatcher wake: ${formatStats(stats(ticks))}`);
   if (player.errors.length) console.log('page errors:', player.errors);
   await player.close();
 });

@@ -95,11 +95,12 @@ protected:
     }
 
     // Sections named S0 (oldest) ... with the given heights; a height of 0 makes a page break.
-    std::vector<HistorySection> Sections(const std::vector<double>& heights) {
+    // Numbered from `first` on.
+    std::vector<HistorySection> Sections(const std::vector<double>& heights, std::size_t first = 0) {
         std::vector<HistorySection> sections;
         for (std::size_t i = 0; i < heights.size(); ++i) {
             auto grid = std::make_shared<toolkit::Grid>();
-            grid->SetName("S" + std::to_string(i));
+            grid->SetName("S" + std::to_string(first + i));
             sections.push_back({heights[i] == 0, heights[i], grid});
         }
         return sections;
@@ -261,6 +262,79 @@ TEST_F(BackPagesTest, WithoutAContentsPageNoPageIsAdded) {
     book_->pages.erase(book_->pages.begin() + 2);
     pager_->Do(Sections({300, 300, 300}));
     EXPECT_TRUE(pager_->Pages().empty());
+}
+
+// The placement as a reader sees it, from the rules alone: newest first, the story page's span
+// skipped, a page per P (447) pixels or page break, bottom-aligned by a spacer past 17 pixels, and past
+// the page limit blank pages. One entry per page of the list, top to bottom, as Shown writes them.
+std::vector<std::vector<std::string>> ExpectedPages(const std::vector<double>& heights, int maxPages) {
+    const double P = BackPages::PageHeight();
+    std::vector<std::vector<std::string>> pages(1);
+    double running = 0;
+    bool placing = false;
+    bool limit = false;
+    int finished = 0;
+    const auto finish = [&](std::vector<std::string>& page) {
+        if (P - running > BackPages::SpacerThreshold)
+            page.insert(page.begin(), "gap:" + std::to_string(static_cast<int>(P - running)));
+    };
+    for (std::size_t i = heights.size(); i-- > 0;) {
+        const double allowed = placing ? P : P + BackPages::FirstSpanExtra;
+        if (heights[i] == 0 || running + heights[i] > allowed) {
+            if (placing) {
+                finish(pages.back());
+                pages.emplace_back();
+                if (maxPages > 0 && ++finished >= maxPages) limit = true;
+            }
+            running = 0;
+            placing = true;
+        }
+        running += heights[i];
+        if (!limit && placing) pages.back().insert(pages.back().begin(), "S" + std::to_string(i));
+        if (limit && pages.back().empty()) pages.back().push_back("text");
+    }
+    finish(pages.back());
+    return pages;
+}
+
+TEST_F(BackPagesTest, ALongSessionReadsPageByPageAsTheRulesPlaceIt) {
+    pager_->Do(Sections({100}));
+    book_->ShowSheetOf("Story");
+    // Lines, headlines, art blocks and now and then a page break, a few sections a batch.
+    std::vector<double> heights;
+    std::vector<HistorySection> all;
+    std::uint32_t seed = 26;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 16) % n;
+    };
+    const double kinds[] = {17, 17, 17, 19, 34, 51, 120, 17, 19, 0};
+    const auto check = [&](int maxPages, const std::string& where) {
+        const auto expected = ExpectedPages(heights, maxPages);
+        ASSERT_GE(pager_->Pages().size(), expected.size()) << where;
+        for (std::size_t p = 0; p < pager_->Pages().size(); ++p)
+            ASSERT_EQ(Shown(pager_->Pages()[p]), p < expected.size() ? expected[p] : Shows{})
+                << where << ", page " << p << " of " << pager_->Pages().size();
+    };
+    for (int batch = 0; batch < 400; ++batch) {
+        std::vector<double> added;
+        for (std::uint32_t k = 0, n = 1 + next(4); k < n; ++k)
+            added.push_back(kinds[next(std::size(kinds))] * (next(8) == 0 ? 3 : 1));
+        const auto sections = Sections(added, heights.size());
+        heights.insert(heights.end(), added.begin(), added.end());
+        all.insert(all.end(), sections.begin(), sections.end());
+        pager_->Do(all);
+        check(BackPages::StorySpreadPages, "batch " + std::to_string(batch) + " at the story spread");
+        if (batch % 97 == 96) {
+            // The reader pages back sheet by sheet to the contents page, then returns to the story.
+            while (book_->IdAt(2 * book_->sheet + 1) != "TOC") {
+                book_->ShowSheet(book_->sheet - 1);
+                check(0, "batch " + std::to_string(batch) + " paging back, sheet " +
+                             std::to_string(book_->sheet));
+            }
+            book_->ShowSheetOf("Story");
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,119 @@
+// Shared by the page benchmarks that time whole turns: a clock in the page that splits a turn into
+// its C++ side (the wasm's time in the key handlers and the dispatcher wakes) and its DOM side (the
+// batches applied to the DOM), counts the render operations, and reads the wasm memory.
+
+// Init script (page.addInitScript): keeps the module's memory and times the key handlers.
+export function instrumentTurns() {
+  const clock = { active: false, cpp: 0, dom: 0, ops: 0, byCode: {}, wrapped: false, memoryObject: null };
+  window.turnClock = clock;
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = async (...args) => {
+    const result = await instantiate.apply(WebAssembly, args);
+    const instance = result.instance || result;
+    clock.memoryObject = Object.values(instance.exports).find((e) => e instanceof WebAssembly.Memory) || null;
+    return result;
+  };
+  clock.memory = () => (clock.memoryObject ? clock.memoryObject.buffer.byteLength : NaN);
+  // The page's own key listener sits on the document: the window's capture listener runs before it
+  // and the window's bubbling listener after it.
+  let keyStart = 0;
+  for (const type of ['keydown', 'keyup']) {
+    window.addEventListener(type, () => { keyStart = performance.now(); }, { capture: true });
+    window.addEventListener(type, () => { if (clock.active) clock.cpp += performance.now() - keyStart; });
+  }
+  // Once the runtime is up: every wake of the dispatcher and every batch.
+  clock.wrap = () => {
+    if (clock.wrapped) return;
+    clock.wrapped = true;
+    const rt = window.UiRuntime;
+    const schedule = rt.schedule;
+    rt.schedule = (fn, delay) => schedule(() => {
+      const t = performance.now();
+      fn();
+      if (clock.active) clock.cpp += performance.now() - t;
+    }, delay);
+    const apply = rt.apply;
+    rt.apply = (batch) => {
+      const t = performance.now();
+      apply(batch);
+      const spent = performance.now() - t;
+      if (!clock.active) return;
+      // The counting is left out of both sides.
+      const counted = performance.now();
+      const text = typeof batch === 'string' ? batch : JSON.stringify(batch);
+      for (const m of text.matchAll(/\["([a-z]{1,2})",/g)) {
+        clock.ops += 1;
+        clock.byCode[m[1]] = (clock.byCode[m[1]] || 0) + 1;
+      }
+      clock.dom += spent;
+      clock.cpp -= spent + (performance.now() - counted);
+    };
+  };
+}
+
+// In the page: plays the commands one after the other as a reader does (the line typed into the
+// command line, Enter, Space at each "<More>"), each turn timed from Enter until the command line
+// stands below the echo again and the text has stopped scrolling. Returns one record per turn.
+async function playInPage(commands) {
+  const clock = window.turnClock;
+  clock.wrap();
+  const shown = (e) => e && e.checkVisibility({ checkOpacity: true, checkVisibilityCSS: true });
+  const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
+  const key = (target, keyCode, key) => {
+    for (const type of ['keydown', 'keyup']) {
+      const ev = new KeyboardEvent(type, { key, code: key, bubbles: true, cancelable: true });
+      Object.defineProperty(ev, 'keyCode', { get: () => keyCode });
+      target.dispatchEvent(ev);
+    }
+  };
+  const commandLine = () => [...document.querySelectorAll('[data-name="_tbInput"]')].filter(shown).pop();
+  const out = [];
+  for (const command of commands) {
+    const start = performance.now();
+    for (let box = commandLine(); !box; box = commandLine()) {
+      if (performance.now() - start > 20000) throw new Error('no command line');
+      await frame();
+    }
+    const box = commandLine();
+    const input = box.tagName === 'INPUT' || box.tagName === 'TEXTAREA' ? box : box.querySelector('input,textarea');
+    input.value = command;
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+    // The echo to wait for is a line drawn after Enter (the same command may be on view from before).
+    for (const l of document.querySelectorAll('.ui-line')) l.benchOld = true;
+    Object.assign(clock, { active: true, cpp: 0, dom: 0, ops: 0, byCode: {} });
+    key(input, 13, 'Enter');
+    let doneAt = 0;
+    let restingTop = null;
+    let restingSince = 0;
+    const enter = performance.now();
+    for (;;) {
+      await frame();
+      const now = performance.now();
+      if (now - enter > 30000) throw new Error(`turn "${command}" did not end`);
+      const line = commandLine();
+      const more = [...document.querySelectorAll('.ui-line')].some((l) => l.textContent === '<More>' && shown(l));
+      if (more) {
+        key(document.activeElement || document.body, 32, ' ');
+        continue;
+      }
+      if (!doneAt && line) {
+        const echo = [...document.querySelectorAll('.ui-line')].filter((l) => !l.benchOld &&
+          l.textContent === '>' + command && shown(l)).pop();
+        if (echo && line.getBoundingClientRect().top > echo.getBoundingClientRect().top) doneAt = now;
+      }
+      // Done once the text has come to rest: the story's column unmoved for 120 ms (a scroll step is 50 ms).
+      const top = [...document.querySelectorAll('[data-name="ContentPanel"]')].filter(shown)
+        .map((p) => p.getBoundingClientRect().top).pop();
+      if (top !== restingTop) [restingTop, restingSince] = [top, now];
+      if (doneAt && now - restingSince > 120) break;
+    }
+    clock.active = false;
+    out.push({ command, cpp: clock.cpp, dom: clock.dom, ops: clock.ops, byCode: clock.byCode,
+      drawn: doneAt - enter, memory: clock.memory() });
+  }
+  return out;
+}
+
+export function playTurns(page, commands) {
+  return page.evaluate(playInPage, commands);
+}
