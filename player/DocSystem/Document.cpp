@@ -43,13 +43,17 @@ LumoXmlElementCollection& Document::AddLumoXml(std::string_view markup) {
             markup, Settings::BookPageInnerInnerContentWidth + Settings::AdditionalWidthForTextLines);
     }
     LumoXmlElementCollection& collection = *lumoXmlElements_;
+    const std::size_t first = sections_->size();
     while (!collection.Empty()) {
         auto section = std::make_shared<Section>(services_);
         section->Process(collection);
         if (section->Type() == SectionType::Content && section->IsEmpty()) continue;
         sections_->push_back(std::move(section));
     }
-    if (links_.HistoryPages) links_.HistoryPages(*sections_);
+    if (links_.HistoryPages) {
+        links_.HistoryPages(std::span(*sections_).subspan(first), historyFeed_);
+        historyFeed_ = HistoryFeed::Continue;
+    }
     storyPage_.Do(sections_);
     return collection;
 }
@@ -169,6 +173,7 @@ void Document::ClearAll() {
     // The old text leaves the story page too, or the replay would be laid out below it.
     storyPage_.Clear();
     sections_->clear();
+    historyFeed_ = HistoryFeed::Restart;
     // The replay is parsed as a new text: no bold, italic or glossary state of the old one carries over.
     lumoXmlElements_.reset();
 }

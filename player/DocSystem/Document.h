@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,7 @@ namespace Morvanel::UI::DocSystem {
 class Document {
 public:
     enum class InputTypes : std::int32_t { Normal = 0, KeyPress = 1 };
+    enum class HistoryFeed { Continue, Restart };
 
     struct TopicListEventArgs {
         LumoXmlElementTopicList TopicList;
@@ -31,8 +33,9 @@ public:
 
     // What the document hands to the rest of the book. Each part may be missing.
     struct Links {
-        // The history pages' pager, run with the whole list after every batch.
-        std::function<void(const SectionCollection&)> HistoryPages;
+        // The history pages' pager, run after every batch with the batch's sections; Restart when the
+        // list has begun again since (a restored game's replay), so those are the whole text.
+        std::function<void(std::span<const std::shared_ptr<Section>>, HistoryFeed)> HistoryPages;
         // The notes dialog's collection (a line's "*" note, from the "*" on).
         std::function<void(const std::string&)> AddNotes;
         // The hints of the story-aid page.
@@ -112,6 +115,7 @@ private:
     bool lineRequested_ = false;
     bool keyRequested_ = false;
     bool topicListWanted_ = false;
+    HistoryFeed historyFeed_ = HistoryFeed::Continue;
     std::optional<LumoXmlElementTopicList> topics_;
     toolkit::Event<CommandLine&, const InputEventArgs&>::Token inputToken_ = 0;
 };

@@ -143,13 +143,17 @@ void Story::LinkBook() {
     DocSystem::Document::Links links;
     links.AddHints = [&aid](const std::string& hints) { aid.AddHints(hints); };
     links.AddNotes = [book = book_.get()](const std::string& note) { book->NotesDialog().AddNotes(note); };
-    links.HistoryPages = [book = book_.get()](const DocSystem::SectionCollection& sections) {
+    links.HistoryPages = [book = book_.get()](std::span<const std::shared_ptr<DocSystem::Section>> sections,
+                                              DocSystem::Document::HistoryFeed feed) {
         std::vector<DocSystem::HistorySection> history;
         history.reserve(sections.size());
         for (const auto& section : sections)
             history.push_back({section->Type() == DocSystem::SectionType::PageBreak, section->Height(),
                                section->HostGrid()});
-        book->History().Do(std::move(history));
+        if (feed == DocSystem::Document::HistoryFeed::Restart)
+            book->History().Do(std::move(history));
+        else
+            book->History().Add(std::move(history));
     };
     document.SetLinks(std::move(links));
 }

@@ -5,6 +5,10 @@
 #include "Current/Settings.h"
 #include "toolkit/core/Rectangle.h"
 #include "toolkit/core/StackPanel.h"
+#include "toolkit/core/TextBlock.h"
+
+#include <iterator>
+#include <utility>
 
 namespace Morvanel::UI::DocSystem {
 
@@ -20,41 +24,100 @@ double BackPages::PageHeight() {
     return Settings::BookPageInnerInnerContentHeight - 10;
 }
 
+namespace {
+
+// The fill of a page whose content is not known (its sections belong to a list given before).
+constexpr double UnknownGap = -1;
+
+} // namespace
+
 void BackPages::Do(std::vector<HistorySection> sections) {
+    sections_ = std::move(sections);
+    for (auto& fill : fills_)
+        fill.Gap = UnknownGap;
+    Refresh();
+}
+
+void BackPages::Add(std::vector<HistorySection> added) {
+    sections_.insert(sections_.end(), std::make_move_iterator(added.begin()),
+                     std::make_move_iterator(added.end()));
+    Refresh();
+}
+
+void BackPages::Refresh() {
     maxPages_ = leftPageID_ == "Story" ? StorySpreadPages : Settings::MaxBackPages;
     if (!hasInit_) {
         hasInit_ = true;
         pageTurned_ = book_.PageTurned().Connect([this](int left, int right) { OnPageTurned(left, right); });
     }
-    sections_ = std::move(sections);
-    // Pages the book has taken away (no longer "BackPage") are forgotten; the others are emptied.
-    std::erase_if(bookPages_, [](const auto& page) { return page->PageID() != "BackPage"; });
-    for (const auto& page : bookPages_)
-        if (auto* panel = Panel(page.get())) panel->Children().Clear();
+    // Pages the book has taken away (no longer "BackPage") are forgotten.
+    for (std::size_t i = bookPages_.size(); i-- > 0;) {
+        if (bookPages_[i]->PageID() == "BackPage") continue;
+        bookPages_.erase(bookPages_.begin() + static_cast<std::ptrdiff_t>(i));
+        fills_.erase(fills_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
     placing_ = true;
-    Place();
+    std::size_t aligned = 0;
+    const std::vector<PageFill> placement = Placement(aligned);
+    while (bookPages_.size() < placement.size() && AddPage())
+        AddPage();
+    // Every page that changes is emptied first: its sections may go to another changed page.
+    std::vector<std::pair<std::size_t, PageFill>> changed;
+    for (std::size_t i = 0; i < bookPages_.size(); ++i) {
+        const PageFill wanted = i < placement.size() ? placement[i] : PageFill{};
+        PageFill& fill = fills_[i];
+        if (fill == wanted) continue;
+        auto* panel = Panel(bookPages_[i].get());
+        if (!panel) continue;
+        const bool blankBoth =
+            fill.Blank && wanted.Blank && fill.First == fill.End && wanted.First == wanted.End;
+        if (blankBoth && fill.Gap > 0 && wanted.Gap > 0) {
+            // A blank page only moves its spacer.
+            if (auto* spacer = dynamic_cast<toolkit::Rectangle*>(panel->Children()[0].get())) {
+                spacer->SetHeight(wanted.Gap);
+                fill = wanted;
+                continue;
+            }
+        }
+        panel->Children().Clear();
+        fill = PageFill{};
+        changed.emplace_back(i, wanted);
+    }
+    for (const auto& [i, wanted] : changed)
+        Show(i, wanted);
+    for (std::size_t i = 0; i < aligned && i < bookPages_.size(); ++i)
+        if (auto* panel = Panel(bookPages_[i].get());
+            panel && panel->VerticalAlignment() != toolkit::VerticalAlignment::Top)
+            panel->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
     placing_ = false;
     // A report during the placing that asked for a refill (the reader left the story spread).
     if (refillWanted_) {
         refillWanted_ = false;
-        Do(std::move(sections_));
+        Refresh();
     }
 }
 
-void BackPages::Place() {
+// Newest first: the span the story page shows is skipped (up to P + 22 pixels or the newest page
+// break), then each page takes what fits in P pixels or up to a page break, and past the page limit a
+// page gets a blank block so that it no longer counts as free. A page's text ends at its bottom.
+std::vector<BackPages::PageFill> BackPages::Placement(std::size_t& aligned) const {
     const double P = PageHeight();
-    auto* current = NextFreePage();
+    std::vector<PageFill> pages(1);
     double running = 0;
     bool placing = false;
     bool limitReached = false;
     int finished = 0;
-    for (auto it = sections_.rbegin(); it != sections_.rend(); ++it) {
-        const auto& section = *it;
+    const auto finish = [&](PageFill& page) {
+        if (P - running > SpacerThreshold) page.Gap = P - running;
+    };
+    aligned = 0;
+    for (std::size_t i = sections_.size(); i-- > 0;) {
+        const HistorySection& section = sections_[i];
         const double allowed = placing ? P : P + FirstSpanExtra;
         if (section.IsPageBreak || running + section.Height > allowed) {
             if (placing) {
-                FinishPage(current, running);
-                current = NextFreePage();
+                finish(pages.back());
+                pages.emplace_back();
                 ++finished;
                 if (maxPages_ > 0 && finished >= maxPages_) limitReached = true;
             }
@@ -62,29 +125,37 @@ void BackPages::Place() {
             placing = true;
         }
         running += section.Height;
-        auto* panel = Panel(current);
-        if (!panel) continue;
+        PageFill& page = pages.back();
         if (!limitReached) {
-            panel->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-            if (placing && section.HostGrid) {
-                if (auto* parent = dynamic_cast<toolkit::Panel*>(section.HostGrid->Parent()))
-                    parent->Children().Remove(*section.HostGrid);
-                panel->Children().Insert(0, section.HostGrid);
+            aligned = pages.size();
+            if (placing) {
+                if (page.First == page.End) page.End = i + 1;
+                page.First = i;
             }
-        } else if (panel->Children().Empty()) {
-            // Past the limit a page only needs to stop counting as free.
-            panel->Children().Add(std::make_shared<toolkit::TextBlock>());
+        } else {
+            page.Blank = true;
         }
     }
-    FinishPage(current, running);
+    finish(pages.back());
+    return pages;
 }
 
-Controls::MorvanelBookPage* BackPages::NextFreePage() {
-    for (const auto& page : bookPages_)
-        if (page->IsEmpty()) return page.get();
-    auto* first = AddPage();
-    AddPage();
-    return first;
+void BackPages::Show(std::size_t index, const PageFill& fill) {
+    auto* panel = Panel(bookPages_[index].get());
+    if (fill.Gap > 0) {
+        auto spacer = std::make_shared<toolkit::Rectangle>();
+        spacer->SetWidth(SpacerWidth);
+        spacer->SetHeight(fill.Gap);
+        panel->Children().Add(spacer);
+    }
+    for (std::size_t k = fill.First; k < fill.End; ++k) {
+        const toolkit::ElementPtr& grid = sections_[k].HostGrid;
+        if (!grid) continue;
+        if (auto* parent = dynamic_cast<toolkit::Panel*>(grid->Parent())) parent->Children().Remove(*grid);
+        panel->Children().Add(grid);
+    }
+    if (fill.Blank) panel->Children().Add(std::make_shared<toolkit::TextBlock>());
+    fills_[index] = fill;
 }
 
 Controls::MorvanelBookPage* BackPages::AddPage() {
@@ -92,23 +163,10 @@ Controls::MorvanelBookPage* BackPages::AddPage() {
     if (!toc) return nullptr;
     auto page = book_.CreatePageAtIndex("BackPage", toc->BookPageIndex);
     bookPages_.push_back(page);
+    fills_.emplace_back();
     page->HideHeader();
     page->PageScrollViewer().SetContent(std::make_shared<toolkit::StackPanel>());
     return page.get();
-}
-
-void BackPages::FinishPage(Controls::MorvanelBookPage* page, double height) {
-    auto* panel = Panel(page);
-    if (!panel) return;
-    if (!panel->Children().Empty() && dynamic_cast<const toolkit::Rectangle*>(panel->Children()[0].get()))
-        return;
-    const double gap = PageHeight() - height;
-    if (gap <= SpacerThreshold) return;
-    // The text of a partial page ends at the bottom of the page.
-    auto spacer = std::make_shared<toolkit::Rectangle>();
-    spacer->SetWidth(SpacerWidth);
-    spacer->SetHeight(gap);
-    panel->Children().Insert(0, spacer);
 }
 
 std::string BackPages::PageIdAt(int pageNumber) {
@@ -126,7 +184,7 @@ void BackPages::OnPageTurned(int left, int right) {
         if (placing_)
             refillWanted_ = true;
         else
-            Do(std::move(sections_));
+            Refresh();
     }
 }
 

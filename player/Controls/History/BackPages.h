@@ -2,6 +2,7 @@
 
 #include "HistoryBook.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,13 +21,18 @@ struct HistorySection {
 // text, newest first, after every batch: it skips the span the story page shows and adds pages in
 // pairs behind the contents page, so the story page stays a left-hand page. At the story spread only
 // the two pages nearest the story are filled; turning back to the history fills them all.
+// The placement is worked out from the heights alone; only the pages whose content it changes are
+// touched, so a batch costs what it changes, not the length of the session.
 class BackPages {
 public:
     explicit BackPages(HistoryBook& book) : book_(book) {}
     BackPages(const BackPages&) = delete;
     BackPages& operator=(const BackPages&) = delete;
 
+    // The whole text anew (the first batch, or a restored game's replay).
     void Do(std::vector<HistorySection> sections);
+    // The sections of one more batch, after those already given.
+    void Add(std::vector<HistorySection> added);
 
     // The pages this pager created, in order of creation (the first stands just before the story).
     const std::vector<std::shared_ptr<Controls::MorvanelBookPage>>& Pages() const { return bookPages_; }
@@ -38,16 +44,29 @@ public:
     static constexpr int StorySpreadPages = 2;
 
 private:
-    void Place();
-    Controls::MorvanelBookPage* NextFreePage();
+    // What one history page holds, top to bottom: a spacer of `Gap` pixels (none when 0), then the
+    // sections [First, End) oldest first, or, past the page limit, one blank text block.
+    struct PageFill {
+        double Gap = 0;
+        std::size_t First = 0;
+        std::size_t End = 0;
+        bool Blank = false;
+        bool operator==(const PageFill&) const = default;
+    };
+
+    void Refresh();
+    // The pages' fills; `aligned` is how many of the first pages the placing reached below the limit.
+    std::vector<PageFill> Placement(std::size_t& aligned) const;
+    void Show(std::size_t index, const PageFill& fill);
     Controls::MorvanelBookPage* AddPage();
-    void FinishPage(Controls::MorvanelBookPage* page, double height);
     void OnPageTurned(int left, int right);
     std::string PageIdAt(int pageNumber);
 
     HistoryBook& book_;
     // Shared: a page the book has removed must stay readable until the next Do forgets it.
     std::vector<std::shared_ptr<Controls::MorvanelBookPage>> bookPages_;
+    // What each page of bookPages_ holds now.
+    std::vector<PageFill> fills_;
     std::vector<HistorySection> sections_;
     std::string leftPageID_, rightPageID_;
     int maxPages_ = 0;

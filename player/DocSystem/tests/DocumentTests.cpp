@@ -222,5 +222,28 @@ TEST_F(DocumentTest, ClearAllDropsTheOldScrollerTextAndTheParsersCarriedState) {
         EXPECT_NE(run->Bold(), std::optional<bool>(true)) << run->Text();
 }
 
+// The history pages get each section once, in order; after ClearAll the replay is the whole text.
+TEST_F(DocumentTest, TheHistoryPagesGetEachBatchsSectionsOnceAndTheReplayAsANewText) {
+    std::vector<std::pair<std::vector<std::string>, Document::HistoryFeed>> fed;
+    document_.SetLinks(
+        {[&fed](std::span<const std::shared_ptr<Section>> sections, Document::HistoryFeed feed) {
+             std::vector<std::string> texts;
+             for (const auto& section : sections)
+                 texts.push_back(section->Text());
+             fed.emplace_back(texts, feed);
+         },
+         nullptr, nullptr});
+    document_.AddLumoXml("<paragraph>One.</paragraph><paragraph>Two.</paragraph>");
+    document_.AddLumoXml("<paragraph>Three.</paragraph>");
+    document_.ClearAll();
+    document_.AddLumoXml("<paragraph>Again.</paragraph>");
+    document_.AddLumoXml("<paragraph>More.</paragraph>");
+    using Feed = Document::HistoryFeed;
+    EXPECT_THAT(fed, ElementsAre(std::pair(std::vector<std::string>{"    One.", "    Two."}, Feed::Continue),
+                                 std::pair(std::vector<std::string>{"    Three."}, Feed::Continue),
+                                 std::pair(std::vector<std::string>{"    Again."}, Feed::Restart),
+                                 std::pair(std::vector<std::string>{"    More."}, Feed::Continue)));
+}
+
 } // namespace
 } // namespace Morvanel::UI::DocSystem::Testing

@@ -320,10 +320,14 @@ TEST_F(BackPagesTest, ALongSessionReadsPageByPageAsTheRulesPlaceIt) {
         std::vector<double> added;
         for (std::uint32_t k = 0, n = 1 + next(4); k < n; ++k)
             added.push_back(kinds[next(std::size(kinds))] * (next(8) == 0 ? 3 : 1));
-        const auto sections = Sections(added, heights.size());
+        // The first half hands the pager the whole text each time, the second only the batch.
+        auto sections = Sections(added, heights.size());
         heights.insert(heights.end(), added.begin(), added.end());
         all.insert(all.end(), sections.begin(), sections.end());
-        pager_->Do(all);
+        if (batch < 200)
+            pager_->Do(all);
+        else
+            pager_->Add(std::move(sections));
         check(BackPages::StorySpreadPages, "batch " + std::to_string(batch) + " at the story spread");
         if (batch % 97 == 96) {
             // The reader pages back sheet by sheet to the contents page, then returns to the story.
@@ -335,6 +339,21 @@ TEST_F(BackPagesTest, ALongSessionReadsPageByPageAsTheRulesPlaceIt) {
             book_->ShowSheetOf("Story");
         }
     }
+}
+
+TEST_F(BackPagesTest, ABatchAtTheStorySpreadLeavesThePagesItDoesNotChangeAlone) {
+    pager_->Do(Sections({100}));
+    book_->ShowSheetOf("Story");
+    pager_->Do(Sections(std::vector<double>(10, 200)));
+    const auto& pages = pager_->Pages();
+    ASSERT_EQ(pages.size(), 4u);
+    const toolkit::Element* blank = Panel(pages[3].get()).Children()[1].get();
+    // One more section shifts the filled pages by one; the blank pages keep their blocks.
+    pager_->Add(Sections({200}, 10));
+    EXPECT_EQ(Shown(pages[0]), (Shows{"gap:47", "S7", "S8"}));
+    EXPECT_EQ(Shown(pages[1]), (Shows{"gap:47", "S5", "S6"}));
+    EXPECT_EQ(Shown(pages[3]), (Shows{"gap:47", "text"}));
+    EXPECT_EQ(Panel(pages[3].get()).Children()[1].get(), blank);
 }
 
 } // namespace
