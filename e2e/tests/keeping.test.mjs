@@ -1,7 +1,8 @@
 // Nothing the reader keeps is lost, tried in Chromium as a reader would: a restart whose save is
 // cancelled or refused by a full storage keeps the running game (the page is not reloaded); the
 // settings form asks "Save Game?" before it restarts a running game; a damaged stored colour does not
-// stop the player. One reader's session, test after test; the last one reloads the page.
+// stop the player, nor does a stored font size the form cannot write. One reader's session, test
+// after test; the last ones reload the page.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -158,3 +159,33 @@ test('(c) a damaged stored colour: the cover appears, a new game starts, the for
   await waitForNoText(page, 'Save Settings and Restart');
   assert.deepEqual(player.errors, []);
 });
+
+// Every stored font size set to one the settings form cannot write: each is read as the game's
+// default, so the contents entries can be pressed, the story text shows and the form opens.
+for (const size of ['0', '100000']) {
+  test(`(e) stored font sizes of ${size}: the player starts, a new game shows its text, the form opens`, async () => {
+    const { page } = player;
+    await page.evaluate((s) => {
+      const stored = localStorage.getItem('VEA_VellamoreSettings');
+      localStorage.setItem('VEA_VellamoreSettings', stored.replace(
+        /(Font(?:Headline|Text|Input|Header|Footer|Conversation)=[^|#]*\|[^|#]*\|)[^|#]*/g, `$1${s}`));
+    }, size);
+    player.consoleLines.length = 0;
+    await page.reload();
+    await waitForText(page, 'Click To Begin...', { timeout: 60000, context: log });
+    await clickText(page, 'Click To Begin...');
+    await clickText(page, 'Start a New Game');
+    await waitForProse(page, 'The island of Vellamore lies');
+    await turnToStoryPage(page);
+    await playTurn(page, 'north');
+    assert.match(await replyTo('north'), /Harbour Office/, 'the story text shows');
+    await saveScreenshot(page, `keeping-font-size-${size}.png`);
+    await clickOn('BookmarkTOC');
+    await clickText(page, 'Settings');
+    await waitForText(page, 'Save Settings and Restart');
+    await clickText(page, 'Cancel');
+    await waitForNoText(page, 'Save Settings and Restart');
+    assert.ok(player.consoleLines.some((l) => l.startsWith('[VEA] Preference FontText cannot be read')), log());
+    assert.deepEqual(player.errors, []);
+  });
+}

@@ -41,11 +41,15 @@ bool IsColorText(std::string_view text) {
     }
 }
 
-// A font preference as the player writes it: source, family, a number for the size and, when there,
-// a colour text.
+// A font preference as the player writes it: source, family, a size the settings form offers and,
+// when there, a colour text. Any other size would lay the book out unreadable (no height at 0, pages
+// that never fill at 100000), and the form could not even show it.
 bool IsWellFormed(std::string_view text) {
     const std::vector<std::string_view> fields = Text::Split(text, '|');
-    if (fields.size() < 3 || !Helpers::NumberText::ParseDecimal(fields[2])) return false;
+    if (fields.size() < 3) return false;
+    const std::optional<double> size = Helpers::NumberText::ParseDecimal(fields[2]);
+    if (!size || *size < UserSettings::SmallestFontSize || *size > UserSettings::LargestFontSize)
+        return false;
     return fields.size() < 4 || IsColorText(fields[3]);
 }
 

@@ -36,9 +36,13 @@ public:
         std::string FontFamily;
     };
 
+    // The sizes the settings form offers, whole numbers from the one to the other.
+    static constexpr int SmallestFontSize = 7;
+    static constexpr int LargestFontSize = 24;
+
     // Each read parses the stored text anew; an absent key gives an empty FontDef. A stored text that
-    // does not parse (no number for the size, a colour that is no colour text) is logged once and
-    // read as the running game's default for the role.
+    // does not parse (no number for the size, a size the form cannot write, a colour that is no
+    // colour text) is logged once and read as the running game's default for the role.
     static FontDef FontHeadline();
     static FontDef FontText();
     static FontDef FontInput();

@@ -11,9 +11,6 @@ namespace {
 
 using Preferences = ::Morvanel::UI::UserSettings;
 
-constexpr int SmallestSize = 7;
-constexpr int LargestSize = 24;
-
 std::shared_ptr<toolkit::TextBlock> Label(const char* text) {
     auto label = std::make_shared<toolkit::TextBlock>();
     label->SetText(text);
@@ -94,7 +91,7 @@ void FontPicker::Populate() {
     const auto& fonts = Preferences::AvailableFontDefs();
     for (std::size_t i = 0; i < fonts.size(); ++i)
         cbFontFamily_->AddItem(fonts[i].Title, std::to_string(i));
-    for (int size = SmallestSize; size <= LargestSize; ++size)
+    for (int size = Preferences::SmallestFontSize; size <= Preferences::LargestFontSize; ++size)
         cbFontSize_->AddItem(std::to_string(size), std::to_string(size));
     cbFontStyle_->AddItem("Normal", "Normal");
     cbFontStyle_->AddItem("Bold", "B");

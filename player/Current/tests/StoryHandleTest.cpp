@@ -39,10 +39,10 @@ TEST_F(StoryHandleTest, FirstRunWritesEveryDefaultThenThePageColour) {
 }
 
 TEST_F(StoryHandleTest, StoredChoicesStand) {
-    Storage::Settings::Set("FontText", "|Verdana|99|#FF00FF00|1|0");
+    Storage::Settings::Set("FontText", "|Verdana|24|#FF00FF00|1|0");
     Storage::Settings::Set("PageBgColor", "#FFEEDDCC");
     handle_.UserSettingsInit();
-    EXPECT_EQ(Storage::Settings::Get("FontText"), "|Verdana|99|#FF00FF00|1|0");
+    EXPECT_EQ(Storage::Settings::Get("FontText"), "|Verdana|24|#FF00FF00|1|0");
     EXPECT_EQ(Storage::Settings::Get("PageBgColor"), "#FFEEDDCC");
     EXPECT_EQ(Font::Main().FontFamilyName, "Verdana");
     EXPECT_EQ(Font::Main().Bold, true);

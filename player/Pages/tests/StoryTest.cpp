@@ -105,14 +105,24 @@ TEST_F(StoryTest, AStoryFaultShowsTheTextPrintedBeforeIt) {
     EXPECT_EQ(Story().PendingRequest(), VM::EngineRequest::Ended);
 }
 
-// A damaged colour in the stored preferences: the player still starts, a new game plays, and the
-// settings form opens with the game's default in the damaged value's place.
-class DamagedPreferenceTest : public StoryTest, public ::testing::WithParamInterface<const char*> {};
+// A damaged value in the stored preferences (a colour that is none, a size the settings form cannot
+// write): the player still starts, a new game plays, and the settings form opens with the game's
+// default in the damaged value's place.
+struct DamagedPreference {
+    const char* Key;
+    const char* Stored;
+};
+
+std::ostream& operator<<(std::ostream& out, const DamagedPreference& p) {
+    return out << p.Key << "=" << p.Stored;
+}
+
+class DamagedPreferenceTest : public StoryTest, public ::testing::WithParamInterface<DamagedPreference> {};
 
 TEST_P(DamagedPreferenceTest, FallsBackToTheGameDefault) {
-    const std::string key = GetParam();
+    const std::string key = GetParam().Key;
     Storage::Settings::Set("FontHeadline", "|Verdana|19|#FF112233|0|0");
-    Storage::Settings::Set(key, key == "FontText" ? "|Georgia|13|#GG333333|0|0" : "not a colour");
+    Storage::Settings::Set(key, GetParam().Stored);
     Storage::Settings::Unload();
     Start();
     ASSERT_TRUE(BeginGame());
@@ -126,18 +136,28 @@ TEST_P(DamagedPreferenceTest, FallsBackToTheGameDefault) {
               1);
     // The other preferences are read as stored.
     EXPECT_EQ(Current::Font::Headline().FontFamilyName, "Verdana");
+    EXPECT_EQ(Current::Font::Headline().FontSize, 19);
     auto& form = Story().Book().UserSettingsDialog();
     form.Show();
     EXPECT_TRUE(form.IsShown());
     if (key == "FontText") {
+        EXPECT_EQ(Current::Font::Main().FontSize, 13);
         EXPECT_EQ(form.Row(1).GetFontDef().Color, "#FF333333");
+        EXPECT_EQ(form.Row(1).GetFontDef().Size, 13);
         EXPECT_EQ(form.Row(0).GetFontDef().FontFamily, "Verdana");
     } else {
         EXPECT_EQ(Helpers::Color::ToText(form.PageColorButton().SelectedColor()), "#00000000");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, DamagedPreferenceTest, ::testing::Values("FontText", "PageBgColor"));
+INSTANTIATE_TEST_SUITE_P(Keys, DamagedPreferenceTest,
+                         ::testing::Values(DamagedPreference{"FontText", "|Georgia|13|#GG333333|0|0"},
+                                           DamagedPreference{"FontText", "|Georgia|0|#FF333333|0|0"},
+                                           DamagedPreference{"FontText", "|Georgia|-4|#FF333333|0|0"},
+                                           DamagedPreference{"FontText", "|Georgia|6.5|#FF333333|0|0"},
+                                           DamagedPreference{"FontText", "|Georgia|24.5|#FF333333|0|0"},
+                                           DamagedPreference{"FontText", "|Georgia|100000|#FF333333|0|0"},
+                                           DamagedPreference{"PageBgColor", "not a colour"}));
 
 TEST_F(StoryTest, ThreeTurnsShowEchoReplyPromptAndTheCommandLineAgain) {
     Start();

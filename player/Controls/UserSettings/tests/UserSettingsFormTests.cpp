@@ -251,7 +251,7 @@ TEST_F(UserSettingsFormTest, PickerLeftOpenIsStillOpenAtTheNextShow) {
 }
 
 TEST_F(UserSettingsFormTest, FamilyOrSizeNotOfferedKeepsTheSelectionOrTakesTheFirstEntry) {
-    Preferences::SetFontHeadline(FontDef("Comic Sans", 6.5, "#FF000000", false));
+    Preferences::SetFontHeadline(FontDef("Comic Sans", 13.5, "#FF000000", false));
     ShowForm();
     EXPECT_EQ(SelectedText(form_->Row(0).FontFamilyList()), "Arial");
     EXPECT_EQ(SelectedText(form_->Row(0).FontSizeList()), "7");
