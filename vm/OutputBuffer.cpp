@@ -137,6 +137,10 @@ void OutputBuffer::WriteFiltered(std::u16string& out, char16_t ch) {
     case u'&':
         Append(out, T::Ampersand);
         break;
+    case u'~':
+        Append(out, T::Tilde);
+        mainRightQuote_ = true;
+        break;
     case u'"':
         Append(out, mainRightQuote_ ? T::RightDoubleQuote : T::LeftDoubleQuote);
         break;

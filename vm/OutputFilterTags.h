@@ -34,6 +34,9 @@ public:
         EndItalicType,
         StartBoldType,
         EndBoldType,
+        // The player cuts the main text into batches at each "~" the story writes with the filter
+        // off, so one it prints under the filter must not stay a "~".
+        Tilde,
         TagCount,
     };
 
@@ -64,6 +67,7 @@ private:
         u"</Italic>",
         u"<Bold>",
         u"</Bold>",
+        u"&#126;",
     };
 };
 

@@ -1,6 +1,7 @@
 #include "Glossary.h"
 
 #include "Helpers/Text.h"
+#include "LumoXmlTokenizer.h"
 
 #include <pugixml.hpp>
 
@@ -32,12 +33,6 @@ std::vector<pugi::xml_node> Descendants(const pugi::xml_node& node, const char* 
         found.insert(found.end(), below.begin(), below.end());
     }
     return found;
-}
-
-// The tag's name: what follows "<" up to the first space or ">" (surrounding blanks trimmed).
-std::string_view TagName(std::string_view tag) {
-    const std::string_view inner = Helpers::Text::Trim(tag.substr(1, tag.size() - 2));
-    return inner.substr(0, inner.find(' '));
 }
 
 // The stretches of "&name;" and "&#digits;" references in a text node.
@@ -104,34 +99,23 @@ std::string Glossary::GetDescription(std::string_view id) const {
 std::string Glossary::ParseTextForWordDefs(std::string_view markup) const {
     std::string result;
     result.reserve(markup.size());
-    std::string text; // the text node being collected
+    std::string text; // the text node being collected: text runs with no tag between them
     int insideWordDef = 0;
     const auto flush = [&] {
         result += insideWordDef > 0 ? text : TagText(text);
         text.clear();
     };
-    std::size_t i = 0;
-    while (i < markup.size()) {
-        const std::size_t open = markup.find('<', i);
-        text.append(markup.substr(i, open - i));
-        if (open == std::string_view::npos) break;
-        // As the parser reads it: a tag runs to the first ">", unless another "<" comes first; then
-        // the "<" is text.
-        const std::size_t close = markup.find('>', open);
-        const std::size_t next = markup.find('<', open + 1);
-        if (close == std::string_view::npos || close > next) {
-            text += '<';
-            i = open + 1;
+    for (const LumoXmlToken& token : LumoXmlTokenizer::Tokens(markup)) {
+        if (token.IsText()) {
+            text += token.Markup;
             continue;
         }
         flush();
-        const std::string_view tag = markup.substr(open, close + 1 - open);
-        const std::string name = Helpers::Text::ToLowerAscii(TagName(tag));
+        const std::string key = LumoXmlTagParts::Of(token.Markup).Key;
         // Text already inside a glossary tag is not tagged again.
-        if (name == "worddef") ++insideWordDef;
-        if (name == "/worddef" && insideWordDef > 0) --insideWordDef;
-        result += tag;
-        i = close + 1;
+        if (key == "worddef") ++insideWordDef;
+        if (key == "/worddef" && insideWordDef > 0) --insideWordDef;
+        result += token.Markup;
     }
     flush();
     return result;

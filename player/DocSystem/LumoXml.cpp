@@ -8,8 +8,9 @@ namespace Morvanel::UI::DocSystem {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, char>, 3> References{
-    {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}}};
+// "~" is the main text's batch mark, so text holds it as a reference (the engine's filter writes it so).
+constexpr std::array<std::pair<std::string_view, char>, 4> References{
+    {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&#126;", '~'}}};
 
 } // namespace
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,13 +39,10 @@ struct LumoXml {
         TextBlockEnd = 27,
     };
 
-    // Tags that may arrive escaped by the engine's filter; longer names come before their prefixes.
-    static constexpr std::array<std::string_view, 4> Tags{"TopicList", "Topic", "CharacterList", "Character"};
-
-    // Plain text as markup text: "&", "<" and ">" as "&amp;", "&lt;" and "&gt;", so that nothing in it
-    // reads as a tag or a reference.
+    // Plain text as markup text: "&", "<", ">" and "~" as "&amp;", "&lt;", "&gt;" and "&#126;", so
+    // that nothing in it reads as a tag, a reference or a batch mark.
     static std::string Escape(std::string_view text);
-    // The three references back, in one pass from left to right: each is read once, so "&amp;lt;" is
+    // The four references back, in one pass from left to right: each is read once, so "&amp;lt;" is
     // the text "&lt;". Any other "&" stays as written.
     static std::string Unescape(std::string_view text);
 };

@@ -1,6 +1,7 @@
 #include "LumoXmlElementCollection.h"
 
 #include "Helpers/Text.h"
+#include "LumoXmlTokenizer.h"
 
 #include <pugixml.hpp>
 
@@ -44,39 +45,19 @@ const std::map<std::string, Op, std::less<>>& SimpleTags() {
     return tags;
 }
 
-// Inside an escaped topic tag: its brackets come back, its "&amp;" stays for the attribute reader.
-std::string DecodeBrackets(std::string_view text) {
-    return Helpers::Text::ReplaceAll(Helpers::Text::ReplaceAll(text, "&lt;", "<"), "&gt;", ">");
-}
-
 // The per-batch state of the splitter: the open topic list, the pending topic and the content flag
 // shared by paragraphs and text blocks.
 class BatchParser {
 public:
     explicit BatchParser(std::deque<LumoXmlElement>& elements) : elements_(elements) {}
 
-    // What stands before the first "<" of a batch: text, as after any tag.
-    void Lead(std::string_view text) {
-        if (!text.empty()) TextPart(LumoXml::Unescape(text));
-    }
-
-    // The stretch after one "<": a tag up to the first ">", then its text part, which keeps any
-    // further ">". A "<" that no ">" closes before the next "<" is no tag but text.
-    void Piece(std::string_view piece) {
-        const auto close = piece.find('>');
-        if (close == std::string_view::npos) {
-            TextPart("<" + LumoXml::Unescape(piece));
+    void Token(const LumoXmlToken& token) {
+        if (token.IsText()) {
+            TextPart(LumoXml::Unescape(token.Markup));
             return;
         }
-        std::string tag(Helpers::Text::Trim(piece.substr(0, close)));
-        while (tag.find(" /") != std::string::npos)
-            tag = Helpers::Text::ReplaceAll(tag, " /", "/");
-        const auto space = tag.find(' ');
-        const std::string_view tagView(tag);
-        const auto name = tagView.substr(0, space);
-        const auto attributes = space == std::string::npos ? std::string_view{} : tagView.substr(space + 1);
-        Tag(Helpers::Text::ToLowerAscii(name), attributes);
-        TextPart(LumoXml::Unescape(piece.substr(close + 1)));
+        const LumoXmlTagParts tag = LumoXmlTagParts::Of(token.Markup);
+        Tag(tag.Key, tag.Attributes);
     }
 
 private:
@@ -189,44 +170,11 @@ LumoXmlElement LumoXmlElementCollection::TakeFront() {
 void LumoXmlElementCollection::Parse(std::string_view markup) {
     // References are read once, in the text parts and by the attribute reader, never over the whole
     // markup first: "&amp;lt;" stays the text "&lt;", and "&amp;" in an attribute value reads as "&".
-    // Escaped topic tags are restored by the story page on the story's filtered channels only
-    // (CorrectTags), so an echoed command that looks like one stays text.
+    // Escaped tags stay text: only the story's own markup (its unfiltered channels, the filter's tags)
+    // is structure, so an echoed command that looks like a topic list is shown as typed.
     BatchParser parser(elements_);
-    const auto pieces = Helpers::Text::Split(markup, '<');
-    parser.Lead(pieces.front());
-    for (std::size_t i = 1; i < pieces.size(); ++i)
-        parser.Piece(pieces[i]);
-}
-
-std::string LumoXmlElementCollection::CorrectTags(std::string_view markup,
-                                                  std::span<const std::string_view> tagNames) {
-    std::string result(markup);
-    for (const auto name : tagNames) {
-        result = CorrectTag(result, "&lt;", name);
-        result = CorrectTag(result, "&lt;/", name);
-    }
-    return result;
-}
-
-std::string LumoXmlElementCollection::CorrectTag(std::string_view markup, std::string_view prefix,
-                                                 std::string_view tagName) {
-    // Restoring an occurrence decodes every "&lt;" up to its "&gt;" and leaves the text before it
-    // alone, so the next first occurrence can only lie after it: one pass gives the same text as
-    // searching again from the start, in linear time for a whole replayed transcript.
-    const std::string form = std::string(prefix) + std::string(tagName);
-    std::string result;
-    result.reserve(markup.size());
-    std::size_t done = 0;
-    for (auto found = markup.find(form); found != std::string_view::npos; found = markup.find(form, done)) {
-        const auto close = markup.find("&gt;", found);
-        if (close == std::string_view::npos) break;
-        const auto end = close + 4;
-        result.append(markup.substr(done, found - done));
-        result.append(DecodeBrackets(markup.substr(found, end - found)));
-        done = end;
-    }
-    result.append(markup.substr(done));
-    return result;
+    for (const LumoXmlToken& token : LumoXmlTokenizer::Tokens(markup))
+        parser.Token(token);
 }
 
 std::string LumoXmlElementCollection::GetAttribute(std::string_view attributeName,

@@ -8,7 +8,6 @@
 #include <deque>
 #include <map>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,11 +41,6 @@ public:
     LumoXmlElement TakeFront();
     // Puts an element back so that it is the next one taken.
     void PutBack(LumoXmlElement element) { elements_.push_front(std::move(element)); }
-
-    // Restores the escaped forms of the given tag names (opening, then closing form, per name).
-    static std::string CorrectTags(std::string_view markup, std::span<const std::string_view> tagNames);
-    // Restores one escaped form, `prefix` ("&lt;" or "&lt;/") followed by `tagName`, everywhere.
-    static std::string CorrectTag(std::string_view markup, std::string_view prefix, std::string_view tagName);
 
     // The value of one attribute of a tag's attribute text; empty when absent or unreadable.
     static std::string GetAttribute(std::string_view attributeName, std::string_view attributeText);

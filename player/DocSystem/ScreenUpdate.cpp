@@ -2,10 +2,10 @@
 
 #include "Helpers/Text.h"
 #include "LumoXml.h"
-#include "LumoXmlElementCollection.h"
-#include "RegexPattern.h"
+#include "LumoXmlTokenizer.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace Morvanel::UI::DocSystem {
 
@@ -57,14 +57,39 @@ std::string WrapInParagraph(std::string_view text) {
            std::string(ScreenUpdate::ParagraphEnd);
 }
 
-// The engine's filter escapes the story's own brackets on these channels; a topic list the story
-// writes there comes back as tags. Nothing else does: the parser reads no escaped tag.
-std::string RestoreTopicTags(std::string_view text) {
-    return LumoXmlElementCollection::CorrectTags(text, LumoXml::Tags);
+// Whether the token at `at` is the tag written exactly so.
+bool IsTag(const std::vector<LumoXmlToken>& tokens, std::size_t at, std::string_view markup) {
+    return at < tokens.size() && tokens[at].IsTag() && tokens[at].Markup == markup;
+}
+
+// Two tags with nothing between them: the text token after the first is empty.
+bool AreTags(const std::vector<LumoXmlToken>& tokens, std::size_t at, std::string_view first,
+             std::string_view second) {
+    return IsTag(tokens, at, first) && at + 1 < tokens.size() && tokens[at + 1].Markup.empty() &&
+           IsTag(tokens, at + 2, second);
+}
+
+// Where the room name that opens at `at` ends (the index of its "</Bold>"), if one does: a paragraph
+// that opens with a bold run which a line break ends, on the paragraph's first line, so that the run
+// crosses no bold end, line break, paragraph tag or line feed.
+std::optional<std::size_t> HeadlineEnd(const std::vector<LumoXmlToken>& tokens, std::size_t at) {
+    if (!AreTags(tokens, at, "<Paragraph>", "<Bold>")) return std::nullopt;
+    for (std::size_t i = at + 3; i < tokens.size(); ++i) {
+        const std::string_view markup = tokens[i].Markup;
+        if (tokens[i].IsText()) {
+            if (markup.find('\n') != std::string_view::npos) return std::nullopt;
+        } else if (markup == "</Bold>") {
+            if (AreTags(tokens, i, "</Bold>", "<LineBreak/>")) return i;
+            return std::nullopt;
+        } else if (markup == "<LineBreak/>" || markup == "<Paragraph>" || markup == "</Paragraph>") {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 void Prologue(const std::string& text, const ScreenUpdateContext& context, ActionList& actions) {
-    std::string p = RestoreTopicTags(text);
+    std::string p = text;
     if (!p.starts_with(ScreenUpdate::ParagraphPartialBegin)) p = WrapInParagraph(p);
     p = actions.SpotArt(p);
     p = std::string(ScreenUpdate::PrologueMode) + p +
@@ -77,8 +102,8 @@ void Main(const std::string& text, const ScreenUpdateContext& context, ActionLis
     std::string log;
     for (const auto piece : Helpers::Text::Split(text, '~')) {
         if (piece.empty()) continue;
-        std::string s =
-            actions.WordDefs(ScreenUpdate::RewriteHeadline(actions.SpotArt(RestoreTopicTags(piece))));
+        // A "~" here is a batch mark the story wrote with the filter off: a printed one is "&#126;".
+        std::string s = actions.WordDefs(ScreenUpdate::RewriteHeadline(actions.SpotArt(piece)));
         log += s;
         actions.Shown(std::move(s));
     }
@@ -131,8 +156,22 @@ std::vector<ScreenAction> ScreenUpdate::UpdateScreen(const StoryPackage& package
 }
 
 std::string ScreenUpdate::RewriteHeadline(std::string_view markup) {
-    static const RegexPattern search(LocationNameSearch, RegexPattern::Case::Sensitive);
-    return search.ReplaceAll(markup, LocationNameReplacement);
+    const std::vector<LumoXmlToken> tokens = LumoXmlTokenizer::Tokens(markup);
+    std::string result;
+    result.reserve(markup.size());
+    for (std::size_t i = 0; i < tokens.size();) {
+        const std::optional<std::size_t> end = HeadlineEnd(tokens, i);
+        if (!end) {
+            result += tokens[i++].Markup;
+            continue;
+        }
+        result += HeaderBegin;
+        for (std::size_t j = i + 3; j < *end; ++j)
+            result += tokens[j].Markup;
+        result += HeaderEndParagraphBegin;
+        i = *end + 3;
+    }
+    return result;
 }
 
 std::string ScreenUpdate::CleanCredits(std::string_view credits) {

@@ -60,7 +60,8 @@ public:
     static std::vector<ScreenAction> UpdateScreen(const StoryPackage& package,
                                                   const ScreenUpdateContext& context);
 
-    // A paragraph whose first line is one bold run (the filter's room name) becomes a header.
+    // A paragraph whose first line is one bold run (the filter's room name) becomes a header. Only the
+    // markup's tags are read, never text or attributes that look like them.
     static std::string RewriteHeadline(std::string_view markup);
     // "&#169;" as the character, and up to two blanks at the start of each line removed.
     static std::string CleanCredits(std::string_view credits);
@@ -76,11 +77,9 @@ public:
         "<StoryMode/><FullPageBreak/><ColumnScroll/><AddImagePage/>";
     static constexpr std::string_view PromptStart = "<prompt>";
     static constexpr std::string_view PromptEnd = "</prompt>";
-    // The name is the paragraph's opening bold run, on the paragraph's first line: the middle group
-    // crosses no bold end, line break or paragraph tag.
-    static constexpr std::string_view LocationNameSearch =
-        "(<Paragraph><Bold>)((?:(?!</Bold>|<LineBreak/>|</?Paragraph>).)*)(</Bold><LineBreak/>)";
-    static constexpr std::string_view LocationNameReplacement = "<Header>$2</Header><Paragraph>";
+    // What stands around a room name in place of its paragraph's opening bold run and line break.
+    static constexpr std::string_view HeaderBegin = "<Header>";
+    static constexpr std::string_view HeaderEndParagraphBegin = "</Header><Paragraph>";
 };
 
 } // namespace Morvanel::UI::DocSystem

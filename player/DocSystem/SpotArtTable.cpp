@@ -1,6 +1,8 @@
 #include "SpotArtTable.h"
 
 #include "Helpers/Text.h"
+#include "LumoXml.h"
+#include "LumoXmlTokenizer.h"
 
 #include <pugixml.hpp>
 
@@ -51,13 +53,49 @@ void SpotArtTable::Load(const pugi::xml_document& document) {
     }
 }
 
-std::string SpotArtTable::InsertSpotArt(std::string_view text) const {
-    std::string result(text);
+std::string SpotArtTable::InsertSpotArt(std::string_view markup) const {
+    if (entries_.empty()) return std::string(markup);
+    std::string result;
+    result.reserve(markup.size());
+    for (const LumoXmlToken& token : LumoXmlTokenizer::Tokens(markup))
+        result += token.IsTag() ? std::string(token.Markup) : InsertIntoText(token.Markup);
+    return result;
+}
+
+std::string SpotArtTable::InsertIntoText(std::string_view run) const {
+    // The run as the reader sees it, cut into text and the art tags put in so far: a later entry
+    // searches only the text, never an inserted tag.
+    struct Piece {
+        std::string Text;
+        bool IsArt = false;
+    };
+    std::vector<Piece> pieces{{LumoXml::Unescape(run)}};
+    bool changed = false;
     for (const auto& entry : entries_) {
-        const std::string tag = ArtTag(entry.ArtID);
-        result =
-            Helpers::Text::ReplaceAll(result, entry.TextMatch, entry.ShowText ? tag + entry.TextMatch : tag);
+        if (entry.TextMatch.empty()) continue;
+        std::vector<Piece> next;
+        for (Piece& piece : pieces) {
+            std::size_t done = 0;
+            for (std::size_t at = piece.IsArt ? std::string::npos : piece.Text.find(entry.TextMatch);
+                 at != std::string::npos; at = piece.Text.find(entry.TextMatch, done)) {
+                if (at > done) next.push_back({piece.Text.substr(done, at - done)});
+                next.push_back({ArtTag(entry.ArtID), true});
+                if (entry.ShowText) next.push_back({entry.TextMatch});
+                done = at + entry.TextMatch.size();
+                changed = true;
+            }
+            if (done == 0) {
+                next.push_back(std::move(piece));
+            } else if (done < piece.Text.size()) {
+                next.push_back({piece.Text.substr(done)});
+            }
+        }
+        pieces = std::move(next);
     }
+    if (!changed) return std::string(run);
+    std::string result;
+    for (const Piece& piece : pieces)
+        result += piece.IsArt ? piece.Text : LumoXml::Escape(piece.Text);
     return result;
 }
 

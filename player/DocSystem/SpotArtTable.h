@@ -34,12 +34,15 @@ public:
     const std::vector<Entry>& Entries() const { return entries_; }
 
     // Each entry in table order replaces every occurrence of its match text by the art tag followed by
-    // the text (or the tag alone); later entries see the text as changed by earlier ones.
-    std::string InsertSpotArt(std::string_view text) const;
+    // the text (or the tag alone); later entries see the text as changed by earlier ones. Only the
+    // markup's text runs are searched, as the reader sees them: never a tag or its attributes.
+    std::string InsertSpotArt(std::string_view markup) const;
 
     static std::string ArtTag(std::string_view artID);
 
 private:
+    std::string InsertIntoText(std::string_view run) const;
+
     std::vector<Entry> entries_;
 };
 

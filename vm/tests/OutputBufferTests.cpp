@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"OnlyLineFeedsGiveNoEntry", {"\n\n\n"}, "<absent>"},
         FilterCase{"TrailingBreakNotWritten", {"a\n"}, "<Paragraph>a</Paragraph>"},
         FilterCase{"ReservedCharactersEscaped", {"<&>"}, "<Paragraph>&lt;&amp;&gt;</Paragraph>"},
+        // The story's batch mark is a "~" written with the filter off: one it prints is escaped.
+        FilterCase{"TildeEscaped", {"ab~cd~"}, "<Paragraph>ab&#126;cd&#126;</Paragraph>"},
         FilterCase{"DefaultQuotesArePlain", {"say \"hi\" 'x'"}, "<Paragraph>say \"hi\" 'x'</Paragraph>"},
         FilterCase{"BoldThenItalicNestsBoldInside",
                    {"", Bold, "b", Italic, "i", Roman},
@@ -126,18 +128,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OutputBuffer, OtherChannelsHoldPlainText) {
     OutputBuffer buffer;
     buffer.SetChannel(OutputChannel::Location);
-    buffer.Write(u"<a & b>\n\n\"q\"");
+    buffer.Write(u"<a & b>\n\n\"q\"~");
     auto package = buffer.Flush();
     ASSERT_EQ(package.size(), 1u);
-    EXPECT_EQ(Narrow(package.at(OutputChannel::Location)), "<a & b>\n\n\"q\"");
+    EXPECT_EQ(Narrow(package.at(OutputChannel::Location)), "<a & b>\n\n\"q\"~");
 }
 
 TEST(OutputBuffer, FilterOffWritesMainPlain) {
     OutputBuffer buffer;
     buffer.SetFilterEnabled(false);
     buffer.SetStyle(OutputStyle::Bold);
-    buffer.Write(u"a<\n\nb");
-    EXPECT_EQ(Narrow(buffer.Flush().at(OutputChannel::Main)), "a<\n\nb");
+    buffer.Write(u"a<\n\nb~");
+    EXPECT_EQ(Narrow(buffer.Flush().at(OutputChannel::Main)), "a<\n\nb~");
 }
 
 TEST(OutputBuffer, ReplacedQuoteTagsFollowPrecedingCharacter) {
@@ -186,6 +188,7 @@ TEST(OutputBuffer, DefaultTags) {
         {OutputFilterTags::EndItalicType, "</Italic>"},
         {OutputFilterTags::StartBoldType, "<Bold>"},
         {OutputFilterTags::EndBoldType, "</Bold>"},
+        {OutputFilterTags::Tilde, "&#126;"},
     };
     ASSERT_EQ(expected.size(), static_cast<std::size_t>(OutputFilterTags::TagCount));
     for (const auto& [tag, text] : expected)

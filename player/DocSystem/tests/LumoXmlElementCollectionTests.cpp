@@ -89,24 +89,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Text, TagTable,
-    testing::Values(Case{"text_before_first_tag_shown", "shown<bold>too", "Text(shown) BoldOn Text(too)"},
-                    Case{"text_before_first_tag_keeps_gt", "a>b<bold>", "Text(a>b) BoldOn Text()"},
-                    Case{"stray_gt_keeps_rest", "<bold>a>b>c", "BoldOn Text(a>b>c)"},
-                    Case{"lt_without_gt_is_text", "x<bold", "Text(x) Text(<bold)"},
-                    Case{"end_tag_follows_the_content_flag", "</paragraph>x</TextBlock>y",
-                         "Text(x) TextBlockEnd Text(y)"},
-                    Case{"lt_without_gt_keeps_stretch", "<bold>a<kept text<italic>b",
-                         "BoldOn Text(a) Text(<kept text) ItalicOn Text(b)"},
-                    Case{"escapes", "<paragraph>&lt;a&gt; &amp; b", "ParagraphBegin Text(<a> & b)"},
-                    Case{"amp_then_lt_shows_amp_lt", "<paragraph>&amp;lt;", "ParagraphBegin Text(&lt;)"},
-                    Case{"each_reference_read_once", "<paragraph>&amp;amp;&amp;gt;&lt;&amp;",
-                         "ParagraphBegin Text(&amp;&gt;<&)"},
-                    Case{"lone_ampersand_stays", "<paragraph>a & b &c", "ParagraphBegin Text(a & b &c)"},
-                    Case{"other_entities_stay", "<paragraph>&#169; &quot;",
-                         "ParagraphBegin Text(&#169; &quot;)"},
-                    Case{"only_space_separates_attributes", "<art\tID=\"x\"/>", "Text()"},
-                    Case{"surrounding_white_space_trimmed", "< bold >x", "BoldOn Text(x)"},
-                    Case{"empty_text", "", ""}),
+    testing::Values(
+        Case{"text_before_first_tag_shown", "shown<bold>too", "Text(shown) BoldOn Text(too)"},
+        Case{"text_before_first_tag_keeps_gt", "a>b<bold>", "Text(a>b) BoldOn Text()"},
+        Case{"stray_gt_keeps_rest", "<bold>a>b>c", "BoldOn Text(a>b>c)"},
+        Case{"lt_without_gt_is_text", "x<bold", "Text(x) Text(<bold)"},
+        Case{"end_tag_follows_the_content_flag", "</paragraph>x</TextBlock>y",
+             "Text(x) TextBlockEnd Text(y)"},
+        Case{"lt_without_gt_keeps_stretch", "<bold>a<kept text<italic>b",
+             "BoldOn Text(a) Text(<kept text) ItalicOn Text(b)"},
+        Case{"escapes", "<paragraph>&lt;a&gt; &amp; b", "ParagraphBegin Text(<a> & b)"},
+        Case{"amp_then_lt_shows_amp_lt", "<paragraph>&amp;lt;", "ParagraphBegin Text(&lt;)"},
+        Case{"tilde_reference", "<paragraph>a&#126;b&amp;#126;", "ParagraphBegin Text(a~b&#126;)"},
+        Case{"each_reference_read_once", "<paragraph>&amp;amp;&amp;gt;&lt;&amp;",
+             "ParagraphBegin Text(&amp;&gt;<&)"},
+        Case{"lone_ampersand_stays", "<paragraph>a & b &c", "ParagraphBegin Text(a & b &c)"},
+        Case{"other_entities_stay", "<paragraph>&#169; &quot;", "ParagraphBegin Text(&#169; &quot;)"},
+        Case{"only_space_separates_attributes", "<art\tID=\"x\"/>", "Text()"},
+        Case{"surrounding_white_space_trimmed", "< bold >x", "BoldOn Text(x)"}, Case{"empty_text", "", ""}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,8 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Case{"plain", "<TopicList Character=\"c\"><Topic ID=\"ask\">Ask</Topic></TopicList>",
              "Text() Text() TopicList(c)[ask=Ask] Text()"},
-        // The story page restores escaped topic tags of the story's own channels (ScreenUpdate); in
-        // the parser every escaped bracket is text, as in an echoed command.
+        // Escaped brackets are text on every channel, so a topic list typed and echoed is no topic list.
         Case{"escaped_is_text",
              "&lt;TopicList Character=\"c\"&gt;&lt;Topic ID=\"ask\"&gt;Ask&lt;/Topic&gt;&lt;/TopicList&gt;",
              "Text(<TopicList Character=\"c\"><Topic ID=\"ask\">Ask</Topic></TopicList>)"},
@@ -157,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LumoXmlElementCollection, EscapedTextReadsBackExactly) {
     for (const std::string_view text :
          {"say &lt;b&gt; & <i>", "x<pagebreak", "x<art ID=\"Centre\"", "a<b", "a>b>c", "&amp;", "&&;<<>>",
-          "<TopicList Character=\"c\">", "&lt;Topic ID=\"a\"&gt;", "</paragraph>", "  <", ">"}) {
+          "<TopicList Character=\"c\">", "&lt;Topic ID=\"a\"&gt;", "</paragraph>", "  <", ">", "ab~cd",
+          "&#126;"}) {
         EXPECT_EQ(Parse("<paragraph>" + LumoXml::Escape(text) + "</paragraph>"),
                   "ParagraphBegin Text(" + std::string(text) + ") ParagraphEnd Text()")
             << text;
@@ -203,24 +203,6 @@ TEST(LumoXmlElementCollection, ConsumedFromTheFrontWithPutBack) {
     EXPECT_EQ(bold.OpCode, Op::BoldOn);
     collection.PutBack({Op::Text, "    ", {}});
     EXPECT_EQ(Describe(collection), "Text(    ) Text(a)");
-}
-
-TEST(LumoXmlElementCollection, CorrectTagRestoresEveryCompleteOccurrence) {
-    EXPECT_EQ(LumoXmlElementCollection::CorrectTag("&lt;Topic ID=\"a\"&gt;x&lt;Topic&gt;", "&lt;", "Topic"),
-              "<Topic ID=\"a\">x<Topic>");
-    // The opening form is a prefix match: it also finds an escaped longer name.
-    EXPECT_EQ(LumoXmlElementCollection::CorrectTag("&lt;TopicList&gt;", "&lt;", "Topic"), "<TopicList>");
-    // Case-sensitive; a closing form is not found by the opening search.
-    EXPECT_EQ(LumoXmlElementCollection::CorrectTag("&lt;topic&gt;&lt;/Topic&gt;", "&lt;", "Topic"),
-              "&lt;topic&gt;&lt;/Topic&gt;");
-    // An occurrence with no "&gt;" after it ends the search, leaving later ones too.
-    EXPECT_EQ(LumoXmlElementCollection::CorrectTag("&lt;Topic a", "&lt;", "Topic"), "&lt;Topic a");
-}
-
-TEST(LumoXmlElementCollection, CorrectTagsOnlyTouchesTheNamedTags) {
-    EXPECT_EQ(LumoXmlElementCollection::CorrectTags("&lt;bold&gt;&lt;Character&gt;&lt;/Character&gt;",
-                                                    LumoXml::Tags),
-              "&lt;bold&gt;<Character></Character>");
 }
 
 TEST(LumoXmlElementCollection, GetAttributes) {

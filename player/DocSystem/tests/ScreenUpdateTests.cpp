@@ -74,14 +74,42 @@ TEST(ScreenUpdate, PromptIsPlainText) {
     }
 }
 
-// A topic list the story writes on a filtered channel arrives escaped and is handed on as tags.
-TEST(ScreenUpdate, EscapedTopicTagsOfTheStoryAreRestored) {
-    const auto actions =
-        Update({{StoryChannel::Main,
-                 "&lt;TopicList Character=\"c\"&gt;&lt;Topic ID=\"ask\"&gt;Ask &amp; go&lt;/Topic&gt;"
-                 "&lt;/TopicList&gt;"}});
-    EXPECT_EQ(actions[2].Text,
-              "<TopicList Character=\"c\"><Topic ID=\"ask\">Ask &amp; go</Topic></TopicList>");
+// What the story prints on its filtered channels arrives escaped and stays text: a topic list, an
+// empty one or a lone topic tag typed and echoed is handed on as the filter wrote it.
+TEST(ScreenUpdate, EscapedTagsOnFilteredChannelsStayText) {
+    for (const std::string_view echoed :
+         {"&lt;TopicList Character=\"c\"&gt;&lt;Topic ID=\"ask\"&gt;Ask&lt;/Topic&gt;&lt;/TopicList&gt;",
+          "&lt;TopicList/&gt;", "&lt;Topic&gt;", "&lt;CharacterList/&gt;"}) {
+        const std::string main = "<Paragraph>\"" + std::string(echoed) + "\".</Paragraph>";
+        EXPECT_EQ(Update({{StoryChannel::Main, main}})[2].Text, main) << echoed;
+        auto context = Context();
+        context.IsStoryReady = false;
+        context.CreateNewPages = true;
+        EXPECT_EQ(Update({{StoryChannel::Prologue, main}}, context)[2].Text,
+                  "<PrologueMode/><paragraph>" + main + "</paragraph><StoryMode/>")
+            << echoed;
+    }
+}
+
+// Only the story's own "~" (written with the filter off) cuts the main text: a printed one, which the
+// filter writes as a reference, stays in its batch.
+TEST(ScreenUpdate, PrintedTildeIsNoBatchMark) {
+    EXPECT_EQ(
+        Update({{StoryChannel::Main, "<Paragraph>\"ab&#126;cd\".</Paragraph>~<Paragraph>x</Paragraph>"}}),
+        (Actions{Wait,
+                 {Kinds::Transcript, "<Paragraph>\"ab&#126;cd\".</Paragraph>"},
+                 {Kinds::Document, "<Paragraph>\"ab&#126;cd\".</Paragraph>"},
+                 {Kinds::Transcript, "<Paragraph>x</Paragraph>"},
+                 {Kinds::Document, "<Paragraph>x</Paragraph>"},
+                 {Kinds::LogCommand, "<Paragraph>\"ab&#126;cd\".</Paragraph><Paragraph>x</Paragraph>"},
+                 Ready}));
+}
+
+// Spot art and the glossary read tags only where the parser does: a passage or a word that stands in an
+// attribute value gets nothing.
+TEST(ScreenUpdate, PassesLeaveAttributesAlone) {
+    const std::string main = R"(<Paragraph><Span FontFamily="Once upon a hall">x</Span></Paragraph>)";
+    EXPECT_EQ(Update({{StoryChannel::Main, main}})[2].Text, main);
 }
 
 TEST(ScreenUpdate, PromptDroppedOutsideStoryMode) {

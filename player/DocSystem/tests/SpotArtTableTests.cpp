@@ -65,6 +65,18 @@ TEST(SpotArtTable, InsertSpotArt) {
     EXPECT_EQ(SpotArtTable{}.InsertSpotArt("Once upon"), "Once upon");
 }
 
+// Only the text the reader sees is searched: never a tag, an attribute value or a reference's letters.
+TEST(SpotArtTable, InsertsIntoTextRunsOnly) {
+    const auto table = Table(R"(<Arts><Art ID="f" TextMatch="Courier New"/><Art ID="s" TextMatch="Span"/>)"
+                             R"(<Art ID="amp" TextMatch="amp"/><Art ID="lt" TextMatch="a &lt; b"/></Arts>)");
+    EXPECT_EQ(table.InsertSpotArt(R"(<Span FontFamily="Courier New">Courier New</Span>)"),
+              R"(<Span FontFamily="Courier New"><Art ID="f" />Courier New</Span>)");
+    EXPECT_EQ(table.InsertSpotArt("x &amp; y"), "x &amp; y");
+    EXPECT_EQ(table.InsertSpotArt("<b>a &lt; b</b>"), "<b><Art ID=\"lt\" />a &lt; b</b>");
+    // Text before the first tag, and a "<" that no ">" closes, are text as the parser reads them.
+    EXPECT_EQ(table.InsertSpotArt("Span<Span"), "<Art ID=\"s\" />Span&lt;<Art ID=\"s\" />Span");
+}
+
 TEST(SpotArtTable, EmptyMatchTextChangesNothing) {
     const auto table = Table(R"(<Arts><Art ID="a" TextMatch=""/></Arts>)");
     EXPECT_EQ(table.InsertSpotArt("text"), "text");

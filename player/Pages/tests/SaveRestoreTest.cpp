@@ -152,6 +152,26 @@ TEST_F(SaveRestoreTest, AGameSavedAndRestoredThroughThePageComesBackWithItsBook)
     EXPECT_NE(Current::Game::Location, savedLocation);
 }
 
+// A game saved by the player as it was before the story's printed text was kept apart from markup
+// (its transcript holds the replies as that player stored them) restores with its book as it was then.
+TEST_F(SaveRestoreTest, AGameSavedByTheEarlierPlayerRestoresWithItsBookAsItWas) {
+    const std::filesystem::path data(VELLAMORE_PAGES_TEST_DATA_DIR);
+    const std::string key = "VEA_VellamoreSaveFiles\\58f60409-dc01-48fa-af40-278dd39edccavea_v1_07e";
+    storage_->Items.emplace_back(key + ".lvt", ReadFile(data / "saved-game.lvt"));
+    storage_->Items.emplace_back(key + ".lvq", ReadFile(data / "saved-game.lvq"));
+    StartAtTheCommandLine();
+    RestoreFrom("Before");
+    EXPECT_FALSE(Logged("[VEA] Restore failed"));
+    const std::string storyPage = ScrollerText();
+    EXPECT_EQ(storyPage, ReadFile(data / "saved-game-story-page.txt"));
+    // The history pages hold the same lines, as far as they reach.
+    const std::string history = HistoryText();
+    EXPECT_THAT(history, HasSubstr("The Harbour Office"));
+    const std::size_t start = history.find("The Quay");
+    ASSERT_NE(start, std::string::npos);
+    EXPECT_THAT(storyPage, HasSubstr(history.substr(start)));
+}
+
 TEST_F(SaveRestoreTest, ASaveWhoseStateTheStoreRefusesFailsAndLeavesNoSavedGame) {
     Helpers::HostPage::SetScriptRunner(std::make_shared<StatesRefused>(storage_));
     StartAtTheCommandLine();
