@@ -178,6 +178,8 @@ int RunWindow(ApplicationContext context) {
         return SetupFailed("the web view runtime is not installed");
     }
 
+    // Before the web context exists: the view opens its storage as soon as the page asks for it.
+    const StorageUse storage = GuardLocalStorage(description);
     WebKitWebContext* web = CreateWebContext(description);
     // Shared with the requests still decoding when the window goes.
     webkit_web_context_register_uri_scheme(
@@ -197,7 +199,7 @@ int RunWindow(ApplicationContext context) {
         ShowMissingRuntimeDialog();
         return SetupFailed("the web view cannot be created");
     }
-    ApplyWebViewSettings(WEBKIT_WEB_VIEW(view), description);
+    ApplyWebViewSettings(WEBKIT_WEB_VIEW(view), description, storage);
     GtkWidget* window = CreateShellWindow(description);
     GdkPixbuf* icon = IconPixbuf(context.DefaultIcon);
     gtk_window_set_icon(GTK_WINDOW(window), icon);

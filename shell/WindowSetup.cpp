@@ -1,9 +1,18 @@
 #include "WindowSetup.h"
 
+#include <cstdio>
 #include <string>
 
 namespace shell {
 namespace {
+
+// The page's storage may grow to the web view's quota of 5 MiB of UTF-16 text, which the database
+// holds with its write-ahead log: this much room must be free for a run to keep what it saves.
+constexpr std::uintmax_t LocalStorageRoom = 16u * 1024 * 1024;
+
+std::string DataFolder() {
+    return std::string(g_get_user_data_dir()) + "/vellamore";
+}
 
 // What the window manager may offer; set only when the description takes something away, so a
 // window that allows everything keeps the window manager's defaults.
@@ -45,13 +54,28 @@ void ShowShellWindow(GtkWidget* window, const WindowDescription& description) {
 
 WebKitWebContext* CreateWebContext(const WindowDescription& description) {
     if (description.Incognito) return webkit_web_context_new_ephemeral();
-    const std::string data = std::string(g_get_user_data_dir()) + "/vellamore";
+    const std::string data = DataFolder();
     const std::string cache = std::string(g_get_user_cache_dir()) + "/vellamore";
     WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
         "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
     WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
     g_object_unref(manager);
     return context;
+}
+
+StoragePlace LocalStoragePlace() {
+    // The web view's file name for the origin vellamore://app (scheme, host, port 0).
+    return {std::filesystem::path(DataFolder()) / "localstorage", "vellamore_app_0.localstorage",
+            LocalStorageRoom};
+}
+
+StorageUse GuardLocalStorage(const WindowDescription& description) {
+    if (description.Incognito) return StorageUse::ReadWrite;
+    const StorageGuardResult result = GuardStorage(LocalStoragePlace(), LocalStamp());
+    for (const std::string& line : result.Lines)
+        std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    return result.Use;
 }
 
 bool HasRenderNode(const std::filesystem::path& folder) {
@@ -68,9 +92,10 @@ void ChooseRenderer() {
     if (!HasRenderNode("/dev/dri")) g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
 }
 
-void ApplyWebViewSettings(WebKitWebView* view, const WindowDescription& description) {
-    if (description.UserAgent)
-        webkit_settings_set_user_agent(webkit_web_view_get_settings(view), description.UserAgent->c_str());
+void ApplyWebViewSettings(WebKitWebView* view, const WindowDescription& description, StorageUse storage) {
+    WebKitSettings* settings = webkit_web_view_get_settings(view);
+    if (description.UserAgent) webkit_settings_set_user_agent(settings, description.UserAgent->c_str());
+    if (storage == StorageUse::Off) webkit_settings_set_enable_html5_local_storage(settings, FALSE);
 }
 
 } // namespace shell

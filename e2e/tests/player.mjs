@@ -19,9 +19,14 @@ export async function saveScreenshot(page, name) {
 }
 
 // Opens the player at "/" in a 900 x 650 view (the window's size) and collects its console.
-export async function openPlayer(browser, base) {
+// withoutLocalStorage: the page's "localStorage" is null, as the desktop window leaves it when the
+// storage cannot be written.
+export async function openPlayer(browser, base, { withoutLocalStorage = false } = {}) {
   const context = await browser.newContext({ viewport: { width: 900, height: 650 } });
   const page = await context.newPage();
+  if (withoutLocalStorage) {
+    await page.addInitScript(() => Object.defineProperty(window, 'localStorage', { value: null }));
+  }
   const consoleLines = [];
   const errors = [];
   page.on('console', (m) => {
@@ -119,14 +124,14 @@ export async function openPlayer(browser, base) {
 
 // One reader's session for a test file: the bundle server, Chromium and the player opened at "/"
 // before the first test, all stopped after the last. The returned object is filled in `before`.
-export function playerSession() {
+export function playerSession(options = {}) {
   const session = { log: () => session.consoleLines.slice(-15).join('\n') };
   let server;
   let browser;
   before(async () => {
     server = await startBundleServer();
     browser = await launchChromium();
-    Object.assign(session, await openPlayer(browser, server.base));
+    Object.assign(session, await openPlayer(browser, server.base, options));
   });
   after(async () => {
     await session.close?.();

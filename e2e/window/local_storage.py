@@ -4,10 +4,16 @@
 usage: local_storage.py find DATA_DIR        prints the storage database of the origin
        local_storage.py get DB KEY           prints the stored text (exit 1 when absent)
        local_storage.py set DB KEY TEXT      stores the text
+       local_storage.py saves DB N           makes the database with N saved games and the preferences
+       local_storage.py digest DB [PREFIX]   prints one digest of every stored key (beginning with
+                                             PREFIX) and its value
 The web view keeps each origin's items in an SQLite table ItemTable(key, value), values as UTF-16LE.
 """
+import base64
 import glob
+import hashlib
 import os
+import random
 import sqlite3
 import sys
 
@@ -20,8 +26,22 @@ def main():
             return 1
         print(found[0])
         return 0
-    db = sqlite3.connect(sys.argv[2])
+    # Read-only unless writing: the digest of a database on a read-only or full disk changes nothing.
+    writes = command in ('set', 'saves')
+    db = sqlite3.connect(sys.argv[2] if writes else 'file:%s?mode=ro' % sys.argv[2], uri=not writes)
     try:
+        if command == 'saves':
+            make_saves(db, int(sys.argv[3]))
+            return 0
+        if command == 'digest':
+            digest = hashlib.sha256()
+            prefix = sys.argv[3] if len(sys.argv) > 3 else ''
+            for key, value in db.execute('SELECT key, value FROM ItemTable ORDER BY key'):
+                if not key.startswith(prefix):
+                    continue
+                digest.update(key.encode() + b'\0' + bytes(value) + b'\0')
+            print(digest.hexdigest())
+            return 0
         if command == 'get':
             row = db.execute('SELECT value FROM ItemTable WHERE key = ?', (sys.argv[3],)).fetchone()
             if row is None:
@@ -36,6 +56,26 @@ def main():
     finally:
         db.close()
     return 2
+
+
+def make_saves(db, count):
+    """Saved games as the page writes them: a record (".lvt") and its state (".lvq", Base64) each,
+    with a transcript of a few dozen turns, so the database spans many pages."""
+    db.execute('CREATE TABLE IF NOT EXISTS ItemTable '
+               '(key TEXT UNIQUE ON CONFLICT REPLACE, value BLOB NOT NULL ON CONFLICT FAIL)')
+    rng = random.Random(7)
+    items = {'VEA_VellamoreSettings': 'PageBgColor=&23;FFF4E4CB#'}
+    for n in range(count):
+        name = '%08x-0000-4000-8000-%012xvea_v1_07e' % (rng.getrandbits(32), n)
+        transcript = ''.join('<paragraph>&gt;north</paragraph><paragraph>Turn %d of save %d.</paragraph>'
+                             % (turn, n) for turn in range(60))
+        fields = [name, 'Save %d' % (n + 1), 'kept', '12/16/2026 10:%02d:00 AM' % n, 'vea_v1_07e',
+                  transcript, '', 'Vellamore', 'One', '', '']
+        items['VEA_VellamoreSaveFiles\\%s.lvt' % name] = '|'.join(fields)
+        items['VEA_VellamoreSaveFiles\\%s.lvq' % name] = base64.b64encode(rng.randbytes(6000)).decode()
+    for key, text in items.items():
+        db.execute('INSERT INTO ItemTable (key, value) VALUES (?, ?)', (key, text.encode('utf-16-le')))
+    db.commit()
 
 
 if __name__ == '__main__':

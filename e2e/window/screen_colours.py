@@ -3,7 +3,8 @@
 
 usage: screen_colours.py FILE [X Y W H]
 Prints key=value lines: pixels, distinct (colours), white, leather (the cover's browns), gold, green
-(the marker page colour of the storage test), and dominant (the most frequent colour and its share).
+(the marker page colour of the storage test), dialog (the title bar of the save and restore dialogs),
+and dominant (the most frequent colour and its share).
 Decodes through ImageMagick's PPM output, so only the standard library is needed here.
 """
 import subprocess
@@ -37,6 +38,8 @@ def classify(r, g, b):
         return 'gold'
     if g > 0x90 and r < 0x60 and b < 0x60:
         return 'green'
+    if abs(r - 0xdf) <= 2 and abs(g - 0xc4) <= 2 and abs(b - 0xa7) <= 2:
+        return 'dialog'
     return None
 
 
@@ -60,7 +63,7 @@ def main():
     (top, top_n), = counts.most_common(1) or [((0, 0, 0), 0)]
     print(f'pixels={total}')
     print(f'distinct={len(counts)}')
-    for kind in ('white', 'leather', 'gold', 'green'):
+    for kind in ('white', 'leather', 'gold', 'green', 'dialog'):
         print(f'{kind}={classes[kind]}')
     print('dominant=#%02x%02x%02x' % top)
     print(f'dominant_share={top_n / total if total else 0:.3f}')

@@ -40,36 +40,19 @@ echo "the page's console lines are on the shell's standard error"
 [ "$(echo "$census" | value gold)" -gt 500 ] || fail "the cover's gold is missing"
 
 # While the book is closed its left half is hidden in white and the cover's leather fills the right
-# half; open, both halves show the pages.
-LEFT_HALF="60 100 340 400"
-RIGHT_HALF="500 100 340 400"
-[ "$(colours "$WORK/cover.png" $LEFT_HALF | value white)" -gt 130000 ] || fail "the left half is not hidden by the cover"
+# half; open, both halves show the pages (open_book).
+[ "$(colours "$WORK/cover.png" 60 100 340 400 | value white)" -gt 130000 ] || fail "the left half is not hidden by the cover"
 
-# A click on the cover picture; the cover is ready once the story has started, so a reader who clicks
-# too early clicks again.
+# A click on the cover picture.
 opened=
-for _ in $(seq 30); do
-  xdotool mousemove --window "$WINDOW" 620 300 click 1
-  sleep 1
-  screenshot "$WORK/open.png"
-  white=$(colours "$WORK/open.png" $LEFT_HALF | value white)
-  leather=$(colours "$WORK/open.png" $RIGHT_HALF | value leather)
-  [ "$white" -lt 10000 ] && [ "$leather" -lt 1000 ] && opened=yes && break
-done
+open_book && opened=yes
 keep "$WORK/open.png" window-open-book.png
-[ -n "$opened" ] || fail "a click on the cover did not open the book ($white white pixels on the left, $leather leather on the right)"
-echo "the book opened on a click ($white white pixels on the left, $leather leather on the right)"
+[ -n "$opened" ] || fail "a click on the cover did not open the book ($OPEN_WHITE white pixels on the left, $OPEN_LEATHER leather on the right)"
+echo "the book opened on a click ($OPEN_WHITE white pixels on the left, $OPEN_LEATHER leather on the right)"
 
 # An art link: "credits" on the story page shows the edition's link; a click hands its address to the
-# desktop's handler (a recording script) and opens no window. The contents page's "Start a New Game",
-# the opening's "<More>" prompts passed with the space bar, then one page on to the story page.
-xdotool mousemove --window "$WINDOW" 666 235 click 1
-sleep 4
-for _ in 1 2 3 4 5 6; do xdotool key space; sleep 0.7; done
-xdotool key Next
-sleep 1.5
-xdotool mousemove --window "$WINDOW" 80 216 click 1
-sleep 0.5
+# desktop's handler (a recording script) and opens no window.
+to_command_line
 xdotool type --delay 40 credits
 xdotool key Return
 # The link's line is taken from the page at 900x650; it moves with the line heights of the fonts above

@@ -1,6 +1,7 @@
 # Shared by the window tests (sourced): a display of our own under Xvfb with openbox, the shell started
 # and found as a user sees it, screenshots, and the clean-up of every process the test started.
 # Needs: WORK (a fresh folder) and SHELL_BIN set by the caller.
+WINDOW_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 PIDS=()
 SHELL_PID=
 cleanup() {
@@ -66,6 +67,33 @@ close_window() {
   local code=$?
   SHELL_PID=
   [ "$code" -eq 0 ] || fail "exit code $code after closing the window"
+}
+
+# Clicks the cover until the book lies open: its left half no longer hidden in white, no leather on
+# the right (the cover is ready once the story has started, so a reader who clicks too early clicks
+# again). Leaves the last screenshot in $WORK/open.png and its counts in OPEN_WHITE and OPEN_LEATHER.
+open_book() {
+  for _ in $(seq 30); do
+    xdotool mousemove --window "$WINDOW" 620 300 click 1
+    sleep 1
+    screenshot "$WORK/open.png"
+    OPEN_WHITE=$(python3 "$WINDOW_LIB/screen_colours.py" "$WORK/open.png" 60 100 340 400 | sed -n 's/^white=//p')
+    OPEN_LEATHER=$(python3 "$WINDOW_LIB/screen_colours.py" "$WORK/open.png" 500 100 340 400 | sed -n 's/^leather=//p')
+    [ "$OPEN_WHITE" -lt 10000 ] && [ "$OPEN_LEATHER" -lt 1000 ] && return 0
+  done
+  return 1
+}
+
+# From the open book to the story page's command line: the contents page's "Start a New Game", the
+# opening's "<More>" prompts passed with the space bar, one page on, and a click on the command line.
+to_command_line() {
+  xdotool mousemove --window "$WINDOW" 666 235 click 1
+  sleep 4
+  for _ in 1 2 3 4 5 6; do xdotool key space; sleep 0.7; done
+  xdotool key Next
+  sleep 1.5
+  xdotool mousemove --window "$WINDOW" 80 216 click 1
+  sleep 0.5
 }
 
 # screenshot FILE: the window's contents as PNG.

@@ -179,12 +179,15 @@ TEST_F(WindowSetup, WebViewKeepsStorageUnlessIncognitoAndTakesTheUserAgent) {
     g_object_ref_sink(view);
     const std::string standard =
         webkit_settings_get_user_agent(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)));
-    shell::ApplyWebViewSettings(WEBKIT_WEB_VIEW(view), Shipped());
-    EXPECT_EQ(webkit_settings_get_user_agent(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view))), standard);
+    WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
+    shell::ApplyWebViewSettings(WEBKIT_WEB_VIEW(view), Shipped(), shell::StorageUse::ReadWrite);
+    EXPECT_EQ(webkit_settings_get_user_agent(settings), standard);
+    EXPECT_TRUE(webkit_settings_get_enable_html5_local_storage(settings));
     description.UserAgent = "VellamoreTest/1.0";
-    shell::ApplyWebViewSettings(WEBKIT_WEB_VIEW(view), description);
-    EXPECT_STREQ(webkit_settings_get_user_agent(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view))),
-                 "VellamoreTest/1.0");
+    shell::ApplyWebViewSettings(WEBKIT_WEB_VIEW(view), description, shell::StorageUse::Off);
+    EXPECT_STREQ(webkit_settings_get_user_agent(settings), "VellamoreTest/1.0");
+    // Storage that cannot be written is not offered to the page at all.
+    EXPECT_FALSE(webkit_settings_get_enable_html5_local_storage(settings));
     g_object_unref(view);
     g_object_unref(ephemeral);
     g_object_unref(kept);

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Window test of the stored games on a small filesystem of its own (a tmpfs this test mounts, so it
+# needs root): nine saved games in the web view's database, then one case of trouble:
+#   full_disk       the filesystem is full
+#   read_only       the filesystem is read-only
+#   damaged_header  the database's first 25 bytes are overwritten
+#   truncated       the database is cut to 8 KiB
+#   sound           nothing is wrong
+# The real executable runs, the reader opens the book and types "save", and the window is closed.
+# Afterwards the saves are still there (or, for a damaged file, kept aside whole), standard error says
+# what happened, and a store that cannot be written refuses the save at once (no dialog, the page's
+# "not available" line) instead of answering as if it had kept it.
+set -uo pipefail
+SHELL_BIN=$1
+CASE=$2
+HERE=$(cd "$(dirname "$0")" && pwd)
+if [ "$(id -u)" -ne 0 ]; then
+  echo "skipped: the storage window test mounts a small filesystem of its own, which needs root"
+  exit 77
+fi
+WORK=$(mktemp -d)
+. "$HERE/window-lib.sh"
+DISK=$WORK/disk
+unmount_disk() { mountpoint -q "$DISK" && umount "$DISK"; }
+trap 'cleanup_shell_first' EXIT
+cleanup_shell_first() {
+  [ -n "$SHELL_PID" ] && kill "$SHELL_PID" 2>/dev/null && wait "$SHELL_PID" 2>/dev/null
+  SHELL_PID=
+  unmount_disk
+  cleanup
+}
+storage() { python3 "$HERE/local_storage.py" "$@" 2>>"$WORK/storage.log"; }
+sum() { [ -f "$1" ] && sha256sum <"$1" | cut -d' ' -f1; }
+SAVES=VEA_VellamoreSaveFiles
+
+start_display
+mkdir -p "$DISK"
+mount -t tmpfs -o size=24m tmpfs "$DISK" || fail "cannot mount a tmpfs at $DISK"
+export XDG_DATA_HOME=$DISK/data
+FOLDER=$XDG_DATA_HOME/vellamore/localstorage
+DB=$FOLDER/vellamore_app_0.localstorage
+mkdir -p "$FOLDER"
+storage saves "$DB" 9 || fail "could not make the saved games"
+SAVES_BEFORE=$(storage digest "$DB" "$SAVES")
+ALL_BEFORE=$(storage digest "$DB")
+head -c 25 "$DB" >"$WORK/header"
+
+case $CASE in
+full_disk) dd if=/dev/zero of="$DISK/filler" bs=64k 2>/dev/null; dd if=/dev/zero of="$DISK/filler2" bs=512 2>/dev/null ;;
+read_only) mount -o remount,ro "$DISK" || fail "cannot make the tmpfs read-only" ;;
+damaged_header) printf 'xxxxxxxxxxxxxxxxxxxxxxxxx' | dd of="$DB" conv=notrunc 2>/dev/null ;;
+truncated) truncate -s 8192 "$DB" ;;
+sound) ;;
+*) fail "no case $CASE" ;;
+esac
+DAMAGED_SUM=$(sum "$DB")
+
+start_shell
+find_window
+wait_page_loaded 1
+open_book || fail "a click on the cover did not open the book"
+to_command_line
+xdotool type --delay 40 save
+xdotool key Return
+dialog=0
+for _ in $(seq 8); do
+  sleep 1
+  screenshot "$WORK/save.png"
+  dialog=$(python3 "$HERE/screen_colours.py" "$WORK/save.png" | sed -n 's/^dialog=//p')
+  [ "$dialog" -gt 10000 ] && break
+done
+close_window
+echo "after \"save\": $dialog pixels of the dialog's title bar"
+
+# Every check is made, so a run shows all that went wrong at once.
+PROBLEMS=()
+problem() { PROBLEMS+=("$*"); }
+said() { grep -qF -- "$1" "$WORK/shell.log" || problem "standard error does not say: $1"; }
+case $CASE in
+full_disk | read_only)
+  [ -f "$DB" ] || problem "the database is gone"
+  [ "$(sum "$DB")" = "$DAMAGED_SUM" ] || problem "the database was changed"
+  [ "$(storage digest "$DB")" = "$ALL_BEFORE" ] || problem "the stored items are not all there"
+  said "vellamore: saved games cannot be stored in $FOLDER"
+  said "saving and restoring are off until it can be written"
+  said "console.log: [VEA] localStorage not available"
+  [ "$dialog" -lt 1000 ] || problem "the save dialog opened on a store that cannot be written"
+  grep -qF "[VEA] Saved " "$WORK/shell.log" && problem "a save was reported as stored"
+  [ ${#PROBLEMS[@]} -eq 0 ] && echo "the store was not offered to the page, the save was refused at once, and all nine saves are there"
+  ;;
+damaged_header | truncated)
+  aside=$(ls "$DB".damaged-* 2>/dev/null | head -1)
+  [ -n "$aside" ] || fail "the damaged database was not kept (the folder holds: $(ls "$FOLDER" | tr '\n' ' '))"
+  [ "$(sum "$aside")" = "$DAMAGED_SUM" ] || problem "the damaged database was not kept whole"
+  said "vellamore: the saved games' database $DB is damaged"
+  said "it is kept whole as $aside"
+  [ "$dialog" -gt 10000 ] || problem "the save dialog did not open on the new store"
+  if [ "$CASE" = damaged_header ]; then
+    # The header was all that was wrong: put back, the kept file holds every item again.
+    cp "$aside" "$WORK/repaired"
+    dd if="$WORK/header" of="$WORK/repaired" conv=notrunc 2>/dev/null
+    [ "$(storage digest "$WORK/repaired")" = "$ALL_BEFORE" ] || problem "the kept file does not hold the nine saves"
+  fi
+  [ ${#PROBLEMS[@]} -eq 0 ] && echo "the damaged database was kept whole as $aside and a new store was used"
+  ;;
+sound)
+  [ "$dialog" -gt 10000 ] || problem "the save dialog did not open"
+  [ "$(storage digest "$DB" "$SAVES")" = "$SAVES_BEFORE" ] || problem "the saves are not all there"
+  [ "$(storage digest "$DB.backup")" = "$ALL_BEFORE" ] || problem "no backup of the database as it was"
+  [ ${#PROBLEMS[@]} -eq 0 ] && echo "the saves are there and a backup of the database was made before the start"
+  ;;
+esac
+[ ${#PROBLEMS[@]} -eq 0 ] || fail "$(printf '\n  %s' "${PROBLEMS[@]}")"
+echo "window storage test ($CASE) passed"
