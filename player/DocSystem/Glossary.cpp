@@ -89,6 +89,31 @@ void Glossary::Load(const pugi::xml_document& document) {
 void Glossary::SortLongestFirst() {
     std::stable_sort(words_.begin(), words_.end(),
                      [](const WD& a, const WD& b) { return CodePoints(a.Word) > CodePoints(b.Word); });
+    trie_.assign(1, TrieNode{});
+    searchedWhole_.assign(words_.size(), false);
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+        const std::string& word = words_[w].Word;
+        if (std::any_of(word.begin(), word.end(),
+                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            searchedWhole_[w] = true;
+            continue;
+        }
+        std::uint32_t node = 0;
+        for (const char c : word) {
+            const auto& next = trie_[node].Next;
+            const auto found =
+                std::find_if(next.begin(), next.end(), [c](const auto& n) { return n.first == c; });
+            if (found != next.end()) {
+                node = found->second;
+                continue;
+            }
+            const auto added = static_cast<std::uint32_t>(trie_.size());
+            trie_[node].Next.emplace_back(c, added);
+            trie_.emplace_back();
+            node = added;
+        }
+        trie_[node].Words.push_back(static_cast<std::uint32_t>(w));
+    }
 }
 
 std::string Glossary::GetDescription(std::string_view id) const {
@@ -121,6 +146,60 @@ std::string Glossary::ParseTextForWordDefs(std::string_view markup) const {
     return result;
 }
 
+namespace {
+
+// The letter at `at` as the words are written (ASCII in lower case), and how many bytes it takes;
+// 0 bytes for a character no ASCII word can match. Without regard to case the Kelvin sign matches
+// "k" and the long s "s".
+std::pair<char, std::size_t> FoldedLetter(std::string_view text, std::size_t at) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c < 0x80) return {static_cast<char>(std::tolower(c)), 1};
+    if (text.substr(at, 3) == "\xE2\x84\xAA") return {'k', 3};
+    if (text.substr(at, 2) == "\xC5\xBF") return {'s', 2};
+    return {'\0', 0};
+}
+
+} // namespace
+
+std::vector<std::vector<std::size_t>> Glossary::Occurrences(std::string_view text) const {
+    std::vector<std::vector<std::size_t>> found(words_.size());
+    for (std::size_t begin = 0; begin < text.size(); ++begin) {
+        std::uint32_t node = 0;
+        for (std::size_t at = begin; at < text.size();) {
+            const auto [letter, width] = FoldedLetter(text, at);
+            if (width == 0) break;
+            const auto& next = trie_[node].Next;
+            const auto child =
+                std::find_if(next.begin(), next.end(), [letter](const auto& n) { return n.first == letter; });
+            if (child == next.end()) break;
+            node = child->second;
+            at += width;
+            for (const std::uint32_t word : trie_[node].Words)
+                found[word].push_back(begin);
+        }
+    }
+    return found;
+}
+
+std::vector<RegexPattern::Match> Glossary::MatchesOf(std::size_t word, std::string_view text,
+                                                     const std::vector<std::size_t>& occurrences) const {
+    const RegexPattern& pattern = words_[word].Pattern;
+    if (searchedWhole_[word]) return pattern.Matches(text);
+    // A match starts at an occurrence, or at the double quote just before it: the search from the
+    // first occurrence not yet passed finds the same next match as one from the end of the last.
+    std::vector<RegexPattern::Match> found;
+    std::size_t searchFrom = 0;
+    for (const std::size_t at : occurrences) {
+        if (at < searchFrom) continue;
+        const std::size_t quoted = at > 0 && text[at - 1] == '"' ? at - 1 : at;
+        const auto match = pattern.FirstFrom(text, std::max(quoted, searchFrom));
+        if (!match) break;
+        found.push_back(*match);
+        searchFrom = match->Offset + match->Length;
+    }
+    return found;
+}
+
 std::string Glossary::TagText(std::string_view text) const {
     if (text.empty() || words_.empty()) return std::string(text);
     // Stretches already taken, in text order: a character reference, then the matches of longer words
@@ -135,12 +214,15 @@ std::string Glossary::TagText(std::string_view text) const {
         return std::none_of(taken.begin(), taken.end(),
                             [&](const auto& t) { return begin < t.second && t.first < end; });
     };
-    for (const WD& word : words_) {
-        for (const RegexPattern::Match& match : word.Pattern.Matches(text)) {
+    // One walk over the text finds the words that occur; only their patterns are tried, and only there.
+    const auto occurrences = Occurrences(text);
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+        if (occurrences[w].empty() && !searchedWhole_[w]) continue;
+        for (const RegexPattern::Match& match : MatchesOf(w, text, occurrences[w])) {
             const std::size_t end = match.Offset + match.Length;
             if (!isFree(match.Offset, end)) continue;
             taken.emplace_back(match.Offset, end);
-            tagged.push_back({match.Offset, match.Length, &word});
+            tagged.push_back({match.Offset, match.Length, &words_[w]});
         }
     }
     if (tagged.empty()) return std::string(text);

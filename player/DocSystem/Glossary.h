@@ -4,10 +4,12 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Morvanel::UI::DocSystem {
@@ -47,11 +49,27 @@ public:
     static std::string Pattern(std::string_view word);
 
 private:
+    // The words' letters in a tree: one walk over a text finds every place where any word begins.
+    struct TrieNode {
+        std::vector<std::pair<char, std::uint32_t>> Next;
+        std::vector<std::uint32_t> Words; // indices into words_ of the words that end here
+    };
+
+    // Sorts the words and indexes them anew.
     void SortLongestFirst();
     // One text node tagged.
     std::string TagText(std::string_view text) const;
+    // Where each word of words_ occurs in the text, regardless of case: the only places its pattern
+    // can match.
+    std::vector<std::vector<std::size_t>> Occurrences(std::string_view text) const;
+    // The matches of one word's pattern, as a left-to-right search over the whole text finds them.
+    std::vector<RegexPattern::Match> MatchesOf(std::size_t word, std::string_view text,
+                                               const std::vector<std::size_t>& occurrences) const;
 
     std::vector<WD> words_;
+    std::vector<TrieNode> trie_;
+    // Words with letters beyond ASCII, whose other cases the tree cannot know: searched whole.
+    std::vector<bool> searchedWhole_;
     std::map<std::string, std::string, std::less<>> descriptions_;
     int nextID_ = 0;
 };

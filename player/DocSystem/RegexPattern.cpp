@@ -59,22 +59,28 @@ std::string RegexPattern::ReplaceAll(std::string_view subject, std::string_view 
 }
 
 std::vector<RegexPattern::Match> RegexPattern::Matches(std::string_view subject) const {
+    std::vector<Match> found;
+    std::size_t start = 0;
+    while (start <= subject.size()) {
+        const std::optional<Match> match = FirstFrom(subject, start);
+        if (!match) break;
+        found.push_back(*match);
+        // An empty match moves on by one byte, or the search would stand still.
+        start = match->Offset + (match->Length > 0 ? match->Length : 1);
+    }
+    return found;
+}
+
+std::optional<RegexPattern::Match> RegexPattern::FirstFrom(std::string_view subject, std::size_t from) const {
     auto* code = static_cast<pcre2_code*>(code_.get());
     std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> match(
         pcre2_match_data_create_from_pattern(code, nullptr), &pcre2_match_data_free);
-    std::vector<Match> found;
-    PCRE2_SIZE start = 0;
-    while (start <= subject.size()) {
-        const int result = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
-                                       start, 0, match.get(), nullptr);
-        if (result == PCRE2_ERROR_NOMATCH) break;
-        if (result < 0) throw RegexError(ErrorText(result));
-        const PCRE2_SIZE* range = pcre2_get_ovector_pointer(match.get());
-        found.push_back({range[0], range[1] - range[0]});
-        // An empty match moves on by one byte, or the search would stand still.
-        start = range[1] > range[0] ? range[1] : range[1] + 1;
-    }
-    return found;
+    const int result = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), from,
+                                   0, match.get(), nullptr);
+    if (result == PCRE2_ERROR_NOMATCH) return std::nullopt;
+    if (result < 0) throw RegexError(ErrorText(result));
+    const PCRE2_SIZE* range = pcre2_get_ovector_pointer(match.get());
+    return Match{range[0], range[1] - range[0]};
 }
 
 } // namespace Morvanel::UI::DocSystem

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ public:
     };
     // Every non-overlapping match, left to right.
     std::vector<Match> Matches(std::string_view subject) const;
+    // The first match that starts at `from` or later (the text before it is still seen by
+    // look-behinds).
+    std::optional<Match> FirstFrom(std::string_view subject, std::size_t from) const;
 
 private:
     struct CodeDeleter {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 using namespace Morvanel::UI::DocSystem;
 
 namespace {
@@ -20,12 +23,27 @@ constexpr std::string_view Fixture = R"(<?xml version="1.0" encoding="utf-8"?>
   <WordDef><Words><Word>lighthouse keeper</Word></Words><Description>Keeps the light.</Description></WordDef>
 </WordDefs>)";
 
+Glossary LoadedFrom(std::string_view xml) {
+    Glossary glossary;
+    glossary.Load(xml);
+    return glossary;
+}
+
 const Glossary& Loaded() {
-    static const Glossary glossary = [] {
-        Glossary g;
-        g.Load(Fixture);
-        return g;
-    }();
+    static const Glossary glossary = LoadedFrom(Fixture);
+    return glossary;
+}
+
+// Words that overlap one another, one that overlaps itself, and letters other cases reach.
+constexpr std::string_view Overlapping = R"(<WordDefs>
+  <WordDef><Words><Word>lamp</Word><Word>lamp new</Word></Words><Description>a</Description></WordDef>
+  <WordDef><Words><Word>new lighthouse</Word><Word>new</Word></Words><Description>b</Description></WordDef>
+  <WordDef><Words><Word>lighthouse keeper</Word><Word>keeper</Word></Words><Description>c</Description></WordDef>
+  <WordDef><Words><Word>a a</Word><Word>kiss</Word><Word>Café</Word><Word>sea</Word></Words><Description>d</Description></WordDef>
+</WordDefs>)";
+
+const Glossary& LoadedOverlapping() {
+    static const Glossary glossary = LoadedFrom(Overlapping);
     return glossary;
 }
 
@@ -33,6 +51,7 @@ struct Case {
     const char* name;
     const char* text;
     const char* tagged;
+    const Glossary& (*glossary)() = Loaded;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -42,7 +61,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 class Tagging : public testing::TestWithParam<Case> {};
 
 TEST_P(Tagging, WrapsGlossaryWords) {
-    EXPECT_EQ(Loaded().ParseTextForWordDefs(GetParam().text), GetParam().tagged);
+    EXPECT_EQ(GetParam().glossary().ParseTextForWordDefs(GetParam().text), GetParam().tagged);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,6 +102,88 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"invalid_utf8_left_alone", "sea \xff sea",
              "<WordDef ID=\"2\">sea</WordDef> \xff <WordDef ID=\"2\">sea</WordDef>"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Longer words first wherever they stand.
+INSTANTIATE_TEST_SUITE_P(
+    Overlapping, Tagging,
+    testing::Values(
+        // The longer word to the right wins over the shorter one that starts first.
+        Case{"longer_right_of_shorter", "the new lighthouse keeper",
+             R"(the <WordDef ID="1">new</WordDef> <WordDef ID="2">lighthouse keeper</WordDef>)",
+             LoadedOverlapping},
+        Case{"longer_left_of_shorter", "a new lighthouse keepers",
+             R"(a <WordDef ID="1">new lighthouse</WordDef> keepers)", LoadedOverlapping},
+        Case{"chain_of_overlaps", "lamp new lighthouse keeper",
+             R"(<WordDef ID="0">lamp new</WordDef> <WordDef ID="2">lighthouse keeper</WordDef>)",
+             LoadedOverlapping},
+        // A phrase broken over lines is not the phrase; its words alone still are.
+        Case{"phrase_broken_over_lines", "the lighthouse\nkeeper, new\nlighthouse",
+             "the lighthouse\n<WordDef ID=\"2\">keeper,</WordDef> <WordDef "
+             "ID=\"1\">new</WordDef>\nlighthouse",
+             LoadedOverlapping},
+        Case{"phrase_with_two_spaces", "lamp  new",
+             R"(<WordDef ID="0">lamp</WordDef>  <WordDef ID="1">new</WordDef>)", LoadedOverlapping},
+        Case{"self_overlapping_phrase", "a a a", R"(<WordDef ID="3">a a</WordDef> a)", LoadedOverlapping},
+        Case{"quoted_overlap", R"("new lighthouse keeper")",
+             R"(<WordDef ID="1">"new</WordDef> <WordDef ID="2">lighthouse keeper"</WordDef>)",
+             LoadedOverlapping},
+        Case{"kelvin_sign_and_long_s", "\xE2\x84\xAAi\xC5\xBFs",
+             "<WordDef ID=\"3\">\xE2\x84\xAAi\xC5\xBFs</WordDef>", LoadedOverlapping},
+        Case{"letters_beyond_ascii_in_other_case", "CAFÉ café",
+             R"(<WordDef ID="3">CAFÉ</WordDef> <WordDef ID="3">café</WordDef>)", LoadedOverlapping},
+        Case{"inside_a_reference", "&lamp; lamp", R"(&lamp; <WordDef ID="0">lamp</WordDef>)",
+             LoadedOverlapping}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The tagging as one search per word over the whole text, longest word first, would tag it.
+std::string TaggedWordByWord(const Glossary& glossary, std::string_view text) {
+    // Character references are never tagged into.
+    static const RegexPattern references("&[A-Za-z0-9#]{1,10};", RegexPattern::Case::Sensitive);
+    std::vector<std::pair<std::size_t, std::size_t>> taken;
+    for (const auto& r : references.Matches(text))
+        taken.emplace_back(r.Offset, r.Offset + r.Length);
+    std::map<std::size_t, std::pair<std::size_t, std::string>> tagged;
+    for (const auto& word : glossary.WordDefs())
+        for (const auto& m : word.Pattern.Matches(text)) {
+            const std::size_t end = m.Offset + m.Length;
+            if (std::any_of(taken.begin(), taken.end(),
+                            [&](auto t) { return m.Offset < t.second && t.first < end; }))
+                continue;
+            taken.emplace_back(m.Offset, end);
+            tagged[m.Offset] = {m.Length, word.ID};
+        }
+    std::string result;
+    std::size_t done = 0;
+    for (const auto& [offset, t] : tagged) {
+        result.append(text.substr(done, offset - done));
+        result +=
+            "<WordDef ID=\"" + t.second + "\">" + std::string(text.substr(offset, t.first)) + "</WordDef>";
+        done = offset + t.first;
+    }
+    return result.append(text.substr(done));
+}
+
+TEST(Glossary, TaggingAgreesWithASearchPerWordOnManyTexts) {
+    const char* pieces[] = {
+        "lamp", "LAMP", "Lamp",         "new",      "NEW",   "lighthouse", "keeper", "kiss", "a", "sea",
+        "café", "CAFÉ", "\xE2\x84\xAA", "\xC5\xBF", " ",     " ",          " ",      "\n",   ",", ".",
+        "!",    "\"",   "'s",           "-",        "&amp;", "&",          ";",      "x",    "é", "\xff"};
+    std::uint32_t seed = 7;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        // A "<" or a ">" alone is text; both could make a tag, which is another test's matter.
+        const char* bracket = next(2) ? "<" : ">";
+        for (std::uint32_t k = 0, n = 1 + next(30); k < n; ++k)
+            text += next(20) == 0 ? bracket : pieces[next(std::size(pieces))];
+        ASSERT_EQ(LoadedOverlapping().ParseTextForWordDefs(text), TaggedWordByWord(LoadedOverlapping(), text))
+            << "text: " << text;
+        ASSERT_EQ(Loaded().ParseTextForWordDefs(text), TaggedWordByWord(Loaded(), text)) << "text: " << text;
+    }
+}
 
 TEST(Glossary, WordsAreKeysSortedLongestFirst) {
     const auto& words = Loaded().WordDefs();
