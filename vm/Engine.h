@@ -88,6 +88,10 @@ public:
     static constexpr std::uint32_t GLULX_STUB_RESUME_UNISTR = 14;
     static constexpr std::uint32_t LUMOVM_STUB_RESUME_NATIVE = 99;
     static constexpr std::size_t MAX_UNDO_LEVEL = 3;
+    // How deep nested calls (the veneer's error reports) may go; one more ends the run with a fault.
+    // Each level costs native stack (the browser's is the tighter one), so the depth is bounded here
+    // rather than by the story's stack size.
+    static constexpr int MAX_NESTING_DEPTH = 100;
 
     // Loads and checks the image (std::invalid_argument with the load messages), allocates the stack.
     explicit Engine(std::vector<std::uint8_t> storyImage);
@@ -118,12 +122,16 @@ public:
     // ---- for the veneer, save/restore and tests ----
     UlxImage& Image() { return image_; }
     const UlxImage& Image() const { return image_; }
-    // Runs a story function to its end from native code and answers its result.
+    // Runs a story function to its end from native code and answers its result; a registered veneer
+    // routine is answered by the veneer. Once the story has ended nothing runs and the answer is 0.
     std::uint32_t NestedCall(std::uint32_t address, std::span<const std::uint32_t> args = {});
     std::uint32_t NestedCall(std::uint32_t address, std::uint32_t arg0);
     std::uint32_t NestedCall(std::uint32_t address, std::uint32_t arg0, std::uint32_t arg1);
     std::uint32_t NestedCall(std::uint32_t address, std::uint32_t arg0, std::uint32_t arg1,
                              std::uint32_t arg2);
+    // The veneer's error report: the story's error routine runs as the story function at `address`,
+    // never answered by the veneer, so a report can't re-enter the routine that made it.
+    std::uint32_t CallErrorRoutine(std::uint32_t address, std::span<const std::uint32_t> args);
     // The binarysearch opcode's search (options as SearchOptions).
     std::uint32_t BinarySearch(std::uint32_t key, std::uint32_t keySize, std::uint32_t start,
                                std::uint32_t structSize, std::uint32_t numStructs, std::uint32_t keyOffset,
@@ -206,6 +214,11 @@ private:
     void EnterFunction(std::uint32_t address, std::span<const std::uint32_t> args);
     void PerformCall(std::uint32_t address, std::span<const std::uint32_t> args, std::uint32_t destType,
                      std::uint32_t destAddr, std::uint32_t stubPC, bool tailCall = false);
+    // The call of a story function, past the veneer.
+    void CallFunction(std::uint32_t address, std::span<const std::uint32_t> args, std::uint32_t destType,
+                      std::uint32_t destAddr, std::uint32_t stubPC, bool tailCall);
+    // A nested call of the story function at `address`, bounded in depth.
+    std::uint32_t RunNested(std::uint32_t address, std::span<const std::uint32_t> args);
     void LeaveFunction(std::uint32_t result);
     // Who resumes a stub: a function returning (return, throw) or a string ending.
     enum class StubUse : std::uint8_t { FunctionReturn, StringEnd };

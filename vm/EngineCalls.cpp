@@ -125,6 +125,11 @@ void Engine::PerformCall(std::uint32_t address, std::span<const std::uint32_t> a
         }
         return;
     }
+    CallFunction(address, args, destType, destAddr, stubPC, tailCall);
+}
+
+void Engine::CallFunction(std::uint32_t address, std::span<const std::uint32_t> args, std::uint32_t destType,
+                          std::uint32_t destAddr, std::uint32_t stubPC, bool tailCall) {
     if (tailCall)
         sp_ = fp_;
     else
@@ -289,27 +294,31 @@ void Engine::Op_catch(std::uint32_t* a) {
 void Engine::Op_throw(std::uint32_t* a) {
     const std::uint32_t token = a[1];
     if (token > sp_) throw VMException("Invalid catch token");
-    // A throw may not leave a nested call for a catch made outside it: the native caller would never
-    // get its result.
+    // A throw may not leave a nested call for a catch made outside it, nor for a copy of such a catch's
+    // stub, nor end a nested call through a copy of its stub: the native caller would never get its
+    // result, or get it with the machine still inside the call.
     if (nestingLevel_ > 0 && token <= nestedFloor_) throw VMException("Invalid catch token");
     const CallStub stub = StubBelow(token);
-    // A throw returns into its stub as a function's return does, so it takes no string terminator.
-    if (stub.DestType == GLULX_STUB_RESUME_FUNC)
-        throw VMException("String-terminator call stub at end of function call");
-    std::uint32_t frameLength = 0, locals = 0;
-    ReadCallerFrame(stub, token - 16, frameLength, locals);
-    sp_ = token - 16;
-    pc_ = stub.PC;
-    fp_ = stub.FramePtr;
-    frameLen_ = frameLength;
-    localsPos_ = locals;
-    execMode_ = ExecutionMode::Code;
-    PerformDelayedStore(stub.DestType, stub.DestAddr, a[0]);
+    if ((nestingLevel_ > 0 && stub.FramePtr < nestedFloor_) || stub.DestType == LUMOVM_STUB_RESUME_NATIVE)
+        throw VMException("Invalid catch token");
+    // The stub is resumed as a function's return resumes it, a string-resume stub included.
+    sp_ = token;
+    ResumeFromCallStub(a[0], StubUse::FunctionReturn);
 }
 
 std::uint32_t Engine::NestedCall(std::uint32_t address, std::span<const std::uint32_t> args) {
+    if (storyEnded_) return 0;
     std::uint32_t result = 0;
     if (veneer_.InterceptCall(*this, address, args, result)) return result;
+    return RunNested(address, args);
+}
+
+std::uint32_t Engine::CallErrorRoutine(std::uint32_t address, std::span<const std::uint32_t> args) {
+    return storyEnded_ ? 0 : RunNested(address, args);
+}
+
+std::uint32_t Engine::RunNested(std::uint32_t address, std::span<const std::uint32_t> args) {
+    if (nestingLevel_ >= MAX_NESTING_DEPTH) throw VMException("Nested calls too deep");
     const ExecutionMode savedMode = execMode_;
     const std::uint8_t savedDigit = printingDigit_;
     const std::uint32_t savedFloor = nestedFloor_;
@@ -322,7 +331,7 @@ std::uint32_t Engine::NestedCall(std::uint32_t address, std::span<const std::uin
         printingDigit_ = savedDigit;
         stopLoop_ = savedStop || storyEnded_;
     };
-    PerformCall(address, args, LUMOVM_STUB_RESUME_NATIVE, 0, pc_);
+    CallFunction(address, args, LUMOVM_STUB_RESUME_NATIVE, 0, pc_, false);
     nestedFloor_ = fp_; // the stub of this call lies just below the new frame
     ++nestingLevel_;
     stopLoop_ = false;

@@ -138,13 +138,13 @@ std::uint32_t Veneer::Parent(const Engine& e, std::uint32_t o) const {
     return e.Image().ReadInt32(o + 1 + num_attr_bytes_ + 12);
 }
 
-void Veneer::Error(Engine& e, std::uint32_t number, std::uint32_t a, std::uint32_t b) const {
-    e.NestedCall(rt_err_fn_, number, a, b);
+std::uint32_t Veneer::Report(Engine& e, std::initializer_list<std::uint32_t> args) const {
+    return e.CallErrorRoutine(rt_err_fn_, std::span<const std::uint32_t>(args.begin(), args.size()));
 }
 
 std::uint32_t Veneer::CPTab(Engine& e, std::uint32_t o, std::uint32_t p) const {
     if (ZRegion(e, o) != RegionObject) {
-        e.NestedCall(rt_err_fn_, CpTabError, o);
+        Report(e, {CpTabError, o});
         return 0;
     }
     const std::uint32_t table = e.Image().ReadInt32(o + PropertyTableOffset);
@@ -168,7 +168,7 @@ std::uint32_t Veneer::OCCl(Engine& e, std::uint32_t o, std::uint32_t c) const {
     if (c == object_mc_) return IsClassLike(e, o) ? 0 : 1;
     if (c == string_mc_ || c == routine_mc_) return 0;
     if (Parent(e, c) != class_mc_) {
-        Error(e, ofclass_err_, c, 0xFFFFFFFFu);
+        Report(e, {ofclass_err_, c, 0xFFFFFFFFu});
         return 0;
     }
     const std::uint32_t list = RAPr(e, o, ClassListProperty);
@@ -212,7 +212,7 @@ std::uint32_t Veneer::RVPr(Engine& e, std::uint32_t o, std::uint32_t p) const {
     const std::uint32_t address = RAPr(e, o, p);
     if (address != 0) return e.Image().ReadInt32(address);
     if (p > 0 && p < indiv_prop_start_) return e.Image().ReadInt32(cpv_start_ + 4 * p);
-    Error(e, readprop_err_, o, p);
+    Report(e, {readprop_err_, o, p});
     return 0;
 }
 
@@ -245,20 +245,19 @@ std::uint32_t Veneer::MetaClass(const Engine& e, std::uint32_t o) const {
 
 std::uint32_t Veneer::ChLDW(Engine& e, std::uint32_t a, std::uint32_t i) const {
     const std::uint32_t address = a + 4 * i;
-    if (address >= e.Image().EndMem()) return e.NestedCall(rt_err_fn_, ChLDWError);
+    if (address >= e.Image().EndMem()) return Report(e, {ChLDWError});
     return e.Image().ReadInt32(address);
 }
 
 std::uint32_t Veneer::ChLDB(Engine& e, std::uint32_t a, std::uint32_t i) const {
     const std::uint32_t address = a + i;
-    if (address >= e.Image().EndMem()) return e.NestedCall(rt_err_fn_, ChLDBError);
+    if (address >= e.Image().EndMem()) return Report(e, {ChLDBError});
     return e.Image().ReadByte(address);
 }
 
 std::uint32_t Veneer::ChSTW(Engine& e, std::uint32_t a, std::uint32_t i, std::uint32_t v) const {
     const std::uint32_t address = a + 4 * i;
-    if (address >= e.Image().EndMem() || address < e.Image().RamStart())
-        return e.NestedCall(rt_err_fn_, ChSTWError);
+    if (address >= e.Image().EndMem() || address < e.Image().RamStart()) return Report(e, {ChSTWError});
     e.Image().WriteInt32(address, v);
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 
 namespace Morvanel::VM {
@@ -88,7 +89,8 @@ private:
     bool IsClassLike(const Engine& e, std::uint32_t o) const {
         return Parent(e, o) == class_mc_ || IsMetaclassObject(o);
     }
-    void Error(Engine& e, std::uint32_t number, std::uint32_t a, std::uint32_t b) const;
+    // Runs the story's error routine with the report's arguments and answers its result.
+    std::uint32_t Report(Engine& e, std::initializer_list<std::uint32_t> args) const;
 
     // Routine addresses by slot number 1 to 12.
     std::uint32_t routines_[RoutineCount] = {};

@@ -288,4 +288,23 @@ TEST(Calls, ThrowToAForgedStringTerminatorIsRefused) {
     EXPECT_EQ(run.Fault(), "String-terminator call stub at end of function call");
 }
 
+TEST(Calls, ThrowToAForgedStringResumeStubResumesTheString) {
+    // Under a C-string stub into "hi" lies the code stub the string ends into.
+    StoryBuilder story;
+    const std::uint32_t text = story.CString("hi");
+    const std::uint32_t returnAt = story.Here();
+    story.I(Op::streamchar, {C('!')});
+    story.I(Op::return_, {C(0)});
+    Begin(story);
+    UseChannels(story);
+    for (const std::uint32_t word :
+         {Engine::GLULX_STUB_RESUME_FUNC, 0u, returnAt, 0u, Engine::GLULX_STUB_RESUME_CSTR, 0u, text + 1, 0u})
+        story.I(Op::copy, {C4(word), Sp()});
+    story.I(Op::throw_, {C(0), C(44)});
+    Harness run(story);
+    run.engine->SetOutputFilterEnabled(false);
+    EXPECT_EQ(run.Fault(), "");
+    EXPECT_EQ(run.text, "hi!");
+}
+
 } // namespace

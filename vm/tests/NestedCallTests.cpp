@@ -1,4 +1,5 @@
 #include "EngineHarness.h"
+#include "NestingStories.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,74 @@ TEST(NestedCalls, AnInvalidFunctionFails) {
     run.engine->LineWantedAsync = [](Engine&, LineWantedEventArgs&) {};
     ASSERT_EQ(run.Run(), EngineRequest::LineWanted);
     EXPECT_THROW(run.engine->NestedCall(0), VMException);
+}
+
+TEST(NestedCalls, AnErrorRoutineThatIsTheFailingVeneerRoutineRunsAsTheStorysFunction) {
+    Harness run(ErrorReportStory(0x800, CpTabSlot, nullptr));
+    run.engine->SetOutputFilterEnabled(false);
+    EXPECT_EQ(run.Fault(), "");
+    EXPECT_EQ(run.text, "bda");
+}
+
+TEST(NestedCalls, ErrorReportsThatFailAgainEndTheRunAtAFixedDepth) {
+    for (const std::uint32_t stackSize : {0x10000u, 0x100000u}) {
+        Harness run(ErrorReportStory(stackSize, CpTabSlot, FailsAgain));
+        run.engine->SetOutputFilterEnabled(false);
+        EXPECT_EQ(run.Fault(), "Nested calls too deep") << stackSize;
+        EXPECT_EQ(run.text, "b" + std::string(Engine::MAX_NESTING_DEPTH, 'e')) << stackSize;
+        EXPECT_THROW(run.Resume(), std::logic_error);
+    }
+}
+
+TEST(NestedCalls, AThrowInsideANestedCallToAStubLeadingOutOfItIsRefused) {
+    // The start's catch stub, copied by the error routine onto its own stack and thrown to: the outer
+    // code would run on inside the nested loop.
+    StoryBuilder story;
+    const std::uint32_t routine = story.Locals(0);
+    story.I(Op::return_, {C(0)});
+    const std::uint32_t errorAt = 0x400;
+    Begin(story);
+    UseChannels(story);
+    RegisterVeneer(story, CpTabSlot, routine);
+    RegisterVeneer(story, ErrorSlot, errorAt);
+    story.I(Op::streamchar, {C('b')});
+    const int caught = story.NewLabel();
+    story.I(Op::catch_, {Ram(0x30), story.To(caught)});
+    story.Bind(caught);
+    const std::uint32_t resumeAt = story.Here();
+    story.I(Op::streamchar, {C('o')});
+    story.I(Op::callfii, {C4(routine), C(5), C(7), Discard()});
+    story.I(Op::return_, {C(0)});
+    story.Org(errorAt);
+    story.Locals(4);
+    story.I(Op::streamchar, {C('e')});
+    const int next = story.NewLabel();
+    story.I(Op::catch_, {Local(12), story.To(next)});
+    story.Bind(next);
+    for (const std::uint32_t word : {Engine::GLULX_STUB_STORE_MEM, story.ramStart + 0x30, resumeAt, 0u})
+        story.I(Op::copy, {C4(word), Sp()});
+    story.I(Op::add, {Local(12), C(16), Local(12)});
+    story.I(Op::throw_, {C(9), Local(12)});
+    Harness run(story);
+    run.engine->SetOutputFilterEnabled(false);
+    EXPECT_EQ(run.Fault(), "Invalid catch token");
+    EXPECT_EQ(run.text, "boe");
+}
+
+TEST(NestedCalls, AfterTheStoryQuitsNoErrorRoutineRuns) {
+    // RV__Pr of a non-object reports twice (no property table, then no property); the first report quits.
+    const auto quits = [](StoryBuilder& story, std::uint32_t) {
+        story.Locals(3);
+        story.I(Op::streamchar, {C('q')});
+        story.I(Op::quit);
+        story.I(Op::return_, {C(0)});
+    };
+    Harness run(ErrorReportStory(0x800, RvPrSlot, quits));
+    run.engine->SetOutputFilterEnabled(false);
+    EXPECT_EQ(run.Fault(), "");
+    EXPECT_EQ(run.text, "bq");
+    EXPECT_EQ(run.engine->NestedCall(0x400, 1, 2, 3), 0u);
+    EXPECT_EQ(run.text, "bq");
 }
 
 } // namespace
