@@ -34,6 +34,7 @@ VMException OutOfMemory() {
 Engine::Engine(std::vector<std::uint8_t> storyImage)
     : image_(std::move(storyImage)), dispatch_(DispatchTable()) {
     randomGenerator_.SeedUnpredictably();
+    image_.SetMaxEndMem(DEFAULT_MAX_MEMORY_SIZE);
     const std::uint32_t version = image_.ReadInt32(UlxImage::GLULX_HDR_VERSION_OFFSET);
     const std::uint32_t major = version >> 16;
     const std::uint32_t minor = (version >> 8) & 0xFF;

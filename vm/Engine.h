@@ -88,6 +88,8 @@ public:
     static constexpr std::uint32_t GLULX_STUB_RESUME_UNISTR = 14;
     static constexpr std::uint32_t LUMOVM_STUB_RESUME_NATIVE = 99;
     static constexpr std::size_t MAX_UNDO_LEVEL = 3;
+    // The default bound on the memory size (see SetMaxMemorySize): far above what stories use.
+    static constexpr std::uint32_t DEFAULT_MAX_MEMORY_SIZE = 0x10000000;
     // How deep nested calls (the veneer's error reports) may go; one more ends the run with a fault.
     // Each level costs native stack (the browser's is the tighter one), so the depth is bounded here
     // rather than by the story's stack size.
@@ -118,6 +120,10 @@ public:
     OutputFilterTags& GetOutputFilterTags() { return outputBuffer_.FilterTags(); }
     std::uint32_t MaxHeapSize() const { return maxHeapSize_; }
     void SetMaxHeapSize(std::uint32_t value);
+    // How large memory may grow through setmemsize, the heap or a restore; a restore that needs more
+    // is refused with the running game untouched.
+    std::uint32_t MaxMemorySize() const { return image_.MaxEndMem(); }
+    void SetMaxMemorySize(std::uint32_t value) { image_.SetMaxEndMem(value); }
 
     // ---- for the veneer, save/restore and tests ----
     UlxImage& Image() { return image_; }

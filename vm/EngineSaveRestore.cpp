@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::uint32_t CallStubSize = 16;
 // The highest memory size that still rounds up to a multiple of 256 within 32 bits.
-constexpr std::uint64_t MaxMemorySize = 0xFFFFFF00u;
+constexpr std::uint64_t MaxMemoryEnd = 0xFFFFFF00u;
 
 [[noreturn]] void Refuse(const char* message) {
     throw std::invalid_argument(message);
@@ -29,15 +29,33 @@ void AppendWord(std::vector<std::uint8_t>& out, std::uint32_t value) {
     BigEndian::WriteInt32(out.data(), static_cast<std::uint32_t>(at), value);
 }
 
-// The bytes of the protected range that lie below the memory size.
-std::vector<std::uint8_t> ProtectedBytes(const UlxImage& image, std::uint32_t start, std::uint32_t length) {
-    const std::uint64_t from = std::uint64_t{image.RamStart()} + start;
-    const std::uint64_t to = std::min<std::uint64_t>(from + length, image.EndMem());
-    if (length == 0 || from >= to) return {};
-    const auto& memory = image.GetMemory();
-    return {memory.begin() + static_cast<std::ptrdiff_t>(from),
-            memory.begin() + static_cast<std::ptrdiff_t>(to)};
-}
+// The protected range as the running game sees it: the bytes of it that exist (below the memory size),
+// and where it ends. What lies beyond the memory size does not exist for the game: put back, it reads
+// as the zeros that memory grown over it would hold.
+struct ProtectedRange {
+    std::uint64_t from = 0, to = 0;
+    std::vector<std::uint8_t> bytes; // the bytes from `from` on that exist
+
+    ProtectedRange(const UlxImage& image, std::uint32_t start, std::uint32_t length)
+        : from(std::uint64_t{image.RamStart()} + start), to(from + length) {
+        const std::uint64_t existing = std::min<std::uint64_t>(to, image.EndMem());
+        if (from >= existing) return;
+        const auto& memory = image.GetMemory();
+        bytes.assign(memory.begin() + static_cast<std::ptrdiff_t>(from),
+                     memory.begin() + static_cast<std::ptrdiff_t>(existing));
+    }
+    // The memory size the kept bytes need.
+    std::uint64_t End() const { return bytes.empty() ? 0 : from + bytes.size(); }
+    // Puts the range back into memory that holds its kept bytes.
+    void WriteBack(std::span<std::uint8_t> memory) const {
+        std::copy(bytes.begin(), bytes.end(), memory.begin() + static_cast<std::ptrdiff_t>(from));
+        const std::uint64_t beyond = std::max<std::uint64_t>(from, End());
+        const std::uint64_t end = std::min<std::uint64_t>(to, memory.size());
+        if (beyond < end)
+            std::fill(memory.begin() + static_cast<std::ptrdiff_t>(beyond),
+                      memory.begin() + static_cast<std::ptrdiff_t>(end), std::uint8_t{0});
+    }
+};
 
 // Reads the frame at `frame` from saved stack words: it must lie wholly below `end` (the stub above it)
 // with its locals inside it.
@@ -137,21 +155,27 @@ void Engine::LoadFromStream(MemoryStream& stream) {
         Refuse("Stks block holds no valid frame");
     CheckCallChain(*stks, frame);
 
+    // Memory may grow up to the bound (and never has to shrink below the story's own size); what a saved
+    // game claims beyond it is refused before any of it is made.
     const std::uint32_t ramStart = image_.RamStart();
-    const auto maxRam =
-        static_cast<std::uint32_t>(MaxMemorySize - std::min<std::uint64_t>(ramStart, MaxMemorySize));
-    std::vector<std::uint8_t> ram;
-    if (const auto* cmem = container.Find("CMem")) {
-        ram = Quetzal::DecompressMemory(image_.GetOriginalRAM(), *cmem, maxRam);
-    } else if (const auto* umem = container.Find("UMem")) {
+    const std::vector<std::uint8_t>& originalRam = image_.GetOriginalRAM();
+    const std::uint64_t storyEnd = RoundUp256(std::uint64_t{ramStart} + originalRam.size());
+    const std::uint64_t limit = std::min(MaxMemoryEnd, std::max<std::uint64_t>(image_.MaxEndMem(), storyEnd));
+    const auto maxRam = static_cast<std::uint32_t>(limit - std::min<std::uint64_t>(ramStart, limit));
+    const auto* cmem = container.Find("CMem");
+    const auto* umem = cmem == nullptr ? container.Find("UMem") : nullptr;
+    std::uint32_t ramLength = 0;
+    if (cmem != nullptr) {
+        ramLength = Quetzal::DecompressedLength(originalRam, *cmem, maxRam);
+    } else if (umem != nullptr) {
         if (umem->size() < 4 || umem->size() - 4 != BigEndian::ReadInt32(umem->data(), 0))
             Refuse("UMem block does not hold its length");
         if (umem->size() - 4 > maxRam) Refuse("UMem block's length tag is too large");
         // Shorter than the story's RAM, memory would end below the initial ENDMEM, where no later save
         // or undo could be made.
-        if (umem->size() - 4 < image_.GetOriginalRAM().size())
+        if (umem->size() - 4 < originalRam.size())
             Refuse("UMem block must be no smaller than the story's RAM");
-        ram.assign(umem->begin() + 4, umem->end());
+        ramLength = static_cast<std::uint32_t>(umem->size() - 4);
     } else {
         Refuse("Missing CMem/UMem blocks");
     }
@@ -160,20 +184,27 @@ void Engine::LoadFromStream(MemoryStream& stream) {
     // together with the RAM below, and the machine changes only once all of it has been had.
     std::uint64_t heapEnd = 0;
     if (const auto* mall = container.Find("MAll")) {
-        const HeapAllocator rebuilt(*mall, [&heapEnd](std::uint32_t size) {
+        const HeapAllocator rebuilt(*mall, [&heapEnd, limit](std::uint32_t size) {
             heapEnd = RoundUp256(size);
-            return heapEnd <= MaxMemorySize;
+            return heapEnd <= limit;
         });
+        // A heap begins at a memory size in force, never inside the story's own memory.
+        if (rebuilt.BlockCount() > 0 && rebuilt.Address() < storyEnd)
+            Refuse("Saved heap starts inside the story's memory");
         if (rebuilt.BlockCount() > 0) state.heapRecord = mall;
     }
 
     try {
-        // ROM as it is (from the story file where memory was made smaller than RAMSTART), the restored
-        // RAM, the protected bytes written back, then the memory ended where the heap ends.
-        const std::vector<std::uint8_t> kept = ProtectedBytes(image_, protectionStart_, protectionLength_);
-        std::uint64_t size = RoundUp256(std::uint64_t{ramStart} + ram.size());
-        if (!kept.empty())
-            size = std::max(size, RoundUp256(std::uint64_t{ramStart} + protectionStart_ + kept.size()));
+        // One memory image, made once: ROM as it is (from the story file where memory was made smaller
+        // than RAMSTART), the restored RAM decoded in place, the protected range put back, then the
+        // memory ended where the heap ends.
+        const ProtectedRange range(image_, protectionStart_, protectionLength_);
+        const std::uint64_t size =
+            std::max({RoundUp256(std::uint64_t{ramStart} + ramLength), RoundUp256(range.End()),
+                      state.heapRecord != nullptr ? heapEnd : 0});
+        if (size > limit)
+            Refuse(state.heapRecord != nullptr ? "Can't allocate VM memory to fit saved heap"
+                                               : "Can't allocate VM memory to fit saved RAM");
         state.memory.assign(static_cast<std::size_t>(size), 0);
         const auto& current = image_.GetMemory();
         const auto& story = image_.OriginalStream();
@@ -184,11 +215,13 @@ void Engine::LoadFromStream(MemoryStream& stream) {
                       story.begin() +
                           static_cast<std::ptrdiff_t>(std::min<std::size_t>(ramStart, story.size())),
                       state.memory.begin() + static_cast<std::ptrdiff_t>(fromMemory));
-        std::copy(ram.begin(), ram.end(), state.memory.begin() + ramStart);
-        std::copy(kept.begin(), kept.end(),
-                  state.memory.begin() +
-                      static_cast<std::ptrdiff_t>(std::size_t{ramStart} + protectionStart_));
-        if (state.heapRecord != nullptr) state.memory.resize(static_cast<std::size_t>(heapEnd), 0);
+        const std::span<std::uint8_t> ram(state.memory.data() + ramStart, ramLength);
+        if (cmem != nullptr)
+            Quetzal::DecompressMemoryInto(originalRam, *cmem, ram);
+        else
+            std::copy(umem->begin() + 4, umem->end(), ram.begin());
+        range.WriteBack(state.memory);
+        if (state.heapRecord != nullptr) state.memory.resize(static_cast<std::size_t>(heapEnd));
 
         state.stack.assign(stackSize_, 0);
         std::copy(stks->begin(), stks->begin() + top, state.stack.begin());
@@ -239,11 +272,11 @@ void Engine::LoadFromStream(MemoryStream& stream) {
 
 void Engine::Restart() {
     VELLAMORE_FUZZ_SPEND_MEMORY_COPY();
-    const std::vector<std::uint8_t> kept = ProtectedBytes(image_, protectionStart_, protectionLength_);
+    const ProtectedRange range(image_, protectionStart_, protectionLength_);
     image_.Revert();
     heap_.reset();
     StartMachine();
-    if (!kept.empty()) image_.WriteRAM(protectionStart_, kept);
+    if (!range.bytes.empty()) image_.WriteRAM(protectionStart_, range.bytes);
     // Cached after the write-back, so a table inside the protected range is read as it now stands.
     CacheDecodingTable();
 }

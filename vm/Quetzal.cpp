@@ -71,18 +71,16 @@ Quetzal::Bytes Quetzal::ToBytes() const {
 }
 
 const Quetzal::Bytes* Quetzal::Find(std::uint32_t id) const {
-    const auto found =
-        std::find_if(chunks_.begin(), chunks_.end(), [id](const auto& chunk) { return chunk.first == id; });
-    return found == chunks_.end() ? nullptr : &found->second;
+    const auto found = index_.find(id);
+    return found == index_.end() ? nullptr : &chunks_[found->second].second;
 }
 
 void Quetzal::Set(std::uint32_t id, Bytes data) {
-    const auto found =
-        std::find_if(chunks_.begin(), chunks_.end(), [id](const auto& chunk) { return chunk.first == id; });
-    if (found != chunks_.end())
-        found->second = std::move(data);
-    else
+    const auto [found, added] = index_.try_emplace(id, chunks_.size());
+    if (added)
         chunks_.emplace_back(id, std::move(data));
+    else
+        chunks_[found->second].second = std::move(data);
 }
 
 Quetzal::Bytes Quetzal::CompressMemory(std::span<const std::uint8_t> original, std::uint32_t originalStart,
@@ -117,20 +115,19 @@ Quetzal::Bytes Quetzal::CompressMemory(std::span<const std::uint8_t> original, s
     return out;
 }
 
-Quetzal::Bytes Quetzal::DecompressMemory(std::span<const std::uint8_t> originalRam,
-                                         std::span<const std::uint8_t> block, std::uint32_t maxLength) {
+std::uint32_t Quetzal::DecompressedLength(std::span<const std::uint8_t> originalRam,
+                                          std::span<const std::uint8_t> block, std::uint32_t maxLength) {
     if (block.size() < 4) Refuse("Compressed block is too short");
     const std::uint32_t length = ReadWord(block, 0);
     if (length < originalRam.size())
         Refuse("Compressed block's length tag must be no less than original block's size");
     if (length > maxLength) Refuse("Compressed block's length tag is too large");
+    return length;
+}
 
-    Bytes ram;
-    try {
-        ram.assign(length, 0);
-    } catch (const std::bad_alloc&) {
-        Refuse("Compressed block's length tag is too large");
-    }
+void Quetzal::DecompressMemoryInto(std::span<const std::uint8_t> originalRam,
+                                   std::span<const std::uint8_t> block, std::span<std::uint8_t> ram) {
+    const std::size_t length = ram.size();
     const std::size_t originalLength = originalRam.size();
     std::copy(originalRam.begin(), originalRam.end(), ram.begin());
     std::size_t p = 0;
@@ -147,6 +144,17 @@ Quetzal::Bytes Quetzal::DecompressMemory(std::span<const std::uint8_t> originalR
             ++p;
         }
     }
+}
+
+Quetzal::Bytes Quetzal::DecompressMemory(std::span<const std::uint8_t> originalRam,
+                                         std::span<const std::uint8_t> block, std::uint32_t maxLength) {
+    Bytes ram;
+    try {
+        ram.assign(DecompressedLength(originalRam, block, maxLength), 0);
+    } catch (const std::bad_alloc&) {
+        Refuse("Compressed block's length tag is too large");
+    }
+    DecompressMemoryInto(originalRam, block, ram);
     return ram;
 }
 

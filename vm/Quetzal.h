@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,9 +50,16 @@ public:
     // refused (the memory it needs could never be had).
     static Bytes DecompressMemory(std::span<const std::uint8_t> originalRam,
                                   std::span<const std::uint8_t> block, std::uint32_t maxLength = 0xFFFFFFFFu);
+    // The RAM length a delta block claims (its length word); the same refusals as DecompressMemory.
+    static std::uint32_t DecompressedLength(std::span<const std::uint8_t> originalRam,
+                                            std::span<const std::uint8_t> block, std::uint32_t maxLength);
+    // Decodes the delta into `ram`, which is as long as the block claims and holds zeros.
+    static void DecompressMemoryInto(std::span<const std::uint8_t> originalRam,
+                                     std::span<const std::uint8_t> block, std::span<std::uint8_t> ram);
 
 private:
     std::vector<std::pair<std::uint32_t, Bytes>> chunks_;
+    std::unordered_map<std::uint32_t, std::size_t> index_; // id to its place in chunks_
 };
 
 } // namespace Morvanel::VM

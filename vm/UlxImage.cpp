@@ -55,8 +55,8 @@ std::uint32_t UlxImage::CalculateChecksum() const {
 
 bool UlxImage::SetEndMem(std::uint32_t newSize) {
     const std::uint64_t rounded = (std::uint64_t{newSize} + 0xFF) & ~std::uint64_t{0xFF};
-    if (rounded > 0xFFFFFFFFu) return false;
     if (rounded == memory_.size()) return true;
+    if (rounded > memory_.size() && rounded > maxEndMem_) return false;
     try {
         memory_.resize(static_cast<std::size_t>(rounded), 0);
     } catch (const std::bad_alloc&) {

@@ -32,8 +32,13 @@ public:
 
     std::uint32_t RamStart() const { return ramstart_; }
     std::uint32_t EndMem() const { return static_cast<std::uint32_t>(memory_.size()); }
-    // Rounds up to a multiple of 256; false (memory unchanged) when the size cannot be had.
+    // Rounds up to a multiple of 256; false (memory unchanged) when the size cannot be had or lies above
+    // the bound on growth.
     bool SetEndMem(std::uint32_t newSize);
+    // How far memory may grow (setmemsize, the heap, a restore): a story or a saved game is outside
+    // input, and must not take the host's memory. The story's own memory size is never refused.
+    std::uint32_t MaxEndMem() const { return maxEndMem_; }
+    void SetMaxEndMem(std::uint32_t value) { maxEndMem_ = value; }
 
     std::uint8_t ReadByte(std::uint32_t address) const {
         if (address >= memory_.size()) OutOfRange(address);
@@ -92,6 +97,7 @@ private:
 
     std::vector<std::uint8_t> memory_;
     std::uint32_t ramstart_ = 0;
+    std::uint32_t maxEndMem_ = 0xFFFFFF00u;
     std::vector<std::uint8_t> originalStream_;
     std::vector<std::uint8_t> originalRam_;
     bool haveOriginalRam_ = false;

@@ -149,4 +149,27 @@ TEST(Heap, EngineLimitAppliesToTheHeap) {
     EXPECT_EQ(run.Ram(4), 0u);
 }
 
+// Memory grows through setmemsize and the heap no further than the engine's bound on memory.
+TEST(Heap, MemoryGrowsNoFurtherThanTheBound) {
+    StoryBuilder story;
+    Begin(story);
+    story.I(Op::setmemsize, {C4(Engine::DEFAULT_MAX_MEMORY_SIZE + 0x100), Ram(0)});
+    story.I(Op::setmemsize, {C4(0x1800), Ram(4)});
+    story.I(Op::setmemsize, {C4(0x2000), Ram(8)}); // above the bound the host sets below
+    story.I(Op::malloc, {C4(0x1000), Ram(12)});
+    story.I(Op::malloc, {C4(0x100), Ram(16)});
+    story.I(Op::getmemsize, {Ram(20)});
+    story.I(Op::return_, {C(0)});
+    Harness run(story);
+    run.engine->SetMaxMemorySize(0x1C00);
+    ASSERT_EQ(run.Fault(), "");
+    EXPECT_EQ(run.Ram(0), 1u);
+    EXPECT_EQ(run.Ram(4), 0u);
+    EXPECT_EQ(run.Ram(8), 1u);
+    EXPECT_EQ(run.Ram(12), 0u);
+    EXPECT_NE(run.Ram(16), 0u);
+    EXPECT_EQ(run.Ram(20), 0x1900u);
+    EXPECT_EQ(Harness(story).engine->MaxMemorySize(), Engine::DEFAULT_MAX_MEMORY_SIZE);
+}
+
 } // namespace

@@ -109,6 +109,28 @@ TEST(Quetzal, LaterChunkReplacesEarlierAndUnknownKept) {
     EXPECT_EQ(*back.Find("Xtra"), (Bytes{5, 6}));
 }
 
+// A container of many chunks is read in one pass (400,000 empty chunks once took most of a minute); a
+// repeated id still replaces the earlier chunk in its place.
+TEST(Quetzal, ManyChunksAreReadAndTheLastOfAnIdKept) {
+    constexpr std::uint32_t Count = 400000;
+    Bytes file = Join({Text("FORM"), Word(4 + 8 * (Count + 1) + 1), Text("IFZS")});
+    file.reserve(file.size() + 8 * (Count + 1) + 1);
+    for (std::uint32_t i = 0; i < Count; ++i) {
+        const Bytes id = Word(0x41000000u | i);
+        file.insert(file.end(), id.begin(), id.end());
+        file.insert(file.end(), 4, 0);
+    }
+    const Bytes last = Join({Word(0x41000000u | 7), Word(1), Bytes{0x5A}});
+    file.insert(file.end(), last.begin(), last.end());
+    const Quetzal container = Quetzal::FromBytes(file);
+    ASSERT_NE(container.Find(0x41000000u | (Count - 1)), nullptr);
+    EXPECT_TRUE(container.Find(0x41000000u | 3)->empty());
+    EXPECT_EQ(*container.Find(0x41000000u | 7), Bytes{0x5A});
+    EXPECT_EQ(container.Find(0x41000000u | Count), nullptr);
+    const Bytes written = container.ToBytes();
+    EXPECT_EQ(written.size(), file.size() - 8 + 1); // one chunk header fewer, the odd FORM padded
+}
+
 TEST(Quetzal, StrToIdIsBigEndian) {
     EXPECT_EQ(Quetzal::StrToID("FORM"), 0x464F524Du);
     EXPECT_EQ(Quetzal::CAT_, 0x43415420u);

@@ -298,6 +298,18 @@ TEST_F(RestoreRefusal, Messages) {
     BigEndian::WriteInt32(hugeHeap.data(), 12, 0x1F0);
     Bytes valid12 = valid_.ToBytes();
     valid12.resize(12);
+    // RAM lengths above the bound on memory, one just above it, one of about 4 GB.
+    const auto claim = [this](std::uint32_t length) {
+        Bytes delta = *valid_.Find("CMem");
+        BigEndian::WriteInt32(delta.data(), 0, length);
+        return delta;
+    };
+    const std::uint32_t storyRamStart = BigEndian::ReadInt32(host_.file.data(), 8);
+    Bytes heapInStory(16);
+    BigEndian::WriteInt32(heapInStory.data(), 0, storyRamStart);
+    BigEndian::WriteInt32(heapInStory.data(), 4, 1);
+    BigEndian::WriteInt32(heapInStory.data(), 8, storyRamStart);
+    BigEndian::WriteInt32(heapInStory.data(), 12, 16);
 
     const std::vector<std::pair<std::string, std::string>> cases = {
         {RefusalOf(Bytes{'F', 'O', 'R', 'X', 0, 0, 0, 4, 'I', 'F', 'Z', 'S'}), "Invalid IFF type"},
@@ -314,6 +326,10 @@ TEST_F(RestoreRefusal, Messages) {
         {RefusalOf(With("CMem", smallRam)),
          "Compressed block's length tag must be no less than original block's size"},
         {RefusalOf(With("MAll", hugeHeap)), "Can't allocate VM memory to fit saved heap"},
+        {RefusalOf(With("CMem", claim(Engine::DEFAULT_MAX_MEMORY_SIZE))),
+         "Compressed block's length tag is too large"},
+        {RefusalOf(With("CMem", claim(0xFFFFF000u))), "Compressed block's length tag is too large"},
+        {RefusalOf(With("MAll", heapInStory)), "Saved heap starts inside the story's memory"},
         // Malformed parts whose wording is ours.
         {RefusalOf(With("MAll", Bytes{0, 0, 0, 0, 0, 0, 0, 2})), "Saved heap record is too short"},
         {RefusalOf([this] {
@@ -403,6 +419,24 @@ TEST_F(RestoreRefusal, UncompressedRamIsRead) {
 
 namespace {
 
+// A story that does `before`, saves an undo state, does `changed` and restores the undo state, then ends.
+std::vector<std::uint8_t> UndoStory(const std::function<void(VmTest::StoryBuilder&)>& before,
+                                    const std::function<void(VmTest::StoryBuilder&)>& changed) {
+    using namespace VmTest;
+    StoryBuilder story;
+    Begin(story, 1);
+    before(story);
+    story.I(Op::saveundo, {Local(0)});
+    const int restored = story.NewLabel();
+    story.I(Op::jeq, {Local(0), C4(0xFFFFFFFF), story.To(restored)});
+    changed(story);
+    story.I(Op::restoreundo, {Discard()});
+    story.I(Op::return_, {C(9)});
+    story.Bind(restored);
+    story.I(Op::return_, {C(0)});
+    return story.Build();
+}
+
 // A protected range reaching beyond the memory size when it is made keeps, at an undo, the part that
 // exists then: memory grown after the protect is protected too.
 TEST(SaveRestore, ProtectedRangeBeyondTheMemorySizeKeepsWhatExistsAtUndo) {
@@ -417,25 +451,54 @@ TEST(SaveRestore, ProtectedRangeBeyondTheMemorySizeKeepsWhatExistsAtUndo) {
         {"range inside the initial memory", 0x200, 7, 5},
     };
     for (const Case& c : cases) {
-        StoryBuilder story;
-        Begin(story, 1);
-        if (c.protectLength != 0) story.I(Op::protect, {C4(story.ramStart), C4(c.protectLength)});
-        story.I(Op::setmemsize, {C4(0x2000), Discard()});
-        story.I(Op::astore, {C4(0x900), C(0), C(5)});
-        story.I(Op::astore, {C4(0x1800), C(0), C(5)});
-        story.I(Op::saveundo, {Local(0)});
-        const int restored = story.NewLabel();
-        story.I(Op::jeq, {Local(0), C4(0xFFFFFFFF), story.To(restored)});
-        story.I(Op::astore, {C4(0x900), C(0), C(7)});
-        story.I(Op::astore, {C4(0x1800), C(0), C(7)});
-        story.I(Op::restoreundo, {Discard()});
-        story.I(Op::return_, {C(9)});
-        story.Bind(restored);
-        story.I(Op::return_, {C(0)});
-        Harness run(story);
+        Harness run(UndoStory(
+            [&c](StoryBuilder& story) {
+                if (c.protectLength != 0) story.I(Op::protect, {C4(story.ramStart), C4(c.protectLength)});
+                story.I(Op::setmemsize, {C4(0x2000), Discard()});
+                story.I(Op::astore, {C4(0x900), C(0), C(5)});
+                story.I(Op::astore, {C4(0x1800), C(0), C(5)});
+            },
+            [](StoryBuilder& story) {
+                story.I(Op::astore, {C4(0x900), C(0), C(7)});
+                story.I(Op::astore, {C4(0x1800), C(0), C(7)});
+            }));
         ASSERT_EQ(run.Fault(), "") << c.name;
         EXPECT_EQ(run.engine->Image().ReadInt32(0x900), c.low) << c.name;
         EXPECT_EQ(run.engine->Image().ReadInt32(0x1800), c.high) << c.name;
+    }
+}
+
+// A protected range that reaches beyond the memory size when an undo state is restored keeps the part
+// that exists; the rest does not exist for the game, and reads as zeros in the restored memory.
+TEST(SaveRestore, ProtectedRangeBeyondTheMemorySizeAtTheUndoReadsAsZeros) {
+    using namespace VmTest;
+    struct Case {
+        const char* name;
+        std::uint32_t start; // 8 bytes protected from here; memory is 0x1000 bytes at the undo
+        std::vector<std::uint8_t> after;
+    } cases[] = {
+        {"range inside memory", 0x900, {9, 9, 9, 9, 9, 9, 9, 9}},
+        {"range straddling the end", 0xFFC, {9, 9, 9, 9, 0, 0, 0, 0}},
+        {"range wholly beyond memory", 0x1800, {0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Harness run(UndoStory(
+            [&c](StoryBuilder& story) {
+                story.I(Op::setmemsize, {C4(0x2000), Discard()});
+                for (std::uint32_t i = 0; i < 8; ++i)
+                    story.I(Op::astoreb, {C4(c.start), C(i), C(i + 1)});
+                story.I(Op::protect, {C4(c.start), C(8)});
+            },
+            [&c](StoryBuilder& story) {
+                for (std::uint32_t i = 0; i < 8; ++i)
+                    story.I(Op::astoreb, {C4(c.start), C(i), C(9)});
+                story.I(Op::setmemsize, {C4(0x1000), Discard()});
+            }));
+        ASSERT_EQ(run.Fault(), "") << c.name;
+        ASSERT_EQ(run.engine->Image().EndMem(), 0x2000u) << c.name;
+        const auto& memory = run.engine->Image().GetMemory();
+        EXPECT_EQ(std::vector<std::uint8_t>(memory.begin() + c.start, memory.begin() + c.start + 8), c.after)
+            << c.name;
     }
 }
 
