@@ -8,6 +8,7 @@ import assert from 'node:assert/strict';
 import {
   playerSession, waitForText, waitForNoText, waitForProse, screenProse, clickText, boxOf,
   reachCommandLine, turnToStoryPage, playTurn, typeCommand, saveScreenshot, clickOn as sharedClickOn,
+  openBookAndStartGame,
 } from './player.mjs';
 
 const player = playerSession();
@@ -173,9 +174,7 @@ for (const size of ['0', '100000']) {
     player.consoleLines.length = 0;
     await page.reload();
     await waitForText(page, 'Click To Begin...', { timeout: 60000, context: log });
-    await clickText(page, 'Click To Begin...');
-    await clickText(page, 'Start a New Game');
-    await waitForProse(page, 'The island of Vellamore lies');
+    await openBookAndStartGame(page);
     await turnToStoryPage(page);
     await playTurn(page, 'north');
     assert.match(await replyTo('north'), /Harbour Office/, 'the story text shows');
