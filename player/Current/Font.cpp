@@ -81,7 +81,7 @@ const Font::FontDefinition& Font::Get(FontType role) {
 void Font::Set(FontType role, FontDefinition definition) {
     const std::string text = definition.GetDef();
     Slots().at(IndexOf(role)) = std::move(definition);
-    Storage::Settings::Set(PreferenceKey(role), text);
+    Storage::Settings::Set(PreferenceKey(role), text, Storage::Settings::Kind::Derived);
 }
 
 void Font::Reset() {

@@ -43,20 +43,24 @@ bool StoryHandle::TocSelect(TocArgs& args) {
 }
 
 void StoryHandle::UserSettingsInit() {
+    // The defaults fill gaps only: while the store cannot be read they serve this run alone, so the
+    // reader's stored choices are still there once it can.
+    constexpr UserSettings::Kind Default = UserSettings::Kind::Default;
     if (UserSettings::FontHeadline().FontFamily.empty())
-        UserSettings::SetFontHeadline(UserSettingsDefaultFontHeadline());
-    if (UserSettings::FontText().FontFamily.empty()) UserSettings::SetFontText(UserSettingsDefaultFontText());
+        UserSettings::SetFontHeadline(UserSettingsDefaultFontHeadline(), Default);
+    if (UserSettings::FontText().FontFamily.empty())
+        UserSettings::SetFontText(UserSettingsDefaultFontText(), Default);
     if (UserSettings::FontInput().FontFamily.empty())
-        UserSettings::SetFontInput(UserSettingsDefaultFontInput());
+        UserSettings::SetFontInput(UserSettingsDefaultFontInput(), Default);
     if (UserSettings::FontHeader().FontFamily.empty())
-        UserSettings::SetFontHeader(UserSettingsDefaultFontHeader());
+        UserSettings::SetFontHeader(UserSettingsDefaultFontHeader(), Default);
     if (UserSettings::FontFooter().FontFamily.empty())
-        UserSettings::SetFontFooter(UserSettingsDefaultFontFooter());
+        UserSettings::SetFontFooter(UserSettingsDefaultFontFooter(), Default);
     if (UserSettings::FontConversation().FontFamily.empty())
-        UserSettings::SetFontConversation(UserSettingsDefaultFontConversation());
+        UserSettings::SetFontConversation(UserSettingsDefaultFontConversation(), Default);
     UserSettings::SetFonts();
     if (UserSettings::PageBackgroundColor().empty())
-        UserSettings::SetPageBackgroundColor(UserSettingsDefaultPageBackgroundColor());
+        UserSettings::SetPageBackgroundColor(UserSettingsDefaultPageBackgroundColor(), Default);
 }
 
 UserSettings::FontDef StoryHandle::UserSettingsDefaultFontHeadline() {

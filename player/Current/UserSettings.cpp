@@ -68,8 +68,8 @@ UserSettings::FontDef Read(std::string_view key, UserSettings::FontDef (StoryHan
     LogDamaged(key, stored);
     return ((*StoryHandle::Running()).*fallback)();
 }
-void Write(std::string_view key, const UserSettings::FontDef& font) {
-    Storage::Settings::Set(key, font.GetSettingsFormat());
+void Write(std::string_view key, const UserSettings::FontDef& font, UserSettings::Kind kind) {
+    Storage::Settings::Set(key, font.GetSettingsFormat(), kind);
 }
 
 std::string Attribute(const pugi::xml_node& element, const char* name) {
@@ -122,23 +122,23 @@ UserSettings::FontDef UserSettings::FontFooter() {
 UserSettings::FontDef UserSettings::FontConversation() {
     return Read("FontConversation", &StoryHandle::UserSettingsDefaultFontConversation);
 }
-void UserSettings::SetFontHeadline(const FontDef& font) {
-    Write("FontHeadline", font);
+void UserSettings::SetFontHeadline(const FontDef& font, Kind kind) {
+    Write("FontHeadline", font, kind);
 }
-void UserSettings::SetFontText(const FontDef& font) {
-    Write("FontText", font);
+void UserSettings::SetFontText(const FontDef& font, Kind kind) {
+    Write("FontText", font, kind);
 }
-void UserSettings::SetFontInput(const FontDef& font) {
-    Write("FontInput", font);
+void UserSettings::SetFontInput(const FontDef& font, Kind kind) {
+    Write("FontInput", font, kind);
 }
-void UserSettings::SetFontHeader(const FontDef& font) {
-    Write("FontHeader", font);
+void UserSettings::SetFontHeader(const FontDef& font, Kind kind) {
+    Write("FontHeader", font, kind);
 }
-void UserSettings::SetFontFooter(const FontDef& font) {
-    Write("FontFooter", font);
+void UserSettings::SetFontFooter(const FontDef& font, Kind kind) {
+    Write("FontFooter", font, kind);
 }
-void UserSettings::SetFontConversation(const FontDef& font) {
-    Write("FontConversation", font);
+void UserSettings::SetFontConversation(const FontDef& font, Kind kind) {
+    Write("FontConversation", font, kind);
 }
 
 std::string UserSettings::PageBackgroundColor() {
@@ -147,8 +147,8 @@ std::string UserSettings::PageBackgroundColor() {
     LogDamaged("PageBgColor", stored);
     return StoryHandle::Running()->UserSettingsDefaultPageBackgroundColor();
 }
-void UserSettings::SetPageBackgroundColor(std::string_view color) {
-    Storage::Settings::Set("PageBgColor", color);
+void UserSettings::SetPageBackgroundColor(std::string_view color, Kind kind) {
+    Storage::Settings::Set("PageBgColor", color, kind);
 }
 
 const toolkit::BrushPtr& UserSettings::PageBackgroundBrush() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Current/Font.h"
+#include "Storage/Settings.h"
 
 #include <string>
 #include <string_view>
@@ -11,6 +12,10 @@ namespace Morvanel::UI {
 // The player's preferences in the preference store: a font per text role and the page colour.
 class UserSettings {
 public:
+    // A preference set is the reader's choice or the game's default filling a gap: while the store
+    // cannot be read, a default serves the run and is never stored.
+    using Kind = Storage::Settings::Kind;
+
     // One stored font preference; text form Source|FontFamily|Size|Color|bold|italic.
     class FontDef {
     public:
@@ -49,17 +54,17 @@ public:
     static FontDef FontHeader();
     static FontDef FontFooter();
     static FontDef FontConversation();
-    static void SetFontHeadline(const FontDef& font);
-    static void SetFontText(const FontDef& font);
-    static void SetFontInput(const FontDef& font);
-    static void SetFontHeader(const FontDef& font);
-    static void SetFontFooter(const FontDef& font);
-    static void SetFontConversation(const FontDef& font);
+    static void SetFontHeadline(const FontDef& font, Kind kind = Kind::Choice);
+    static void SetFontText(const FontDef& font, Kind kind = Kind::Choice);
+    static void SetFontInput(const FontDef& font, Kind kind = Kind::Choice);
+    static void SetFontHeader(const FontDef& font, Kind kind = Kind::Choice);
+    static void SetFontFooter(const FontDef& font, Kind kind = Kind::Choice);
+    static void SetFontConversation(const FontDef& font, Kind kind = Kind::Choice);
 
     // Empty when never stored; a stored text that is no colour text is logged once and read as the
     // game's default.
     static std::string PageBackgroundColor();
-    static void SetPageBackgroundColor(std::string_view color);
+    static void SetPageBackgroundColor(std::string_view color, Kind kind = Kind::Choice);
     // The brush of PageBackgroundColor, made on first use and kept for the run.
     static const toolkit::BrushPtr& PageBackgroundBrush();
 

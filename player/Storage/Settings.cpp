@@ -76,14 +76,22 @@ void Settings::Write(const Store& store) {
 
 std::string Settings::Get(std::string_view key) {
     Store& store = Loaded(Retry::No);
-    const auto it = FindKey(store.Pairs, key);
-    return it == store.Pairs.end() ? std::string() : Unescape(it->second);
+    if (const auto it = FindKey(store.Pairs, key); it != store.Pairs.end()) return Unescape(it->second);
+    const auto it = FindKey(store.RunOnly, key);
+    return it == store.RunOnly.end() ? std::string() : Unescape(it->second);
 }
 
-void Settings::Set(std::string_view key, std::string_view value) {
+void Settings::Set(std::string_view key, std::string_view value, Kind kind) {
     Store& store = Loaded(Retry::Yes);
+    if (!store.Loaded) {
+        // Only the reader's own choices may later go over what the file holds.
+        Put(kind == Kind::Choice ? store.Pairs : store.RunOnly, key, Escape(value));
+        return;
+    }
+    // A default was chosen because nothing was read; the file, read now, may hold the value after all.
+    if (kind == Kind::Default && FindKey(store.Pairs, key) != store.Pairs.end()) return;
     Put(store.Pairs, key, Escape(value));
-    if (store.Loaded) Write(store);
+    Write(store);
 }
 
 void Settings::Unload() {

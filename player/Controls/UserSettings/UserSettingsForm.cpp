@@ -28,7 +28,7 @@ struct RowSpec {
     const char* Title;
     const char* Name;
     FontDef (*Stored)();
-    void (*Store)(const FontDef&);
+    void (*Store)(const FontDef&, Preferences::Kind);
     FontDef (StoryHandle::*Default)();
     toolkit::TextBlock& (FontsPreview::*Line)();
 };
@@ -196,7 +196,7 @@ void UserSettingsForm::SaveAndRestart() {
     const std::string pageColor = Helpers::Color::ToText(cpbBgColor_->SelectedColor());
     auto store = [fonts, pageColor] {
         for (std::size_t i = 0; i < RowCount; ++i)
-            kRows[i].Store(fonts[i]);
+            kRows[i].Store(fonts[i], Preferences::Kind::Choice);
         Preferences::SetPageBackgroundColor(pageColor);
     };
     if (Restart) {

@@ -12,6 +12,7 @@
 #include "Controls/UserSettings/UserSettingsForm.h"
 #include "Helpers/Color.h"
 #include "Helpers/Text.h"
+#include "Storage/tests/StorageFixture.h"
 #include "toolkit/core/TextBlock.h"
 
 #include <algorithm>
@@ -55,6 +56,17 @@ protected:
         std::string out;
         if (auto* panel = Story().Document().Feeder().HostStackPanel()) CollectText(*panel, out);
         return out;
+    }
+    // A game begun and one command played, then "Start a New Game" from the contents page: the book
+    // asks "Save Game?".
+    void PlayThenStartANewGame() {
+        ASSERT_TRUE(BeginGame());
+        ASSERT_TRUE(ReachLine());
+        Type("look");
+        ASSERT_TRUE(ReachLine());
+        ClickOn("BookmarkTOC");
+        ClickOn("BtnStartNewGame");
+        ASSERT_TRUE(Story().Book().ConfirmSaveBeforeRestartDialog().IsShown());
     }
     bool CommandLinePlaced() {
         auto* panel = Story().Document().Feeder().HostStackPanel();
@@ -159,6 +171,29 @@ INSTANTIATE_TEST_SUITE_P(Keys, DamagedPreferenceTest,
                                            DamagedPreference{"FontText", "|Georgia|100000|#FF333333|0|0"},
                                            DamagedPreference{"PageBgColor", "not a colour"}));
 
+// The preference store cannot be read while the player starts: the run uses the game's defaults, and
+// the reader's stored choices are still there after the next write (a restart's flag), once the store
+// can be read again.
+TEST_F(StoryTest, AnUnreadablePreferenceStoreAtStartKeepsTheStoredChoices) {
+    Storage::Settings::Set("FontText", "|Verdana|19|#FF112233|0|0");
+    Storage::Settings::Set("PageBgColor", "#FFEEDDCC");
+    Storage::Settings::Unload();
+    const auto reads = std::make_shared<Storage::ReadsFailing>(storage_);
+    const auto hostPage = std::make_shared<ResettingPage>(reads);
+    Helpers::HostPage::SetScriptRunner(hostPage);
+    Start();
+    EXPECT_EQ(Current::Font::Main().FontFamilyName, "Georgia");
+    reads->Failing = false;
+    ASSERT_NO_FATAL_FAILURE(PlayThenStartANewGame());
+    ClickOn(Story().Book().ConfirmSaveBeforeRestartDialog().CancelButton());
+    EXPECT_EQ(hostPage->Resets, 1);
+    const std::string file = storage_->Item("VEA_VellamoreSettings").value_or("");
+    EXPECT_THAT(file, HasSubstr("FontText=|Verdana|19|&23;FF112233|0|0#")) << file;
+    EXPECT_THAT(file, HasSubstr("PageBgColor=&23;FFEEDDCC#")) << file;
+    EXPECT_THAT(file, HasSubstr("RestartGame=1#")) << file;
+    EXPECT_THAT(file, Not(HasSubstr("Georgia"))) << file;
+}
+
 TEST_F(StoryTest, ThreeTurnsShowEchoReplyPromptAndTheCommandLineAgain) {
     Start();
     ASSERT_TRUE(BeginGame());
@@ -238,14 +273,8 @@ TEST_F(StoryTest, ACancelledSaveBeforeARestartGivesTheRunningGameBack) {
     const auto hostPage = std::make_shared<ResettingPage>(storage_);
     Helpers::HostPage::SetScriptRunner(hostPage);
     Start();
-    ASSERT_TRUE(BeginGame());
-    ASSERT_TRUE(ReachLine());
-    Type("look");
-    ASSERT_TRUE(ReachLine());
     // Start a new game from the contents page, and say yes to saving the current one first.
-    ClickOn("BookmarkTOC");
-    ClickOn("BtnStartNewGame");
-    ASSERT_TRUE(Story().Book().ConfirmSaveBeforeRestartDialog().IsShown());
+    ASSERT_NO_FATAL_FAILURE(PlayThenStartANewGame());
     const toolkit::Element* ok = FindNamed(Story().Book().ConfirmSaveBeforeRestartDialog(), "BtnOK");
     ASSERT_NE(ok, nullptr);
     const toolkit::Rect r = toolkit::headless::HeadlessApp::SurfaceBounds(*ok);

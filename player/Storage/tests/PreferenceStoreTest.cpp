@@ -9,22 +9,6 @@ namespace {
 
 using ::testing::IsEmpty;
 
-// The page's storage, whose reads fail while `Failing` is set (a storage the browser refuses for a
-// moment).
-class ReadsFailing final : public Helpers::ScriptRunner {
-public:
-    explicit ReadsFailing(std::shared_ptr<MemoryLocalStorage> inner) : inner_(std::move(inner)) {}
-    std::optional<std::string> Run(std::string_view snippet, std::span<const std::string> args) override {
-        if (Failing && snippet == "localStorage.getItem($0)")
-            throw Helpers::ScriptError("SecurityError: The operation is insecure.");
-        return inner_->Run(snippet, args);
-    }
-    bool Failing = true;
-
-private:
-    std::shared_ptr<MemoryLocalStorage> inner_;
-};
-
 class PreferenceStoreTest : public StorageFixture {
 protected:
     std::optional<std::string> File() const { return storage_->Item("VEA_VellamoreSettings"); }
@@ -52,6 +36,34 @@ TEST_F(PreferenceStoreTest, AFailedReadNeverLeadsToOverwritingTheFile) {
     EXPECT_EQ(File(), "FontText=|Georgia|13|&23;FF333333|0|0#Demographic=F|30|Oslo|Viken|Uni#RestartGame=1#"
                       "PageBgColor=&23;FFFFFFFF#");
     EXPECT_EQ(Settings::Get("Demographic"), "F|30|Oslo|Viken|Uni");
+}
+
+// While the file cannot be read, a default that fills a gap, or a value derived from what is in
+// force, serves the run and is never written; the file's own values win once it can be read.
+TEST_F(PreferenceStoreTest, DefaultsSetWhileTheFileCannotBeReadAreNeverStored) {
+    const std::string stored = "FontText=|Verdana|19|&23;FF333333|0|0#MainFontDef=|Verdana|19#";
+    StoreFile(stored);
+    const auto reads = std::make_shared<ReadsFailing>(storage_);
+    Helpers::HostPage::SetScriptRunner(reads);
+    EXPECT_EQ(Settings::Get("FontText"), "");
+    Settings::Set("FontText", "|Georgia|13|#FF333333|0|0", Settings::Kind::Default);
+    Settings::Set("MainFontDef", "|Georgia|13", Settings::Kind::Derived);
+    EXPECT_EQ(Settings::Get("FontText"), "|Georgia|13|#FF333333|0|0");
+    EXPECT_EQ(Settings::Get("MainFontDef"), "|Georgia|13");
+    EXPECT_EQ(File(), stored);
+    // The file can be read again: the reader's own choice is stored beside the file's pairs, and no
+    // default of this run goes over them.
+    reads->Failing = false;
+    Settings::Set("RestartGame", "1");
+    EXPECT_EQ(File(), stored + "RestartGame=1#");
+    EXPECT_EQ(Settings::Get("FontText"), "|Verdana|19|#FF333333|0|0");
+    // A default for a value the file has changes nothing; one for a gap fills it.
+    Settings::Set("FontText", "|Georgia|13|#FF333333|0|0", Settings::Kind::Default);
+    Settings::Set("PageBgColor", "#00000000", Settings::Kind::Default);
+    EXPECT_EQ(File(), stored + "RestartGame=1#PageBgColor=&23;00000000#");
+    // A derived value follows what is in force once the file can be read.
+    Settings::Set("MainFontDef", "|Arial|15", Settings::Kind::Derived);
+    EXPECT_EQ(Settings::Get("MainFontDef"), "|Arial|15");
 }
 
 TEST_F(PreferenceStoreTest, SetReplacesInPlaceAndAppendsNewKeys) {
