@@ -25,9 +25,10 @@ std::string SchemeOf(std::string_view address) {
 
 } // namespace
 
-LinkAction DecideNavigation(std::string_view address, NavigationKind kind) {
+LinkAction DecideNavigation(std::string_view address, NavigationKind kind, UserGesture gesture) {
     const std::string scheme = SchemeOf(address);
-    if (scheme == "http" || scheme == "https") return LinkAction::OpenInBrowser;
+    if (scheme == "http" || scheme == "https")
+        return gesture == UserGesture::Yes ? LinkAction::OpenInBrowser : LinkAction::Refuse;
     if (kind == NavigationKind::InView && (scheme == SchemeName || scheme == "about"))
         return LinkAction::Load;
     return LinkAction::Refuse;

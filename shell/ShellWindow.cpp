@@ -5,11 +5,16 @@
 #include "SchemeHandler.h"
 #include "WindowSetup.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
+#include <vector>
 #include <webkit2/webkit2.h>
 
 #ifndef VELLAMORE_WEB_PROCESS
@@ -119,10 +124,14 @@ void OnBrowserLaunched(GObject*, GAsyncResult* result, gpointer data) {
     g_free(address);
 }
 
-// Web addresses open in the desktop's browser (GIO's default handler for the address); the one web view
-// only ever shows the private origin. Returns whether the view may load the address itself.
-bool Route(const char* address, NavigationKind kind) {
-    switch (DecideNavigation(address ? address : "", kind)) {
+// Web addresses the reader asked for open in the desktop's browser (GIO's default handler for the
+// address); the one web view only ever shows the private origin. Returns whether the view may load the
+// address itself.
+bool Route(WebKitNavigationAction* action, NavigationKind kind) {
+    const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const UserGesture gesture =
+        webkit_navigation_action_is_user_gesture(action) ? UserGesture::Yes : UserGesture::No;
+    switch (DecideNavigation(address ? address : "", kind, gesture)) {
     case LinkAction::Load:
         return true;
     case LinkAction::OpenInBrowser:
@@ -137,10 +146,6 @@ bool Route(const char* address, NavigationKind kind) {
     return false;
 }
 
-const char* AddressOf(WebKitNavigationAction* action) {
-    return webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-}
-
 // Navigations of the view and links with a target of their own ("_blank").
 gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                         gpointer) {
@@ -150,7 +155,7 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
     const NavigationKind kind = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION
                                     ? NavigationKind::NewWindow
                                     : NavigationKind::InView;
-    if (Route(AddressOf(action), kind))
+    if (Route(action, kind))
         webkit_policy_decision_use(decision);
     else
         webkit_policy_decision_ignore(decision);
@@ -159,9 +164,53 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
 
 // window.open asks for a new view directly; none is ever made.
 GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
-    Route(AddressOf(action), NavigationKind::NewWindow);
+    Route(action, NavigationKind::NewWindow);
     return nullptr;
 }
+
+// The web view's helper processes end once their connections to this process close; waits for that (a
+// few seconds at most), so that none outlives the shell.
+void WaitForHelpers() {
+    const gint64 deadline = g_get_monotonic_time() + 3 * G_USEC_PER_SEC;
+    while (g_get_monotonic_time() < deadline) {
+        int status = 0;
+        const pid_t ended = ::waitpid(-1, &status, WNOHANG);
+        if (ended < 0 && errno == ECHILD) return;
+        if (ended > 0) continue;
+        g_main_context_iteration(nullptr, FALSE);
+        g_usleep(10000);
+    }
+    g_debug("helper processes still running at the exit");
+}
+
+// SIGTERM, SIGINT and SIGHUP close the window as its close button does, so the process ends the way a
+// closed window ends it. The handlers go with this object; a signal after the window has gone is
+// ignored, since the loop is ending already.
+class EndingSignals {
+public:
+    explicit EndingSignals(GtkWidget* window) : window_(window) {
+        g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+            sources_.push_back(g_unix_signal_add(signal, &EndingSignals::Close, this));
+    }
+    ~EndingSignals() {
+        for (const guint source : sources_)
+            g_source_remove(source);
+        if (window_) g_object_remove_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
+    }
+    EndingSignals(const EndingSignals&) = delete;
+    EndingSignals& operator=(const EndingSignals&) = delete;
+
+private:
+    static gboolean Close(gpointer data) {
+        auto* self = static_cast<EndingSignals*>(data);
+        if (self->window_) gtk_window_close(GTK_WINDOW(self->window_));
+        return G_SOURCE_CONTINUE;
+    }
+
+    GtkWidget* window_;
+    std::vector<guint> sources_;
+};
 
 } // namespace
 
@@ -217,8 +266,10 @@ int RunWindow(ApplicationContext context) {
     g_debug("page requested");
     ShowShellWindow(window, description);
     g_debug("window shown");
+    const EndingSignals signals(window);
     gtk_main();
     g_object_unref(web);
+    WaitForHelpers();
     return 0;
 }
 

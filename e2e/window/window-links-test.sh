@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Window test of links and the console: the shell with the probe page (e2e/window/probe-page) under Xvfb.
-# A web address the page opens goes to the desktop's handler for it (here a script that records it) and
-# no second window appears; script, file and own-origin addresses open nothing and the view stays on its
+# A web address the reader opens goes to the desktop's handler for it (here a script that records it)
+# and no second window appears; one the page's script asks for by itself opens nothing; script, file and own-origin addresses open nothing and the view stays on its
 # page; the page's console lines and its uncaught error reach the shell's standard error.
 set -uo pipefail
 SHELL_BIN=$1
@@ -28,6 +28,9 @@ wait_line "console.error: uncaught Error: [probe] thrown and not caught"
 echo "the page's console lines are on standard error"
 wait_line "console.log: [probe] a slash in the query: the host page"
 echo "an address with a \"/\" in its query is answered with the host page"
+wait_line "refused to open https://example.org/frame-by-script"
+wait_line "refused to open https://example.org/location-by-timer"
+echo "web addresses that no reader asked for were refused"
 
 # click NAME N: clicks the n-th block (0-based) and waits for the page's line after it.
 click() {

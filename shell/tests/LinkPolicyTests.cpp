@@ -6,6 +6,7 @@ namespace {
 
 using shell::LinkAction;
 using shell::NavigationKind;
+using shell::UserGesture;
 
 TEST(LinkPolicy, WebAddressesGoToTheBrowserAndOnlyTheOwnOriginLoadsInTheView) {
     struct Case {
@@ -33,9 +34,29 @@ TEST(LinkPolicy, WebAddressesGoToTheBrowserAndOnlyTheOwnOriginLoadsInTheView) {
         {":https://example.org/", LinkAction::Refuse, LinkAction::Refuse},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(shell::DecideNavigation(c.Address, NavigationKind::InView), c.InView) << c.Address;
-        EXPECT_EQ(shell::DecideNavigation(c.Address, NavigationKind::NewWindow), c.NewWindow) << c.Address;
+        EXPECT_EQ(shell::DecideNavigation(c.Address, NavigationKind::InView, UserGesture::Yes), c.InView)
+            << c.Address;
+        EXPECT_EQ(shell::DecideNavigation(c.Address, NavigationKind::NewWindow, UserGesture::Yes),
+                  c.NewWindow)
+            << c.Address;
     }
+}
+
+// A script's own navigation (a frame it adds, a timer setting the location) never reaches the browser;
+// what loads in the view is the same with or without the reader.
+TEST(LinkPolicy, OnlyTheReadersGestureOpensTheBrowser) {
+    for (const char* address : {"https://example.org/vellamore/", "http://example.org/plain"}) {
+        EXPECT_EQ(shell::DecideNavigation(address, NavigationKind::InView, UserGesture::No),
+                  LinkAction::Refuse);
+        EXPECT_EQ(shell::DecideNavigation(address, NavigationKind::NewWindow, UserGesture::No),
+                  LinkAction::Refuse);
+    }
+    EXPECT_EQ(shell::DecideNavigation("vellamore://app/", NavigationKind::InView, UserGesture::No),
+              LinkAction::Load);
+    EXPECT_EQ(shell::DecideNavigation("about:blank", NavigationKind::InView, UserGesture::No),
+              LinkAction::Load);
+    EXPECT_EQ(shell::DecideNavigation("file:///etc/hostname", NavigationKind::InView, UserGesture::No),
+              LinkAction::Refuse);
 }
 
 } // namespace
