@@ -7,9 +7,7 @@ set -uo pipefail
 SHELL_BIN=$1
 ARTEFACTS=${2:-}
 HERE=$(cd "$(dirname "$0")" && pwd)
-WORK=$(mktemp -d)
 . "$HERE/window-lib.sh"
-trap cleanup EXIT
 colours() { python3 "$HERE/screen_colours.py" "$@"; }
 value() { sed -n "s/^$1=//p"; }
 keep() { [ -n "$ARTEFACTS" ] && mkdir -p "$ARTEFACTS" && cp "$1" "$ARTEFACTS/$2"; }

@@ -1,6 +1,6 @@
 # Shared by the window tests (sourced): a display of our own under Xvfb with openbox, the shell started
-# and found as a user sees it, screenshots, and the clean-up of every process the test started.
-# Needs: WORK (a fresh folder) and SHELL_BIN set by the caller.
+# and found as a user sees it, screenshots, and the clean-up of every process the test started and of
+# its fresh folder WORK, at the exit. Needs: SHELL_BIN set by the caller.
 WINDOW_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 PIDS=()
 SHELL_PID=
@@ -10,6 +10,8 @@ cleanup() {
   wait 2>/dev/null
   rm -rf "$WORK"
 }
+WORK=$(mktemp -d)
+trap cleanup EXIT
 fail() { echo "window test FAILED: $*"; [ -f "$WORK/shell.log" ] && sed 's/^/  shell: /' "$WORK/shell.log"; exit 1; }
 
 # Xvfb picks the display number; openbox lets the window be closed as a user closes it.

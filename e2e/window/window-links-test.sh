@@ -6,9 +6,7 @@
 set -uo pipefail
 SHELL_BIN=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
-WORK=$(mktemp -d)
 . "$HERE/window-lib.sh"
-trap cleanup EXIT
 
 start_display
 record_browser

@@ -4,9 +4,7 @@
 set -uo pipefail
 SHELL_BIN=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
-WORK=$(mktemp -d)
 . "$HERE/window-lib.sh"
-trap cleanup EXIT
 
 # The processes below the shell (the web view's helpers and whatever starts them), every generation.
 descendants() {

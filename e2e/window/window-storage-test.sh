@@ -18,7 +18,6 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "skipped: the storage window test mounts a small filesystem of its own, which needs root"
   exit 77
 fi
-WORK=$(mktemp -d)
 . "$HERE/window-lib.sh"
 DISK=$WORK/disk
 unmount_disk() { mountpoint -q "$DISK" && umount "$DISK"; }

@@ -5,9 +5,7 @@
 set -uo pipefail
 SHELL_BIN=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
-WORK=$(mktemp -d)
 . "$HERE/window-lib.sh"
-trap cleanup EXIT
 
 start_display
 start_shell
