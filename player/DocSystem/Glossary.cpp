@@ -166,7 +166,10 @@ std::vector<std::vector<std::size_t>> Glossary::Occurrences(std::string_view tex
     for (std::size_t begin = 0; begin < text.size(); ++begin) {
         std::uint32_t node = 0;
         for (std::size_t at = begin; at < text.size();) {
-            const auto [letter, width] = FoldedLetter(text, at);
+            // Not a structured binding: clang 14 cannot capture one in the lambda below.
+            const std::pair<char, std::size_t> folded = FoldedLetter(text, at);
+            const char letter = folded.first;
+            const std::size_t width = folded.second;
             if (width == 0) break;
             const auto& next = trie_[node].Next;
             const auto child =
