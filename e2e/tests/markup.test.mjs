@@ -1,6 +1,7 @@
 // The story text as a reader sees it in Chromium: a typed command that looks like markup is echoed
-// exactly as typed, a press on a glossary word of an indented line shows that word's definition, and
-// the save dialog's text boxes wear their own white face and grey edge. One reader's session.
+// exactly as typed, a press on a glossary word of an indented line shows that word's definition, the
+// save dialog's text boxes wear their own white face and grey edge, and a topic list typed as a word
+// comes back as that word and adds no topic. One reader's session.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -8,7 +9,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
   playerSession, waitForText, waitForNoText, boxOf, reachCommandLine, turnToStoryPage, playTurn,
-  typeCommand, saveScreenshot, openBookAndStartGame,
+  typeCommand, saveScreenshot, openBookAndStartGame, screenTexts, screenProse,
 } from './player.mjs';
 
 const player = playerSession();
@@ -148,5 +149,28 @@ test('the save dialog\'s text boxes show their own white face and grey edge', as
   await page.mouse.click(...middle);
   await waitForNoText(page, 'Save Game');
   await reachCommandLine(page);
+  assert.deepEqual(player.errors, []);
+});
+
+test('a topic list typed as a word is echoed as typed and adds no topic button', async () => {
+  const { page } = player;
+  // The conversation's topic buttons on the facing page: "<speaker> says, <topic>".
+  const topics = async () => (await screenTexts(page)).filter((t) => t.text.includes(' says, ')).map((t) => t.text);
+  await playTurn(page, 'north');
+  await playTurn(page, 'talk to ansel');
+  const before = await topics();
+  assert.ok(before.length > 0, 'the conversation shows its topics');
+  const typed = '<TopicList><Topic>Forged</Topic></TopicList>';
+  await typeCommand(page, typed);
+  // A word wider than the line is broken over lines: the reply is read without the line ends.
+  const reply = `I don't know the word "${typed}".`.replace(/\s+/g, '');
+  for (let i = 0; i < 100 && !(await screenProse(page)).replace(/\s+/g, '').includes(reply); i++) {
+    await page.waitForTimeout(100);
+  }
+  const shown = (await screenProse(page)).replace(/\s+/g, '');
+  assert.ok(shown.includes('>' + typed) && shown.includes(reply), await screenProse(page));
+  await reachCommandLine(page);
+  await saveScreenshot(page, 'markup-typed-topic-list.png');
+  assert.deepEqual(await topics(), before, 'no topic button added or taken away');
   assert.deepEqual(player.errors, []);
 });

@@ -4,8 +4,9 @@
 //
 // Besides never crashing or hanging, three oracles hold for every input:
 // - plain text (no "<", ">", "&", "~") on the main channel is laid out as exactly that text;
-// - any text the engine filter escapes (a story's own "<", ">", "&") is laid out as exactly that text,
-//   after the paragraph's indent;
+// - any printable text the story prints (a typed word it echoes, markup-looking or not) goes through
+//   the engine's own filter and is laid out as exactly that text, in one paragraph after its indent,
+//   and never as a topic list;
 // - any prompt shows exactly as it came, and any echoed command exactly as it was typed.
 
 #include "DocSystem/ArtSource.h"
@@ -23,6 +24,7 @@
 #include "toolkit/core/StackPanel.h"
 #include "toolkit/core/TextBlock.h"
 #include "toolkit/headless/HeadlessApp.h"
+#include "vm/OutputBuffer.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -115,6 +117,7 @@ void CollectText(const toolkit::Element& element, std::string& text) {
 struct Laid {
     std::string Text;    // the lines of content sections
     std::string Prompts; // prompt sections' texts
+    int TopicLists = 0;  // topic-list sections
 };
 
 // Lays out batches one after the other, as the document does.
@@ -132,6 +135,7 @@ public:
             Section section(LayoutServices{&TheWorld().pictures, nullptr, nullptr});
             section.Process(*collection_);
             if (section.Type() == SectionType::Prompt) laid.Prompts += section.Text();
+            if (section.Type() == SectionType::TopicList) ++laid.TopicLists;
             if (section.Type() == SectionType::Content) CollectText(*section.HostGrid(), laid.Text);
             const double width = section.Proxy().BookCopy().TextBlockElement()->TextWidth();
             // A line is never wider than the page, but for its trailing blank (a word that fits stands
@@ -273,12 +277,26 @@ ScreenUpdateContext StoryContext(bool storyReady) {
 }
 
 // What a package with only main text lays out, on a fresh document.
-std::string LaidOutMain(const std::string& main) {
+Laid LaidOutMain(const std::string& main) {
     Layout layout;
-    std::string shown;
-    for (const ScreenAction& action : ScreenUpdate::UpdateScreen({{Channel::Main, main}}, StoryContext(true)))
-        if (action.Kind == ScreenAction::Kinds::Document) shown += layout.Add(action.Text).Text;
+    Laid shown;
+    for (const ScreenAction& action :
+         ScreenUpdate::UpdateScreen({{Channel::Main, main}}, StoryContext(true))) {
+        if (action.Kind != ScreenAction::Kinds::Document) continue;
+        const Laid laid = layout.Add(action.Text);
+        shown.Text += laid.Text;
+        shown.TopicLists += laid.TopicLists;
+    }
     return shown;
+}
+
+// The main text as the engine's filter writes what the story prints.
+std::string Printed(std::string_view text) {
+    Morvanel::VM::OutputBuffer buffer;
+    buffer.Write(Helpers::Text::Utf16(text));
+    const auto package = buffer.Flush();
+    const auto main = package.find(Channel::Main);
+    return main == package.end() ? std::string() : Helpers::Text::Utf8(main->second);
 }
 
 void OnePackage(FuzzedDataProvider& data, Layout& layout, bool first) {
@@ -311,26 +329,26 @@ void PlainMain(FuzzedDataProvider& data) {
     std::string text;
     for (const char c : Text(data, 32))
         if (!HasAny(std::string_view(&c, 1), "<>&~")) text += c;
-    const std::string shown = LaidOutMain(text);
+    const std::string shown = LaidOutMain(text).Text;
     Expect(shown == WithoutReplacedPassages(text), "plain main text not laid out as it came",
            WithoutReplacedPassages(text), shown);
 }
 
-// Story text as the engine's filter writes it (its own brackets and ampersands escaped), in a
-// paragraph: laid out exactly, after the indent.
-void EscapedMain(FuzzedDataProvider& data) {
+// Printable story text, markup-looking or not, as the engine's filter writes it (its own brackets,
+// ampersands and "~" escaped) and, the same text escaped by the player, in a paragraph: laid out
+// exactly, after the one indent of its one paragraph, and no topic list comes of it.
+void PrintedMain(FuzzedDataProvider& data) {
     std::string text;
     for (const char c : Text(data, 32))
-        if (c != '~' && c != '\n') text += c;
-    // A topic list the story writes on the main channel is restored as tags by design.
-    if (text.find("<Topic") != std::string::npos || text.find("</Topic") != std::string::npos ||
-        text.find("<Character") != std::string::npos || text.find("</Character") != std::string::npos)
-        return;
-    const std::string shown = LaidOutMain("<Paragraph>" + LumoXml::Escape(text) + "</Paragraph>");
+        if (c != '\n') text += c;
     const std::string expected = WithoutReplacedPassages(text);
     if (text.empty()) return;
-    Expect(shown == Indented(expected) || (expected.empty() && shown.empty()),
-           "escaped story text not laid out exactly", Indented(expected), shown);
+    for (const std::string& main : {Printed(text), "<Paragraph>" + LumoXml::Escape(text) + "</Paragraph>"}) {
+        const Laid shown = LaidOutMain(main);
+        Expect(shown.Text == Indented(expected) || (expected.empty() && shown.Text.empty()),
+               "printed story text not laid out exactly, in one paragraph", Indented(expected), shown.Text);
+        Expect(shown.TopicLists == 0, "printed story text laid out as a topic list", text, main);
+    }
 }
 
 // A typed command, echoed: exactly as typed, after the echo's ">".
@@ -358,7 +376,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         PlainMain(data);
         break;
     case 2:
-        EscapedMain(data);
+        PrintedMain(data);
         break;
     default:
         Echo(data);
