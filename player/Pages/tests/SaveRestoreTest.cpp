@@ -3,6 +3,8 @@
 #include "Controls/IODialog/Restore.h"
 #include "Controls/IODialog/Save.h"
 #include "Controls/MorePrompt/Wait.h"
+#include "Controls/StoryAid/StoryAid.h"
+#include "Controls/StoryAid/Topic.h"
 #include "Entities/SaveFile.h"
 #include "Pages/PersistingStream.h"
 #include "Storage/StorageHandler.h"
@@ -170,6 +172,32 @@ TEST_F(SaveRestoreTest, AGameSavedByTheEarlierPlayerRestoresWithItsBookAsItWas) 
     const std::size_t start = history.find("The Quay");
     ASSERT_NE(start, std::string::npos);
     EXPECT_THAT(storyPage, HasSubstr(history.substr(start)));
+}
+
+// A reply that echoes a typed topic list is saved as text and replayed as text: the restored book shows
+// the word as typed, and the conversation's topics are the story's own again.
+TEST_F(SaveRestoreTest, AnEchoedTopicListComesBackAsTextAfterARestore) {
+    StartAtTheCommandLine();
+    Play("north");
+    Play("talk to ansel");
+    const auto captions = [this] {
+        std::vector<std::string> texts;
+        for (const auto& button : Story().Book().StoryAidControl().TopicControl().Buttons())
+            texts.push_back(button->Text());
+        return texts;
+    };
+    const std::vector<std::string> topics = captions();
+    ASSERT_FALSE(topics.empty());
+    const std::string typed = "<TopicList><Topic>Forged</Topic></TopicList>";
+    Play(typed);
+    SaveAs("Typed");
+    Play("south");
+    RestoreFrom("Typed");
+    // Lines of a paragraph joined again, whatever the line ends.
+    std::string shown = ScrollerText();
+    std::erase_if(shown, [](char c) { return c == '\n' || c == ' '; });
+    EXPECT_THAT(shown, HasSubstr("Idon'tknowtheword\"" + typed + "\"."));
+    EXPECT_EQ(captions(), topics);
 }
 
 TEST_F(SaveRestoreTest, ASaveWhoseStateTheStoreRefusesFailsAndLeavesNoSavedGame) {
