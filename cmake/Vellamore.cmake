@@ -7,15 +7,34 @@ function(vellamore_warnings target)
   endif()
 endfunction()
 
-# vellamore_tests(NAME name SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
+# The test executables' own sources are compiled for checking, not for speed or for stepping through:
+# -O1 with line tables takes half the time of -O2 with full debug information (the libraries under
+# test keep the build type's flags), and one unity file per few sources parses GoogleTest and the
+# project headers once instead of in every file. A target whose files share helper names in anonymous
+# namespaces says NO_UNITY to vellamore_tests.
+option(VELLAMORE_UNITY_TESTS "Compile each test executable's sources in unity batches" ON)
+function(vellamore_test_build_settings target no_unity)
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
+  if(VELLAMORE_UNITY_TESTS AND NOT no_unity)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A fixture in an anonymous namespace is fine in its own file; gcc warns once that file is included.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
+# vellamore_tests(NAME name [NO_UNITY] SOURCES ... LIBS ...): one GoogleTest executable registered with
+# CTest.
 function(vellamore_tests)
   if(EMSCRIPTEN OR NOT VELLAMORE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_UNITY" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   vellamore_warnings(${T_NAME})
+  vellamore_test_build_settings(${T_NAME} ${T_NO_UNITY})
   file(RELATIVE_PATH folder ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
   string(REGEX REPLACE "/.*" "" module "${folder}")
   if(VELLAMORE_SANITIZE)

@@ -95,4 +95,50 @@ for package in chromium xvfb openbox xdotool clang-14 googletest libgtest-dev li
 done
 check "test installs everything play does" bash -c "[ -z \"\$(comm -23 <(sort '$WORK/installed-play') <(sort '$WORK/installed-test'))\" ]"
 
+# The job count: one per core, fewer where memory is short (2 GiB a job), never none.
+jobs_for() { # cores, memory in GiB, expected jobs
+  local got
+  got=$(. "$SCRIPT" && default_jobs "$1" $(($2 * 1024 * 1024)))
+  check "$1 cores and $2 GiB: $3 jobs" test "$got" = "$3"
+}
+jobs_for 8 24 8
+jobs_for 2 24 2
+jobs_for 16 8 4
+jobs_for 4 1 1
+
+# The table of step times at the end: each step's wall and CPU seconds, and the step that failed.
+(
+  . "$SCRIPT"
+  trap print_steps EXIT
+  step_begin "a busy step"
+  python3 -c 'import time
+t = time.process_time()
+while time.process_time() - t < 1.1: pass'
+  step_end
+  step_begin "a failing step"
+  false
+  echo "not reached"
+) >"$WORK/steps" 2>&1
+echo $? >"$WORK/steps-code"
+row() { grep -qE -- "$1" "$WORK/steps"; }
+check "steps: a failing step ends the script with its status" test "$(cat "$WORK/steps-code")" = 1
+check "steps: nothing runs after the failing step" bash -c "! grep -q 'not reached' '$WORK/steps'"
+check "steps: the table has a header" row '^step +wall +CPU$'
+check "steps: the busy step's CPU time" row '^a busy step +[0-9]+s +[1-9][0-9]*s$'
+check "steps: the failing step is marked" row '^a failing step +[0-9]+s +[0-9]+s +failed$'
+check "steps: the total" row '^total +[0-9]+s +[1-9][0-9]*s$'
+
+# The tests' step: ctest's status, and a row for each label with ctest's sum of its tests' times.
+(
+  . "$SCRIPT"
+  ctest() { printf 'Label Time Summary:\nasan    =  20.22 sec*proc (38 tests)\nunit    =   9.70 sec*proc (1126 tests)\n\n'; return 8; }
+  run_tests || echo "status $?"
+  print_steps
+) >"$WORK/tests" 2>&1
+tests_row() { grep -qE -- "$1" "$WORK/tests"; }
+check "tests: ctest's status is the step's" tests_row '^status 8$'
+check "tests: the step is marked failed" tests_row '^tests \(.*\) +[0-9]+s +[0-9]+s +failed$'
+check "tests: a row per label" tests_row '^  asan: 38 tests, 20s summed over them$'
+check "tests: the second label" tests_row '^  unit: 1126 tests, 9s summed over them$'
+
 [ "$failures" -eq 0 ] && echo "vellamore script test passed" || { echo "vellamore script test: $failures failed"; exit 1; }

@@ -15,8 +15,10 @@ JOBS=${VELLAMORE_FUZZ_JOBS:-4}
 # A fixed seed keeps the test command's runs alike; set another to explore further.
 SEED=${VELLAMORE_FUZZ_SEED:-1}
 
+# Line tables are all the sanitizers' reports need: full debug information makes the build longer.
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DVELLAMORE_MODULES=vm -DVELLAMORE_FUZZ=ON \
-    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build "$BUILD" -j"$JOBS" --target vm_fuzz_image vm_fuzz_restore vm_fuzz_program vm_fuzz_frames vm_fuzz_seeds >"$BUILD/fuzz-build.log" 2>&1 ||
     { tail -n 40 "$BUILD/fuzz-build.log"; exit 1; }
 
