@@ -22,6 +22,15 @@ std::shared_ptr<Element> Keep(Element* e) {
     return e ? e->weak_from_this().lock() : nullptr;
 }
 
+// Text boxes and lists are the page's own controls: they keep the focus and take the pointer natively.
+bool IsNative(const Element* e) {
+    return e && (e->Kind() == NodeKind::TextInput || e->Kind() == NodeKind::Select);
+}
+
+NodeId NativeNode(const Element* hit) {
+    return IsNative(hit) && hit->HasNode() ? hit->Id() : 0;
+}
+
 template <class T> void EraseValue(std::vector<T>& v, const T& value) {
     std::erase(v, value);
 }
@@ -277,9 +286,7 @@ void Host::Flush() {
     }
     if (focusOpPending_) {
         focusOpPending_ = false;
-        const bool native =
-            focused_ && (focused_->Kind() == NodeKind::TextInput || focused_->Kind() == NodeKind::Select);
-        batch.push_back({OpCode::Focus, native ? focused_->Id() : 0, {}});
+        batch.push_back({OpCode::Focus, IsNative(focused_) ? focused_->Id() : 0, {}});
     }
     if (!batch.empty()) backend_.Apply(batch);
 }
@@ -409,10 +416,13 @@ void Host::UpdateCursor(Element* hit) {
 
 void Host::OnMouseMove(Point p, bool leftButton) {
     LayoutBeforeInput();
+    // A move with the button up while a press holds the capture: its release never reached the page.
+    if (captor_ && lastLeftButton_ && !leftButton) OnMouseCaptureLost();
     lastMouse_ = p;
     lastLeftButton_ = leftButton;
     mouseInside_ = true;
     Element* hit = HitTest(p);
+    nativeUnderPointer_ = NativeNode(hit);
     MouseEventArgs args(p, leftButton, captor_ ? captor_ : hit);
     UpdateHover(hit, args);
     UpdateCursor(captor_ ? captor_ : hit);
@@ -426,6 +436,7 @@ void Host::OnMouseDown(Point p) {
     lastLeftButton_ = true;
     mouseInside_ = true;
     Element* hit = HitTest(p);
+    nativeUnderPointer_ = NativeNode(hit);
     MouseEventArgs args(p, true, captor_ ? captor_ : hit);
     UpdateHover(hit, args);
     for (Element* e = hit; e; e = e->Parent())
@@ -442,6 +453,7 @@ void Host::OnMouseUp(Point p) {
     lastMouse_ = p;
     lastLeftButton_ = false;
     Element* hit = HitTest(p);
+    nativeUnderPointer_ = NativeNode(hit);
     MouseEventArgs args(p, false, captor_ ? captor_ : hit);
     UpdateHover(hit, args);
     if (Element* target = captor_ ? captor_ : hit) Route(target, &Element::MouseLeftButtonUp, args);
@@ -449,8 +461,15 @@ void Host::OnMouseUp(Point p) {
     RequestTurn();
 }
 
+void Host::OnMouseCaptureLost() {
+    lastLeftButton_ = false;
+    if (captor_) ReleaseCapture(*captor_);
+    RequestTurn();
+}
+
 void Host::OnMouseLeaveSurface() {
     mouseInside_ = false;
+    nativeUnderPointer_ = 0;
     if (!captor_) UpdateHover(nullptr, MouseEventArgs(lastMouse_));
     RequestTurn();
 }
@@ -546,8 +565,7 @@ void Host::OnFocusChanged(NodeId node) {
             SetFocus(e);
             focusOpPending_ = false; // the page did it already
         }
-    } else if (focused_ &&
-               (focused_->Kind() == NodeKind::TextInput || focused_->Kind() == NodeKind::Select)) {
+    } else if (IsNative(focused_)) {
         SetFocus(nullptr);
         focusOpPending_ = false;
     }

@@ -75,6 +75,9 @@ public:
     void OnMouseDown(Point p);
     void OnMouseUp(Point p);
     void OnMouseLeaveSurface();
+    // The page lost the pointer while a press may be held (the window lost the focus, the browser
+    // cancelled the pointer or took its capture): the captor loses the capture without a release.
+    void OnMouseCaptureLost();
     void OnMouseWheel(Point p, double delta);
     // Return whether a handler marked the key handled (the page then suppresses its default).
     bool OnKeyDown(int key, std::uint8_t modifiers);
@@ -90,6 +93,10 @@ public:
     Element* HitTest(Point surface) const;
     Element* FocusedElement() const { return focused_; }
     Element* MouseCaptor() const { return captor_; }
+    // The native control (text box or list) that is the topmost element under the pointer at its
+    // last move or press, 0 when another element is: the page lets that control alone take the
+    // browser's pointer, so that nothing drawn over a control passes a press on to it.
+    NodeId NativeUnderPointer() const { return nativeUnderPointer_; }
     Element* FindByName(std::string_view name) const;
 
     // Page services.
@@ -181,6 +188,7 @@ private:
     Element* captor_ = nullptr;
     std::vector<Element*> hovered_;
     Point lastMouse_;
+    NodeId nativeUnderPointer_ = 0;
     bool lastLeftButton_ = false;
     bool mouseInside_ = false;
     Cursor cursor_ = Cursor::Unset;

@@ -67,6 +67,8 @@ ScrollViewer::ScrollViewer() {
             thumb.ReleaseMouseCapture();
             e.Handled = true;
         };
+        // A capture lost without a release (the page lost the pointer) ends the drag as well.
+        thumb.LostMouseCapture += [this] { dragging_ = false; };
         Rectangle& track = horizontal ? *hTrack_ : *vTrack_;
         track.MouseLeftButtonDown += [this, horizontal](MouseButtonEventArgs& e) {
             // A press on the track pages towards the pointer.

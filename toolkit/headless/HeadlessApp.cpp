@@ -63,6 +63,12 @@ void HeadlessApp::Click(Point p) {
     MouseUp(p);
 }
 
+void HeadlessApp::LoseCapture() {
+    leftDown_ = false;
+    host_.OnMouseCaptureLost();
+    RunPending();
+}
+
 void HeadlessApp::MouseLeaveSurface() {
     host_.OnMouseLeaveSurface();
     RunPending();

@@ -32,6 +32,10 @@ public:
     void MouseUp(Point p);
     void Click(Point p);
     void MouseLeaveSurface();
+    // The page loses the pointer while the button is down (the window lost the focus).
+    void LoseCapture();
+    // The button comes up where the page never sees it: the next move comes without it.
+    void MissRelease() { leftDown_ = false; }
     void Wheel(Point p, double delta);
     bool KeyDown(int key, std::uint8_t modifiers = ModifierNone);
     bool KeyUp(int key, std::uint8_t modifiers = ModifierNone);

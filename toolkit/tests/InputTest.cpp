@@ -1,5 +1,6 @@
 #include "toolkit/core/Button.h"
 #include "toolkit/core/Canvas.h"
+#include "toolkit/core/ComboBox.h"
 #include "toolkit/core/Grid.h"
 #include "toolkit/core/KeyCodes.h"
 #include "toolkit/core/Rectangle.h"
@@ -23,6 +24,17 @@ std::shared_ptr<Rectangle> Filled(double w, double h, std::string name) {
     r->SetHorizontalAlignment(HorizontalAlignment::Left);
     r->SetVerticalAlignment(VerticalAlignment::Top);
     return r;
+}
+
+// A 20 x 20 thumb at 100, 100 on a white root, shown.
+std::shared_ptr<Rectangle> ShowThumb(HeadlessApp& app) {
+    auto root = std::make_shared<Grid>();
+    root->SetBackground(SolidBrush(Colors::White));
+    auto thumb = Filled(20, 20, "thumb");
+    thumb->SetMargin(Thickness(100, 100, 0, 0));
+    root->Children().Add(thumb);
+    app.Show(root);
+    return thumb;
 }
 
 std::string NameAt(HeadlessApp& app, Point p) {
@@ -178,12 +190,8 @@ TEST(Mouse, DownUpAndMoveBubbleUntilHandledEnterAndLeaveDoNot) {
 
 TEST(Mouse, CaptureSendsMovesAndTheReleaseOutsideTheElement) {
     HeadlessApp app({300, 300});
-    auto root = std::make_shared<Grid>();
-    root->SetBackground(SolidBrush(Colors::White));
-    auto thumb = Filled(20, 20, "thumb");
-    thumb->SetMargin(Thickness(100, 100, 0, 0));
-    root->Children().Add(thumb);
-    app.Show(root);
+    const auto thumb = ShowThumb(app);
+    Element* root = thumb->Parent();
     std::vector<Point> moves;
     bool dragging = false;
     int released = 0, lost = 0;
@@ -223,6 +231,80 @@ TEST(Mouse, CaptureSendsMovesAndTheReleaseOutsideTheElement) {
     // Kept arguments still answer positions later.
     EXPECT_EQ(lastMove.GetPosition(thumb.get()), (Point{150, -90}));
     EXPECT_EQ(lastMove.GetPosition(nullptr), (Point{250, 10}));
+}
+
+TEST(Mouse, ACaptureLostWithoutItsReleaseEndsTheDrag) {
+    // The page loses the pointer (blur, a cancelled pointer), or the button comes up outside the page
+    // and the next move comes without it.
+    enum class Loss { CaptureLost, MoveWithoutButton };
+    for (const Loss loss : {Loss::CaptureLost, Loss::MoveWithoutButton}) {
+        SCOPED_TRACE(loss == Loss::CaptureLost ? "capture lost" : "move without the button");
+        HeadlessApp app({300, 300});
+        const auto thumb = ShowThumb(app);
+        bool dragging = false;
+        int moves = 0, released = 0, lost = 0;
+        thumb->MouseLeftButtonDown += [&](MouseButtonEventArgs&) { dragging = thumb->CaptureMouse(); };
+        thumb->MouseMove += [&](MouseEventArgs&) { moves += dragging ? 1 : 0; };
+        thumb->MouseLeftButtonUp += [&](MouseButtonEventArgs&) { ++released; };
+        thumb->LostMouseCapture += [&] {
+            ++lost;
+            dragging = false;
+        };
+        app.MouseMove({105, 105});
+        app.MouseDown({105, 105});
+        app.MouseMove({250, 250});
+        ASSERT_EQ(moves, 1);
+        if (loss == Loss::CaptureLost)
+            app.LoseCapture();
+        else
+            app.MissRelease();
+        app.MouseMove({260, 260});
+        EXPECT_EQ(lost, 1);
+        EXPECT_EQ(released, 0) << "no release is made up";
+        EXPECT_FALSE(thumb->HasMouseCapture());
+        EXPECT_EQ(moves, 1) << "the move without the button is no longer the drag's";
+        EXPECT_EQ(app.GetHost().MouseCaptor(), nullptr);
+        // A capture lost with nothing held changes nothing.
+        app.LoseCapture();
+        EXPECT_EQ(lost, 1);
+    }
+}
+
+TEST(Mouse, TheNativeControlUnderThePointerIsNamedOnlyWhereNothingLiesOverIt) {
+    HeadlessApp app({300, 300});
+    auto root = std::make_shared<Grid>();
+    auto box = std::make_shared<TextBox>();
+    auto list = std::make_shared<ComboBox>();
+    // 100 x 20 each, at 10, 10 and 10, 50.
+    for (const auto& [native, top] : {std::pair<std::shared_ptr<Control>, double>{box, 10}, {list, 50}}) {
+        native->SetWidth(100);
+        native->SetHeight(20);
+        native->SetHorizontalAlignment(HorizontalAlignment::Left);
+        native->SetVerticalAlignment(VerticalAlignment::Top);
+        native->SetMargin(Thickness(10, top, 0, 0));
+        root->Children().Add(native);
+    }
+    // A panel drawn over the right half of both.
+    auto panel = Filled(100, 100, "panel");
+    panel->SetMargin(Thickness(60, 0, 0, 0));
+    root->Children().Add(panel);
+    app.Show(root);
+    struct Case {
+        Point At;
+        NodeId Expected;
+    };
+    for (const Case& c : {Case{{20, 20}, box->Id()}, Case{{80, 20}, 0}, Case{{20, 60}, list->Id()},
+                          Case{{80, 60}, 0}, Case{{200, 200}, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.At.X << "," << c.At.Y);
+        app.MouseMove(c.At);
+        EXPECT_EQ(app.GetHost().NativeUnderPointer(), c.Expected) << "after a move";
+        app.MouseDown(c.At);
+        EXPECT_EQ(app.GetHost().NativeUnderPointer(), c.Expected) << "at a press";
+        app.MouseUp(c.At);
+    }
+    app.MouseMove({20, 20});
+    app.MouseLeaveSurface();
+    EXPECT_EQ(app.GetHost().NativeUnderPointer(), 0u) << "once the pointer has left the page";
 }
 
 TEST(Mouse, ButtonClicksOnlyWhenReleasedOverItAndNotWhenDisabled) {

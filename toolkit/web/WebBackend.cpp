@@ -20,9 +20,9 @@ EM_JS(void, tkw_mount, (const char* rootId, std::uintptr_t self), {
     var rt = window.UiRuntime;
     if (!rt) throw new Error("The page has not loaded libs/ui-runtime.js");
     rt.mount(UTF8ToString(rootId));
-    var kinds = {down: 0, up: 1, move: 2, leave: 3};
+    var kinds = {down: 0, up: 1, move: 2, leave: 3, lost: 4};
     rt.setSink({
-        mouse: function(type, x, y, left) { Module.toolkitWebMouse(self, kinds[type], x, y, left); },
+        mouse: function(type, x, y, left) { return Module.toolkitWebMouse(self, kinds[type], x, y, left); },
         wheel: function(x, y, dx, dy) { return Module.toolkitWebWheel(self, x, y, -dy); },
         key: function(type, code, modifiers) { return Module.toolkitWebKey(self, type == 'down', code, modifiers); },
         text: function(id, value) { Module.toolkitWebText(self, id, value); },
@@ -206,8 +206,8 @@ void WebBackend::OnFetched(int request, bool ok, const std::string& text) {
                         result = ok ? std::optional<std::string>(text) : std::nullopt] { done(result); });
 }
 
-void WebBackend::OnMouse(int kind, double x, double y, bool leftButton) {
-    if (!host_) return;
+NodeId WebBackend::OnMouse(int kind, double x, double y, bool leftButton) {
+    if (!host_) return 0;
     const Point p{x, y};
     switch (kind) {
     case 0:
@@ -219,10 +219,14 @@ void WebBackend::OnMouse(int kind, double x, double y, bool leftButton) {
     case 2:
         host_->OnMouseMove(p, leftButton);
         break;
-    default:
+    case 3:
         host_->OnMouseLeaveSurface();
         break;
+    default:
+        host_->OnMouseCaptureLost();
+        break;
     }
+    return host_->NativeUnderPointer();
 }
 
 bool WebBackend::OnWheel(double x, double y, double delta) {
@@ -256,8 +260,8 @@ void WebBackend::OnResize(double width, double height) {
 
 namespace {
 
-void Mouse(std::uintptr_t self, int kind, double x, double y, bool left) {
-    Self(self).OnMouse(kind, x, y, left);
+toolkit::NodeId Mouse(std::uintptr_t self, int kind, double x, double y, bool left) {
+    return Self(self).OnMouse(kind, x, y, left);
 }
 bool Wheel(std::uintptr_t self, double x, double y, double delta) {
     return Self(self).OnWheel(x, y, delta);

@@ -50,7 +50,8 @@ public:
 
     // Entry points of the page's events (called through the bindings in WebBackend.cpp).
     void OnWake();
-    void OnMouse(int kind, double x, double y, bool leftButton);
+    // Returns the node of the native control that takes the browser's pointer there (0 = none).
+    NodeId OnMouse(int kind, double x, double y, bool leftButton);
     // Whether the page should suppress the default (the wheel never is: the host handles it itself).
     bool OnWheel(double x, double y, double delta);
     bool OnKey(bool down, int keyCode, int modifiers);

@@ -741,32 +741,70 @@
     return 0;
   }
 
+  // The host's hit test decides what lies under the pointer, and the browser's must agree with it.
+  // Native controls take no pointer (ui.css) but the one the host finds topmost under the pointer
+  // (its answer to every move and press): so a panel, veil or popup drawn over a text box or list takes
+  // the press where it lies, and the control takes it where nothing lies over it.
+  let armed = null;         // the native element that now takes the browser's pointer
+  let held = false;         // a press the page saw is down
+  let nativePress = false;  // that press belongs to a native control (its own caret and dropdown)
+
+  function arm(id) {
+    const node = id ? nodes.get(id) : null;
+    const el = node && NATIVE.has(node.el.tagName) ? node.el : null;
+    if (el === armed) return;
+    if (armed) armed.classList.remove('ui-armed');
+    armed = el;
+    if (armed) armed.classList.add('ui-armed');
+  }
+
+  // The press is over without its release reaching the page: the host ends what it held.
+  function lose() {
+    if (!held) return;
+    held = false;
+    nativePress = false;
+    if (sink) sink.mouse('lost', 0, 0, false);
+  }
+
   function listen() {
     surface.addEventListener('pointerdown', (e) => {
       if (e.button !== 0) return;
-      refreshRect();
-      // Keep moves and the release coming while the button is down, also outside the page; native
-      // controls keep the pointer so their own dropdowns and carets work.
-      if (!NATIVE.has(e.target.tagName)) {
+      const p = local(e);
+      const native = sink ? sink.mouse('down', p[0], p[1], true) : 0;
+      held = true;
+      // A control armed before something was drawn over it still got the press from the browser:
+      // the host's verdict holds, and the mousedown below loses its default (no focus, no dropdown).
+      nativePress = !!native && NATIVE.has(e.target.tagName) && idOf(e.target) === native;
+      // Every other press keeps its moves and the release coming while the button is down, also
+      // outside the page.
+      if (!nativePress) {
         try { surface.setPointerCapture(e.pointerId); } catch (err) { /* synthetic events */ }
       }
-      const p = local(e);
-      if (sink) sink.mouse('down', p[0], p[1], true);
     });
     surface.addEventListener('pointerup', (e) => {
       if (e.button !== 0) return;
+      held = false;
+      nativePress = false;
       const p = local(e);
-      if (sink) sink.mouse('up', p[0], p[1], false);
+      if (sink) arm(sink.mouse('up', p[0], p[1], false));
     });
     surface.addEventListener('pointermove', (e) => {
       const p = local(e);
-      if (sink) sink.mouse('move', p[0], p[1], (e.buttons & 1) !== 0);
+      const left = (e.buttons & 1) !== 0;
+      // A move without the button after a press: its release never came (the host ends the drag).
+      if (!left) held = false;
+      const native = sink ? sink.mouse('move', p[0], p[1], left) : 0;
+      // While a press is held the control that has it keeps it (a native selection drag).
+      if (!left) arm(native);
     });
     surface.addEventListener('pointerleave', (e) => {
       if (surface.hasPointerCapture && surface.hasPointerCapture(e.pointerId)) return;
       const p = local(e);
       if (sink) sink.mouse('leave', p[0], p[1], false);
     });
+    surface.addEventListener('pointercancel', lose);
+    // Also fired after a release, when the capture ends; then nothing is held any more.
+    surface.addEventListener('lostpointercapture', lose);
     surface.addEventListener('wheel', (e) => {
       const p = local(e);
       if (sink && sink.wheel(p[0], p[1], e.deltaX, e.deltaY)) e.preventDefault();
@@ -781,6 +819,8 @@
     keyListeners = [key('down'), key('up')];
     document.addEventListener('keydown', keyListeners[0]);
     document.addEventListener('keyup', keyListeners[1]);
+    // A window that loses the focus during a press does not see its release.
+    global.addEventListener('blur', lose);
     surface.addEventListener('input', (e) => {
       const id = idOf(e.target);
       if (sink && id && e.target.tagName !== 'SELECT') sink.text(id, e.target.value);
@@ -797,10 +837,11 @@
       const next = e.relatedTarget;
       if (sink && !quietFocus && (!next || !surface.contains(next))) sink.focus(0);
     });
-    // A press moves the focus only through the host (its Focus operations): outside native controls the
-    // browser's own focus change on mousedown is suppressed, so a click beside the text box keeps it focused.
+    // A press moves the focus only through the host (its Focus operations): but for a press of a native
+    // control the browser's own focus change on mousedown is suppressed, so a click beside the text box
+    // keeps it focused, and a press on a panel over a list neither focuses nor opens that list.
     surface.addEventListener('mousedown', (e) => {
-      if (!NATIVE.has(e.target.tagName)) e.preventDefault();
+      if (!nativePress) e.preventDefault();
     });
     surface.addEventListener('dragstart', (e) => e.preventDefault());
     surface.addEventListener('contextmenu', (e) => e.preventDefault());
@@ -825,6 +866,10 @@
         keyTarget.removeEventListener('keydown', keyListeners[0]);
         keyTarget.removeEventListener('keyup', keyListeners[1]);
       }
+      global.removeEventListener('blur', lose);
+      armed = null;
+      held = false;
+      nativePress = false;
     }
     surface = document.createElement('div');
     surface.className = 'ui-surface';

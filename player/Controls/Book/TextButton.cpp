@@ -48,6 +48,12 @@ TextButton::TextButton()
         // A press on a text button never reaches the controls beneath (the flip page).
         args.Handled = true;
     };
+    // A capture lost without a release (the page lost the pointer) lets the button go unclicked.
+    buttonText_->LostMouseCapture += [this] {
+        if (!enabled_ || !isButtonDown_) return;
+        isButtonDown_ = false;
+        Start(isMouseOver_ ? mouseOver_ : normal_);
+    };
     buttonText_->MouseLeftButtonUp += [this](toolkit::MouseButtonEventArgs& args) {
         if (!enabled_) return;
         buttonText_->ReleaseMouseCapture();

@@ -92,6 +92,15 @@ PageTurnEffects PageTurnInteraction::LeftButtonUp(Point r, const Context& contex
     return effects;
 }
 
+PageTurnEffects PageTurnInteraction::CaptureLost() {
+    PageTurnEffects effects;
+    if (!captured_) return effects;
+    captured_ = false;
+    SetStatus(PageStatus::None, effects);
+    Drop(PageAnimation::DropDuration(origin_, size_, lastDrawn_), effects);
+    return effects;
+}
+
 PageTurnEffects PageTurnInteraction::AutoTurnPage(CornerOrigin fromCorner, int durationMs,
                                                   const Context& context) {
     PageTurnEffects effects;

@@ -70,6 +70,9 @@ public:
     PageTurnEffects MouseLeave(const Context& context);
     PageTurnEffects LeftButtonDown(toolkit::Point p, const Context& context);
     PageTurnEffects LeftButtonUp(toolkit::Point r, const Context& context);
+    // The capture went without a release (the window lost the pointer): a held corner falls back
+    // from where it was last drawn, as nothing says the reader meant to turn.
+    PageTurnEffects CaptureLost();
     PageTurnEffects AutoTurnPage(CornerOrigin fromCorner, int durationMs, const Context& context);
     // One timer tick of the running animation, `elapsedMs` (wall clock) after it started: past the
     // duration the corner reaches its end, the drawing resets and a turn finishes.

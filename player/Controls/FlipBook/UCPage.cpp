@@ -95,6 +95,7 @@ UCPage::UCPage()
         if (args.Handled) return;
         Apply(interaction_.LeftButtonUp(args.GetPosition(this), CurrentContext()));
     };
+    LostMouseCapture += [this] { Apply(interaction_.CaptureLost()); };
 }
 
 void UCPage::SetCornersEnabled(bool topLeft, bool topRight, bool bottomLeft, bool bottomRight) {

@@ -14,7 +14,11 @@ before(async () => {
     window.events = [];
     UiRuntime.mount('uiroot');
     UiRuntime.setSink({
-      mouse: (type, x, y, left) => { events.push(['mouse', type, x, y, left]); },
+      // The host's answer: the native control topmost under the pointer (none unless a test says).
+      mouse: (type, x, y, left) => {
+        events.push(['mouse', type, x, y, left]);
+        return window.nativeAt ? window.nativeAt(x, y) : 0;
+      },
       wheel: (x, y, dx, dy) => { events.push(['wheel', dy]); return false; },
       key: (type, code) => { events.push(['key', type, code]); return code === 13; },
       text: (id, value) => { events.push(['text', id, value]); },
@@ -277,6 +281,50 @@ test('a press beside the focused text box leaves the focus where the host put it
   assert.deepEqual(r, { kept: true, focus: [['focus', 5]] });
   await page.mouse.click(20, 310);
   assert.ok(await page.evaluate(() => document.activeElement === UiRuntime.element(5)), 'a press on the box itself');
+});
+
+test('a native control takes the pointer only where the host finds it topmost under it', async () => {
+  await apply([['cl'], ['fn', 1, '14px "Georgia"'], ['c', 5, 'input'], ['a', 5, 0, 0], ['b', 5, 10, 300, 300, 20],
+    ['in', 5, 1, '#333333ff', 0, 0], ['fo', 0]]);
+  const state = () => page.evaluate(() => ({
+    focused: document.activeElement === UiRuntime.element(5),
+    under: document.elementFromPoint(20, 310) === UiRuntime.element(5),
+  }));
+  // Something drawn lies over the box: the press is the surface's, the box keeps no focus.
+  await page.evaluate(() => { window.nativeAt = () => 0; });
+  await page.mouse.move(20, 310);
+  await page.mouse.click(20, 310);
+  assert.deepEqual(await state(), { focused: false, under: false }, 'covered');
+  // Nothing over it: the browser hands it the pointer, and a press focuses it natively.
+  await page.evaluate(() => { window.nativeAt = (x, y) => (x >= 10 && x < 310 && y >= 300 && y < 320 ? 5 : 0); });
+  await page.mouse.move(21, 311);
+  assert.deepEqual(await state(), { focused: false, under: true }, 'uncovered, after a move');
+  await page.mouse.click(21, 311);
+  assert.deepEqual(await state(), { focused: true, under: true }, 'uncovered, pressed');
+  // Covered again while the pointer rests on it: the press that still reaches the box is refused.
+  await apply([['fo', 0]]);
+  await page.evaluate(() => { window.nativeAt = () => 0; });
+  await page.mouse.down();
+  await page.mouse.up();
+  assert.equal((await state()).focused, false, 'covered without a move');
+  await page.evaluate(() => { delete window.nativeAt; events.splice(0); });
+});
+
+test('a press the page loses without its release ends with a capture lost, once', async () => {
+  await apply([['cl']]);
+  const lostAfter = async (loseIt) => {
+    await page.mouse.move(100, 100);
+    await page.evaluate(() => events.splice(0));
+    await page.mouse.down();
+    await page.mouse.move(150, 120);
+    await page.evaluate(loseIt);
+    await page.mouse.up();
+    return page.evaluate(() => events.splice(0).filter((e) => e[0] === 'mouse' && e[1] === 'lost').length);
+  };
+  assert.equal(await lostAfter(() => window.dispatchEvent(new Event('blur'))), 1, 'the window lost the focus');
+  assert.equal(await lostAfter(() => UiRuntime.surface().dispatchEvent(new PointerEvent('pointercancel'))), 1,
+    'the browser cancelled the pointer');
+  assert.equal(await lostAfter(() => {}), 0, 'a press released in the page loses nothing');
 });
 
 test('keys: handled ones and PageUp/PageDown/Alt lose their browser default, others keep it', async () => {

@@ -138,6 +138,20 @@ TEST(PageTurnInteraction, ReleasePastTheSpineTurnsAndHalfwayFallsBack) {
     EXPECT_EQ(page.Status(), PageStatus::None);
 }
 
+TEST(PageTurnInteraction, ACaptureLostWithoutItsReleaseDropsTheHeldCorner) {
+    auto page = RightPage();
+    EXPECT_TRUE(page.CaptureLost().empty()) << "nothing is held";
+    page.LeftButtonDown({390, 530}, Open);
+    page.MouseMove({-20, 400}, Open); // past the spine: a release here would turn
+    const auto lost = page.CaptureLost();
+    EXPECT_FALSE(Has(lost, Kinds::ReleaseCapture)) << "the capture is gone already";
+    EXPECT_FALSE(page.IsMouseCaptured());
+    EXPECT_EQ(page.Status(), PageStatus::DropAnimation);
+    EXPECT_FALSE(Has(RunToEnd(page), Kinds::TurnFinished));
+    EXPECT_EQ(page.Status(), PageStatus::None);
+    EXPECT_TRUE(page.LeftButtonUp({-20, 400}, Open).empty()) << "a late release finds nothing held";
+}
+
 TEST(PageTurnInteraction, ReleaseFarBeyondDropsAtTheFirstTick) {
     auto page = RightPage();
     page.LeftButtonDown({390, 530}, Open);

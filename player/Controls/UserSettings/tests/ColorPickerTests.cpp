@@ -133,6 +133,35 @@ TEST_F(ColorPickerTest, DraggingInTheSquareFollowsAndClampsToIt) {
     EXPECT_EQ(picker_->HexText(), "#FFFF0000");
 }
 
+TEST_F(ColorPickerTest, ADragWhoseReleaseThePageNeverSeesStopsWhereItWas) {
+    // The window lost the pointer, or the button came up outside it and the next move has no button.
+    enum class Loss { CaptureLost, MoveWithoutButton };
+    enum class Where { Square, HueBar };
+    for (const Where where : {Where::Square, Where::HueBar})
+        for (const Loss loss : {Loss::CaptureLost, Loss::MoveWithoutButton}) {
+            SCOPED_TRACE(testing::Message()
+                         << (where == Where::Square ? "square, " : "hue bar, ")
+                         << (loss == Loss::CaptureLost ? "capture lost" : "missed release"));
+            Open();
+            const auto at = [this, where](double d) {
+                return where == Where::Square ? InSquare(d, d) : OnHueBar(d);
+            };
+            app_.MouseMove(at(30));
+            app_.MouseDown(at(30));
+            app_.MouseMove(at(120));
+            const std::string dragged = picker_->HexText();
+            if (loss == Loss::CaptureLost)
+                app_.LoseCapture();
+            else
+                app_.MissRelease();
+            app_.MouseMove(at(60));
+            app_.MouseMove(at(150));
+            EXPECT_EQ(picker_->HexText(), dragged);
+            app_.MouseUp(at(150));
+            EXPECT_EQ(picker_->HexText(), dragged);
+        }
+}
+
 TEST_F(ColorPickerTest, OpacitySliderSetsTheAlpha) {
     Open();
     picker_->Opacity().SetValue(128);
