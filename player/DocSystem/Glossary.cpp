@@ -173,7 +173,7 @@ std::vector<std::vector<std::size_t>> Glossary::Occurrences(std::string_view tex
             if (width == 0) break;
             const auto& next = trie_[node].Next;
             const auto child =
-                std::find_if(next.begin(), next.end(), [letter](const auto& n) { return n.first == letter; });
+                std::find_if(next.begin(), next.end(), [l = letter](const auto& n) { return n.first == l; });
             if (child == next.end()) break;
             node = child->second;
             at += width;
