@@ -89,6 +89,7 @@ void UCBook::RefreshSheetsContent() {
         page->Page2().SetContent(GetPage(slots.Page2));
         page->Page1().SetContent(GetPage(slots.Page1));
         page->Page0().SetContent(GetPage(slots.Page0));
+        page->ShowHiddenSlots();
     }
     if (OnPageTurned.Empty()) return;
     const auto visible = model.Visible(s);

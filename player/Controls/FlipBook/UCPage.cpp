@@ -146,12 +146,26 @@ void UCPage::ShowLayers(bool shadow, bool highlight) {
                                                : toolkit::Visibility::Collapsed);
 }
 
+// Flat, the leaf's clip is empty and the face covers the page beneath: both are collapsed then, so
+// they are neither laid out nor drawn while their text changes (the history pages behind the story
+// page change with every batch). The story page stays shown in any slot: its command line may take
+// the focus at any time, also while the book is on its way to it.
+void UCPage::ShowHiddenSlots() {
+    for (auto* slot : {page1_.get(), page2_.get()}) {
+        const auto* page = dynamic_cast<const IPageIdentity*>(slot->Content().get());
+        const bool shown = shape_ == Shape::Curled || (page && page->PageIdentity() == "Story");
+        slot->SetVisibility(shown ? toolkit::Visibility::Visible : toolkit::Visibility::Collapsed);
+    }
+}
+
 void UCPage::Draw(toolkit::Point p, CornerOrigin origin) {
     if (const auto parameters = CurlGeometry::ComputePage(RenderSize(), p, origin))
         ApplyParameters(*parameters, origin);
 }
 
 void UCPage::Apply(const PageTurnEffects& effects) {
+    // Once the turn's end has been reported (the book has set the pages of the new sheet).
+    bool flattened = false;
     for (const auto& effect : effects) {
         switch (effect.Kind) {
         case Kinds::HandCursor:
@@ -166,14 +180,20 @@ void UCPage::Apply(const PageTurnEffects& effects) {
             break;
         }
         case Kinds::Draw:
+            shape_ = Shape::Curled;
+            ShowHiddenSlots();
             Draw(effect.Position, effect.Origin);
             break;
         case Kinds::DrawHint:
+            shape_ = Shape::Curled;
+            ShowHiddenSlots();
             canvasReflection_->SetVisibility(toolkit::Visibility::Visible);
             Draw(effect.Position, CornerOrigin::BottomRight);
             break;
         case Kinds::ResetDrawing:
             ApplyParameters(PageParameters(RenderSize()));
+            shape_ = Shape::Flat;
+            flattened = true;
             break;
         case Kinds::CaptureMouse:
             CaptureMouse();
@@ -200,6 +220,7 @@ void UCPage::Apply(const PageTurnEffects& effects) {
             break;
         }
     }
+    if (flattened) ShowHiddenSlots();
 }
 
 void UCPage::ApplyParameters(const PageParameters& parameters, CornerOrigin origin) {

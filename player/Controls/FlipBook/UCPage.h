@@ -52,6 +52,10 @@ public:
     // A turn animation has finished (sender = this page).
     toolkit::Event<UCPage&> PageTurned;
 
+    // Shows the leaf's back and the page beneath while the page curls, hides them while it lies flat
+    // (the book calls it when it has put other pages in the slots).
+    void ShowHiddenSlots();
+
     // Layers, for the view's tests.
     toolkit::Grid& FaceLayer() { return *gridPage0_; }
     toolkit::Grid& LeafLayer() { return *rectangleVisible_; }
@@ -77,6 +81,8 @@ private:
     toolkit::Owned<toolkit::DispatcherTimer> animationTimer_;
     toolkit::Owned<toolkit::DispatcherTimer> hintTimer_;
     std::weak_ptr<UCPage> facing_;
+    enum class Shape { Flat, Curled };
+    Shape shape_ = Shape::Flat;
     double animationStart_ = 0;
 
     // The last mouse move seen by either flip page of the control, replayed after a turn on the
