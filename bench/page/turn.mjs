@@ -1,7 +1,10 @@
 // Benchmark (not a test): a typical turn in Chromium, from the Enter key to the prompt's command line
 // back on screen below the echo (the page's drawing done; and the next animation frame after it).
-// Goal: under 50 ms.
+// Goal: under 16 ms, and under 120 render operations a turn. With VELLAMORE_BASELINE_SERVER (another
+// build's bundle server) both builds play the same turns alternately in one browser, and the ratio of
+// their medians is printed.
 //   node bench/page/turn.mjs        (ROUNDS=2; VELLAMORE_BUNDLE_SERVER defaults to build/e2e/bundle_server)
+import { startBundleServer } from '../../e2e/tests/browser.mjs';
 import { withBrowser, stats, formatStats } from './setup.mjs';
 import { openPlayer, openBookAndStartGame, turnToStoryPage, boxOf, reachCommandLine } from '../../e2e/tests/player.mjs';
 
@@ -11,6 +14,15 @@ const COMMANDS = ['look', 'x fog', 'north', 'x charts', 'x notice', 'south', 'wa
 // Arms the page's clock for one turn of `command`: resolves window.turnTime when the command line
 // stands below the echo again.
 function armTurn(command) {
+  const rt = window.UiRuntime;
+  if (!rt.benchApply) {
+    rt.benchApply = rt.apply;
+    rt.apply = (batch) => {
+      rt.benchApply(batch);
+      if (window.benchOps !== undefined) window.benchOps += (String(batch).match(/\["[a-z]{1,2}",/g) || []).length;
+    };
+  }
+  window.benchOps = 0;
   window.turnTime = new Promise((resolve) => {
     let start = null;
     const onKey = (e) => { if (e.key === 'Enter' && start === null) start = performance.now(); };
@@ -25,36 +37,69 @@ function armTurn(command) {
       const drawn = performance.now() - start;
       observer.disconnect();
       document.removeEventListener('keydown', onKey, { capture: true });
-      requestAnimationFrame(() => resolve({ drawn, frame: performance.now() - start }));
+      const ops = window.benchOps;
+      window.benchOps = undefined;
+      requestAnimationFrame(() => resolve({ drawn, frame: performance.now() - start, ops }));
     });
     observer.observe(document.querySelector('.ui-surface'), { childList: true, subtree: true, attributes: true,
       characterData: true });
   });
 }
 
+async function startedPlayer(browser, base) {
+  const player = await openPlayer(browser, base);
+  await openBookAndStartGame(player.page);
+  await turnToStoryPage(player.page);
+  return player;
+}
+
+async function playTurn(page, command) {
+  const box = await boxOf(page, '_tbInput');
+  await page.mouse.click(box.x + 5, box.y + box.h / 2);
+  await page.keyboard.type(command);
+  await page.evaluate(armTurn, command);
+  await page.keyboard.press('Enter');
+  const t = await page.evaluate(() => window.turnTime);
+  await reachCommandLine(page);
+  return t;
+}
+
 await withBrowser(async (server, browser) => {
-  const player = await openPlayer(browser, server.base);
-  const { page } = player;
-  await openBookAndStartGame(page);
-  await turnToStoryPage(page);
-  const drawn = [];
-  const frame = [];
-  for (let round = 0; round < ROUNDS; round++) {
-    for (const command of COMMANDS) {
-      const box = await boxOf(page, '_tbInput');
-      await page.mouse.click(box.x + 5, box.y + box.h / 2);
-      await page.keyboard.type(command);
-      await page.evaluate(armTurn, command);
-      await page.keyboard.press('Enter');
-      const t = await page.evaluate(() => window.turnTime);
-      drawn.push(t.drawn);
-      frame.push(t.frame);
-      await reachCommandLine(page);
-    }
+  const baseline = process.env.VELLAMORE_BASELINE_SERVER;
+  let baseServer = null;
+  if (baseline) {
+    const own = process.env.VELLAMORE_BUNDLE_SERVER;
+    process.env.VELLAMORE_BUNDLE_SERVER = baseline;
+    baseServer = await startBundleServer();
+    process.env.VELLAMORE_BUNDLE_SERVER = own;
   }
-  console.log(`turn, Enter to the command line drawn again: ${formatStats(stats(drawn))} (goal: under 50 ms)`);
-  console.log(`  to the next animation frame after it:     ${formatStats(stats(frame))}`);
-  console.log(`  commands: ${COMMANDS.join(', ')} (x${ROUNDS})`);
-  if (player.errors.length) console.log('page errors:', player.errors);
-  await player.close();
+  const builds = [{ label: 'this build', player: await startedPlayer(browser, server.base), turns: [] }];
+  if (baseServer) builds.push({ label: 'baseline', player: await startedPlayer(browser, baseServer.base), turns: [] });
+  try {
+    for (let round = 0; round < ROUNDS; round++) {
+      for (const command of COMMANDS) {
+        for (const build of round % 2 ? [...builds].reverse() : builds)
+          build.turns.push(await playTurn(build.player.page, command));
+      }
+    }
+    for (const { label, turns } of builds) {
+      console.log(`${label}:`);
+      console.log(`  turn, Enter to the command line drawn again: ${formatStats(stats(turns.map((t) => t.drawn)))}` +
+        ' (goal: under 16 ms)');
+      console.log(`  to the next animation frame after it:     ${formatStats(stats(turns.map((t) => t.frame)))}`);
+      console.log(`  render operations: ${formatStats(stats(turns.map((t) => t.ops)), 'ops')} (goal: under 120)`);
+    }
+    if (baseServer) {
+      const median = (b) => stats(b.turns.map((t) => t.drawn)).median;
+      console.log(`ratio of the medians, this build / baseline: ${(median(builds[0]) / median(builds[1])).toFixed(2)}` +
+        ' (goal: 0.7 or better)');
+    }
+    console.log(`  commands: ${COMMANDS.join(', ')} (x${ROUNDS})`);
+    for (const { player } of builds) {
+      if (player.errors.length) console.log('page errors:', player.errors);
+      await player.close();
+    }
+  } finally {
+    baseServer?.stop();
+  }
 });
