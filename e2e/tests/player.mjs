@@ -320,6 +320,18 @@ export async function openBookAndStartGame(page) {
   await waitForProse(page, 'The island of Vellamore lies');
 }
 
+// "save" on the command line, the title typed in the save dialog and saved; back at the command line
+// once the story has answered.
+export async function saveGameAs(page, title) {
+  await typeCommand(page, 'save');
+  await waitForText(page, 'Save Game');
+  await clickOn(page, 'TbTitle');
+  await page.keyboard.type(title, { delay: 15 });
+  await clickOn(page, 'BtnSave');
+  await waitForNoText(page, 'Save Game');
+  await reachCommandLine(page);
+}
+
 // Whether the story page (the page with the command line) lies open as a face of the book, not just
 // glimpsed on a curling leaf.
 function storyPageOpen(page) {

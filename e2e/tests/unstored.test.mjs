@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  playerSession, waitForText, waitForProse, screenProse, screenText, clickText, turnToStoryPage, playTurn,
+  playerSession, waitForText, screenProse, screenText, turnToStoryPage, playTurn, openBookAndStartGame,
 } from './player.mjs';
 
 const player = playerSession({ withoutLocalStorage: true });
@@ -19,9 +19,7 @@ test('a new game starts without local storage', async () => {
   const { page } = player;
   assert.equal(await page.evaluate(() => window.localStorage), null);
   await waitForText(page, 'Click To Begin...', { timeout: 60000, context: log });
-  await clickText(page, 'Click To Begin...');
-  await clickText(page, 'Start a New Game');
-  await waitForProse(page, 'The island of Vellamore lies');
+  await openBookAndStartGame(page);
   await turnToStoryPage(page);
   assert.ok(player.consoleLines.includes('[VEA] localStorage not available \u2014 save/load disabled'), log());
 });

@@ -2,6 +2,7 @@
 
 #include "Current/Game.h"
 #include "Current/Settings.h"
+#include "Entities/TranscriptPacking.h"
 #include "Helpers/Console.h"
 #include "Helpers/Text.h"
 #include "Storage/StorageHandler.h"
@@ -35,6 +36,15 @@ struct StorageProbe {
 StorageProbe& Probe() {
     static StorageProbe probe;
     return probe;
+}
+
+// A long transcript is kept packed (TranscriptPacking); a short one, where packing gains little, as it is.
+constexpr std::size_t PackedFrom = 4096;
+
+std::string StoredTranscript(const std::string& transcript) {
+    if (transcript.size() < PackedFrom) return transcript;
+    std::string packed = TranscriptPacking::Pack(transcript);
+    return packed.size() < transcript.size() ? packed : transcript;
 }
 
 std::string ToParam(std::string_view text) {
@@ -101,10 +111,11 @@ bool SaveFile::IsStorageAvailable() {
 }
 
 std::string SaveFile::Serialize(const SaveFile& record) {
+    const std::string transcript = StoredTranscript(record.LumoXml);
     const std::array<std::string, 11> fields{
-        record.Filename,        record.Title,   record.Description, record.SaveTime.ToGeneralString(),
-        record.GameFileVersion, record.LumoXml, record.Transcript,  record.StoryTitle,
-        record.Chapter,         record.Theme,   record.Hints};
+        record.Filename,        record.Title, record.Description, record.SaveTime.ToGeneralString(),
+        record.GameFileVersion, transcript,   record.Transcript,  record.StoryTitle,
+        record.Chapter,         record.Theme, record.Hints};
     std::string text;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) text += Separator;
@@ -126,6 +137,7 @@ SaveFile SaveFile::Deserialize(std::string_view text) {
         &record.Chapter,         &record.Theme,   &record.Hints};
     for (std::size_t i = 0; i < std::size(later) && 4 + i < pieces.size(); ++i)
         *later[i] = FromParam(pieces[4 + i]);
+    record.LumoXml = TranscriptPacking::Unpack(record.LumoXml).value_or(std::string());
     return record;
 }
 
