@@ -49,6 +49,7 @@ public:
     static const std::string& Hints() { return s_hints; }
     static void SetHints(std::string hints);
 
+    // Set only from the book's restart and quit flow (Controls::RestartFlow), which owns it.
     static inline GameModes GameMode = GameModes::Story;
 
     // The transcript, created with the running game and kept for the run; defined with the

@@ -238,18 +238,9 @@ void Story::OnLineWanted(VM::LineWantedEventArgs& args) {
 void Story::LineRequestStep() {
     // Every request takes the overlay down, also when no package or no prompt came before it.
     wait_->Hide();
-    // Under "Save Game?" the reader has not answered yet: no automatic "yes" goes to the story.
-    if (Game::GameMode == UI::GameModes::Restart && !Game::IsDialogUp()) {
-        if (!restartAnswered_) {
-            restartAnswered_ = true;
-            document_->Input("yes", "");
-            Game::IsStoryChanged = false;
-            return;
-        }
-        // The story did not take the answer (it asks with keys): the line goes back to the reader.
-        Game::GameMode = UI::GameModes::Story;
-    }
-    restartAnswered_ = false;
+    // A restart that waits for a save takes this line for it.
+    if (book_->Dispatch().StoryInput(Controls::FlowInput::LineRequest) == Controls::FlowOutcome::SendSave)
+        return;
     if (deferredCommand_) {
         const std::string command = *deferredCommand_;
         deferredCommand_.reset();
@@ -263,6 +254,7 @@ void Story::LineRequestStep() {
 void Story::OnKeyWanted(VM::KeyWantedEventArgs& args) {
     Queue([this] {
         wait_->Hide();
+        book_->Dispatch().StoryInput(Controls::FlowInput::KeyRequest);
         document_->AddInputKeyWhenFed();
     });
     keyArgs_ = &args;
@@ -323,9 +315,8 @@ void Story::AnswerSave(std::shared_ptr<PersistingStream> stream) {
     // Queued after the engine's run, which closes (and so stores) the stream: only a save that was
     // really stored lets a restart that waited for it go on.
     Queue([this, stream] {
-        book_->SaveCompleted(stream && stream->IsStored()
-                                 ? Controls::ContentsDispatch::SaveResult::Stored
-                                 : Controls::ContentsDispatch::SaveResult::NotStored);
+        book_->Dispatch().StoryInput(stream && stream->IsStored() ? Controls::FlowInput::SaveStored
+                                                                  : Controls::FlowInput::SaveNotStored);
     });
 }
 
@@ -419,6 +410,7 @@ void Story::OnInputEntered(const std::string& text) {
 
 void Story::CompleteLine(const std::string& command) {
     sendToVM_ = Clock::now() - commandStartTime_;
+    book_->Dispatch().StoryInput(Controls::FlowInput::TurnComputing);
     Queue([this, command] {
         wait_->Show();
         Game::IsScrollLimitEnabled = true;
@@ -433,6 +425,7 @@ void Story::CompleteLine(const std::string& command) {
 
 void Story::CompleteKey(const std::string& text) {
     Game::IsScrollLimitEnabled = true;
+    book_->Dispatch().StoryInput(Controls::FlowInput::TurnComputing);
     const std::u16string key = Text::Utf16(text);
     if (keyArgs_) keyArgs_->Char = key.empty() ? u' ' : key.front();
     keyArgs_ = nullptr;
@@ -499,8 +492,7 @@ void Story::ShowScreenAction(const DocSystem::ScreenAction& action) {
         book_->SetCreditsText(action.Text);
         break;
     case Kinds::GameModeStory:
-        Game::GameMode = UI::GameModes::Story;
-        break;
+        break; // the mode follows the book's restart flow, which is idle while a story opens
     case Kinds::Time:
         book_->SetTime(action.Text);
         break;

@@ -83,8 +83,8 @@ private:
     void OnLineWanted(VM::LineWantedEventArgs& args);
     void OnKeyWanted(VM::KeyWantedEventArgs& args);
     void OnSaveRequested(VM::SaveRestoreEventArgs& args);
-    // Answers the pending save (no stream refuses it) and, once the engine goes on, tells the book
-    // whether it was stored: only then does a restart that waited for this save continue.
+    // Answers the pending save (no stream refuses it) and, once the engine goes on, tells the book's
+    // restart flow whether it was stored: only then does a restart that waited for this save go on.
     void AnswerSave(std::shared_ptr<PersistingStream> stream);
     void OnLoadRequested(VM::SaveRestoreEventArgs& args);
     enum class DialogWait { None, Save, Restore };
@@ -135,9 +135,9 @@ private:
     // The saved game chosen in the save or restore dialog; none when it was cancelled.
     std::optional<Entities::SaveFile> saveFile_;
     bool ended_ = false;
-    // "save" or "restore" typed while the story waits for a key or computes: kept for the next line.
+    // "save" or "restore" typed (a bookmark, a contents entry) while the story waits for a key or
+    // computes: kept for the next line. A restart's save is the book's restart flow's own.
     std::optional<std::string> deferredCommand_;
-    bool restartAnswered_ = false;
 
     Clock::time_point commandStartTime_ = Clock::now();
     Clock::duration sendToVM_{};

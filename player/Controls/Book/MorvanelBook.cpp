@@ -132,9 +132,7 @@ MorvanelBook::MorvanelBook()
     flipBook_->OnPageTurned += [this](int left, int right) { OnPageTurned(left, right); };
     userSettingsDialog_->SetName("UserSettingsDialog");
     // The form's restart goes through the book's, so a running game is offered to be saved first.
-    userSettingsDialog_->Restart = [this](std::function<void()> storePreferences) {
-        dispatch_.RestartForSettings(std::move(storePreferences));
-    };
+    userSettingsDialog_->Restart = [this] { dispatch_.RestartForSettings(); };
     // A complete survey has unlocked the opening pages; the book turns to them.
     demoGPEnter_->Submitted += [this](Demographic::Enter&) { FlipForward(); };
     saveGameDialog_->SetName("SaveGameDialog");
@@ -433,6 +431,14 @@ void MorvanelBook::RefreshContents() {
 
 void MorvanelBook::ShowSettings() {
     userSettingsDialog_->Show();
+}
+
+void MorvanelBook::StoreSettings() {
+    userSettingsDialog_->StoreChoices();
+}
+
+void MorvanelBook::ShowSettingsAgain() {
+    userSettingsDialog_->ShowAgain();
 }
 
 void MorvanelBook::ShowBookmarks() {

@@ -100,10 +100,6 @@ public:
     void RestartGame() { dispatch_.RestartGame(); }
     // The story could not be loaded: its error stands on the cover.
     void ShowLoadError(const std::string& message);
-    // The story's save has been answered (stored, or cancelled or refused): a restart that waited for
-    // it goes on only after a stored save.
-    void SaveCompleted(ContentsDispatch::SaveResult result) { dispatch_.SaveCompleted(result); }
-    bool IsRestartWaitingForSave() const { return dispatch_.IsRestartWaitingForSave(); }
 
     // BookLink (GoTo, ShowManual and ShowStoryAidHints serve ContentsHost too)
     void SetStoryAidPageArt(const std::string& artId) override;
@@ -123,6 +119,8 @@ public:
     // ContentsHost
     void Input(const std::string& line) override;
     void ShowSettings() override;
+    void StoreSettings() override;
+    void ShowSettingsAgain() override;
     void ShowBookmarks() override;
     void RefreshContents() override;
     MorvanelBookPage* MiscPageLeft() override { return miscPageLeft_; }

@@ -38,20 +38,11 @@ bool IsAbsoluteWebAddress(const std::string& url) {
 ContentsDispatch::ContentsDispatch(ContentsHost& host, Confirm& confirmQuit,
                                    Confirm& confirmSaveBeforeRestart)
     : host_(host), confirmQuit_(confirmQuit), confirmSaveBeforeRestart_(confirmSaveBeforeRestart) {
-    quitAnswer_ =
-        confirmQuit_.ConfirmAnswer.Connect([this](Confirm&, const Confirm::ConfirmAnswerEventArgs& answer) {
-            if (answer.IsAnswerOK) Quit();
-        });
-    saveAnswer_ = confirmSaveBeforeRestart_.ConfirmAnswer.Connect(
-        [this](Confirm&, const Confirm::ConfirmAnswerEventArgs& answer) {
-            if (!answer.IsAnswerOK) {
-                if (const std::function<void()> reset = std::exchange(reset_, {})) reset();
-                return;
-            }
-            // The story's save runs first; SaveCompleted carries the restart out after it.
-            restartAfterSave_ = true;
-            host_.Input("save");
-        });
+    const auto answer = [this](Confirm&, const Confirm::ConfirmAnswerEventArgs& a) {
+        On(a.IsAnswerOK ? FlowInput::Yes : FlowInput::No);
+    };
+    quitAnswer_ = confirmQuit_.ConfirmAnswer.Connect(answer);
+    saveAnswer_ = confirmSaveBeforeRestart_.ConfirmAnswer.Connect(answer);
 }
 
 void ContentsDispatch::Dispatch(TableOfContentAction action) {
@@ -94,68 +85,87 @@ void ContentsDispatch::Dispatch(TableOfContentAction action) {
 }
 
 void ContentsDispatch::RestartGameInit() {
-    AskThenReset([this] { RestartGame(); });
+    Restart(Purpose::NewGame);
 }
 
-void ContentsDispatch::RestartForSettings(std::function<void()> storePreferences) {
-    const auto reset = [storePreferences = std::move(storePreferences)] {
-        storePreferences();
-        // Without a host page that reloads the player the stored choices wait for the next start.
-        if (!CallResetStory()) Game::GameMode = GameModes::Story;
-    };
-    if (!Game::IsStoryRunning) {
-        reset();
-        return;
-    }
-    AskThenReset(reset);
+void ContentsDispatch::RestartForSettings() {
+    Restart(Purpose::Settings);
 }
 
-void ContentsDispatch::AskThenReset(std::function<void()> reset) {
-    Game::GameMode = GameModes::Restart;
-    if (Game::IsStoryChanged) {
-        reset_ = std::move(reset);
-        confirmSaveBeforeRestart_.Show();
-        return;
-    }
-    reset_ = {};
-    reset();
+void ContentsDispatch::QuitGameInit() {
+    On(FlowInput::Quit);
 }
 
-void ContentsDispatch::SaveCompleted(SaveResult result) {
-    if (!restartAfterSave_) return;
-    restartAfterSave_ = false;
-    const std::function<void()> reset = std::exchange(reset_, {});
-    // A save cancelled or not stored keeps the game: the reader is back at its command line.
-    if (result != SaveResult::Stored) {
-        Game::GameMode = GameModes::Story;
-        return;
+void ContentsDispatch::Restart(Purpose purpose) {
+    if (flow_.State() == FlowState::Idle) purpose_ = purpose;
+    On(FlowInput::Restart);
+}
+
+FlowOutcome ContentsDispatch::StoryInput(FlowInput input) {
+    return On(input);
+}
+
+FlowOutcome ContentsDispatch::On(FlowInput input) {
+    const FlowOutcome outcome = flow_.On(input);
+    Game::GameMode = RestartFlow::ModeOf(flow_.State());
+    CarryOut(outcome);
+    return outcome;
+}
+
+void ContentsDispatch::CarryOut(FlowOutcome outcome) {
+    switch (outcome) {
+    case FlowOutcome::None:
+    case FlowOutcome::Wait:
+        break;
+    case FlowOutcome::AskSave:
+        // Nothing played, nothing to save (and before a first start there is no game at all).
+        if (Game::IsStoryRunning && Game::IsStoryChanged)
+            confirmSaveBeforeRestart_.Show();
+        else
+            On(FlowInput::No);
+        break;
+    case FlowOutcome::AskQuit:
+        confirmQuit_.Show();
+        break;
+    case FlowOutcome::SendSave:
+        host_.Input("save");
+        break;
+    case FlowOutcome::Reset:
+        if (purpose_ == Purpose::Settings)
+            ResetForSettings();
+        else
+            RestartGame();
+        break;
+    case FlowOutcome::GiveBack:
+        if (purpose_ == Purpose::Settings) host_.ShowSettingsAgain();
+        break;
+    case FlowOutcome::Quit:
+        Quit();
+        break;
     }
-    // The story page gave the game back meanwhile (the mode is Story again): no restart out of the blue.
-    if (Game::GameMode != GameModes::Restart || !reset) return;
-    reset();
+}
+
+void ContentsDispatch::ResetForSettings() {
+    host_.StoreSettings();
+    // Without a host page that reloads the player the stored choices wait for the next start.
+    if (!CallResetStory()) On(FlowInput::StillRunning);
 }
 
 void ContentsDispatch::RestartGame() {
-    restartAfterSave_ = false;
     if (Game::IsStoryRunning) {
         Settings::SetIsRestartingGame(true);
         if (CallResetStory()) return;
-        // Nothing reloads the player: the running story goes on, and no later line is answered
-        // for a restart.
+        // Nothing reloads the player: the running story goes on.
         Settings::SetIsRestartingGame(false);
-        Game::GameMode = GameModes::Story;
+        On(FlowInput::StillRunning);
         return;
     }
-    Game::GameMode = GameModes::Story;
     Game::MaxPageIndex = StoryRunningMaxPageIndex;
     Game::IsStoryRunning = true;
     host_.RefreshContents();
     host_.GoTo("BackPage");
     host_.ShowBookmarks();
-}
-
-void ContentsDispatch::QuitGameInit() {
-    confirmQuit_.Show();
+    On(FlowInput::StillRunning);
 }
 
 void ContentsDispatch::Quit() {

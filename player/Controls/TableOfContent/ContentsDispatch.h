@@ -2,24 +2,21 @@
 
 #include "Confirm.h"
 #include "ContentsHost.h"
+#include "RestartFlow.h"
 
 #include "Current/TableOfContentAction.h"
-
-#include <functional>
 
 namespace Morvanel::UI::Controls {
 
 // Carries out the contents page's choices and the bookmarks' clicks for the book: first offered to
-// the game's story hooks, then by the fixed table; and the restart and quit flows with their
-// confirmations. A restart always completes or hands the story back: after "Yes" to saving first,
-// the save runs, and only a save that was stored lets the restart go on (a cancelled or failed save
-// gives the reader the running game back); without a host page that resets the player, the game
-// goes on.
+// the game's story hooks, then by the fixed table; and owns the restart and quit flows (RestartFlow),
+// from which the running game's mode is set. A restart always completes or hands the story back:
+// after "Yes" to saving first, "save" goes to the story with its next line request, and only a save
+// that was stored lets the restart go on (a cancelled or failed save gives the reader the running
+// game back, and a settings restart its form with the choices); without a host page that resets the
+// player, the game goes on.
 class ContentsDispatch {
 public:
-    // How the story's save on the way to a restart ended.
-    enum class SaveResult { Stored, NotStored };
-
     ContentsDispatch(ContentsHost& host, Confirm& confirmQuit, Confirm& confirmSaveBeforeRestart);
     ContentsDispatch(const ContentsDispatch&) = delete;
     ContentsDispatch& operator=(const ContentsDispatch&) = delete;
@@ -34,28 +31,33 @@ public:
     // A first start when no story runs yet, else the restart flag and a reset of the host page.
     void RestartGame();
     // The settings form's restart: a running game is offered to be saved first, as for a restart;
-    // then `storePreferences` runs and the host page is reset (no restart flag: the cover waits).
-    void RestartForSettings(std::function<void()> storePreferences);
+    // then the host stores the form's choices and the host page is reset (no restart flag: the cover
+    // waits).
+    void RestartForSettings();
     void QuitGameInit();
-    // The story page calls this once the story's save has been answered and the engine has gone on:
-    // a restart that waited for it goes on only when the save was stored.
-    void SaveCompleted(SaveResult result);
-    bool IsRestartWaitingForSave() const { return restartAfterSave_; }
+    // What the story page sees the story do, and how its saves end; returns what the flow did with
+    // it (SendSave: the line the story waits for has been given "save").
+    FlowOutcome StoryInput(FlowInput input);
+    FlowState State() const { return flow_.State(); }
 
     static constexpr int StoryRunningMaxPageIndex = 999999;
 
 private:
+    // Which restart the flow carries out.
+    enum class Purpose { NewGame, Settings };
+
+    void Restart(Purpose purpose);
+    FlowOutcome On(FlowInput input);
+    void CarryOut(FlowOutcome outcome);
+    void ResetForSettings();
     void Quit();
-    // Sets the restart mode and asks "Save Game?" when the reader has played, else resets at once.
-    void AskThenReset(std::function<void()> reset);
 
     ContentsHost& host_;
     Confirm& confirmQuit_;
     Confirm& confirmSaveBeforeRestart_;
     toolkit::Subscription quitAnswer_, saveAnswer_;
-    bool restartAfterSave_ = false;
-    // What a confirmed restart does once the game is saved or given up (the book's or the form's).
-    std::function<void()> reset_;
+    RestartFlow flow_;
+    Purpose purpose_ = Purpose::NewGame;
 };
 
 } // namespace Morvanel::UI::Controls

@@ -19,6 +19,10 @@ public:
     virtual void ShowManual() = 0;
     virtual void ShowStoryAidHints() = 0;
     virtual void ShowSettings() = 0;
+    // The settings form's restart: stores the form's choices; shows the form again with them, as the
+    // reader left it, when the restart was given up.
+    virtual void StoreSettings() = 0;
+    virtual void ShowSettingsAgain() = 0;
     // Makes the contents, load and save bookmarks visible.
     virtual void ShowBookmarks() = 0;
     // The contents page's Refresh.

@@ -169,6 +169,10 @@ void UserSettingsForm::Show() {
     cpbBgColor_->SetSelectedBrush(Helpers::Color::SolidColorBrush(Preferences::PageBackgroundColor()));
     RefreshPreview();
     // The command line must not pull the keyboard focus away from the form's lists.
+    ShowAgain();
+}
+
+void UserSettingsForm::ShowAgain() {
     Current::Game::IsInputFocusActive = false;
     SetVisibility(toolkit::Visibility::Visible);
 }
@@ -187,23 +191,20 @@ void UserSettingsForm::ClearSettings() {
     RefreshPreview();
 }
 
-void UserSettingsForm::SaveAndRestart() {
-    Hide();
-    // The choices as they are now: the rows may be changed again before a save asked for first ends.
-    std::array<FontDef, RowCount> fonts;
+void UserSettingsForm::StoreChoices() {
     for (std::size_t i = 0; i < RowCount; ++i)
-        fonts[i] = rows_[i]->GetFontDef();
-    const std::string pageColor = Helpers::Color::ToText(cpbBgColor_->SelectedColor());
-    auto store = [fonts, pageColor] {
-        for (std::size_t i = 0; i < RowCount; ++i)
-            kRows[i].Store(fonts[i], Preferences::Kind::Choice);
-        Preferences::SetPageBackgroundColor(pageColor);
-    };
+        kRows[i].Store(rows_[i]->GetFontDef(), Preferences::Kind::Choice);
+    Preferences::SetPageBackgroundColor(Helpers::Color::ToText(cpbBgColor_->SelectedColor()));
+}
+
+void UserSettingsForm::SaveAndRestart() {
+    // Hidden, the rows keep the choices until the restart stores them or shows the form again.
+    Hide();
     if (Restart) {
-        Restart(std::move(store));
+        Restart();
         return;
     }
-    store();
+    StoreChoices();
     // The reload applies the stored choices; a page without "resetStory" keeps the running player.
     try {
         Helpers::HostPage::Run("window.resetStory()");

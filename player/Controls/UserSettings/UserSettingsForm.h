@@ -39,10 +39,16 @@ public:
     void Hide();
     bool IsShown() const { return IsVisible(); }
 
-    // Carries out "Save Settings and Restart" once the form is hidden: given the step that stores the
-    // choices, it runs it when the restart goes ahead (a running game may be saved first, or the
-    // restart given up). Unset, the choices are stored and the host page reset at once.
-    std::function<void(std::function<void()> storePreferences)> Restart;
+    // Shows the form again as the reader left it, without reading the stored preferences (a restart
+    // for its choices was given up).
+    void ShowAgain();
+    // Stores the rows' and the page swatch's choices as the preferences.
+    void StoreChoices();
+
+    // Carries out "Save Settings and Restart" once the form is hidden: it calls StoreChoices when the
+    // restart goes ahead (a running game may be saved first, or the restart given up). Unset, the
+    // choices are stored and the host page reset at once.
+    std::function<void()> Restart;
 
     // A choice changed: the preview is to be redrawn (the form's own preview update listens).
     static inline toolkit::Event<toolkit::Element&> UpdatePreview;

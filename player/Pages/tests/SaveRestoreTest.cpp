@@ -5,9 +5,12 @@
 #include "Controls/MorePrompt/Wait.h"
 #include "Controls/StoryAid/StoryAid.h"
 #include "Controls/StoryAid/Topic.h"
+#include "Controls/UserSettings/FontPicker.h"
+#include "Controls/UserSettings/UserSettingsForm.h"
 #include "Entities/SaveFile.h"
 #include "Pages/PersistingStream.h"
 #include "Storage/StorageHandler.h"
+#include "toolkit/core/ComboBox.h"
 #include "toolkit/core/TextBlock.h"
 
 #include <gmock/gmock.h>
@@ -354,6 +357,77 @@ TEST_P(RestartAfterSaveTest, RestartsOnlyAfterAStoredSave) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, RestartAfterSaveTest,
                          ::testing::Values(SaveAnswer::Cancel, SaveAnswer::SaveRefused, SaveAnswer::Save));
+
+// "Start a New Game", "Save Game?" Yes while the story waits for a key (its own Y/N question): the
+// save waits for the story's next line, no "yes" goes to the story or the transcript, and the
+// restart happens once the save is stored.
+TEST_F(SaveRestoreTest, ARestartAskedAtAKeyRequestSavesAtTheNextLineThenRestarts) {
+    const auto hostPage = std::make_shared<ResettingPage>(storage_);
+    Helpers::HostPage::SetScriptRunner(hostPage);
+    StartAtTheCommandLine();
+    Type("quit");
+    ASSERT_EQ(Story().PendingRequest(), VM::EngineRequest::KeyWanted);
+    ClickOn("BookmarkTOC");
+    ClickOn("BtnStartNewGame");
+    ASSERT_TRUE(Story().Book().ConfirmSaveBeforeRestartDialog().IsShown());
+    ClickOn(Story().Book().ConfirmSaveBeforeRestartDialog().OKButton());
+    EXPECT_FALSE(SaveDialog().IsShown()) << "the story still waits for its key";
+    EXPECT_EQ(Current::Game::GameMode, UI::GameModes::Restart);
+    ASSERT_TRUE(TurnToStory());
+    app_.Key(toolkit::Keys::N);
+    Settle();
+    ASSERT_TRUE(SaveDialog().IsShown()) << "the story's next line asked for the save";
+    ClickOn(SaveDialog().TbTitle());
+    app_.TypeText("Before the restart");
+    ClickOn(SaveDialog().BtnSave());
+    Settle();
+    EXPECT_EQ(hostPage->Resets, 1);
+    EXPECT_TRUE(Settings::IsRestartingGame());
+    EXPECT_THAT(Entities::SaveFile::SaveFiles(), SizeIs(1));
+    EXPECT_THAT(Current::Game::GameState().LumoXml(), Not(HasSubstr("&gt;yes")));
+    EXPECT_THAT(Current::Game::GameState().LumoXml(), HasSubstr("&gt;save</paragraph>"));
+    // Whatever the story asks while the host page reloads the player is not answered for the reader.
+    Settle();
+    EXPECT_THAT(Current::Game::GameState().LumoXml(), Not(HasSubstr("&gt;yes")));
+    EXPECT_EQ(hostPage->Resets, 1);
+}
+
+// Settings OK with a running game, "Save Game?" Yes, then Cancel in the save dialog: the game goes on
+// and the form comes back with the reader's new choices, to be saved again or given up.
+TEST_F(SaveRestoreTest, ASettingsRestartWhoseSaveIsCancelledShowsTheFormAgainWithTheChoices) {
+    const auto hostPage = std::make_shared<ResettingPage>(storage_);
+    Helpers::HostPage::SetScriptRunner(hostPage);
+    StartAtTheCommandLine();
+    Play("north");
+    const std::string storedBefore = storage_->Item("VEA_VellamoreSettings").value_or("");
+    ClickOn("BookmarkTOC");
+    ClickOn("BtnSettings");
+    auto& form = Story().Book().UserSettingsDialog();
+    ASSERT_TRUE(form.IsShown());
+    toolkit::ComboBox& sizes = form.Row(1).FontSizeList();
+    const auto twenty = std::find_if(sizes.Items().begin(), sizes.Items().end(),
+                                     [](const auto& item) { return item.Text == "20"; });
+    ASSERT_NE(twenty, sizes.Items().end());
+    sizes.OnUserSelect(static_cast<int>(twenty - sizes.Items().begin()));
+    ClickOn(form.OKButton());
+    ASSERT_TRUE(Story().Book().ConfirmSaveBeforeRestartDialog().IsShown());
+    ClickOn(Story().Book().ConfirmSaveBeforeRestartDialog().OKButton());
+    ASSERT_TRUE(SaveDialog().IsShown());
+    ClickOn(SaveDialog().BtnCancel());
+    Settle();
+    EXPECT_EQ(hostPage->Resets, 0);
+    EXPECT_EQ(Current::Game::GameMode, UI::GameModes::Story);
+    ASSERT_TRUE(form.IsShown()) << "the reader's choices are not dropped without a word";
+    EXPECT_EQ(form.Row(1).GetFontDef().Size, 20);
+    EXPECT_EQ(storage_->Item("VEA_VellamoreSettings").value_or(""), storedBefore);
+    // Saved again, without saving the game this time: stored, and the player restarts.
+    ClickOn(form.OKButton());
+    ASSERT_TRUE(Story().Book().ConfirmSaveBeforeRestartDialog().IsShown());
+    ClickOn(Story().Book().ConfirmSaveBeforeRestartDialog().CancelButton());
+    EXPECT_EQ(hostPage->Resets, 1);
+    EXPECT_EQ(UserSettings::FontText().Size, 20);
+    EXPECT_FALSE(Settings::IsRestartingGame());
+}
 
 // The save stream on its own: what closing it leaves in the store.
 class PersistingStreamTest : public ::testing::Test {

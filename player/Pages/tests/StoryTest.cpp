@@ -222,20 +222,20 @@ TEST_F(StoryTest, ThreeTurnsShowEchoReplyPromptAndTheCommandLineAgain) {
 }
 
 TEST_F(StoryTest, ALineWantedWithoutAPromptStillGetsTheCommandLine) {
+    // A host page that does not reload the player: the restart is carried out, and the old story
+    // goes on meanwhile.
+    Helpers::HostPage::SetScriptRunner(std::make_shared<ResettingPage>(storage_));
     Start();
-    ASSERT_TRUE(BeginGame());
-    ASSERT_TRUE(ReachLine());
-    // While a restart is being answered prompts are dropped; the story takes the automatic "yes" as
-    // a rhetorical answer and asks again, without a prompt on screen.
-    Current::Game::GameMode = UI::GameModes::Restart;
-    Type("look");
-    ASSERT_TRUE(ReachLine());
-    EXPECT_EQ(Current::Game::GameMode, UI::GameModes::Story);
-    EXPECT_THAT(Current::Game::GameState().LumoXml(), HasSubstr("&gt;yes</paragraph>"));
-    EXPECT_TRUE(CommandLinePlaced());
-    EXPECT_FALSE(Story().WaitControl().IsWanted());
+    ASSERT_NO_FATAL_FAILURE(PlayThenStartANewGame());
+    ClickOn(Story().Book().ConfirmSaveBeforeRestartDialog().CancelButton());
+    // While a restart is carried out prompts are dropped; nothing is answered for the reader.
+    ASSERT_EQ(Current::Game::GameMode, UI::GameModes::ExecuteRestart);
+    ASSERT_TRUE(TurnToStory());
     Type("north");
     ASSERT_TRUE(ReachLine());
+    EXPECT_THAT(Current::Game::GameState().LumoXml(), Not(HasSubstr("&gt;yes</paragraph>")));
+    EXPECT_TRUE(CommandLinePlaced());
+    EXPECT_FALSE(Story().WaitControl().IsWanted());
     EXPECT_THAT(StoryText(), HasSubstr(">north"));
 }
 
@@ -286,7 +286,7 @@ TEST_F(StoryTest, ACancelledSaveBeforeARestartGivesTheRunningGameBack) {
     ASSERT_TRUE(Story().Book().SaveGameDialog().IsShown());
     ClickOn(Story().Book().SaveGameDialog().BtnCancel());
     EXPECT_THAT(Current::Game::GameState().LumoXml(), HasSubstr("&gt;save</paragraph>"));
-    EXPECT_FALSE(Story().Book().IsRestartWaitingForSave());
+    EXPECT_EQ(Story().Book().Dispatch().State(), Controls::FlowState::Idle);
     EXPECT_EQ(hostPage->Resets, 0);
     EXPECT_EQ(Current::Game::GameMode, UI::GameModes::Story);
     EXPECT_FALSE(Settings::IsRestartingGame());

@@ -456,10 +456,13 @@ TEST_F(RestartTest, YesSavesFirstAndRestartsWhenTheSaveWasStored) {
     StartRunningStory();
     book_->ConfirmSaveBeforeRestartDialog().ConfirmAnswer.Raise(book_->ConfirmSaveBeforeRestartDialog(),
                                                                 {true});
+    EXPECT_TRUE(typed_.empty()) << "the save goes with the story's next line request";
+    book_->Dispatch().StoryInput(Controls::FlowInput::LineRequest);
     EXPECT_EQ(typed_, (std::vector<std::string>{"save"}));
     EXPECT_EQ(hostPage_->ResetCalls, 0);
     EXPECT_EQ(Game::GameMode, GameModes::Restart);
-    book_->SaveCompleted(Controls::ContentsDispatch::SaveResult::Stored);
+    book_->Dispatch().StoryInput(Controls::FlowInput::TurnComputing);
+    book_->Dispatch().StoryInput(Controls::FlowInput::SaveStored);
     EXPECT_EQ(hostPage_->ResetCalls, 1);
     EXPECT_TRUE(Settings::IsRestartingGame());
 }
@@ -468,7 +471,8 @@ TEST_F(RestartTest, YesThenASaveNotStoredKeepsTheGame) {
     StartRunningStory();
     book_->ConfirmSaveBeforeRestartDialog().ConfirmAnswer.Raise(book_->ConfirmSaveBeforeRestartDialog(),
                                                                 {true});
-    book_->SaveCompleted(Controls::ContentsDispatch::SaveResult::NotStored);
+    book_->Dispatch().StoryInput(Controls::FlowInput::LineRequest);
+    book_->Dispatch().StoryInput(Controls::FlowInput::SaveNotStored);
     EXPECT_EQ(hostPage_->ResetCalls, 0);
     EXPECT_FALSE(Settings::IsRestartingGame());
     EXPECT_EQ(Game::GameMode, GameModes::Story);

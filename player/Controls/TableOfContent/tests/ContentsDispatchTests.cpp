@@ -4,7 +4,10 @@
 #include "TocFixture.h"
 #include "toolkit/core/Grid.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace TocTests {
@@ -12,6 +15,9 @@ namespace {
 
 using Controls::Confirm;
 using Controls::ContentsDispatch;
+using Controls::FlowInput;
+using Controls::FlowOutcome;
+using Controls::FlowState;
 using Controls::MorvanelBookPage;
 using Action = TableOfContentAction;
 using Calls = std::vector<std::string>;
@@ -24,6 +30,8 @@ public:
     void ShowManual() override { calls.push_back("ShowManual"); }
     void ShowStoryAidHints() override { calls.push_back("ShowStoryAidHints"); }
     void ShowSettings() override { calls.push_back("ShowSettings"); }
+    void StoreSettings() override { calls.push_back("StoreSettings"); }
+    void ShowSettingsAgain() override { calls.push_back("ShowSettingsAgain"); }
     void ShowBookmarks() override { calls.push_back("ShowBookmarks"); }
     void RefreshContents() override { calls.push_back("RefreshContents"); }
     MorvanelBookPage* MiscPageLeft() override { return left; }
@@ -163,16 +171,31 @@ TEST_F(ContentsDispatchTest, YesToSaveFirstRestartsOnlyOnceTheSaveIsStored) {
     PlayALine();
     dispatch_.RestartGameInit();
     Answer(*confirmSave_, true);
+    EXPECT_TRUE(book_.calls.empty()) << "the save goes with the story's next line request";
+    EXPECT_EQ(dispatch_.StoryInput(FlowInput::LineRequest), FlowOutcome::SendSave);
     EXPECT_EQ(book_.calls, (Calls{"Input save"}));
     EXPECT_EQ(hostPage_->ResetCalls, 0) << "the save comes first";
-    EXPECT_TRUE(dispatch_.IsRestartWaitingForSave());
     EXPECT_EQ(Current::Game::GameMode, GameModes::Restart);
-    dispatch_.SaveCompleted(ContentsDispatch::SaveResult::Stored);
+    dispatch_.StoryInput(FlowInput::TurnComputing);
+    dispatch_.StoryInput(FlowInput::SaveStored);
     EXPECT_EQ(hostPage_->ResetCalls, 1);
     EXPECT_TRUE(Settings::IsRestartingGame());
-    EXPECT_FALSE(dispatch_.IsRestartWaitingForSave());
-    dispatch_.SaveCompleted(ContentsDispatch::SaveResult::Stored);
+    EXPECT_EQ(Current::Game::GameMode, GameModes::ExecuteRestart);
+    dispatch_.StoryInput(FlowInput::SaveStored);
+    dispatch_.StoryInput(FlowInput::LineRequest);
     EXPECT_EQ(hostPage_->ResetCalls, 1) << "one save, one restart";
+    EXPECT_EQ(book_.calls, (Calls{"Input save"})) << "nothing answered for the reader while the page reloads";
+}
+
+// "Yes" while the story already waits for a line (the reader typed "restart", or left the command line
+// for the contents page): the save goes at once.
+TEST_F(ContentsDispatchTest, YesAtALineRequestSavesAtOnce) {
+    PlayALine();
+    dispatch_.StoryInput(FlowInput::LineRequest);
+    dispatch_.RestartGameInit();
+    Answer(*confirmSave_, true);
+    EXPECT_EQ(book_.calls, (Calls{"Input save"}));
+    EXPECT_EQ(dispatch_.State(), FlowState::Saving);
 }
 
 // The reader cancelled the save dialog, or the store refused the save: the game they wanted to keep
@@ -181,12 +204,15 @@ TEST_F(ContentsDispatchTest, ASaveNotStoredGivesTheRunningGameBack) {
     PlayALine();
     dispatch_.RestartGameInit();
     Answer(*confirmSave_, true);
-    dispatch_.SaveCompleted(ContentsDispatch::SaveResult::NotStored);
+    dispatch_.StoryInput(FlowInput::KeyRequest);
+    EXPECT_TRUE(book_.calls.empty()) << "a key request does not take the save";
+    dispatch_.StoryInput(FlowInput::LineRequest);
+    dispatch_.StoryInput(FlowInput::SaveNotStored);
     EXPECT_EQ(hostPage_->ResetCalls, 0);
     EXPECT_FALSE(Settings::IsRestartingGame());
     EXPECT_EQ(Current::Game::GameMode, GameModes::Story);
-    EXPECT_FALSE(dispatch_.IsRestartWaitingForSave());
-    dispatch_.SaveCompleted(ContentsDispatch::SaveResult::Stored);
+    EXPECT_EQ(dispatch_.State(), FlowState::Idle);
+    dispatch_.StoryInput(FlowInput::SaveStored);
     EXPECT_EQ(hostPage_->ResetCalls, 0);
 }
 
@@ -196,10 +222,13 @@ TEST_F(ContentsDispatchTest, WithoutAResetFunctionTheStoryGoesOn) {
         PlayALine();
         dispatch_.RestartGameInit();
         Answer(*confirmSave_, saveFirst);
-        if (saveFirst) dispatch_.SaveCompleted(ContentsDispatch::SaveResult::Stored);
+        if (saveFirst) {
+            dispatch_.StoryInput(FlowInput::LineRequest);
+            dispatch_.StoryInput(FlowInput::SaveStored);
+        }
         EXPECT_EQ(Current::Game::GameMode, GameModes::Story) << "save first: " << saveFirst;
         EXPECT_FALSE(Settings::IsRestartingGame()) << "save first: " << saveFirst;
-        EXPECT_FALSE(dispatch_.IsRestartWaitingForSave());
+        EXPECT_EQ(dispatch_.State(), FlowState::Idle);
     }
 }
 
@@ -207,56 +236,61 @@ TEST_F(ContentsDispatchTest, ASaveEndingAfterTheStoryTookTheGameBackRestartsNoth
     PlayALine();
     dispatch_.RestartGameInit();
     Answer(*confirmSave_, true);
-    // The story page gave the line back to the reader before the save was answered.
-    Current::Game::GameMode = GameModes::Story;
-    dispatch_.SaveCompleted(ContentsDispatch::SaveResult::Stored);
-    EXPECT_EQ(hostPage_->ResetCalls, 0);
-    EXPECT_FALSE(dispatch_.IsRestartWaitingForSave());
-    dispatch_.SaveCompleted(ContentsDispatch::SaveResult::Stored);
+    dispatch_.StoryInput(FlowInput::LineRequest);
+    // The story took "save" without saving and asks for its next line.
+    dispatch_.StoryInput(FlowInput::TurnComputing);
+    dispatch_.StoryInput(FlowInput::LineRequest);
+    EXPECT_EQ(dispatch_.State(), FlowState::Idle);
+    dispatch_.StoryInput(FlowInput::SaveStored);
     EXPECT_EQ(hostPage_->ResetCalls, 0);
 }
 
 // The settings form's restart: the preferences are stored only when the reset goes ahead, and a
-// running game the reader has played is offered to be saved first, as for a restart.
+// running game the reader has played is offered to be saved first, as for a restart; a save not
+// stored shows the form again with the reader's choices.
 TEST_F(ContentsDispatchTest, SettingsRestartAsksForARunningGameFirst) {
     struct Case {
         const char* name;
         bool running, played;
         std::optional<bool> saveFirst; // the answer to "Save Game?", none when it is not asked
-        std::optional<ContentsDispatch::SaveResult> save;
-        bool stored;
+        std::optional<FlowInput> save;
+        Calls calls;
     };
-    using Result = ContentsDispatch::SaveResult;
     const Case cases[] = {
-        {"no story running", false, false, std::nullopt, std::nullopt, true},
-        {"running, nothing played", true, false, std::nullopt, std::nullopt, true},
-        {"played, not saved", true, true, false, std::nullopt, true},
-        {"played, saved", true, true, true, Result::Stored, true},
-        {"played, save not stored", true, true, true, Result::NotStored, false},
+        {"no story running", false, false, std::nullopt, std::nullopt, {"StoreSettings"}},
+        {"running, nothing played", true, false, std::nullopt, std::nullopt, {"StoreSettings"}},
+        {"played, not saved", true, true, false, std::nullopt, {"StoreSettings"}},
+        {"played, saved", true, true, true, FlowInput::SaveStored, {"Input save", "StoreSettings"}},
+        {"played, save not stored",
+         true,
+         true,
+         true,
+         FlowInput::SaveNotStored,
+         {"Input save", "ShowSettingsAgain"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         hostPage_->ResetCalls = 0;
+        book_.calls.clear();
         Current::Game::IsStoryRunning = c.running;
         Current::Game::IsStoryChanged = c.played;
-        Current::Game::GameMode = GameModes::Story;
-        int stores = 0;
-        dispatch_.RestartForSettings([&] {
-            ++stores;
-            EXPECT_EQ(hostPage_->ResetCalls, 0) << "stored before the reset";
-        });
+        dispatch_.RestartForSettings();
         EXPECT_EQ(confirmSave_->IsShown(), c.saveFirst.has_value());
         if (c.saveFirst) Answer(*confirmSave_, *c.saveFirst);
         if (c.save) {
-            EXPECT_EQ(stores, 0) << "the save comes first";
-            dispatch_.SaveCompleted(*c.save);
+            dispatch_.StoryInput(FlowInput::LineRequest);
+            EXPECT_EQ(book_.calls, (Calls{"Input save"})) << "the save comes first";
+            dispatch_.StoryInput(FlowInput::TurnComputing);
+            dispatch_.StoryInput(*c.save);
         }
-        EXPECT_EQ(stores, c.stored ? 1 : 0);
-        EXPECT_EQ(hostPage_->ResetCalls, c.stored ? 1 : 0);
+        EXPECT_EQ(book_.calls, c.calls);
+        const bool stored = c.calls.back() == "StoreSettings";
+        EXPECT_EQ(hostPage_->ResetCalls, stored ? 1 : 0);
         EXPECT_FALSE(Settings::IsRestartingGame()) << "the cover waits for the reader after a settings reset";
-        if (!c.stored) {
-            EXPECT_EQ(Current::Game::GameMode, GameModes::Story);
-        }
+        // The headless page does not reload: a new run would start here.
+        if (stored) dispatch_.StoryInput(FlowInput::StillRunning);
+        EXPECT_EQ(dispatch_.State(), FlowState::Idle);
+        EXPECT_EQ(Current::Game::GameMode, GameModes::Story);
     }
 }
 
@@ -293,6 +327,220 @@ TEST_F(ContentsDispatchTest, QuitAnswers) {
             EXPECT_EQ(app_.Backend().Navigations().back().Target, "_self");
         }
     }
+}
+
+// Every input in every state of the restart and quit flows, carried out on the dispatch (a settings
+// restart, so that giving the game back shows the form again): the state it leads to, the game's
+// mode then, and what the reader sees happen.
+struct FlowCell {
+    FlowState State;
+    FlowInput Input;
+    FlowState Next;
+    FlowOutcome Outcome;
+};
+
+const char* Name(FlowState s) {
+    static const char* names[] = {"Idle", "AskingQuit", "Asking", "SaveWanted", "Saving", "Restarting"};
+    return names[static_cast<int>(s)];
+}
+const char* Name(FlowInput i) {
+    static const char* names[] = {"Restart",       "Quit",        "Yes",           "No",
+                                  "LineRequest",   "KeyRequest",  "TurnComputing", "SaveStored",
+                                  "SaveNotStored", "StillRunning"};
+    return names[static_cast<int>(i)];
+}
+
+using S = FlowState;
+using I = FlowInput;
+using O = FlowOutcome;
+
+const FlowCell FlowCells[] = {
+    {S::Idle, I::Restart, S::Asking, O::AskSave},
+    {S::Idle, I::Quit, S::AskingQuit, O::AskQuit},
+    {S::Idle, I::Yes, S::Idle, O::None},
+    {S::Idle, I::No, S::Idle, O::None},
+    {S::Idle, I::LineRequest, S::Idle, O::None},
+    {S::Idle, I::KeyRequest, S::Idle, O::None},
+    {S::Idle, I::TurnComputing, S::Idle, O::None},
+    {S::Idle, I::SaveStored, S::Idle, O::None},
+    {S::Idle, I::SaveNotStored, S::Idle, O::None},
+    {S::Idle, I::StillRunning, S::Idle, O::None},
+
+    {S::AskingQuit, I::Restart, S::AskingQuit, O::None},
+    {S::AskingQuit, I::Quit, S::AskingQuit, O::None},
+    {S::AskingQuit, I::Yes, S::Idle, O::Quit},
+    {S::AskingQuit, I::No, S::Idle, O::None},
+    {S::AskingQuit, I::LineRequest, S::AskingQuit, O::None},
+    {S::AskingQuit, I::KeyRequest, S::AskingQuit, O::None},
+    {S::AskingQuit, I::TurnComputing, S::AskingQuit, O::None},
+    {S::AskingQuit, I::SaveStored, S::AskingQuit, O::None},
+    {S::AskingQuit, I::SaveNotStored, S::AskingQuit, O::None},
+    {S::AskingQuit, I::StillRunning, S::AskingQuit, O::None},
+
+    {S::Asking, I::Restart, S::Asking, O::None},
+    {S::Asking, I::Quit, S::Asking, O::None},
+    {S::Asking, I::Yes, S::SaveWanted, O::Wait},
+    {S::Asking, I::No, S::Restarting, O::Reset},
+    {S::Asking, I::LineRequest, S::Asking, O::None},
+    {S::Asking, I::KeyRequest, S::Asking, O::None},
+    {S::Asking, I::TurnComputing, S::Asking, O::None},
+    {S::Asking, I::SaveStored, S::Asking, O::None},
+    {S::Asking, I::SaveNotStored, S::Asking, O::None},
+    {S::Asking, I::StillRunning, S::Asking, O::None},
+
+    {S::SaveWanted, I::Restart, S::SaveWanted, O::None},
+    {S::SaveWanted, I::Quit, S::AskingQuit, O::AskQuit},
+    {S::SaveWanted, I::Yes, S::SaveWanted, O::None},
+    {S::SaveWanted, I::No, S::SaveWanted, O::None},
+    {S::SaveWanted, I::LineRequest, S::Saving, O::SendSave},
+    {S::SaveWanted, I::KeyRequest, S::SaveWanted, O::None},
+    {S::SaveWanted, I::TurnComputing, S::SaveWanted, O::None},
+    {S::SaveWanted, I::SaveStored, S::SaveWanted, O::None},
+    {S::SaveWanted, I::SaveNotStored, S::SaveWanted, O::None},
+    {S::SaveWanted, I::StillRunning, S::SaveWanted, O::None},
+
+    {S::Saving, I::Restart, S::Saving, O::None},
+    {S::Saving, I::Quit, S::Saving, O::None},
+    {S::Saving, I::Yes, S::Saving, O::None},
+    {S::Saving, I::No, S::Saving, O::None},
+    {S::Saving, I::LineRequest, S::Idle, O::GiveBack},
+    {S::Saving, I::KeyRequest, S::Idle, O::GiveBack},
+    {S::Saving, I::TurnComputing, S::Saving, O::None},
+    {S::Saving, I::SaveStored, S::Restarting, O::Reset},
+    {S::Saving, I::SaveNotStored, S::Idle, O::GiveBack},
+    {S::Saving, I::StillRunning, S::Saving, O::None},
+
+    {S::Restarting, I::Restart, S::Restarting, O::None},
+    {S::Restarting, I::Quit, S::Restarting, O::None},
+    {S::Restarting, I::Yes, S::Restarting, O::None},
+    {S::Restarting, I::No, S::Restarting, O::None},
+    {S::Restarting, I::LineRequest, S::Restarting, O::None},
+    {S::Restarting, I::KeyRequest, S::Restarting, O::None},
+    {S::Restarting, I::TurnComputing, S::Restarting, O::None},
+    {S::Restarting, I::SaveStored, S::Restarting, O::None},
+    {S::Restarting, I::SaveNotStored, S::Restarting, O::None},
+    {S::Restarting, I::StillRunning, S::Idle, O::None},
+};
+
+std::ostream& operator<<(std::ostream& out, const FlowCell& c) {
+    return out << Name(c.State) << " x " << Name(c.Input);
+}
+
+class RestartFlowTest : public ContentsDispatchTest, public ::testing::WithParamInterface<FlowCell> {
+protected:
+    void Enter(FlowState state) {
+        PlayALine();
+        switch (state) {
+        case S::Idle:
+            break;
+        case S::AskingQuit:
+            dispatch_.QuitGameInit();
+            break;
+        case S::Asking:
+            dispatch_.RestartForSettings();
+            break;
+        case S::SaveWanted:
+            dispatch_.RestartForSettings();
+            Answer(*confirmSave_, true);
+            break;
+        case S::Saving:
+            Enter(S::SaveWanted);
+            dispatch_.StoryInput(I::LineRequest);
+            dispatch_.StoryInput(I::TurnComputing);
+            break;
+        case S::Restarting:
+            dispatch_.RestartForSettings();
+            Answer(*confirmSave_, false);
+            break;
+        }
+    }
+    // An answer comes from the confirmation that is up (the save one when none is).
+    void Answer(bool ok) {
+        Confirm& dialog = confirmQuit_->IsShown() ? *confirmQuit_ : *confirmSave_;
+        dialog.ConfirmAnswer.Raise(dialog, {ok});
+        app_.RunPending();
+    }
+    void Apply(FlowInput input) {
+        switch (input) {
+        case I::Restart:
+            dispatch_.RestartForSettings();
+            break;
+        case I::Quit:
+            dispatch_.QuitGameInit();
+            break;
+        case I::Yes:
+        case I::No:
+            Answer(input == I::Yes);
+            break;
+        default:
+            dispatch_.StoryInput(input);
+            break;
+        }
+        app_.RunPending();
+    }
+    using ContentsDispatchTest::Answer;
+};
+
+TEST_P(RestartFlowTest, TheFlowAnswersAsTheTableSays) {
+    const FlowCell cell = GetParam();
+    EXPECT_EQ(Controls::RestartFlow::Transition(cell.State, cell.Input).Next, cell.Next);
+    EXPECT_EQ(Controls::RestartFlow::Transition(cell.State, cell.Input).Outcome, cell.Outcome);
+    Enter(cell.State);
+    ASSERT_EQ(Name(dispatch_.State()), std::string(Name(cell.State)));
+    const bool askingSave = confirmSave_->IsShown(), askingQuit = confirmQuit_->IsShown();
+    const std::size_t calls = book_.calls.size(), windowCalls = WindowCalls().size();
+    const int resets = hostPage_->ResetCalls;
+    Apply(cell.Input);
+    EXPECT_EQ(Name(dispatch_.State()), std::string(Name(cell.Next)));
+    EXPECT_EQ(Current::Game::GameMode, Controls::RestartFlow::ModeOf(cell.Next));
+    // What the reader sees happen.
+    const Calls made(book_.calls.begin() + static_cast<long>(calls), book_.calls.end());
+    const Calls quit(WindowCalls().begin() + static_cast<long>(windowCalls), WindowCalls().end());
+    EXPECT_EQ(!askingSave && confirmSave_->IsShown(), cell.Outcome == O::AskSave);
+    EXPECT_EQ(!askingQuit && confirmQuit_->IsShown(), cell.Outcome == O::AskQuit);
+    EXPECT_EQ(made == Calls{"Input save"}, cell.Outcome == O::SendSave);
+    EXPECT_EQ(made == Calls{"StoreSettings"} && hostPage_->ResetCalls == resets + 1,
+              cell.Outcome == O::Reset);
+    EXPECT_EQ(made == Calls{"ShowSettingsAgain"}, cell.Outcome == O::GiveBack);
+    EXPECT_EQ(quit == Calls{"quitStory"}, cell.Outcome == O::Quit);
+    if (cell.Outcome == O::None || cell.Outcome == O::Wait) {
+        EXPECT_TRUE(made.empty());
+        EXPECT_EQ(hostPage_->ResetCalls, resets);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStateAndInput, RestartFlowTest, ::testing::ValuesIn(FlowCells),
+                         [](const ::testing::TestParamInfo<FlowCell>& info) {
+                             return std::string(Name(info.param.State)) + "_" + Name(info.param.Input);
+                         });
+
+TEST(RestartFlow, TheWalkCoversEveryCellOfTheTable) {
+    for (std::size_t s = 0; s < Controls::RestartFlow::StateCount; ++s)
+        for (std::size_t i = 0; i < Controls::RestartFlow::InputCount; ++i) {
+            const auto state = static_cast<FlowState>(s);
+            const auto input = static_cast<FlowInput>(i);
+            EXPECT_TRUE(std::any_of(std::begin(FlowCells), std::end(FlowCells),
+                                    [&](const FlowCell& c) { return c.State == state && c.Input == input; }))
+                << Name(state) << " x " << Name(input);
+        }
+}
+
+// The restart that waited at a key request: the story's keys go on being the reader's, and its next
+// line request carries the save; whatever the story asks while the page reloads is not answered.
+TEST_F(RestartFlowTest, AKeyRequestKeepsTheSaveForTheNextLine) {
+    PlayALine();
+    dispatch_.StoryInput(I::KeyRequest);
+    dispatch_.RestartGameInit();
+    Answer(*confirmSave_, true);
+    EXPECT_EQ(dispatch_.StoryInput(I::KeyRequest), O::None);
+    EXPECT_EQ(dispatch_.StoryInput(I::TurnComputing), O::None);
+    EXPECT_TRUE(book_.calls.empty());
+    EXPECT_EQ(dispatch_.StoryInput(I::LineRequest), O::SendSave);
+    dispatch_.StoryInput(I::TurnComputing);
+    EXPECT_EQ(dispatch_.StoryInput(I::SaveStored), O::Reset);
+    EXPECT_TRUE(Settings::IsRestartingGame());
+    EXPECT_EQ(dispatch_.StoryInput(I::LineRequest), O::None);
+    EXPECT_EQ(book_.calls, (Calls{"Input save"}));
 }
 
 } // namespace

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "Current/GameModes.h"
+
+#include <array>
+#include <cstddef>
+
+namespace Morvanel::UI::Controls {
+
+// Where a restart (a new game, or the settings form's restart) or a quit that the reader asked for
+// stands. Only one is under way at a time.
+enum class FlowState {
+    Idle,       // nothing asked: the game runs
+    AskingQuit, // "Quit?" is up
+    Asking,     // "Save Game?" is up, before a restart
+    SaveWanted, // "Yes": the save waits for the story's next line request (it waits for a key or computes)
+    Saving,     // "save" went to the story as its line; the story's save runs
+    Restarting, // the restart is carried out: the host page is to reload the player
+};
+
+// What the flow hears: the reader's requests and answers, and what the story page sees the story do.
+enum class FlowInput {
+    Restart,       // a new game or the settings' restart is asked for
+    Quit,          // quitting is asked for
+    Yes,           // the confirmation's OK ("Yes" to saving first, "Quit")
+    No,            // its other answer; also what a restart hears when nothing was played to save
+    LineRequest,   // the story waits for a line (in dispatcher order: after the answer of a save before it)
+    KeyRequest,    // the story waits for a key
+    TurnComputing, // a line or a key went to the story, which computes its turn
+    SaveStored,    // the story's save was stored
+    SaveNotStored, // the story's save was refused, cancelled in its dialog, or failed
+    StillRunning,  // the restart left the player running: a first start, or a host page that cannot reset
+};
+
+// What the flow's owner carries out for an input.
+enum class FlowOutcome {
+    None,     // nothing
+    AskSave,  // show "Save Game?"
+    AskQuit,  // show "Quit?"
+    Wait,     // nothing yet: the save goes with the story's next line request
+    SendSave, // the story's line is "save", typed on the reader's behalf
+    Reset,    // carry the restart out: the book's restart flag and reset, or the settings' store and reset
+    GiveBack, // the running game goes on; a settings restart shows its form again with the choices
+    Quit,     // quit the player
+};
+
+// One cell of the flow's table: the state an input leads to and what is carried out.
+struct FlowStep {
+    FlowState Next;
+    FlowOutcome Outcome;
+};
+
+// A cell that keeps the state and carries nothing out.
+constexpr FlowStep Stay(FlowState state) {
+    return {state, FlowOutcome::None};
+}
+
+// The restart and quit flows as one table: (state, input) gives the next state and the outcome. It
+// also keeps what the story waits for, so that a "Yes" while the story already waits for a line
+// sends the save with that line.
+class RestartFlow {
+public:
+    using Step = FlowStep;
+    static constexpr std::size_t StateCount = 6;
+    static constexpr std::size_t InputCount = 10;
+
+    static constexpr Step Transition(FlowState state, FlowInput input) {
+        return Table[static_cast<std::size_t>(state)][static_cast<std::size_t>(input)];
+    }
+
+    // Takes the input; returns what to carry out.
+    FlowOutcome On(FlowInput input) {
+        if (input == FlowInput::LineRequest) lineWanted_ = LineWanted::Yes;
+        if (input == FlowInput::KeyRequest || input == FlowInput::TurnComputing) lineWanted_ = LineWanted::No;
+        const Step step = Transition(state_, input);
+        state_ = step.Next;
+        // The line the story already waits for is the next line request the save waits for.
+        if (step.Outcome == FlowOutcome::Wait && lineWanted_ == LineWanted::Yes)
+            return On(FlowInput::LineRequest);
+        return step.Outcome;
+    }
+
+    FlowState State() const { return state_; }
+
+    // The running game's mode in each state: prompts are shown in Story mode only.
+    static constexpr GameModes ModeOf(FlowState state) {
+        switch (state) {
+        case FlowState::Idle:
+            return GameModes::Story;
+        case FlowState::AskingQuit:
+            return GameModes::Quit;
+        case FlowState::Asking:
+        case FlowState::SaveWanted:
+        case FlowState::Saving:
+            return GameModes::Restart;
+        case FlowState::Restarting:
+            break;
+        }
+        return GameModes::ExecuteRestart;
+    }
+
+private:
+    using S = FlowState;
+    using O = FlowOutcome;
+    using Row = std::array<Step, InputCount>;
+    // Columns: Restart, Quit, Yes, No, LineRequest, KeyRequest, TurnComputing, SaveStored,
+    // SaveNotStored, StillRunning.
+    static constexpr std::array<Row, StateCount> Table{{
+        /* Idle */
+        {{{S::Asking, O::AskSave},
+          {S::AskingQuit, O::AskQuit},
+          Stay(S::Idle),
+          Stay(S::Idle),
+          Stay(S::Idle),
+          Stay(S::Idle),
+          Stay(S::Idle),
+          Stay(S::Idle),
+          Stay(S::Idle),
+          Stay(S::Idle)}},
+        /* AskingQuit */
+        {{Stay(S::AskingQuit),
+          Stay(S::AskingQuit),
+          {S::Idle, O::Quit},
+          Stay(S::Idle),
+          Stay(S::AskingQuit),
+          Stay(S::AskingQuit),
+          Stay(S::AskingQuit),
+          Stay(S::AskingQuit),
+          Stay(S::AskingQuit),
+          Stay(S::AskingQuit)}},
+        /* Asking */
+        {{Stay(S::Asking),
+          Stay(S::Asking),
+          {S::SaveWanted, O::Wait},
+          {S::Restarting, O::Reset},
+          Stay(S::Asking),
+          Stay(S::Asking),
+          Stay(S::Asking),
+          Stay(S::Asking),
+          Stay(S::Asking),
+          Stay(S::Asking)}},
+        /* SaveWanted: the reader may still quit instead; the restart is then given up */
+        {{Stay(S::SaveWanted),
+          {S::AskingQuit, O::AskQuit},
+          Stay(S::SaveWanted),
+          Stay(S::SaveWanted),
+          {S::Saving, O::SendSave},
+          Stay(S::SaveWanted),
+          Stay(S::SaveWanted),
+          Stay(S::SaveWanted),
+          Stay(S::SaveWanted),
+          Stay(S::SaveWanted)}},
+        /* Saving: a request before the save's answer means the story took "save" without saving */
+        {{Stay(S::Saving),
+          Stay(S::Saving),
+          Stay(S::Saving),
+          Stay(S::Saving),
+          {S::Idle, O::GiveBack},
+          {S::Idle, O::GiveBack},
+          Stay(S::Saving),
+          {S::Restarting, O::Reset},
+          {S::Idle, O::GiveBack},
+          Stay(S::Saving)}},
+        /* Restarting: the old story is answered nothing on the reader's behalf while the page reloads */
+        {{Stay(S::Restarting), Stay(S::Restarting), Stay(S::Restarting), Stay(S::Restarting),
+          Stay(S::Restarting), Stay(S::Restarting), Stay(S::Restarting), Stay(S::Restarting),
+          Stay(S::Restarting), Stay(S::Idle)}},
+    }};
+
+    enum class LineWanted { No, Yes };
+    FlowState state_ = FlowState::Idle;
+    LineWanted lineWanted_ = LineWanted::No;
+};
+
+} // namespace Morvanel::UI::Controls
