@@ -339,13 +339,35 @@ function storyPageOpen(page) {
     e.closest('[data-name="page0"]') && window.onView(e)));
 }
 
-// Page Down until the story page with the command line lies open.
+// Whether the book was turned past the story page: it lies on the left flip page's leaf or beneath it.
+function storyPageBehind(page) {
+  return page.evaluate(() => [...document.querySelectorAll('[data-name="_tbInput"]')].some((e) =>
+    e.closest('[data-name="leftPage"]') && !e.closest('[data-name="page0"]')));
+}
+
+// Waits until no leaf of the book moves (a flip page shows its shadow from the press or the start of
+// a turn until it lies flat again), and a little longer: a key pressed while a turn settles is refused.
+export async function bookAtRest(page, { timeout = 10000 } = {}) {
+  const end = Date.now() + timeout;
+  const moving = () => page.evaluate(() => [...document.querySelectorAll('[data-name="gridShadow"]')]
+    .some((e) => e.checkVisibility()));
+  while (Date.now() < end) {
+    if (!(await moving())) {
+      await page.waitForTimeout(300);
+      if (!(await moving())) return;
+    }
+    await page.waitForTimeout(100);
+  }
+}
+
+// Turns to the story page with the command line, one key at a time and each only once the book is at
+// rest: a key that a slow page takes only after the turn before it has ended turns once more, and a
+// book that went past the story page is turned back.
 export async function turnToStoryPage(page) {
-  for (let i = 0; i < 12 && !(await storyPageOpen(page)); i++) {
-    // A key pressed while a turn or jump is still settling is refused: a reader's keys come slower.
-    await page.waitForTimeout(300);
-    await page.keyboard.press('PageDown');
-    await page.waitForTimeout(400);
+  for (let i = 0; i < 12; i++) {
+    await bookAtRest(page);
+    if (await storyPageOpen(page)) break;
+    await page.keyboard.press((await storyPageBehind(page)) ? 'PageUp' : 'PageDown');
   }
   await reachCommandLine(page);
 }
