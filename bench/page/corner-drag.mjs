@@ -1,11 +1,11 @@
 // Benchmark (not a test): script + wasm time of one 10 ms step of a corner drag on the real book in
-// Chromium, and of a whole automatic page turn (Page Down: the key's handler and every dispatcher wake
-// of its animation, until the book is at rest). A step is the pointer move (the event's
+// Chromium, and of a whole automatic page turn (Page Down, or Page Up where the book cannot go forward:
+// the key's handler and every dispatcher wake of its animation, until the book is at rest). A step is the pointer move (the event's
 // handler, which redraws the curl in the wasm) plus the dispatcher turns it wakes before the next step
 // (layout and the batch of DOM operations). Goal: no step over 16 ms of script time.
 //   node bench/page/corner-drag.mjs        (STEPS=300; VELLAMORE_BUNDLE_SERVER defaults to build/e2e/bundle_server)
 import { withBrowser, stats, formatStats } from './setup.mjs';
-import { openPlayer, openBookAndStartGame, boxOf } from '../../e2e/tests/player.mjs';
+import { openPlayer, openBookAndStartGame, boxOf, pageNumbers } from '../../e2e/tests/player.mjs';
 
 const STEPS = Number(process.env.STEPS || 300);
 
@@ -77,27 +77,36 @@ await withBrowser(async (server, browser) => {
   await page.waitForTimeout(1000);
   const steps = await page.evaluate(drag, { x0: right.x + right.w - 3, y0: right.y + right.h - 3, w: right.w,
     h: right.h, steps: STEPS });
-  // The automatic turn of Page Down, whole: from the key until no wake for 300 ms (at most 5 s).
-  await page.waitForTimeout(1000);
-  await page.evaluate(() => { window.benchClock.ticks = []; window.benchClock.key = 0; });
-  const pressed = await page.evaluate(() => performance.now());
-  await page.keyboard.press('PageDown');
-  for (let quiet = 0, waited = 0; quiet < 300 && waited < 5000; waited += 100) {
-    await page.waitForTimeout(100);
-    const last = await page.evaluate(() => window.benchClock.ticks.at(-1)?.at ?? 0);
-    quiet = (await page.evaluate(() => performance.now())) - Math.max(last, pressed);
-  }
-  const turn = await page.evaluate(() => window.benchClock);
-  const ticks = turn.ticks.map((t) => t.spent);
-  const turnTotal = turn.key + ticks.reduce((a, b) => a + b, 0);
-  const turnSpan = turn.ticks.length ? turn.ticks.at(-1).at + turn.ticks.at(-1).spent - pressed : 0;
+  // An automatic turn, whole: from the key until no wake for 300 ms (at most 5 s). Page Down, or Page
+  // Up where the book cannot go forward (the drag may have left it at the story).
+  const timeTurn = async (key) => {
+    await page.waitForTimeout(1000);
+    const before = await pageNumbers(page);
+    await page.evaluate(() => { window.benchClock.ticks = []; window.benchClock.key = 0; });
+    const pressed = await page.evaluate(() => performance.now());
+    await page.keyboard.press(key);
+    for (let quiet = 0, waited = 0; quiet < 300 && waited < 5000; waited += 100) {
+      await page.waitForTimeout(100);
+      const last = await page.evaluate(() => window.benchClock.ticks.at(-1)?.at ?? 0);
+      quiet = (await page.evaluate(() => performance.now())) - Math.max(last, pressed);
+    }
+    const clock = await page.evaluate(() => window.benchClock);
+    const turned = JSON.stringify(await pageNumbers(page)) !== JSON.stringify(before);
+    return { key, turned, clock, pressed };
+  };
+  let turn = await timeTurn('PageDown');
+  if (!turn.turned) turn = await timeTurn('PageUp');
+  const ticks = turn.clock.ticks.map((t) => t.spent);
+  const turnTotal = turn.clock.key + ticks.reduce((a, b) => a + b, 0);
+  const turnSpan = ticks.length ? turn.clock.ticks.at(-1).at + ticks.at(-1) - turn.pressed : 0;
   console.log(`corner drag on the book, one 10 ms step (pointer move + the dispatcher turns it wakes), ` +
     `${steps.length} steps after ${warm.length} warm-up steps:`);
   console.log(`  script+wasm per step: ${formatStats(stats(steps.map((s) => s.total)))} (goal: no step over 16 ms)`);
   console.log(`  the move's handler alone: ${formatStats(stats(steps.map((s) => s.handler)))}`);
   console.log(`  of which applying DOM batches: ${formatStats(stats(steps.map((s) => s.apply)))}`);
-  console.log(`automatic turn (Page Down), whole: script+wasm ${turnTotal.toFixed(2)} ms in ${ticks.length} wakes` +
-    ` over ${turnSpan.toFixed(0)} ms (the key's handler ${turn.key.toFixed(2)} ms)`);
+  console.log(`automatic turn (${turn.key}${turn.turned ? '' : ', which turned nothing'}), whole: script+wasm ` +
+    `${turnTotal.toFixed(2)} ms in ${ticks.length} wakes over ${turnSpan.toFixed(0)} ms (the key's handler ` +
+    `${turn.clock.key.toFixed(2)} ms)`);
   console.log(`  per dispatcher wake: ${formatStats(stats(ticks))}`);
   if (player.errors.length) console.log('page errors:', player.errors);
   await player.close();
