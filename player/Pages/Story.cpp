@@ -214,6 +214,7 @@ void Story::Drive(EngineRequest (VM::Engine::*step)()) {
         Helpers::Console::WriteLine(std::string("[VEA] Engine.RunAsync failed: ") + e.what());
     }
     if (pending_ == EngineRequest::Ended) {
+        if (!ended_) book_->Dispatch().StoryInput(Controls::FlowInput::StoryEnded);
         ended_ = true;
         inputWait_ = InputWait::None;
         lineArgs_ = nullptr;

@@ -118,8 +118,9 @@ void ContentsDispatch::CarryOut(FlowOutcome outcome) {
     case FlowOutcome::Wait:
         break;
     case FlowOutcome::AskSave:
-        // Nothing played, nothing to save (and before a first start there is no game at all).
-        if (Game::IsStoryRunning && Game::IsStoryChanged)
+        // Nothing played, nothing to save (before a first start there is no game at all, and a story
+        // that ended has no state left to save).
+        if (Game::IsStoryRunning && Game::IsStoryChanged && !flow_.HasStoryEnded())
             confirmSaveBeforeRestart_.Show();
         else
             On(FlowInput::No);

@@ -30,6 +30,7 @@ enum class FlowInput {
     SaveStored,    // the story's save was stored
     SaveNotStored, // the story's save was refused, cancelled in its dialog, or failed
     StillRunning,  // the restart left the player running: a first start, or a host page that cannot reset
+    StoryEnded,    // the story's run ended (it quit, or failed): no line comes again, nothing can be saved
 };
 
 // What the flow's owner carries out for an input.
@@ -57,12 +58,12 @@ constexpr FlowStep Stay(FlowState state) {
 
 // The restart and quit flows as one table: (state, input) gives the next state and the outcome. It
 // also keeps what the story waits for, so that a "Yes" while the story already waits for a line
-// sends the save with that line.
+// sends the save with that line, and so that a story that has ended is not offered to be saved.
 class RestartFlow {
 public:
     using Step = FlowStep;
     static constexpr std::size_t StateCount = 6;
-    static constexpr std::size_t InputCount = 10;
+    static constexpr std::size_t InputCount = 11;
 
     static constexpr Step Transition(FlowState state, FlowInput input) {
         return Table[static_cast<std::size_t>(state)][static_cast<std::size_t>(input)];
@@ -70,17 +71,21 @@ public:
 
     // Takes the input; returns what to carry out.
     FlowOutcome On(FlowInput input) {
-        if (input == FlowInput::LineRequest) lineWanted_ = LineWanted::Yes;
-        if (input == FlowInput::KeyRequest || input == FlowInput::TurnComputing) lineWanted_ = LineWanted::No;
+        if (story_ != StoryWait::Ended) {
+            if (input == FlowInput::LineRequest) story_ = StoryWait::Line;
+            if (input == FlowInput::KeyRequest || input == FlowInput::TurnComputing)
+                story_ = StoryWait::Other;
+        }
+        if (input == FlowInput::StoryEnded) story_ = StoryWait::Ended;
         const Step step = Transition(state_, input);
         state_ = step.Next;
         // The line the story already waits for is the next line request the save waits for.
-        if (step.Outcome == FlowOutcome::Wait && lineWanted_ == LineWanted::Yes)
-            return On(FlowInput::LineRequest);
+        if (step.Outcome == FlowOutcome::Wait && story_ == StoryWait::Line) return On(FlowInput::LineRequest);
         return step.Outcome;
     }
 
     FlowState State() const { return state_; }
+    bool HasStoryEnded() const { return story_ == StoryWait::Ended; }
 
     // The running game's mode in each state: prompts are shown in Story mode only.
     static constexpr GameModes ModeOf(FlowState state) {
@@ -104,72 +109,40 @@ private:
     using O = FlowOutcome;
     using Row = std::array<Step, InputCount>;
     // Columns: Restart, Quit, Yes, No, LineRequest, KeyRequest, TurnComputing, SaveStored,
-    // SaveNotStored, StillRunning.
+    // SaveNotStored, StillRunning, StoryEnded.
+    // clang-format off
     static constexpr std::array<Row, StateCount> Table{{
         /* Idle */
-        {{{S::Asking, O::AskSave},
-          {S::AskingQuit, O::AskQuit},
-          Stay(S::Idle),
-          Stay(S::Idle),
-          Stay(S::Idle),
-          Stay(S::Idle),
-          Stay(S::Idle),
-          Stay(S::Idle),
-          Stay(S::Idle),
-          Stay(S::Idle)}},
+        {{{S::Asking, O::AskSave}, {S::AskingQuit, O::AskQuit}, Stay(S::Idle), Stay(S::Idle),
+          Stay(S::Idle), Stay(S::Idle), Stay(S::Idle), Stay(S::Idle),
+          Stay(S::Idle), Stay(S::Idle), Stay(S::Idle)}},
         /* AskingQuit */
-        {{Stay(S::AskingQuit),
-          Stay(S::AskingQuit),
-          {S::Idle, O::Quit},
-          Stay(S::Idle),
-          Stay(S::AskingQuit),
-          Stay(S::AskingQuit),
-          Stay(S::AskingQuit),
-          Stay(S::AskingQuit),
-          Stay(S::AskingQuit),
-          Stay(S::AskingQuit)}},
+        {{Stay(S::AskingQuit), Stay(S::AskingQuit), {S::Idle, O::Quit}, Stay(S::Idle),
+          Stay(S::AskingQuit), Stay(S::AskingQuit), Stay(S::AskingQuit), Stay(S::AskingQuit),
+          Stay(S::AskingQuit), Stay(S::AskingQuit), Stay(S::AskingQuit)}},
         /* Asking */
-        {{Stay(S::Asking),
-          Stay(S::Asking),
-          {S::SaveWanted, O::Wait},
-          {S::Restarting, O::Reset},
-          Stay(S::Asking),
-          Stay(S::Asking),
-          Stay(S::Asking),
-          Stay(S::Asking),
-          Stay(S::Asking),
-          Stay(S::Asking)}},
-        /* SaveWanted: the reader may still quit instead; the restart is then given up */
-        {{Stay(S::SaveWanted),
-          {S::AskingQuit, O::AskQuit},
-          Stay(S::SaveWanted),
-          Stay(S::SaveWanted),
-          {S::Saving, O::SendSave},
-          Stay(S::SaveWanted),
-          Stay(S::SaveWanted),
-          Stay(S::SaveWanted),
-          Stay(S::SaveWanted),
-          Stay(S::SaveWanted)}},
+        {{Stay(S::Asking), Stay(S::Asking), {S::SaveWanted, O::Wait}, {S::Restarting, O::Reset},
+          Stay(S::Asking), Stay(S::Asking), Stay(S::Asking), Stay(S::Asking),
+          Stay(S::Asking), Stay(S::Asking), Stay(S::Asking)}},
+        /* SaveWanted: the reader may still quit instead, and the restart is given up; a story that
+           ends can save nothing, and the game is given back */
+        {{Stay(S::SaveWanted), {S::AskingQuit, O::AskQuit}, Stay(S::SaveWanted), Stay(S::SaveWanted),
+          {S::Saving, O::SendSave}, Stay(S::SaveWanted), Stay(S::SaveWanted), Stay(S::SaveWanted),
+          Stay(S::SaveWanted), Stay(S::SaveWanted), {S::Idle, O::GiveBack}}},
         /* Saving: a request before the save's answer means the story took "save" without saving */
-        {{Stay(S::Saving),
-          Stay(S::Saving),
-          Stay(S::Saving),
-          Stay(S::Saving),
-          {S::Idle, O::GiveBack},
-          {S::Idle, O::GiveBack},
-          Stay(S::Saving),
-          {S::Restarting, O::Reset},
-          {S::Idle, O::GiveBack},
-          Stay(S::Saving)}},
+        {{Stay(S::Saving), Stay(S::Saving), Stay(S::Saving), Stay(S::Saving),
+          {S::Idle, O::GiveBack}, {S::Idle, O::GiveBack}, Stay(S::Saving), {S::Restarting, O::Reset},
+          {S::Idle, O::GiveBack}, Stay(S::Saving), {S::Idle, O::GiveBack}}},
         /* Restarting: the old story is answered nothing on the reader's behalf while the page reloads */
         {{Stay(S::Restarting), Stay(S::Restarting), Stay(S::Restarting), Stay(S::Restarting),
           Stay(S::Restarting), Stay(S::Restarting), Stay(S::Restarting), Stay(S::Restarting),
-          Stay(S::Restarting), Stay(S::Idle)}},
+          Stay(S::Restarting), Stay(S::Idle), Stay(S::Restarting)}},
     }};
+    // clang-format on
 
-    enum class LineWanted { No, Yes };
+    enum class StoryWait { Other, Line, Ended };
     FlowState state_ = FlowState::Idle;
-    LineWanted lineWanted_ = LineWanted::No;
+    StoryWait story_ = StoryWait::Other;
 };
 
 } // namespace Morvanel::UI::Controls

@@ -72,6 +72,16 @@ protected:
             }
         ASSERT_TRUE(ReachLine());
     }
+    // At the story's own quit question (a key request), "Start a New Game" and "Save Game?" Yes.
+    void RestartAtTheQuitQuestionSavingFirst() {
+        StartAtTheCommandLine();
+        Type("quit");
+        ASSERT_EQ(Story().PendingRequest(), VM::EngineRequest::KeyWanted);
+        ClickOn("BookmarkTOC");
+        ClickOn("BtnStartNewGame");
+        ASSERT_TRUE(Story().Book().ConfirmSaveBeforeRestartDialog().IsShown());
+        ClickOn(Story().Book().ConfirmSaveBeforeRestartDialog().OKButton());
+    }
     // What the story said since `from` (its replies stand in the transcript).
     std::string SaidSince(std::size_t from) const {
         return Current::Game::GameState().LumoXml().substr(from);
@@ -364,13 +374,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, RestartAfterSaveTest,
 TEST_F(SaveRestoreTest, ARestartAskedAtAKeyRequestSavesAtTheNextLineThenRestarts) {
     const auto hostPage = std::make_shared<ResettingPage>(storage_);
     Helpers::HostPage::SetScriptRunner(hostPage);
-    StartAtTheCommandLine();
-    Type("quit");
-    ASSERT_EQ(Story().PendingRequest(), VM::EngineRequest::KeyWanted);
-    ClickOn("BookmarkTOC");
-    ClickOn("BtnStartNewGame");
-    ASSERT_TRUE(Story().Book().ConfirmSaveBeforeRestartDialog().IsShown());
-    ClickOn(Story().Book().ConfirmSaveBeforeRestartDialog().OKButton());
+    ASSERT_NO_FATAL_FAILURE(RestartAtTheQuitQuestionSavingFirst());
     EXPECT_FALSE(SaveDialog().IsShown()) << "the story still waits for its key";
     EXPECT_EQ(Current::Game::GameMode, UI::GameModes::Restart);
     ASSERT_TRUE(TurnToStory());
@@ -390,6 +394,25 @@ TEST_F(SaveRestoreTest, ARestartAskedAtAKeyRequestSavesAtTheNextLineThenRestarts
     Settle();
     EXPECT_THAT(Current::Game::GameState().LumoXml(), Not(HasSubstr("&gt;yes")));
     EXPECT_EQ(hostPage->Resets, 1);
+}
+
+// "Save Game?" Yes at the story's own quit question, then the reader answers it "Y": the story ends
+// and can save nothing. The game is given back, and a restart asked again needs no save.
+TEST_F(SaveRestoreTest, ARestartWaitingForASaveIsGivenBackWhenTheStoryEnds) {
+    const auto hostPage = std::make_shared<ResettingPage>(storage_);
+    Helpers::HostPage::SetScriptRunner(hostPage);
+    ASSERT_NO_FATAL_FAILURE(RestartAtTheQuitQuestionSavingFirst());
+    ASSERT_TRUE(TurnToStory());
+    app_.Key('Y');
+    Settle();
+    ASSERT_TRUE(Story().IsEnded());
+    EXPECT_EQ(Current::Game::GameMode, UI::GameModes::Story);
+    EXPECT_EQ(hostPage->Resets, 0);
+    ClickOn("BookmarkTOC");
+    ClickOn("BtnStartNewGame");
+    EXPECT_FALSE(Story().Book().ConfirmSaveBeforeRestartDialog().IsShown());
+    EXPECT_EQ(hostPage->Resets, 1);
+    EXPECT_TRUE(Settings::IsRestartingGame());
 }
 
 // Settings OK with a running game, "Save Game?" Yes, then Cancel in the save dialog: the game goes on

@@ -344,9 +344,9 @@ const char* Name(FlowState s) {
     return names[static_cast<int>(s)];
 }
 const char* Name(FlowInput i) {
-    static const char* names[] = {"Restart",       "Quit",        "Yes",           "No",
-                                  "LineRequest",   "KeyRequest",  "TurnComputing", "SaveStored",
-                                  "SaveNotStored", "StillRunning"};
+    static const char* names[] = {"Restart",       "Quit",         "Yes",           "No",
+                                  "LineRequest",   "KeyRequest",   "TurnComputing", "SaveStored",
+                                  "SaveNotStored", "StillRunning", "StoryEnded"};
     return names[static_cast<int>(i)];
 }
 
@@ -365,6 +365,7 @@ const FlowCell FlowCells[] = {
     {S::Idle, I::SaveStored, S::Idle, O::None},
     {S::Idle, I::SaveNotStored, S::Idle, O::None},
     {S::Idle, I::StillRunning, S::Idle, O::None},
+    {S::Idle, I::StoryEnded, S::Idle, O::None},
 
     {S::AskingQuit, I::Restart, S::AskingQuit, O::None},
     {S::AskingQuit, I::Quit, S::AskingQuit, O::None},
@@ -376,6 +377,7 @@ const FlowCell FlowCells[] = {
     {S::AskingQuit, I::SaveStored, S::AskingQuit, O::None},
     {S::AskingQuit, I::SaveNotStored, S::AskingQuit, O::None},
     {S::AskingQuit, I::StillRunning, S::AskingQuit, O::None},
+    {S::AskingQuit, I::StoryEnded, S::AskingQuit, O::None},
 
     {S::Asking, I::Restart, S::Asking, O::None},
     {S::Asking, I::Quit, S::Asking, O::None},
@@ -387,6 +389,7 @@ const FlowCell FlowCells[] = {
     {S::Asking, I::SaveStored, S::Asking, O::None},
     {S::Asking, I::SaveNotStored, S::Asking, O::None},
     {S::Asking, I::StillRunning, S::Asking, O::None},
+    {S::Asking, I::StoryEnded, S::Asking, O::None},
 
     {S::SaveWanted, I::Restart, S::SaveWanted, O::None},
     {S::SaveWanted, I::Quit, S::AskingQuit, O::AskQuit},
@@ -398,6 +401,7 @@ const FlowCell FlowCells[] = {
     {S::SaveWanted, I::SaveStored, S::SaveWanted, O::None},
     {S::SaveWanted, I::SaveNotStored, S::SaveWanted, O::None},
     {S::SaveWanted, I::StillRunning, S::SaveWanted, O::None},
+    {S::SaveWanted, I::StoryEnded, S::Idle, O::GiveBack},
 
     {S::Saving, I::Restart, S::Saving, O::None},
     {S::Saving, I::Quit, S::Saving, O::None},
@@ -409,6 +413,7 @@ const FlowCell FlowCells[] = {
     {S::Saving, I::SaveStored, S::Restarting, O::Reset},
     {S::Saving, I::SaveNotStored, S::Idle, O::GiveBack},
     {S::Saving, I::StillRunning, S::Saving, O::None},
+    {S::Saving, I::StoryEnded, S::Idle, O::GiveBack},
 
     {S::Restarting, I::Restart, S::Restarting, O::None},
     {S::Restarting, I::Quit, S::Restarting, O::None},
@@ -420,6 +425,7 @@ const FlowCell FlowCells[] = {
     {S::Restarting, I::SaveStored, S::Restarting, O::None},
     {S::Restarting, I::SaveNotStored, S::Restarting, O::None},
     {S::Restarting, I::StillRunning, S::Idle, O::None},
+    {S::Restarting, I::StoryEnded, S::Restarting, O::None},
 };
 
 std::ostream& operator<<(std::ostream& out, const FlowCell& c) {
