@@ -144,7 +144,7 @@ private:
             } else if (i == 1 && (op.Number == 0x30 || op.Number == 0x34 || op.Number == 0x130)) {
                 list.push_back(
                     VmTest::C(in_.ConsumeIntegralInRange<std::uint32_t>(0, 3))); // arguments popped
-            } else if (op.Number >= 0x51 && op.Number <= 0x54) { // stkpeek, stkroll, stkcopy
+            } else if (op.Number >= 0x51 && op.Number <= 0x54) {                 // stkpeek, stkroll, stkcopy
                 list.push_back(StackCount());
             } else if (i == 0 && op.Number == 0x72) {
                 list.push_back(
@@ -173,6 +173,7 @@ private:
         else
             story_.Function(f.stackArguments ? 0xC0 : 0xC1, {{4, f.locals}});
         depth_ = f.stackArguments ? 1 : 0;
+        if (f.address == functions_[0].address) RegisterVeneer();
         labels_.clear();
         for (int i = in_.ConsumeIntegralInRange(1, 4); i > 0; --i)
             labels_.push_back(story_.NewLabel());
@@ -189,6 +190,20 @@ private:
         for (const int label : labels_)
             if (!story_.IsBound(label)) story_.Bind(label);
         story_.I(0x31, {Load(f)}); // return
+    }
+
+    // The start registers some of the story's functions as veneer routines and as the error routine, so
+    // the calls between them reach the native routines, their error reports and the nesting of both.
+    void RegisterVeneer() {
+        for (int n = in_.ConsumeIntegralInRange(0, 5); n > 0; --n) {
+            const std::uint32_t slot =
+                in_.ConsumeIntegralInRange(0, 3) == 0
+                    ? in_.PickValueInArray(
+                          {1001u, 1002u, 1003u, 1004u, 1006u, 1007u, 1008u, 1009u, 1010u, 1011u})
+                    : in_.PickValueInArray({1005u, 1005u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u});
+            const VmTest::Operand value = slot > 1000 && slot != 1005 ? Constant() : FunctionAddress();
+            story_.I(0x1000, {VmTest::C(8), VmTest::C(slot), value, VmTest::Discard()}); // SetVeneer
+        }
     }
 
     // Strings of each type and a decoding table whose leaves print a character, end, and call the
