@@ -91,8 +91,9 @@ public:
     // The default bound on the memory size (see SetMaxMemorySize): far above what stories use.
     static constexpr std::uint32_t DEFAULT_MAX_MEMORY_SIZE = 0x10000000;
     // How deep nested calls (the veneer's error reports) may go; one more ends the run with a fault.
-    // Each level costs native stack (the browser's is the tighter one), so the depth is bounded here
-    // rather than by the story's stack size.
+    // Each level costs native stack, so the depth is bounded here rather than by the story's stack
+    // size: about 600 bytes a level natively, and in WebAssembly about 700 bytes of the JavaScript
+    // engine's stack (some 1,300 levels fit in its 1 MB) and 384 bytes of the 5 MB shadow stack.
     static constexpr int MAX_NESTING_DEPTH = 100;
 
     // Loads and checks the image (std::invalid_argument with the load messages), allocates the stack.
