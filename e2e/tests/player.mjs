@@ -347,6 +347,7 @@ function storyPageBehind(page) {
 
 // Waits until no leaf of the book moves (a flip page shows its shadow from the press or the start of
 // a turn until it lies flat again), and a little longer: a key pressed while a turn settles is refused.
+// Whether it came to rest within the time.
 export async function bookAtRest(page, { timeout = 10000 } = {}) {
   const end = Date.now() + timeout;
   const moving = () => page.evaluate(() => [...document.querySelectorAll('[data-name="gridShadow"]')]
@@ -354,10 +355,11 @@ export async function bookAtRest(page, { timeout = 10000 } = {}) {
   while (Date.now() < end) {
     if (!(await moving())) {
       await page.waitForTimeout(300);
-      if (!(await moving())) return;
+      if (!(await moving())) return true;
     }
     await page.waitForTimeout(100);
   }
+  return false;
 }
 
 // Turns to the story page with the command line, one key at a time and each only once the book is at

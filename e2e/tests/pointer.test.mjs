@@ -1,12 +1,13 @@
 // The pointer in Chromium as a reader uses it: a panel drawn over the page's native lists and text
 // boxes takes the press where it lies (the colour picker over the settings rows, the "Quit?" veil over
 // the command line), the lists and boxes take it where nothing lies over them, and a drag ends
-// wherever its button comes up, inside the window or out of it. One reader's session.
+// wherever its button comes up, inside the window or out of it, or where the page lost it. One
+// reader's session.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  playerSession, waitForText, waitForNoText, clickText, boxOf, openBookAndStartGame, turnToStoryPage,
-  typeCommand, reachCommandLine,
+  playerSession, waitForText, waitForNoText, clickText, boxOf, turnToStoryPage, typeCommand, reachCommandLine,
+  openPages, waitForOpenPages, bookAtRest,
 } from './player.mjs';
 
 const player = playerSession();
@@ -194,5 +195,27 @@ test('under the "Quit?" veil no point reaches the command line, and a press on t
   await page.mouse.click(line.x + 20, line.y + line.h / 2);
   await page.waitForTimeout(200);
   assert.equal((await focusedElement(page)).name, '_tbInput', 'the command line took the press');
+});
+
+test('a corner drag whose release the page never sees falls back, and Page Up turns again', async () => {
+  const { page } = player;
+  const story = await openPages(page);
+  const left = await boxOf(page, 'leftPage');
+  const cdp = await page.context().newCDPSession(page);
+  await page.mouse.move(left.x + 4, left.y + left.h - 4);
+  await page.mouse.down();
+  await page.mouse.move(left.x + left.w * 1.4, left.y + left.h * 0.6, { steps: 10 });
+  // The button came up where the page could not see it: the next moves say no button is down.
+  for (const fx of [1.6, 1.2, 0.5]) {
+    await cdp.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x: left.x + left.w * fx, y: left.y + 40, button: 'none', buttons: 0 });
+  }
+  await cdp.detach();
+  assert.ok(await bookAtRest(page, { timeout: 3000 }), 'the corner fell back and lies flat');
+  assert.deepEqual(await openPages(page), story, 'no page turned');
+  await page.keyboard.press('PageUp');
+  await waitForOpenPages(page, (n) => n[0] === story[0] - 2, `two pages back from ${JSON.stringify(story)}`);
+  // The release the page never saw comes at last, and finds nothing held.
+  await page.mouse.up();
+  await turnToStoryPage(page);
   assert.deepEqual(player.errors, []);
 });
