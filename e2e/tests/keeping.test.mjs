@@ -6,7 +6,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  playerSession, waitForText, waitForNoText, waitForProse, screenProse, clickText, boxOf,
+  playerSession, waitForText, waitForNoText, waitForProse, screenProse, screenText, clickText, boxOf,
   reachCommandLine, turnToStoryPage, playTurn, typeCommand, saveScreenshot, clickOn as sharedClickOn,
   openBookAndStartGame,
 } from './player.mjs';
@@ -188,3 +188,38 @@ for (const size of ['0', '100000']) {
     assert.deepEqual(player.errors, []);
   });
 }
+
+// "Start a New Game" while the story waits for a key (its game-over question, R, U or Q), "Save
+// Game?" Yes: nothing is typed for the reader; their key (U, undo) answers the story, its next line
+// carries the save, and the player restarts once the save is stored, with no "yes" in the saved
+// transcript.
+test('(f) a restart asked at the story\'s own question saves with its next line, then restarts', async () => {
+  const { page } = player;
+  const before = Object.keys(await savedGames());
+  await continueGame();
+  await playTurn(page, 'south');
+  await typeCommand(page, 'south');
+  await waitForProse(page, 'Press R, U or Q.');
+  await page.waitForTimeout(600);
+  await clickOn('BookmarkTOC');
+  await clickText(page, 'Start a New Game');
+  await waitForText(page, 'Do you want to save the current game before restarting?');
+  await clickText(page, 'Yes');
+  await page.waitForTimeout(1000);
+  assert.ok(!(await screenText(page)).includes('Free: 5120K'), 'no save dialog while the story waits for its key');
+  await page.waitForTimeout(600);
+  await clickText(page, 'Continue Game');
+  await page.waitForTimeout(1000);
+  await page.keyboard.press('u');
+  await waitForText(page, 'Free: 5120K / 5120K');
+  await clickOn('TbTitle');
+  await page.keyboard.type('At the question', { delay: 15 });
+  await Promise.all([page.waitForEvent('load', { timeout: 30000 }), clickOn('BtnSave')]);
+  await waitForProse(page, 'The island of Vellamore lies', { timeout: 60000 });
+  const records = Object.entries(await savedGames())
+    .filter(([key]) => key.endsWith('.lvt') && !before.includes(key)).map(([, value]) => value);
+  assert.equal(records.length, 1, 'the save was stored before the restart');
+  assert.match(records[0], /At the question/);
+  assert.ok(!records[0].includes('&gt;yes</paragraph>'), 'no "yes" the reader did not type');
+  assert.deepEqual(player.errors, []);
+});
