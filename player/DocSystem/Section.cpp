@@ -20,6 +20,29 @@ double Section::Height() const {
     return blockHeight_ ? *blockHeight_ : proxy_->Height();
 }
 
+std::shared_ptr<toolkit::Grid> Section::HostGridScroll() const {
+    const auto copy = proxy_->ScrollCopy();
+    return copy ? copy->HostGrid() : nullptr;
+}
+
+std::shared_ptr<const void> Section::HandOverScrollCopy() {
+    auto copies = std::make_shared<std::vector<std::shared_ptr<SectionTextBlock>>>();
+    HandOverScrollCopies(*copies);
+    return copies;
+}
+
+void Section::HandOverScrollCopies(std::vector<std::shared_ptr<SectionTextBlock>>& copies) {
+    if (auto copy = proxy_->HandOverScrollCopy()) copies.push_back(std::move(copy));
+    for (const auto& inner : inner_)
+        inner->HandOverScrollCopies(copies);
+}
+
+void Section::DropScrollCopy() {
+    proxy_->DropScrollCopy();
+    for (const auto& inner : inner_)
+        inner->DropScrollCopy();
+}
+
 LumoXmlElementCollection& Section::Process(LumoXmlElementCollection& collection) {
     return Process(collection, nullptr);
 }

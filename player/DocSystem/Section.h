@@ -16,7 +16,8 @@ enum class SectionType : std::int32_t { Content = 0, PageBreak = 1, Prompt = 2, 
 
 // One laid-out unit of the story document: a line of text, a headline, a prompt, a topic list, a
 // page break, or an art block (a picture alone, or with the following lines beside it). Its visuals
-// exist twice: HostGrid for the history pages, HostGridScroll for the story scroller.
+// exist twice: HostGrid for the history pages, HostGridScroll for the story scroller, which the
+// story page takes over when it shows the section and which is dropped when it never does.
 class Section {
 public:
     explicit Section(LayoutServices services = {});
@@ -37,14 +38,20 @@ public:
     bool IsEmpty() const { return proxy_->IsEmpty(); }
 
     const std::shared_ptr<toolkit::Grid>& HostGrid() const { return proxy_->BookCopy().HostGrid(); }
-    const std::shared_ptr<toolkit::Grid>& HostGridScroll() const { return proxy_->ScrollCopy().HostGrid(); }
+    // None once the scroller copy is gone.
+    std::shared_ptr<toolkit::Grid> HostGridScroll() const;
     const SectionTextBlockProxy& Proxy() const { return *proxy_; }
+    // The scroller copies of the section and of the lines beside its art, for the story page to keep
+    // while it shows them.
+    std::shared_ptr<const void> HandOverScrollCopy();
+    void DropScrollCopy();
 
     void ShowWordDefs();
     void HideWordDefs();
 
 private:
     void DoArt(LumoXmlElementCollection& collection);
+    void HandOverScrollCopies(std::vector<std::shared_ptr<SectionTextBlock>>& copies);
     void RegArt(LumoXmlElementCollection& collection, const std::string& artId) const;
     // A paragraph, text block or header starts on a line of its own: its font role is the whole
     // line's, and words already measured in another font would overflow the line and leave their

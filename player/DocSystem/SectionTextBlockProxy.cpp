@@ -5,6 +5,19 @@ namespace Morvanel::UI::DocSystem {
 SectionTextBlockProxy::SectionTextBlockProxy(const LayoutServices& services)
     : txtBlk_(SectionTextBlock::Create(services)), txtBlkScroll_(SectionTextBlock::Create(services)) {}
 
+std::shared_ptr<SectionTextBlock> SectionTextBlockProxy::LiveScrollCopy() const {
+    return txtBlkScroll_ ? txtBlkScroll_ : handedOver_.lock();
+}
+
+std::shared_ptr<const SectionTextBlock> SectionTextBlockProxy::ScrollCopy() const {
+    return LiveScrollCopy();
+}
+
+std::shared_ptr<SectionTextBlock> SectionTextBlockProxy::HandOverScrollCopy() {
+    if (txtBlkScroll_) handedOver_ = txtBlkScroll_;
+    return std::move(txtBlkScroll_);
+}
+
 std::string SectionTextBlockProxy::AddText(std::string_view text, const TextFormat& format, double maxWidth,
                                            const StackPanels* columns) {
     txtBlkScroll_->AddText(text, format, maxWidth, columns ? columns->StackPanelScroll : nullptr);
@@ -35,12 +48,12 @@ void SectionTextBlockProxy::SetWordDefID(const std::string& id) {
 }
 
 void SectionTextBlockProxy::ShowWordDefs() {
-    txtBlkScroll_->ShowWordDefs();
+    if (const auto scroll = LiveScrollCopy()) scroll->ShowWordDefs();
     txtBlk_->ShowWordDefs();
 }
 
 void SectionTextBlockProxy::HideWordDefs() {
-    txtBlkScroll_->HideWordDefs();
+    if (const auto scroll = LiveScrollCopy()) scroll->HideWordDefs();
     txtBlk_->HideWordDefs();
 }
 

@@ -10,7 +10,9 @@ namespace Morvanel::UI::DocSystem {
 
 // Drives the two copies of a section's visuals in step: the book-page copy (history pages) and the
 // scroller copy (story page). Commands go to both, the scroller copy first; queries read the
-// book-page copy.
+// book-page copy. The layout commands come before the scroller copy leaves. Once laid out, the scroller copy
+// is handed to the story page, which keeps it only while it shows it, or dropped when the page never shows
+// it.
 class SectionTextBlockProxy {
 public:
     // An art block's two text columns.
@@ -42,11 +44,18 @@ public:
     void HideWordDefs();
 
     const SectionTextBlock& BookCopy() const { return *txtBlk_; }
-    const SectionTextBlock& ScrollCopy() const { return *txtBlkScroll_; }
+    // The scroller copy while it lives (held here, or by the story page it was handed to).
+    std::shared_ptr<const SectionTextBlock> ScrollCopy() const;
+    // Gives the scroller copy to its new owner; it is still driven for as long as that keeps it.
+    std::shared_ptr<SectionTextBlock> HandOverScrollCopy();
+    void DropScrollCopy() { txtBlkScroll_.reset(); }
 
 private:
+    std::shared_ptr<SectionTextBlock> LiveScrollCopy() const;
+
     std::shared_ptr<SectionTextBlock> txtBlk_;
     std::shared_ptr<SectionTextBlock> txtBlkScroll_;
+    std::weak_ptr<SectionTextBlock> handedOver_;
 };
 
 } // namespace Morvanel::UI::DocSystem

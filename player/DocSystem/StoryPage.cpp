@@ -36,7 +36,10 @@ void StoryPage::Do(const std::shared_ptr<SectionCollection>& sections) {
     const double pageHeight = Settings::BookPageInnerContentHeight;
     while (sectionPtr_ < sections_->size()) {
         const std::shared_ptr<Section> section = (*sections_)[sectionPtr_++];
-        if (section->ContentMode() != ContentMode::Story) continue;
+        if (section->ContentMode() != ContentMode::Story) {
+            section->DropScrollCopy();
+            continue;
+        }
         const double height = section->Height();
         // A section taller than the page is fed on a fresh page all the same, or it would pause the
         // feed again after every "More".
@@ -51,17 +54,20 @@ void StoryPage::Do(const std::shared_ptr<SectionCollection>& sections) {
         switch (section->Type()) {
         case SectionType::Content:
         case SectionType::ArtOnly:
-            storyScroller_->AddSection(section->HostGridScroll(), height);
+            storyScroller_->AddSection(section->HostGridScroll(), height, section->HandOverScrollCopy());
             break;
         case SectionType::PageBreak:
+            section->DropScrollCopy();
             break;
         case SectionType::Prompt:
+            section->DropScrollCopy();
             if (!InputWant.Empty()) {
                 lastScrollingHeight_ = 0;
                 InputWant.Raise(*this, {section->Text()});
             }
             break;
         case SectionType::TopicList:
+            section->DropScrollCopy();
             if (!TopicListWant.Empty() && section->Data())
                 TopicListWant.Raise(*this, {section->Text(), &*section->Data()});
             break;

@@ -56,13 +56,15 @@ StoryScroller::StoryScroller()
     };
 }
 
-void StoryScroller::AddSection(const toolkit::ElementPtr& hostGridScroll, double height) {
+void StoryScroller::AddSection(const toolkit::ElementPtr& hostGridScroll, double height,
+                               std::shared_ptr<const void> owner) {
     contentHeight_ += height;
     if (contentHeight_ > 0) {
         skipSizeChange_ = true;
         RemovePastTextBlocks();
         skipSizeChange_ = false;
     }
+    if (owner) owners_.emplace(hostGridScroll.get(), std::move(owner));
     contentPanel_->Children().Add(hostGridScroll);
 }
 
@@ -72,6 +74,7 @@ void StoryScroller::Clear() {
         scrollStoryboard_.Reset();
     }
     contentPanel_->Children().Clear();
+    owners_.clear();
     contentHeight_ = 0;
     SetYOffset(0);
 }
@@ -144,8 +147,10 @@ void StoryScroller::RemovePastTextBlocks() {
             running += toolkit::IsAuto(spacer->Height()) ? 0 : spacer->Height();
         }
     }
-    for (const toolkit::ElementPtr& grid : marked)
+    for (const toolkit::ElementPtr& grid : marked) {
         children.Remove(*grid);
+        owners_.erase(grid.get());
+    }
     if (marked.empty()) return;
 
     std::shared_ptr<toolkit::Rectangle> spacer;

@@ -7,6 +7,7 @@
 #include "toolkit/core/Storyboard.h"
 
 #include <memory>
+#include <unordered_map>
 
 namespace Morvanel::UI::Controls {
 
@@ -20,8 +21,10 @@ public:
     // Sized from the game settings (the page's inner content width and height, offsets as margin).
     StoryScroller();
 
-    // Appends a section's scroller grid of the given height.
-    void AddSection(const toolkit::ElementPtr& hostGridScroll, double height);
+    // Appends a section's scroller grid of the given height; `owner` (what else the grid's section
+    // needs, such as its glossary hot spots) is kept until the block leaves the scroller.
+    void AddSection(const toolkit::ElementPtr& hostGridScroll, double height,
+                    std::shared_ptr<const void> owner = nullptr);
     // Takes every block away and goes back to the top (a restored game is laid out afresh).
     void Clear();
     // How far the content reaches below the visible area (after correcting the offset).
@@ -49,6 +52,7 @@ private:
     double viewportHeight_ = 0;
     double contentYOffset_ = 0;
     bool skipSizeChange_ = false;
+    std::unordered_map<const toolkit::Element*, std::shared_ptr<const void>> owners_;
 };
 
 } // namespace Morvanel::UI::Controls

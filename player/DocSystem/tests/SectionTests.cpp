@@ -62,7 +62,7 @@ TEST_F(SectionTest, LinesAreFilledWordByWordUpToTheirWidth) {
 
 TEST_F(SectionTest, BothCopiesBreakAtTheSameWord) {
     for (const auto& section : Layout("<paragraph>" + Words(30, "harbour") + "</paragraph>")) {
-        EXPECT_EQ(section->Proxy().ScrollCopy().Text(), section->Text());
+        EXPECT_EQ(section->Proxy().ScrollCopy()->Text(), section->Text());
         EXPECT_NE(section->HostGrid(), section->HostGridScroll());
         EXPECT_EQ(section->Height(), MainLineHeight);
     }
@@ -260,7 +260,7 @@ TEST_F(SectionTest, GlossaryWordsGetHotSpotsAndColouring) {
     const auto sections = Layout("<TextBlock>The <WordDef ID=\"3\">lamp</WordDef> glows</TextBlock>");
     ASSERT_EQ(sections.size(), 1u);
     for (const SectionTextBlock* copy :
-         {&sections[0]->Proxy().BookCopy(), &sections[0]->Proxy().ScrollCopy()}) {
+         {&sections[0]->Proxy().BookCopy(), sections[0]->Proxy().ScrollCopy().get()}) {
         ASSERT_EQ(copy->WordDefs().size(), 1u);
         const auto& spot = copy->WordDefs()[0];
         EXPECT_EQ(spot.ID, "3");
@@ -273,7 +273,7 @@ TEST_F(SectionTest, GlossaryWordsGetHotSpotsAndColouring) {
     sections[0]->ShowWordDefs();
     ASSERT_TRUE(run->Foreground());
     EXPECT_EQ(run->Foreground()->SolidColor, toolkit::Color::FromUInt(0xFFC85037));
-    EXPECT_EQ(sections[0]->Proxy().ScrollCopy().WordDefRuns()[0]->Foreground()->SolidColor,
+    EXPECT_EQ(sections[0]->Proxy().ScrollCopy()->WordDefRuns()[0]->Foreground()->SolidColor,
               toolkit::Color::FromUInt(0xFFC85037));
     sections[0]->HideWordDefs();
     EXPECT_EQ(run->Foreground(), nullptr); // it had no colour of its own

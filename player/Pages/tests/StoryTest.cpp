@@ -221,6 +221,33 @@ TEST_F(StoryTest, ThreeTurnsShowEchoReplyPromptAndTheCommandLineAgain) {
     EXPECT_FALSE(Logged("[VEA] Engine.RunAsync failed"));
 }
 
+// The story page's copy of a section lives only while the page shows it: once the scroller trims it
+// (or for text the page never shows, like the prologue and the prompts) it is gone, so a long session
+// holds no more scroller copies than the page itself.
+TEST_F(StoryTest, ALongSessionKeepsScrollerCopiesOnlyOfTheSectionsOnTheStoryPage) {
+    Start();
+    ASSERT_TRUE(BeginGame());
+    ASSERT_TRUE(ReachLine());
+    const auto& sections = Story().Document().Sections();
+    const toolkit::Panel& panel = *Story().Document().Feeder().HostStackPanel();
+    for (int turn = 1; turn <= 60; ++turn) {
+        Type(turn % 2 ? "look" : "wait");
+        ASSERT_TRUE(ReachLine()) << "turn " << turn;
+        if (turn % 20 != 0) continue;
+        std::size_t live = 0, offPage = 0;
+        for (const auto& section : sections) {
+            const toolkit::ElementPtr copy = section->HostGridScroll();
+            if (!copy) continue;
+            ++live;
+            if (copy->Parent() != &panel) ++offPage;
+        }
+        EXPECT_EQ(offPage, 0u) << "turn " << turn << ", " << live << " copies";
+        EXPECT_LE(live, panel.Children().Count()) << "turn " << turn;
+    }
+    // The session is far longer than the page.
+    EXPECT_GT(sections.size(), 4 * panel.Children().Count());
+}
+
 TEST_F(StoryTest, ALineWantedWithoutAPromptStillGetsTheCommandLine) {
     // A host page that does not reload the player: the restart is carried out, and the old story
     // goes on meanwhile.
