@@ -12,6 +12,7 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -67,10 +68,27 @@ void FinishRequest(WebKitURISchemeRequest* request, SchemeResponse answer) {
     g_bytes_unref(bytes);
 }
 
+// What the private origin answers: the embedded files, and whether the page's storage can be written
+// now (none for a window that keeps nothing).
+struct Origin {
+    SchemeHandler Files;
+    std::optional<StoragePlace> Storage;
+};
+
+// The storage is probed on the worker; a refusal is said on the standard error stream.
+SchemeResponse StorageState(const StoragePlace& place) {
+    const StorageGuardResult result = CheckStorageWritable(place);
+    for (const std::string& line : result.Lines)
+        std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    const std::string text = StorageStateText(result.Use);
+    return {200, "text/plain", {text.begin(), text.end()}};
+}
+
 // A request on its way: its file is looked up and decoded on a worker thread (the table is read-only),
 // so the page's many requests at start-up decode side by side and the main loop stays free.
 struct PendingRequest {
-    std::shared_ptr<const SchemeHandler> Handler;
+    std::shared_ptr<const Origin> Answers;
     std::string Address;
     SchemeResponse Answer;
 };
@@ -78,7 +96,10 @@ struct PendingRequest {
 void DecodeOnWorker(GTask* task, gpointer, gpointer data, GCancellable*) {
     auto* pending = static_cast<PendingRequest*>(data);
     const gint64 started = g_get_monotonic_time();
-    pending->Answer = pending->Handler->Respond(SchemeHandler::AddressPath(pending->Address));
+    const std::string_view path = SchemeHandler::AddressPath(pending->Address);
+    const Origin& origin = *pending->Answers;
+    pending->Answer = origin.Storage && path == StorageStatePath ? StorageState(*origin.Storage)
+                                                                 : origin.Files.Respond(path);
     g_debug("served %s: %zu bytes in %.1f ms", pending->Address.c_str(), pending->Answer.Body.size(),
             static_cast<double>(g_get_monotonic_time() - started) / 1000.0);
     g_task_return_boolean(task, TRUE);
@@ -90,9 +111,9 @@ void OnDecoded(GObject* request, GAsyncResult* result, gpointer) {
 }
 
 void AnswerRequest(WebKitURISchemeRequest* request, gpointer data) {
-    const auto& handler = *static_cast<const std::shared_ptr<const SchemeHandler>*>(data);
+    const auto& origin = *static_cast<const std::shared_ptr<const Origin>*>(data);
     GTask* task = g_task_new(request, nullptr, OnDecoded, nullptr);
-    g_task_set_task_data(task, new PendingRequest{handler, webkit_uri_scheme_request_get_uri(request), {}},
+    g_task_set_task_data(task, new PendingRequest{origin, webkit_uri_scheme_request_get_uri(request), {}},
                          [](gpointer p) { delete static_cast<PendingRequest*>(p); });
     g_task_run_in_thread(task, DecodeOnWorker);
     g_object_unref(task);
@@ -231,10 +252,13 @@ int RunWindow(ApplicationContext context) {
     const StorageUse storage = GuardLocalStorage(description);
     WebKitWebContext* web = CreateWebContext(description);
     // Shared with the requests still decoding when the window goes.
+    std::optional<StoragePlace> watched;
+    if (storage == StorageUse::ReadWrite && !description.Incognito) watched = LocalStoragePlace();
     webkit_web_context_register_uri_scheme(
         web, SchemeName, AnswerRequest,
-        new std::shared_ptr<const SchemeHandler>(std::make_shared<const SchemeHandler>(context.Files)),
-        [](gpointer p) { delete static_cast<std::shared_ptr<const SchemeHandler>*>(p); });
+        new std::shared_ptr<const Origin>(
+            std::make_shared<const Origin>(Origin{SchemeHandler(context.Files), std::move(watched)})),
+        [](gpointer p) { delete static_cast<std::shared_ptr<const Origin>*>(p); });
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(web);
     webkit_security_manager_register_uri_scheme_as_secure(security, SchemeName);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, SchemeName);

@@ -102,29 +102,46 @@ std::optional<std::string> BackUp(const fs::path& database) {
     return std::nullopt;
 }
 
+// Whether the folder takes a write and has `needed` free bytes: the reason when it does not.
+std::optional<std::string> WriteProblem(const fs::path& folder, std::uintmax_t needed) {
+    if (const auto failure = WriteProbeFails(folder))
+        return "the folder cannot be written (" + *failure + ")";
+    std::error_code error;
+    const fs::space_info space = fs::space(folder, error);
+    if (!error && space.available < needed)
+        return "the disk is full (" + std::to_string(space.available / 1024) + " KiB free, " +
+               std::to_string(needed / 1024) + " KiB needed)";
+    return std::nullopt;
+}
+
 } // namespace
 
 StorageGuardResult GuardStorage(const StoragePlace& place, const std::string& stamp) {
     std::error_code error;
     fs::create_directories(place.Folder, error);
     if (error) return Off(place.Folder, "the folder cannot be made (" + error.message() + ")");
-    if (const auto failure = WriteProbeFails(place.Folder))
-        return Off(place.Folder, "the folder cannot be written (" + *failure + ")");
 
     const fs::path database = place.Folder / place.DatabaseName;
     const bool present = fs::exists(database, error);
     const std::uintmax_t copy = present ? fs::file_size(database, error) : 0;
-    const fs::space_info space = fs::space(place.Folder, error);
-    if (!error && space.available < place.RoomNeeded + copy)
-        return Off(place.Folder, "the disk is full (" + std::to_string(space.available / 1024) +
-                                     " KiB free, " + std::to_string((place.RoomNeeded + copy) / 1024) +
-                                     " KiB needed)");
+    // Room for the backup copy as well.
+    if (const auto problem = WriteProblem(place.Folder, place.RoomNeeded + copy))
+        return Off(place.Folder, *problem);
     if (!present) return {};
 
     const DatabaseVerdict verdict = CheckDatabase(database);
     if (verdict.State == DatabaseState::Damaged) return MoveAside(place, database, verdict.Finding, stamp);
     if (const auto failure = BackUp(database)) return Off(place.Folder, *failure);
     return {};
+}
+
+StorageGuardResult CheckStorageWritable(const StoragePlace& place) {
+    if (const auto problem = WriteProblem(place.Folder, place.RoomNeeded)) return Off(place.Folder, *problem);
+    return {};
+}
+
+std::string StorageStateText(StorageUse use) {
+    return use == StorageUse::ReadWrite ? "writable" : "unwritable";
 }
 
 std::string LocalStamp() {

@@ -31,6 +31,17 @@ struct StorageGuardResult {
 // web view opens it; nothing is ever deleted but an earlier backup.
 StorageGuardResult GuardStorage(const StoragePlace& place, const std::string& stamp);
 
+// The address of the private origin the page asks, before it stores a save, whether the storage can
+// still be written: the web view's storage takes items in memory whatever the disk beneath it says.
+constexpr const char* StorageStatePath = "/.shell/storage-state";
+
+// While the page runs: the folder is probed again for a write and the room a save needs. Off, with the
+// line that says why, when it cannot take one now.
+StorageGuardResult CheckStorageWritable(const StoragePlace& place);
+
+// The page's answer: "writable" or "unwritable".
+std::string StorageStateText(StorageUse use);
+
 // The local date and time as "YYYY-MM-DD-HHMMSS".
 std::string LocalStamp();
 

@@ -6,6 +6,7 @@
 #   damaged_header  the database's first 25 bytes are overwritten
 #   truncated       the database is cut to 8 KiB
 #   sound           nothing is wrong
+#   full_in_run     nothing is wrong at the start; the filesystem fills while the save dialog is open
 # The real executable runs, the reader opens the book and types "save", and the window is closed.
 # Afterwards the saves are still there (or, for a damaged file, kept aside whole), standard error says
 # what happened, and a store that cannot be written refuses the save at once (no dialog, the page's
@@ -49,7 +50,7 @@ full_disk) dd if=/dev/zero of="$DISK/filler" bs=64k 2>/dev/null; dd if=/dev/zero
 read_only) mount -o remount,ro "$DISK" || fail "cannot make the tmpfs read-only" ;;
 damaged_header) printf 'xxxxxxxxxxxxxxxxxxxxxxxxx' | dd of="$DB" conv=notrunc 2>/dev/null ;;
 truncated) truncate -s 8192 "$DB" ;;
-sound) ;;
+sound | full_in_run) ;;
 *) fail "no case $CASE" ;;
 esac
 DAMAGED_SUM=$(sum "$DB")
@@ -59,15 +60,35 @@ find_window
 wait_page_loaded 1
 open_book || fail "a click on the cover did not open the book"
 to_command_line
-xdotool type --delay 40 save
-xdotool key Return
-dialog=0
-for _ in $(seq 8); do
-  sleep 1
-  screenshot "$WORK/save.png"
-  dialog=$(python3 "$HERE/screen_colours.py" "$WORK/save.png" | sed -n 's/^dialog=//p')
-  [ "$dialog" -gt 10000 ] && break
-done
+# "save" typed at the command line; DIALOG is how much of the save dialog's title bar then shows.
+ask_save() {
+  xdotool type --delay 40 save
+  xdotool key Return
+  dialog=0
+  for _ in $(seq 8); do
+    sleep 1
+    screenshot "$WORK/save.png"
+    dialog=$(python3 "$HERE/screen_colours.py" "$WORK/save.png" | sed -n 's/^dialog=//p')
+    [ "$dialog" -gt 10000 ] && break
+  done
+}
+# A title typed into the open save dialog's title box, and its Save button.
+save_as() {
+  xdotool mousemove --window "$WINDOW" 220 144 click 1
+  sleep 0.5
+  xdotool type --delay 40 "$1"
+  xdotool mousemove --window "$WINDOW" 735 563 click 1
+  sleep 3
+}
+ask_save
+if [ "$CASE" = full_in_run ]; then
+  # One save while there is room, then the disk fills while the reader names the next one.
+  save_as Kept
+  ask_save
+  dd if=/dev/zero of="$DISK/filler" bs=64k 2>/dev/null
+  dd if=/dev/zero of="$DISK/filler2" bs=512 2>/dev/null
+  save_as Lost
+fi
 close_window
 echo "after \"save\": $dialog pixels of the dialog's title bar"
 
@@ -101,6 +122,15 @@ damaged_header | truncated)
     [ "$(storage digest "$WORK/repaired")" = "$ALL_BEFORE" ] || problem "the kept file does not hold the nine saves"
   fi
   [ ${#PROBLEMS[@]} -eq 0 ] && echo "the damaged database was kept whole as $aside and a new store was used"
+  ;;
+full_in_run)
+  [ "$dialog" -gt 10000 ] || problem "the save dialog did not open"
+  [ -f "$DB" ] || problem "the database is gone"
+  saved=$(grep -cF "[VEA] Saved " "$WORK/shell.log")
+  [ "$saved" -eq 1 ] || problem "$saved saves were reported as stored, not the one made while there was room"
+  said "vellamore: saved games cannot be stored in $FOLDER"
+  said "console.log: [VEA] Save refused: the storage cannot be written"
+  [ ${#PROBLEMS[@]} -eq 0 ] && echo "the save made with room was stored, the one on the full disk was refused and said"
   ;;
 sound)
   [ "$dialog" -gt 10000 ] || problem "the save dialog did not open"

@@ -294,7 +294,24 @@ void Story::OnDialogAnswered(DialogWait dialog, std::optional<Entities::SaveFile
     if (dialogWait_ != dialog) return;
     dialogWait_ = DialogWait::None;
     saveFile_ = std::move(record);
+    if (dialog == DialogWait::Save && saveFile_) {
+        CompleteSaveIfStorageWritable();
+        return;
+    }
     Queue([this, dialog] { dialog == DialogWait::Save ? CompleteSave() : CompleteRestore(); });
+}
+
+// The page's storage takes an item in memory even when the disk beneath it is full or read-only: the
+// desktop shell, which can look at its data folder, is asked first. A page without it saves as before.
+void Story::CompleteSaveIfStorageWritable() {
+    toolkit::Host::Current().GetBackend().FetchText(
+        Storage::StorageHandler::HostStoragePath, lifetime_.Guard([this](std::optional<std::string> answer) {
+            if (Storage::StorageHandler::HostRefusesWrites(answer)) {
+                Helpers::Console::WriteLine("[VEA] Save refused: the storage cannot be written now");
+                saveFile_.reset();
+            }
+            CompleteSave();
+        }));
 }
 
 void Story::CompleteSave() {

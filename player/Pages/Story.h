@@ -93,6 +93,7 @@ private:
     void OnDialogAnswered(DialogWait dialog, std::optional<Entities::SaveFile> record);
     // Answers the pending save or restore; the engine goes on on a later turn.
     void AnswerStream(std::shared_ptr<VM::MemoryStream> stream);
+    void CompleteSaveIfStorageWritable();
     void CompleteSave();
     void CompleteRestore();
     // The book follows a restored state: the saved transcript replayed, theme, chapter and hints.

@@ -128,6 +128,10 @@ std::vector<std::string> StorageHandler::GetFileNames(std::string_view directory
     return names;
 }
 
+bool StorageHandler::HostRefusesWrites(const std::optional<std::string>& answer) {
+    return answer && *answer == "unwritable";
+}
+
 bool StorageHandler::IsAvailable() {
     try {
         HostPage::Run(kProbeSet);

@@ -36,6 +36,12 @@ public:
     // Whether an item can be written and removed again.
     static bool IsAvailable();
 
+    // The page's storage keeps an item in memory when its disk cannot take it. The desktop shell answers
+    // this address of the page's origin with "unwritable" while its data folder cannot be written (full,
+    // read-only); any other answer, or none (a plain web server), leaves saving as it is.
+    static constexpr std::string_view HostStoragePath = "/.shell/storage-state";
+    static bool HostRefusesWrites(const std::optional<std::string>& answer);
+
     static constexpr std::string_view KeyPrefix = "VEA_";
 };
 

@@ -150,6 +150,30 @@ TEST_F(StorageGuard, AFolderThatCannotBeMadeOrHasNoRoomTurnsStorageOffAndSaysWhy
     EXPECT_NE(unmade.Lines[0].find("cannot be made"), std::string::npos) << unmade.Lines[0];
 }
 
+// While the page runs, each save asks again: the answer follows the folder as it is now.
+TEST_F(StorageGuard, TheFolderIsProbedAgainForEachSaveAndLeftAsItWas) {
+    MakeDatabase(Database());
+    const shell::StorageGuardResult room = shell::CheckStorageWritable({Folder(), Name, 1024});
+    EXPECT_EQ(room.Use, shell::StorageUse::ReadWrite);
+    EXPECT_TRUE(room.Lines.empty());
+    EXPECT_EQ(shell::StorageStateText(room.Use), "writable");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 1);
+
+    const shell::StorageGuardResult full =
+        shell::CheckStorageWritable({Folder(), Name, std::uintmax_t{1} << 62});
+    EXPECT_EQ(full.Use, shell::StorageUse::Off);
+    ASSERT_EQ(full.Lines.size(), 1u);
+    EXPECT_NE(full.Lines[0].find("the disk is full"), std::string::npos) << full.Lines[0];
+    EXPECT_EQ(shell::StorageStateText(full.Use), "unwritable");
+
+    fs::remove_all(Folder());
+    const shell::StorageGuardResult gone = shell::CheckStorageWritable({Folder(), Name, 0});
+    EXPECT_EQ(gone.Use, shell::StorageUse::Off);
+    ASSERT_EQ(gone.Lines.size(), 1u);
+    EXPECT_NE(gone.Lines[0].find("cannot be written"), std::string::npos) << gone.Lines[0];
+    EXPECT_FALSE(fs::exists(Folder()));
+}
+
 TEST(LocalStamp, IsTheDateAndTimeInOneWord) {
     const std::string stamp = shell::LocalStamp();
     ASSERT_EQ(stamp.size(), 17u) << stamp;

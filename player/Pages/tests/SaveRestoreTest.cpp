@@ -227,6 +227,33 @@ TEST_F(SaveRestoreTest, ASaveWhoseStateTheStoreRefusesFailsAndLeavesNoSavedGame)
     EXPECT_FALSE(Logged("[VEA] Engine.RunAsync failed"));
 }
 
+// The desktop shell's answer about its data folder, as the page fetches it before a save is stored; a
+// page without the shell fetches no answer.
+struct ShellAnswer {
+    std::optional<std::string> Text;
+    bool Stored;
+};
+
+class ShellAnswerTest : public SaveRestoreTest, public ::testing::WithParamInterface<ShellAnswer> {};
+
+TEST_P(ShellAnswerTest, ASaveIsStoredOnlyWhenTheShellDoesNotSayTheStorageCannotBeWritten) {
+    const auto& [answer, stored] = GetParam();
+    if (answer) app_.Backend().AddFile(std::string(Storage::StorageHandler::HostStoragePath), *answer);
+    StartAtTheCommandLine();
+    const std::size_t from = Said();
+    SaveAs("Quay");
+    EXPECT_EQ(Logged("[VEA] Saved "), stored);
+    EXPECT_EQ(Logged("[VEA] Save refused: the storage cannot be written"), !stored);
+    EXPECT_EQ(SaidSince(from).find("Save failed.") == std::string::npos, stored);
+    EXPECT_THAT(Entities::SaveFile::SaveFiles(), SizeIs(stored ? 1 : 0));
+    EXPECT_THAT(SaveKeys(), SizeIs(stored ? 2 : 0));
+    EXPECT_FALSE(Story().WaitControl().IsWanted());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ShellAnswerTest,
+                         ::testing::Values(ShellAnswer{"unwritable", false}, ShellAnswer{"writable", true},
+                                           ShellAnswer{std::nullopt, true}));
+
 TEST_F(SaveRestoreTest, AStateTheEngineRefusesLeavesTheBookAsItWas) {
     StartAtTheCommandLine();
     SaveAs("Quay");
