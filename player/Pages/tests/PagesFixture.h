@@ -22,6 +22,7 @@
 #include "Storage/Settings.h"
 #include "tests/ResetPlayerState.h"
 #include "toolkit/core/KeyCodes.h"
+#include "toolkit/core/TextBlock.h"
 #include "toolkit/headless/HeadlessApp.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,15 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 inline std::vector<std::uint8_t> StoryImage() {
     const std::string bytes = ReadFile(VELLAMORE_STORY_IMAGE);
     return {bytes.begin(), bytes.end()};
+}
+
+// The text of every shown text block under an element, in tree order, each followed by `after`: "\n"
+// lists the blocks, "" joins the lines of one paragraph into its text again.
+inline void AppendShownText(const toolkit::Element& e, std::string& out, std::string_view after) {
+    if (!e.IsVisible()) return;
+    if (const auto* text = dynamic_cast<const toolkit::TextBlock*>(&e)) (out += text->Text()) += after;
+    for (std::size_t i = 0; i < e.VisualChildCount(); ++i)
+        if (const toolkit::Element* child = e.VisualChild(i)) AppendShownText(*child, out, after);
 }
 
 // The host page's "resetStory", which would reload the player, counted; every other snippet goes to

@@ -4,7 +4,6 @@
 
 #include "Controls/StoryAid/StoryAid.h"
 #include "Controls/StoryAid/Topic.h"
-#include "toolkit/core/TextBlock.h"
 
 #include <gmock/gmock.h>
 
@@ -14,20 +13,11 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// Every text block's text under an element, in tree order, with nothing between them: the lines of
-// one paragraph join into its text again.
-void JoinText(const toolkit::Element& e, std::string& out) {
-    if (!e.IsVisible()) return;
-    if (const auto* text = dynamic_cast<const toolkit::TextBlock*>(&e)) out += text->Text();
-    for (std::size_t i = 0; i < e.VisualChildCount(); ++i)
-        if (const toolkit::Element* child = e.VisualChild(i)) JoinText(*child, out);
-}
-
 class PrintedTextTest : public PagesFixture {
 protected:
     std::string StoryText() {
         std::string out;
-        if (auto* panel = Story().Document().Feeder().HostStackPanel()) JoinText(*panel, out);
+        if (auto* panel = Story().Document().Feeder().HostStackPanel()) AppendShownText(*panel, out, "");
         return out;
     }
     std::vector<std::string> TopicCaptions() {

@@ -26,14 +26,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// Every text shown under an element, in tree order, one line per text block.
-void CollectText(const toolkit::Element& e, std::string& out) {
-    if (!e.IsVisible()) return;
-    if (const auto* text = dynamic_cast<const toolkit::TextBlock*>(&e)) out += text->Text() + "\n";
-    for (std::size_t i = 0; i < e.VisualChildCount(); ++i)
-        if (const toolkit::Element* child = e.VisualChild(i)) CollectText(*child, out);
-}
-
 const toolkit::Element* FindNamed(const toolkit::Element& e, std::string_view name) {
     if (e.Name() == name) return &e;
     for (std::size_t i = 0; i < e.VisualChildCount(); ++i)
@@ -49,12 +41,12 @@ protected:
         std::string out;
         for (const auto& p : Story().Book().Pages())
             if (p->PageID() == "BackPage" && p->PageScrollViewer().Content())
-                CollectText(*p->PageScrollViewer().Content(), out);
+                AppendShownText(*p->PageScrollViewer().Content(), out, "\n");
         return out;
     }
     std::string StoryText() {
         std::string out;
-        if (auto* panel = Story().Document().Feeder().HostStackPanel()) CollectText(*panel, out);
+        if (auto* panel = Story().Document().Feeder().HostStackPanel()) AppendShownText(*panel, out, "\n");
         return out;
     }
     // A game begun and one command played, then "Start a New Game" from the contents page: the book
