@@ -34,13 +34,15 @@ VMException OutOfMemory() {
 Engine::Engine(std::vector<std::uint8_t> storyImage)
     : image_(std::move(storyImage)), dispatch_(DispatchTable()) {
     randomGenerator_.SeedUnpredictably();
-    image_.SetMaxEndMem(DEFAULT_MAX_MEMORY_SIZE);
     const std::uint32_t version = image_.ReadInt32(UlxImage::GLULX_HDR_VERSION_OFFSET);
     const std::uint32_t major = version >> 16;
     const std::uint32_t minor = (version >> 8) & 0xFF;
     if (major < 2 || major > 3 || (major == 3 && minor > 1))
         throw std::invalid_argument("Game version is out of the supported range");
     stackSize_ = image_.ReadInt32(UlxImage::GLULX_HDR_STACKSIZE_OFFSET);
+    // The stack is bounded as memory is: a header is outside input.
+    if (stackSize_ > image_.MaxEndMem())
+        throw std::invalid_argument(".ulx file asks for a stack larger than is available");
     try {
         stack_.assign(stackSize_, 0);
     } catch (const std::exception&) {

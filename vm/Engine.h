@@ -89,7 +89,7 @@ public:
     static constexpr std::uint32_t LUMOVM_STUB_RESUME_NATIVE = 99;
     static constexpr std::size_t MAX_UNDO_LEVEL = 3;
     // The default bound on the memory size (see SetMaxMemorySize): far above what stories use.
-    static constexpr std::uint32_t DEFAULT_MAX_MEMORY_SIZE = 0x10000000;
+    static constexpr std::uint32_t DEFAULT_MAX_MEMORY_SIZE = UlxImage::DEFAULT_MAX_END_MEM;
     // How deep nested calls (the veneer's error reports) may go; one more ends the run with a fault.
     // Each level costs native stack, so the depth is bounded here rather than by the story's stack
     // size: about 600 bytes a level natively, and in WebAssembly about 700 bytes of the JavaScript

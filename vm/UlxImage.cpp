@@ -23,6 +23,7 @@ void UlxImage::LoadFromStream() {
     if (extStart > endMem || file.size() > endMem)
         throw std::invalid_argument(".ulx file header does not fit its memory size");
     if (ram > endMem) throw std::invalid_argument(".ulx file has an invalid RAMSTART");
+    if (endMem > maxEndMem_) throw std::invalid_argument(".ulx file asks for more memory than is available");
 
     std::vector<std::uint8_t> fresh;
     try {

@@ -36,7 +36,9 @@ public:
     // the bound on growth.
     bool SetEndMem(std::uint32_t newSize);
     // How far memory may grow (setmemsize, the heap, a restore): a story or a saved game is outside
-    // input, and must not take the host's memory. The story's own memory size is never refused.
+    // input, and must not take the host's memory. A story whose own memory size is above it is
+    // refused when it loads, before anything is allocated for it.
+    static constexpr std::uint32_t DEFAULT_MAX_END_MEM = 0x10000000; // far above what stories use
     std::uint32_t MaxEndMem() const { return maxEndMem_; }
     void SetMaxEndMem(std::uint32_t value) { maxEndMem_ = value; }
 
@@ -97,7 +99,7 @@ private:
 
     std::vector<std::uint8_t> memory_;
     std::uint32_t ramstart_ = 0;
-    std::uint32_t maxEndMem_ = 0xFFFFFF00u;
+    std::uint32_t maxEndMem_ = DEFAULT_MAX_END_MEM;
     std::vector<std::uint8_t> originalStream_;
     std::vector<std::uint8_t> originalRam_;
     bool haveOriginalRam_ = false;

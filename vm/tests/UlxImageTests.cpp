@@ -60,6 +60,24 @@ TEST(UlxImage, HeaderThatCannotBeHonouredIsRefused) {
     EXPECT_EQ(LoadError(ramBeyond), ".ulx file has an invalid RAMSTART");
 }
 
+// A header's claims are checked against the engine's bound before anything is allocated for them.
+TEST(UlxImage, ClaimsAboveTheMemoryBoundAreRefusedUnallocated) {
+    const auto claiming = [](std::uint32_t endMem, std::uint32_t stackSize) {
+        StoryBuilder story;
+        story.endMem = endMem;
+        story.stackSize = stackSize;
+        Begin(story);
+        story.I(Op::return_, {C(0)});
+        return story.Build();
+    };
+    const std::uint32_t bound = Engine::DEFAULT_MAX_MEMORY_SIZE;
+    EXPECT_EQ(LoadError(claiming(0xFFFFFF00u, 0x800)), ".ulx file asks for more memory than is available");
+    EXPECT_EQ(LoadError(claiming(0x1000, 0xFFFFFF00u)),
+              ".ulx file asks for a stack larger than is available");
+    EXPECT_EQ(LoadError(claiming(bound, 0x800)), "");
+    EXPECT_EQ(LoadError(claiming(0x1000, bound)), "");
+}
+
 TEST(UlxImage, MemoryBeyondTheFileIsZero) {
     StoryBuilder story;
     story.endMem = 0x4000;
