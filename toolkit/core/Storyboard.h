@@ -62,6 +62,8 @@ public:
     void Add(DoubleAnimation a) { doubles_.push_back({std::move(a), {}, {}}); }
     void Add(ColorAnimation a) { colors_.push_back({std::move(a), {}, {}}); }
     void ClearAnimations();
+    // Whether it moves any value; one that does not is only a delay.
+    bool Animates() const { return !doubles_.empty() || !colors_.empty(); }
 
     void Begin();
     void Stop();

@@ -53,8 +53,9 @@ double TimerSchedule::NextDue(double now) const {
     double next = Infinity;
     for (const auto& t : timers_)
         next = std::min(next, t.Due);
+    // A storyboard that animates nothing needs no frames: only its end is due, and never when it repeats.
     for (const auto& s : storyboards_) {
-        next = std::min(next, now + frameInterval_);
+        if (s.Board->Animates()) next = std::min(next, now + frameInterval_);
         if (!s.Board->RepeatForever()) next = std::min(next, s.Board->EndTime());
     }
     return next < Infinity ? std::max(next, now) : Infinity;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 using namespace toolkit;
@@ -126,6 +127,33 @@ TEST(Storyboard, AnEmptyStoryboardIsATimerWhoseCompletedFiresOnce) {
     app.Advance(1000);
     EXPECT_EQ(completed, 2);
     EXPECT_EQ(board->CurrentState(), ClockState::Stopped);
+}
+
+// A storyboard animating nothing is only a delay: the page is woken at its end, not every frame.
+TEST(Storyboard, OneWithoutAnimationsWakesThePageOnlyAtItsEnd) {
+    enum class Moves { Nothing, AValue };
+    enum class Repeats { Once, Forever };
+    struct Case {
+        const char* what;
+        Moves moves;
+        Repeats repeats;
+        std::optional<double> wake;
+    };
+    const Case cases[] = {{"a delay", Moves::Nothing, Repeats::Once, 2000.0},
+                          {"an animation", Moves::AValue, Repeats::Once, 16.0},
+                          {"a delay repeated for ever", Moves::Nothing, Repeats::Forever, std::nullopt},
+                          {"an animation repeated for ever", Moves::AValue, Repeats::Forever, 16.0}};
+    for (const Case& c : cases) {
+        HeadlessApp app;
+        double x = 0;
+        auto board = std::make_shared<Storyboard>(2000);
+        if (c.moves == Moves::AValue)
+            board->Add(DoubleAnimation{[&] { return x; }, [&](double v) { x = v; }, {{2000, 1.0}}});
+        board->SetRepeatForever(c.repeats == Repeats::Forever);
+        board->Begin();
+        app.RunPending();
+        EXPECT_EQ(app.Backend().PendingWake(), c.wake) << c.what;
+    }
 }
 
 TEST(Storyboard, ACompletedHandlerCanRestartItsStoryboard) {

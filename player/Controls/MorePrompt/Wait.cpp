@@ -104,7 +104,10 @@ void Wait::Show(Start start) {
 void Wait::Hide() {
     isShowState_ = false;
     SetVisibility(toolkit::Visibility::Collapsed);
+    // Nothing of a hidden overlay goes on running: each would keep the page awake for its length.
+    CancelGrace();
     indicatorStoryboard_->Stop();
+    storyboardSplitTime_->Stop();
 }
 
 void Wait::CancelGrace() {

@@ -45,6 +45,17 @@ TEST_F(WaitTest, HiddenWithinTheGraceDelayItNeverAppears) {
     EXPECT_FALSE(wait_->IsSpinning());
 }
 
+TEST_F(WaitTest, HiddenItLeavesNothingRunningThatWakesThePage) {
+    Mount();
+    for (const Wait::Start start : {Wait::Start::AfterGrace, Wait::Start::Instantly}) {
+        wait_->Show(start);
+        app_.Advance(100);
+        wait_->Hide();
+        app_.RunPending();
+        EXPECT_EQ(app_.GetHost().RunningStoryboards(), 0u);
+    }
+}
+
 TEST_F(WaitTest, DelayedShowAppearsAfterTwoSeconds) {
     Mount();
     wait_->Show();
