@@ -1,11 +1,12 @@
 // Benchmark (not a test): script + wasm time of one 10 ms step of a corner drag on the real book in
-// Chromium, and of a whole automatic page turn (Page Down, or Page Up where the book cannot go forward:
-// the key's handler and every dispatcher wake of its animation, until the book is at rest). A step is the pointer move (the event's
+// Chromium, and of a whole automatic page turn by Page Down (the key's handler and every dispatcher
+// wake of its animation, until the book is at rest; where the drag left the book on its last spread,
+// Page Up first turns it back, untimed). A step is the pointer move (the event's
 // handler, which redraws the curl in the wasm) plus the dispatcher turns it wakes before the next step
 // (layout and the batch of DOM operations). Goal: no step over 16 ms of script time.
 //   node bench/page/corner-drag.mjs        (STEPS=300; VELLAMORE_BUNDLE_SERVER defaults to build/e2e/bundle_server)
 import { withBrowser, stats, formatStats } from './setup.mjs';
-import { openPlayer, openBookAndStartGame, boxOf, pageNumbers } from '../../e2e/tests/player.mjs';
+import { openPlayer, openBookAndStartGame, boxOf, pageNumbers, bookAtRest } from '../../e2e/tests/player.mjs';
 
 const STEPS = Number(process.env.STEPS || 300);
 
@@ -15,10 +16,12 @@ function instrument() {
   window.benchClock = { wake: 0, apply: 0, wakes: 0, ticks: [], key: 0 };
   const clock = window.benchClock;
   // The page's key listener sits on the document: the window's capture listener runs before it, the
-  // window's bubbling listener after it.
+  // window's bubbling listener after it. The turns a key asks for run within its listener; they are
+  // counted as wakes, and the key's share leaves them out.
   let keyStart = 0;
-  window.addEventListener('keydown', () => { keyStart = performance.now(); }, { capture: true });
-  window.addEventListener('keydown', () => { clock.key += performance.now() - keyStart; });
+  let keyWakes = 0;
+  window.addEventListener('keydown', () => { keyStart = performance.now(); keyWakes = clock.wake; }, { capture: true });
+  window.addEventListener('keydown', () => { clock.key += performance.now() - keyStart - (clock.wake - keyWakes); });
   const schedule = rt.schedule;
   rt.schedule = (fn, delay) => schedule(() => {
     const t = performance.now();
@@ -77,12 +80,12 @@ await withBrowser(async (server, browser) => {
   await page.waitForTimeout(1000);
   const steps = await page.evaluate(drag, { x0: right.x + right.w - 3, y0: right.y + right.h - 3, w: right.w,
     h: right.h, steps: STEPS });
-  // An automatic turn, whole: from the key until no wake for 300 ms (at most 5 s). Page Down, or Page
-  // Up where the book cannot go forward (the drag may have left it at the story).
+  // An automatic turn, whole: from the key until no wake for 300 ms (at most 5 s).
   const timeTurn = async (key) => {
-    await page.waitForTimeout(1000);
+    await bookAtRest(page);
+    await page.waitForTimeout(500);
     const before = await pageNumbers(page);
-    await page.evaluate(() => { window.benchClock.ticks = []; window.benchClock.key = 0; });
+    await page.evaluate(() => { window.benchClock.ticks = []; window.benchClock.key = 0; window.benchClock.wake = 0; });
     const pressed = await page.evaluate(() => performance.now());
     await page.keyboard.press(key);
     for (let quiet = 0, waited = 0; quiet < 300 && waited < 5000; waited += 100) {
@@ -94,8 +97,12 @@ await withBrowser(async (server, browser) => {
     const turned = JSON.stringify(await pageNumbers(page)) !== JSON.stringify(before);
     return { key, turned, clock, pressed };
   };
+  // The drag may have left the book on its last spread (the story), where Page Down turns nothing.
   let turn = await timeTurn('PageDown');
-  if (!turn.turned) turn = await timeTurn('PageUp');
+  if (!turn.turned) {
+    await timeTurn('PageUp');
+    turn = await timeTurn('PageDown');
+  }
   const ticks = turn.clock.ticks.map((t) => t.spent);
   const turnTotal = turn.clock.key + ticks.reduce((a, b) => a + b, 0);
   const turnSpan = ticks.length ? turn.clock.ticks.at(-1).at + ticks.at(-1) - turn.pressed : 0;

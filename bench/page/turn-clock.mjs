@@ -15,11 +15,16 @@ export function instrumentTurns() {
   };
   clock.memory = () => (clock.memoryObject ? clock.memoryObject.buffer.byteLength : NaN);
   // The page's own key listener sits on the document: the window's capture listener runs before it
-  // and the window's bubbling listener after it.
+  // and the window's bubbling listener after it. The turns a key asks for run within its listener;
+  // their wakes are counted as wakes, so the key's share leaves them out.
   let keyStart = 0;
+  let keyWakes = 0;
+  clock.wakeTime = 0;
   for (const type of ['keydown', 'keyup']) {
-    window.addEventListener(type, () => { keyStart = performance.now(); }, { capture: true });
-    window.addEventListener(type, () => { if (clock.active) clock.cpp += performance.now() - keyStart; });
+    window.addEventListener(type, () => { keyStart = performance.now(); keyWakes = clock.wakeTime; }, { capture: true });
+    window.addEventListener(type, () => {
+      if (clock.active) clock.cpp += performance.now() - keyStart - (clock.wakeTime - keyWakes);
+    });
   }
   // Once the runtime is up: every wake of the dispatcher and every batch.
   clock.wrap = () => {
@@ -30,7 +35,9 @@ export function instrumentTurns() {
     rt.schedule = (fn, delay) => schedule(() => {
       const t = performance.now();
       fn();
-      if (clock.active) clock.cpp += performance.now() - t;
+      const spent = performance.now() - t;
+      clock.wakeTime += spent;
+      if (clock.active) clock.cpp += spent;
     }, delay);
     const apply = rt.apply;
     rt.apply = (batch) => {

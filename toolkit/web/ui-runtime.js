@@ -780,6 +780,7 @@
       if (!nativePress) {
         try { surface.setPointerCapture(e.pointerId); } catch (err) { /* synthetic events */ }
       }
+      runAskedTurns();
     });
     surface.addEventListener('pointerup', (e) => {
       if (e.button !== 0) return;
@@ -787,6 +788,7 @@
       nativePress = false;
       const p = local(e);
       if (sink) arm(sink.mouse('up', p[0], p[1], false));
+      runAskedTurns();
     });
     surface.addEventListener('pointermove', (e) => {
       const p = local(e);
@@ -813,6 +815,7 @@
       const modifiers = (e.altKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.shiftKey ? 4 : 0);
       const handled = sink ? sink.key(type, e.keyCode, modifiers) : false;
       if (handled || ALWAYS_SUPPRESSED.has(e.keyCode)) e.preventDefault();
+      runAskedTurns();
     };
     // Keys are taken page-wide: before anything has the focus they go to the body, not the surface.
     keyTarget = document;
@@ -824,10 +827,12 @@
     surface.addEventListener('input', (e) => {
       const id = idOf(e.target);
       if (sink && id && e.target.tagName !== 'SELECT') sink.text(id, e.target.value);
+      runAskedTurns();
     });
     surface.addEventListener('change', (e) => {
       const id = idOf(e.target);
       if (sink && id && e.target.tagName === 'SELECT') sink.select(id, e.target.selectedIndex);
+      runAskedTurns();
     });
     // The host hears which node has the focus; 0 when it went to the surface or left the page's nodes.
     surface.addEventListener('focusin', (e) => {
@@ -886,9 +891,22 @@
 
   // ---- services the backend uses -------------------------------------------------------------------
   // Zero-delay wake-ups go through a message channel: nested timeouts are clamped to 4 ms by browsers.
-  const pending = new Map();
+  const pending = new Map();  // handle -> the timeout of a delayed wake, or the function of a zero-delay one
   let nextHandle = 1;
   let channel = null;
+  let waking = 0;             // wakes running now (a batch they apply may raise events at once)
+
+  function wake(handle) {
+    const f = pending.get(handle);
+    if (typeof f !== 'function') return;
+    pending.delete(handle);
+    ++waking;
+    try {
+      f();
+    } finally {
+      --waking;
+    }
+  }
 
   function schedule(fn, delayMs) {
     const handle = nextHandle++;
@@ -898,17 +916,31 @@
     }
     if (!channel) {
       channel = new MessageChannel();
-      channel.port1.onmessage = (e) => {
-        const f = pending.get(e.data);
-        if (typeof f === 'function') {
-          pending.delete(e.data);
-          f();
-        }
-      };
+      channel.port1.onmessage = (e) => wake(e.data);
     }
     pending.set(handle, fn);
     channel.port2.postMessage(handle);
     return handle;
+  }
+
+  // After a key, a press or an edit the browser holds queued tasks back until it has drawn a frame, so
+  // the turns the input asked for (and each turn the one before asks for) would land frames later.
+  // They run here, in the input's own task, for up to a frame's time; the rest keeps its queued wake.
+  const INPUT_TURNS_MS = 16;
+  function runAskedTurns() {
+    if (waking) return;
+    const start = performance.now();
+    while (performance.now() - start < INPUT_TURNS_MS) {
+      let next = 0;
+      for (const [handle, f] of pending) {
+        if (typeof f === 'function') {
+          next = handle;
+          break;
+        }
+      }
+      if (!next) return;
+      wake(next);
+    }
   }
 
   function cancel(handle) {

@@ -207,6 +207,11 @@ struct Scene {
     std::shared_ptr<Rectangle> animated = Box("Animated", 40, 40, 0xFF993366);
     std::shared_ptr<Storyboard> board = std::make_shared<Storyboard>();
     std::shared_ptr<TextBox> command = Named<TextBox>("Command");
+    // F2 starts a chain of queued steps, each queuing the next, as a story's turn does: chainLength
+    // steps (-1: for ever, until the length is set again), each showing its number.
+    std::shared_ptr<TextBlock> chain = Named<TextBlock>("Chain");
+    int chainLength = 0;
+    int chainSteps = 0;
     std::vector<int> keys;
     std::vector<std::string> downs;
     double completedAt = -1;
@@ -232,10 +237,19 @@ struct Scene {
         command->SetMargin(Thickness(450, 420, 0, 0));
         command->SetFont(Font{"Georgia", 14, false, false});
         root->Children().Add(command);
+        chain->SetHorizontalAlignment(HorizontalAlignment::Left);
+        chain->SetVerticalAlignment(VerticalAlignment::Top);
+        chain->SetMargin(Thickness(450, 460, 0, 0));
+        chain->SetFont(Font{"Georgia", 14, false, false});
+        root->Children().Add(chain);
         // Enter is the command line's: handled, so the page drops its default.
         root->KeyDown += [this](KeyEventArgs& e) {
             keys.push_back(e.Key);
             if (e.Key == Keys::Enter) e.Handled = true;
+            if (e.Key == ChainKey) {
+                host.BeginInvoke([this] { ChainStep(1); });
+                e.Handled = true;
+            }
         };
         root->MouseLeftButtonDown += [this](MouseButtonEventArgs& e) {
             const Element* source = e.OriginalSource();
@@ -255,6 +269,14 @@ struct Scene {
             ++completions;
         };
         host.SetRoot(root);
+    }
+
+    static constexpr int ChainKey = 113; // F2
+
+    void ChainStep(int k) {
+        chainSteps = k;
+        chain->SetText("step " + std::to_string(k));
+        if (chainLength < 0 || k < chainLength) host.BeginInvoke([this, k] { ChainStep(k + 1); });
     }
 };
 
@@ -375,6 +397,14 @@ std::string InputState() {
            "]]";
 }
 
+void SetChain(int length) {
+    TheScene().chainLength = length;
+}
+
+int ChainSteps() {
+    return TheScene().chainSteps;
+}
+
 void FocusCommand() {
     TheScene().command->Focus();
 }
@@ -415,6 +445,8 @@ EMSCRIPTEN_BINDINGS(toolkit_web_testscene) {
     emscripten::function("sceneServices", &Services);
     emscripten::function("sceneInputState", &InputState);
     emscripten::function("sceneFocusCommand", &FocusCommand);
+    emscripten::function("sceneSetChain", &SetChain);
+    emscripten::function("sceneChainSteps", &ChainSteps);
     emscripten::function("sceneFetch", &Fetch);
     emscripten::function("sceneFetched", &FetchedText);
     emscripten::function("sceneStoryboardState", &StoryboardState);

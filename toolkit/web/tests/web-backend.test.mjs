@@ -209,6 +209,36 @@ test('page services: storage snippets with bound values, failures as errors, tex
   assert.deepEqual(r, ['pending', 'text:Hello, “Vellamore”.\n', 'failed']);
 });
 
+// After a key the browser holds queued tasks back until it has drawn a frame: the turns a key asks
+// for would land a frame late. They run within the key's event, a chain of them for up to a frame.
+test('the turns a key asks for are drawn before its event is over, an endless chain of them for a while', async () => {
+  const r = await page.evaluate(async () => {
+    const shown = () => document.querySelector('[data-name="Chain"] .ui-line')?.textContent ?? '';
+    const press = () => {
+      for (const type of ['keydown', 'keyup']) {
+        document.body.dispatchEvent(new KeyboardEvent(type, { keyCode: 113, bubbles: true, cancelable: true }));
+      }
+    };
+    const idle = () => new Promise((done) => setTimeout(done, 50));
+    await idle();
+    scene.sceneSetChain(3);
+    press();
+    const chain = shown();
+    await idle();
+    scene.sceneSetChain(-1);
+    press();
+    const inTheKey = scene.sceneChainSteps();
+    await idle();
+    const later = scene.sceneChainSteps();
+    scene.sceneSetChain(0);
+    await idle();
+    return { chain, inTheKey, later };
+  });
+  assert.equal(r.chain, 'step 3', 'the three steps drawn within the key event');
+  assert.ok(r.inTheKey > 3, `several steps of an endless chain within the key event (${r.inTheKey})`);
+  assert.ok(r.later > r.inTheKey, `the rest of the chain in later tasks (${r.inTheKey}, then ${r.later})`);
+});
+
 test('the scene raised no page errors', () => {
   assert.deepEqual(page.errors, []);
 });
