@@ -630,7 +630,8 @@
       return;
     }
     if (code === 'fo') {
-      focusNode(op[1]);
+      if (askedTurns) focusAfterTurns = op[1];
+      else focusNode(op[1]);
       return;
     }
     const node = nodeOf(op[1]);
@@ -926,20 +927,33 @@
   // After a key, a press or an edit the browser holds queued tasks back until it has drawn a frame, so
   // the turns the input asked for (and each turn the one before asks for) would land frames later.
   // They run here, in the input's own task, for up to a frame's time; the rest keeps its queued wake.
+  // Focusing lays the page out first, so only the focus the last of these turns asked for is given,
+  // once they have all run (the first often moves it off a command line it removes, the last onto the
+  // next one).
   const INPUT_TURNS_MS = 16;
+  let askedTurns = false;
+  let focusAfterTurns = null;
   function runAskedTurns() {
-    if (waking) return;
-    const start = performance.now();
-    while (performance.now() - start < INPUT_TURNS_MS) {
-      let next = 0;
-      for (const [handle, f] of pending) {
-        if (typeof f === 'function') {
-          next = handle;
-          break;
+    if (waking || askedTurns) return;
+    askedTurns = true;
+    try {
+      const start = performance.now();
+      while (performance.now() - start < INPUT_TURNS_MS) {
+        let next = 0;
+        for (const [handle, f] of pending) {
+          if (typeof f === 'function') {
+            next = handle;
+            break;
+          }
         }
+        if (!next) break;
+        wake(next);
       }
-      if (!next) return;
-      wake(next);
+    } finally {
+      askedTurns = false;
+      const id = focusAfterTurns;
+      focusAfterTurns = null;
+      if (id !== null) focusNode(id);
     }
   }
 

@@ -45,6 +45,13 @@ template <class T> std::shared_ptr<T> Named(const char* name) {
     return e;
 }
 
+// Top-left aligned at (left, top) of its parent, by its margin.
+void PlaceAt(Element& e, double left, double top) {
+    e.SetHorizontalAlignment(HorizontalAlignment::Left);
+    e.SetVerticalAlignment(VerticalAlignment::Top);
+    e.SetMargin(Thickness(left, top, 0, 0));
+}
+
 std::shared_ptr<Rectangle> Box(const char* name, double w, double h, std::uint32_t fill) {
     auto r = Named<Rectangle>(name);
     r->SetWidth(w);
@@ -207,6 +214,8 @@ struct Scene {
     std::shared_ptr<Rectangle> animated = Box("Animated", 40, 40, 0xFF993366);
     std::shared_ptr<Storyboard> board = std::make_shared<Storyboard>();
     std::shared_ptr<TextBox> command = Named<TextBox>("Command");
+    // F3 focuses the note and, a turn later, the command box.
+    std::shared_ptr<TextBox> note = Named<TextBox>("Note");
     // F2 starts a chain of queued steps, each queuing the next, as a story's turn does: chainLength
     // steps (-1: for ever, until the length is set again), each showing its number.
     std::shared_ptr<TextBlock> chain = Named<TextBlock>("Chain");
@@ -226,28 +235,33 @@ struct Scene {
         root->Children().Add(LayoutCases());
         root->Children().Add(HitCases());
         root->Children().Add(TextCases());
-        animated->SetHorizontalAlignment(HorizontalAlignment::Left);
-        animated->SetVerticalAlignment(VerticalAlignment::Top);
-        animated->SetMargin(Thickness(450, 230, 0, 0));
+        PlaceAt(*animated, 450, 230);
         root->Children().Add(animated);
-        command->SetWidth(300);
-        command->SetHeight(22);
-        command->SetHorizontalAlignment(HorizontalAlignment::Left);
-        command->SetVerticalAlignment(VerticalAlignment::Top);
-        command->SetMargin(Thickness(450, 420, 0, 0));
+        for (const auto& box : {command, note}) {
+            box->SetWidth(300);
+            box->SetHeight(22);
+        }
+        PlaceAt(*command, 450, 420);
         command->SetFont(Font{"Georgia", 14, false, false});
         root->Children().Add(command);
-        chain->SetHorizontalAlignment(HorizontalAlignment::Left);
-        chain->SetVerticalAlignment(VerticalAlignment::Top);
-        chain->SetMargin(Thickness(450, 460, 0, 0));
+        PlaceAt(*chain, 450, 460);
         chain->SetFont(Font{"Georgia", 14, false, false});
         root->Children().Add(chain);
+        PlaceAt(*note, 450, 490);
+        root->Children().Add(note);
         // Enter is the command line's: handled, so the page drops its default.
         root->KeyDown += [this](KeyEventArgs& e) {
             keys.push_back(e.Key);
             if (e.Key == Keys::Enter) e.Handled = true;
             if (e.Key == ChainKey) {
                 host.BeginInvoke([this] { ChainStep(1); });
+                e.Handled = true;
+            }
+            if (e.Key == FocusKey) {
+                host.BeginInvoke([this] {
+                    note->Focus();
+                    host.BeginInvoke([this] { command->Focus(); });
+                });
                 e.Handled = true;
             }
         };
@@ -272,6 +286,7 @@ struct Scene {
     }
 
     static constexpr int ChainKey = 113; // F2
+    static constexpr int FocusKey = 114; // F3
 
     void ChainStep(int k) {
         chainSteps = k;

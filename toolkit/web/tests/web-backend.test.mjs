@@ -239,6 +239,26 @@ test('the turns a key asks for are drawn before its event is over, an endless ch
   assert.ok(r.later > r.inTheKey, `the rest of the chain in later tasks (${r.inTheKey}, then ${r.later})`);
 });
 
+test('of the focus moves the turns of a key ask for, the page is given the last one only', async () => {
+  const r = await page.evaluate(async () => {
+    const idle = () => new Promise((done) => setTimeout(done, 50));
+    UiRuntime.surface().focus();
+    await idle();
+    const focused = [];
+    const listener = (e) => focused.push(e.target.dataset.name || 'surface');
+    document.addEventListener('focusin', listener);
+    for (const type of ['keydown', 'keyup']) {
+      document.body.dispatchEvent(new KeyboardEvent(type, { keyCode: 114, bubbles: true, cancelable: true }));
+    }
+    document.removeEventListener('focusin', listener);
+    const state = JSON.parse(scene.sceneInputState());
+    return { focused, active: document.activeElement.dataset.name, host: state[1] };
+  });
+  assert.deepEqual(r.focused, ['Command'], 'one focus change, to the command box');
+  assert.equal(r.active, 'Command');
+  assert.equal(r.host, 'Command', 'the C++ side has the same focus');
+});
+
 test('the scene raised no page errors', () => {
   assert.deepEqual(page.errors, []);
 });
