@@ -52,7 +52,7 @@ await withBrowser(async (server, browser) => {
   const report = (label, turns) => {
     console.log(`${label}:`);
     console.log(`  C++ side of a turn: ${formatStats(stats(turns.map((t) => t.cpp)))}`);
-    console.log(`  DOM side (batches): ${formatStats(stats(turns.map((t) => t.dom)))}`);
+    console.log(`  DOM side (batches, focus): ${formatStats(stats(turns.map((t) => t.dom)))}`);
     console.log(`  render ops per turn: ${formatStats(stats(turns.map((t) => t.ops)), 'ops')}`);
     const codes = {};
     for (const t of turns) for (const [code, n] of Object.entries(t.byCode)) codes[code] = (codes[code] || 0) + n;

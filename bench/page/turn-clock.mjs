@@ -1,6 +1,7 @@
 // Shared by the page benchmarks that time whole turns: a clock in the page that splits a turn into
 // its C++ side (the wasm's time in the key handlers and the dispatcher wakes) and its DOM side (the
-// batches applied to the DOM), counts the render operations, and reads the wasm memory.
+// batches applied to the DOM, and a focus given after them), counts the render operations, and reads
+// the wasm memory.
 
 // Init script (page.addInitScript): keeps the module's memory and times the key handlers.
 export function instrumentTurns() {
@@ -39,10 +40,27 @@ export function instrumentTurns() {
       clock.wakeTime += spent;
       if (clock.active) clock.cpp += spent;
     }, delay);
+    // The focus the page gives once the turns run within an input have all run is DOM work outside
+    // any batch (it lays the page out first).
+    let inBatch = false;
+    const focus = HTMLElement.prototype.focus;
+    HTMLElement.prototype.focus = function (...args) {
+      const t = performance.now();
+      focus.apply(this, args);
+      if (inBatch || !clock.active) return;
+      const spent = performance.now() - t;
+      clock.dom += spent;
+      clock.cpp -= spent;
+    };
     const apply = rt.apply;
     rt.apply = (batch) => {
       const t = performance.now();
-      apply(batch);
+      inBatch = true;
+      try {
+        apply(batch);
+      } finally {
+        inBatch = false;
+      }
       const spent = performance.now() - t;
       if (!clock.active) return;
       // The counting is left out of both sides.
