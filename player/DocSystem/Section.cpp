@@ -37,6 +37,23 @@ void Section::HandOverScrollCopies(std::vector<std::shared_ptr<SectionTextBlock>
         inner->HandOverScrollCopies(copies);
 }
 
+std::shared_ptr<const Section::BookVisuals> Section::BookCopy() const {
+    if (auto live = bookCopy_.lock()) return live;
+    std::vector<std::shared_ptr<SectionTextBlock>> copies;
+    LayOutBookCopies(nullptr, copies);
+    auto visuals = std::make_shared<const BookVisuals>(std::move(copies));
+    bookCopy_ = visuals;
+    return visuals;
+}
+
+void Section::LayOutBookCopies(const std::shared_ptr<toolkit::StackPanel>& column,
+                               std::vector<std::shared_ptr<SectionTextBlock>>& copies) const {
+    std::shared_ptr<toolkit::StackPanel> artColumn;
+    copies.push_back(proxy_->LayOutBookCopy(column, artColumn));
+    for (const auto& inner : inner_)
+        inner->LayOutBookCopies(artColumn, copies);
+}
+
 void Section::DropScrollCopy() {
     proxy_->DropScrollCopy();
     for (const auto& inner : inner_)

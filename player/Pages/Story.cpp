@@ -149,7 +149,10 @@ void Story::LinkBook() {
         history.reserve(sections.size());
         for (const auto& section : sections)
             history.push_back({section->Type() == DocSystem::SectionType::PageBreak, section->Height(),
-                               section->HostGrid()});
+                               [section]() -> DocSystem::HistoryVisuals {
+                                   auto copy = section->BookCopy();
+                                   return {copy->HostGrid(), copy};
+                               }});
         if (feed == DocSystem::Document::HistoryFeed::Restart)
             book->History().Do(std::move(history));
         else

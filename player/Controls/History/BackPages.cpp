@@ -7,7 +7,9 @@
 #include "toolkit/core/StackPanel.h"
 #include "toolkit/core/TextBlock.h"
 
+#include <algorithm>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 namespace Morvanel::UI::DocSystem {
@@ -33,6 +35,8 @@ constexpr double UnknownGap = -1;
 
 void BackPages::Do(std::vector<HistorySection> sections) {
     sections_ = std::move(sections);
+    visuals_.assign(sections_.size(), {});
+    laidOut_.clear();
     for (auto& fill : fills_)
         fill.Gap = UnknownGap;
     Refresh();
@@ -41,6 +45,7 @@ void BackPages::Do(std::vector<HistorySection> sections) {
 void BackPages::Add(std::vector<HistorySection> added) {
     sections_.insert(sections_.end(), std::make_move_iterator(added.begin()),
                      std::make_move_iterator(added.end()));
+    visuals_.resize(sections_.size());
     Refresh();
 }
 
@@ -85,6 +90,7 @@ void BackPages::Refresh() {
     }
     for (const auto& [i, wanted] : changed)
         Show(i, wanted);
+    ReleaseUnshown();
     for (std::size_t i = 0; i < aligned && i < bookPages_.size(); ++i)
         if (auto* panel = Panel(bookPages_[i].get());
             panel && panel->VerticalAlignment() != toolkit::VerticalAlignment::Top)
@@ -149,13 +155,37 @@ void BackPages::Show(std::size_t index, const PageFill& fill) {
         panel->Children().Add(spacer);
     }
     for (std::size_t k = fill.First; k < fill.End; ++k) {
-        const toolkit::ElementPtr& grid = sections_[k].HostGrid;
+        HistoryVisuals& visuals = visuals_[k];
+        if (!visuals.HostGrid && sections_[k].LayOut) {
+            visuals = sections_[k].LayOut();
+            if (visuals.HostGrid) laidOut_.push_back(k);
+        }
+        const toolkit::ElementPtr& grid = visuals.HostGrid;
         if (!grid) continue;
         if (auto* parent = dynamic_cast<toolkit::Panel*>(grid->Parent())) parent->Children().Remove(*grid);
         panel->Children().Add(grid);
     }
     if (fill.Blank) panel->Children().Add(std::make_shared<toolkit::TextBlock>());
     fills_[index] = fill;
+}
+
+void BackPages::ReleaseUnshown() {
+    // The filled pages hold runs of sections; only the laid-out ones are looked up among them.
+    std::vector<std::pair<std::size_t, std::size_t>> shown;
+    for (const PageFill& fill : fills_)
+        if (fill.First < fill.End) shown.emplace_back(fill.First, fill.End);
+    std::sort(shown.begin(), shown.end());
+    std::erase_if(laidOut_, [&](std::size_t k) {
+        // The last run that starts at or before k is the only one that may hold it.
+        const auto after = std::upper_bound(shown.begin(), shown.end(),
+                                            std::pair(k, std::numeric_limits<std::size_t>::max()));
+        if (after != shown.begin() && k < std::prev(after)->second) return false;
+        if (const auto& grid = visuals_[k].HostGrid)
+            if (auto* parent = dynamic_cast<toolkit::Panel*>(grid->Parent()))
+                parent->Children().Remove(*grid);
+        visuals_[k] = {};
+        return true;
+    });
 }
 
 Controls::MorvanelBookPage* BackPages::AddPage() {

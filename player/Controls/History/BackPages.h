@@ -3,18 +3,27 @@
 #include "HistoryBook.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Morvanel::UI::DocSystem {
 
-// One laid-out section as the history pages see it: its height, whether it is a page break, and its
-// book-page copy, which the pager moves into the page panels.
+// A section's book-page visuals as a page shows them: the element, and what keeps it working (its
+// owner, with the handlers of its glossary words).
+struct HistoryVisuals {
+    toolkit::ElementPtr HostGrid;
+    std::shared_ptr<const void> Owner;
+};
+
+// One section as the history pages see it: its height, whether it is a page break, and how to lay out
+// its book-page visuals, which the pager does only for a page it fills and keeps only while some page
+// shows the section.
 struct HistorySection {
     bool IsPageBreak = false;
     double Height = 0;
-    toolkit::ElementPtr HostGrid;
+    std::function<HistoryVisuals()> LayOut;
 };
 
 // Fills the history pages ("BackPage", between the contents page and the story page) with the story
@@ -22,7 +31,9 @@ struct HistorySection {
 // pairs behind the contents page, so the story page stays a left-hand page. At the story spread only
 // the two pages nearest the story are filled; turning back to the history fills them all.
 // The placement is worked out from the heights alone; only the pages whose content it changes are
-// touched, so a batch costs what it changes, not the length of the session.
+// touched, so a batch costs what it changes, not the length of the session. A section is laid out when
+// a page it lands on is filled, and let go once no page shows it, so the laid-out trees are those of
+// the filled pages, not the session's.
 class BackPages {
 public:
     explicit BackPages(HistoryBook& book) : book_(book) {}
@@ -36,6 +47,8 @@ public:
 
     // The pages this pager created, in order of creation (the first stands just before the story).
     const std::vector<std::shared_ptr<Controls::MorvanelBookPage>>& Pages() const { return bookPages_; }
+    // How many sections have their visuals laid out now.
+    std::size_t LaidOut() const { return laidOut_.size(); }
     static double PageHeight();
 
     static constexpr double FirstSpanExtra = 22;
@@ -58,6 +71,8 @@ private:
     // The pages' fills; `aligned` is how many of the first pages the placing reached below the limit.
     std::vector<PageFill> Placement(std::size_t& aligned) const;
     void Show(std::size_t index, const PageFill& fill);
+    // Lets go of the visuals of the sections no page shows.
+    void ReleaseUnshown();
     Controls::MorvanelBookPage* AddPage();
     void OnPageTurned(int left, int right);
     std::string PageIdAt(int pageNumber);
@@ -68,6 +83,9 @@ private:
     // What each page of bookPages_ holds now.
     std::vector<PageFill> fills_;
     std::vector<HistorySection> sections_;
+    // The visuals laid out for sections_ (empty where none is), and which sections have them.
+    std::vector<HistoryVisuals> visuals_;
+    std::vector<std::size_t> laidOut_;
     std::string leftPageID_, rightPageID_;
     int maxPages_ = 0;
     bool hasInit_ = false;

@@ -136,8 +136,9 @@ public:
             section.Process(*collection_);
             if (section.Type() == SectionType::Prompt) laid.Prompts += section.Text();
             if (section.Type() == SectionType::TopicList) ++laid.TopicLists;
-            if (section.Type() == SectionType::Content) CollectText(*section.HostGrid(), laid.Text);
-            const double width = section.Proxy().BookCopy().TextBlockElement()->TextWidth();
+            const auto copy = section.BookCopy();
+            if (section.Type() == SectionType::Content) CollectText(*copy->HostGrid(), laid.Text);
+            const double width = copy->Block().TextBlockElement()->TextWidth();
             // A line is never wider than the page, but for its trailing blank (a word that fits stands
             // with its space) or a single character that fits nowhere.
             if (width > 340 + 12 && section.Text().size() > 4) Fail("line wider than the page", markup);

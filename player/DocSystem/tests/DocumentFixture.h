@@ -131,9 +131,15 @@ protected:
         return sections;
     }
 
+    // A section's book-page copy, held for the rest of the test as a history page holds it.
+    const Section::BookVisuals& BookCopy(const Section& section) {
+        return *heldCopies_.emplace_back(section.BookCopy());
+    }
+
     toolkit::headless::HeadlessApp app_{{900, 650}};
     std::shared_ptr<Storage::MemoryLocalStorage> storage_ = std::make_shared<Storage::MemoryLocalStorage>();
     FakeArt art_;
+    std::vector<std::shared_ptr<const Section::BookVisuals>> heldCopies_;
 };
 
 } // namespace Morvanel::UI::DocSystem::Testing

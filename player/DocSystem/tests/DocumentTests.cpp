@@ -50,8 +50,8 @@ protected:
 TEST_F(DocumentTest, CommandIsEchoedInItalicsAndHandedOn) {
     input_->Enter("open the door");
     EXPECT_EQ(LastText(), ">open the door");
-    const auto& runs = document_.Sections().back()->Proxy().BookCopy().TextBlockElement()->Inlines();
-    EXPECT_EQ(runs.back()->Italic(), std::optional<bool>(true));
+    const auto copy = document_.Sections().back()->BookCopy();
+    EXPECT_EQ(copy->Block().TextBlockElement()->Inlines().back()->Italic(), std::optional<bool>(true));
     EXPECT_THAT(entered_, ElementsAre("open the door"));
     EXPECT_EQ(Current::Game::LastCommand, "open the door");
     EXPECT_TRUE(Current::Game::IsStoryChanged);
@@ -171,18 +171,21 @@ TEST_F(DocumentTest, CtrlColoursGlossaryWordsOfEverySectionAndReleaseRestoresThe
         "<TextBlock>A <WordDef ID=\"1\">lamp</WordDef> and <bold><WordDef ID=\"2\">oil</WordDef></bold>."
         "</TextBlock><TextBlock><Art ID=\"Left\"/>Beside the <WordDef "
         "ID=\"3\">beacon</WordDef>.</TextBlock>");
+    // The history pages hold the copies they show; the colouring reaches those.
+    std::vector<std::shared_ptr<const DocSystem::Section::BookVisuals>> held;
     std::vector<toolkit::RunPtr> runs;
     for (const auto& section : document_.Sections())
-        for (const auto& run : section->Proxy().BookCopy().WordDefRuns())
+        for (const auto& run : held.emplace_back(section->BookCopy())->Block().WordDefRuns())
             if (!run->Text().empty()) runs.push_back(run);
+    held.pop_back();            // the art block's copy is laid out again below, while the words are coloured
     ASSERT_EQ(runs.size(), 2u); // the two words of the first line; the art block's line is its own
     runs[0]->SetForeground(toolkit::SolidBrush(toolkit::Colors::White));
     document_.ShowWordDefs();
     document_.ShowWordDefs(); // held: nothing changes
     for (const auto& run : runs)
         EXPECT_EQ(run->Foreground()->SolidColor, brown);
-    const auto column = std::dynamic_pointer_cast<toolkit::StackPanel>(
-        document_.Sections().back()->HostGrid()->Children()[0]);
+    const auto artBlock = document_.Sections().back()->BookCopy();
+    const auto column = std::dynamic_pointer_cast<toolkit::StackPanel>(artBlock->HostGrid()->Children()[0]);
     ASSERT_TRUE(column);
     const auto& beside = dynamic_cast<const toolkit::TextBlock&>(*column->Children()[0]);
     bool besideColoured = false;
@@ -218,7 +221,8 @@ TEST_F(DocumentTest, ClearAllDropsTheOldScrollerTextAndTheParsersCarriedState) {
     ASSERT_EQ(Count(), 1u);
     EXPECT_EQ(LastText(), "    Plain again.");
     EXPECT_EQ(shown.Count(), 1u);
-    for (const auto& run : document_.Sections().back()->Proxy().BookCopy().TextBlockElement()->Inlines())
+    const auto copy = document_.Sections().back()->BookCopy();
+    for (const auto& run : copy->Block().TextBlockElement()->Inlines())
         EXPECT_NE(run->Bold(), std::optional<bool>(true)) << run->Text();
 }
 

@@ -43,7 +43,7 @@ TEST_F(SectionTest, LinesAreFilledWordByWordUpToTheirWidth) {
         for (std::size_t i = 0; i < sections.size(); ++i) {
             const std::string line = sections[i]->Text();
             EXPECT_LE(line.size() * c.charWidth, c.limit) << c.name << " line " << i;
-            EXPECT_EQ(sections[i]->Proxy().BookCopy().TextBlockElement()->TextWidth(),
+            EXPECT_EQ(BookCopy(*sections[i]).Block().TextBlockElement()->TextWidth(),
                       line.size() * c.charWidth);
             if (i + 1 < sections.size()) {
                 // The next line's first word did not fit any more; it starts without a leading space.
@@ -60,10 +60,78 @@ TEST_F(SectionTest, LinesAreFilledWordByWordUpToTheirWidth) {
     }
 }
 
+// What a copy's visuals show: each element's kind, name and size, each text block's lines, fonts, runs
+// and measures, and each grid's columns, depth first.
+void Describe(const toolkit::Element& e, std::string& out) {
+    out += "[" + e.Name() + " w" + std::to_string(e.Width()) + " h" + std::to_string(e.Height());
+    if (const auto* text = dynamic_cast<const toolkit::TextBlock*>(&e)) {
+        out += " text '" + text->Text() + "' " + std::to_string(text->TextWidth()) + "x" +
+               std::to_string(text->TextHeight()) + " font " + std::to_string(text->Font().Size) + " align " +
+               std::to_string(static_cast<int>(text->HorizontalAlignment())) + " margin " +
+               std::to_string(text->Margin().Right);
+        for (const auto& run : text->Inlines())
+            out += " run '" + run->Text() + "'" + (run->Bold().value_or(false) ? "b" : "") +
+                   (run->Italic().value_or(false) ? "i" : "");
+    }
+    if (const auto* grid = dynamic_cast<const toolkit::Grid*>(&e))
+        for (const auto& column : grid->ColumnDefinitions())
+            out += " column " + std::to_string(column.Value);
+    for (std::size_t i = 0; i < e.VisualChildCount(); ++i)
+        if (const toolkit::Element* child = e.VisualChild(i)) Describe(*child, out);
+    out += "]";
+}
+
+std::string Described(const SectionTextBlock& copy) {
+    std::string out;
+    Describe(*copy.HostGrid(), out);
+    for (const auto& spot : copy.WordDefs())
+        out += " spot " + spot.ID + "@" + std::to_string(spot.PointBegin.X) + "," +
+               std::to_string(spot.PointBegin.Y) + "-" + std::to_string(spot.PointEnd.X) + "," +
+               std::to_string(spot.PointEnd.Y) + "'" + spot.Run->Text() + "'";
+    return out;
+}
+
+// A history page lays a section out again from its record whenever it shows it: the copy is the layout
+// the section was given when its markup was read, line for line, as the scroller copy made then shows.
+TEST_F(SectionTest, ABookCopyLaidOutLaterIsTheLayoutTheMarkupGot) {
+    const std::string markups[] = {
+        "<paragraph>" + Words(40, "lantern") + "</paragraph>",
+        "<Header>The Dark Lamp</Header><TextBlock>A <bold>bold <italic>and</italic></bold> plain</TextBlock>",
+        "<TextBlock>The <WordDef ID=\"3\">lamp</WordDef> glows " + Words(30, "x") + " <WordDef ID=\"4\">" +
+            Words(12, "keeper") + "</WordDef> end</TextBlock>",
+        "<paragraph><Art ID=\"Left\"/>" + Words(40, "beacon") + "</paragraph>",
+        "<paragraph>  <Art ID=\"Right\"/>" + Words(40, "tide") + "</paragraph>",
+        "<TextBlock>Hall <Art ID=\"Centre\"/>Two</TextBlock><Header><Art ID=\"Left\"/>" + Words(20, "fog") +
+            "</Header>",
+        "<TextBlock>" + std::string(120, 'w') + " after</TextBlock>",
+        "<paragraph></paragraph><paragraph>a<LineBreak/><LineBreak/>b</paragraph>",
+    };
+    for (const std::string& markup : markups) {
+        const auto sections = Layout(markup);
+        ASSERT_FALSE(sections.empty()) << markup;
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            Section& section = *sections[i];
+            const std::string firstLayout = Described(*section.Proxy().ScrollCopy());
+            const auto held = section.HandOverScrollCopy(); // the story page takes it; the record stays
+            const auto copy = section.BookCopy();
+            std::string laidOut;
+            for (const auto& block : copy->Blocks())
+                laidOut += Described(*block);
+            std::string first;
+            // The scroller copies of the section and of the lines beside its art, in the same order.
+            for (const auto& block :
+                 *std::static_pointer_cast<const std::vector<std::shared_ptr<SectionTextBlock>>>(held))
+                first += Described(*block);
+            EXPECT_EQ(firstLayout, Described(copy->Block())) << markup << " #" << i;
+            EXPECT_EQ(laidOut, first) << markup << " #" << i;
+        }
+    }
+}
+
 TEST_F(SectionTest, BothCopiesBreakAtTheSameWord) {
     for (const auto& section : Layout("<paragraph>" + Words(30, "harbour") + "</paragraph>")) {
         EXPECT_EQ(section->Proxy().ScrollCopy()->Text(), section->Text());
-        EXPECT_NE(section->HostGrid(), section->HostGridScroll());
+        EXPECT_NE(BookCopy(*section).HostGrid(), section->HostGridScroll());
         EXPECT_EQ(section->Height(), MainLineHeight);
     }
 }
@@ -113,20 +181,20 @@ TEST_F(SectionTest, SectionKindsByMarkup) {
 TEST_F(SectionTest, HeadlineIsNarrowerAndCentredWithARightMargin) {
     const auto sections = Layout("<Header>The Dark Lamp</Header><TextBlock>Text</TextBlock>");
     ASSERT_EQ(sections.size(), 2u);
-    const auto& headline = *sections[0]->Proxy().BookCopy().TextBlockElement();
+    const auto& headline = *BookCopy(*sections[0]).Block().TextBlockElement();
     EXPECT_EQ(headline.Text(), "The Dark Lamp");
     EXPECT_EQ(headline.Font().Size, 20);
     EXPECT_EQ(headline.HorizontalAlignment(), toolkit::HorizontalAlignment::Center);
     EXPECT_EQ(headline.Margin(), toolkit::Thickness(0, 0, 35, 0));
     EXPECT_EQ(sections[0]->Height(), 25);
     // After the header the width is back at the page's.
-    const auto& text = *sections[1]->Proxy().BookCopy().TextBlockElement();
+    const auto& text = *BookCopy(*sections[1]).Block().TextBlockElement();
     EXPECT_EQ(text.Font().Size, 16);
     EXPECT_EQ(text.HorizontalAlignment(), toolkit::HorizontalAlignment::Stretch);
 
     Settings::CenterHeadline = false;
     const auto left = Layout("<Header>The Dark Lamp</Header>");
-    EXPECT_EQ(left[0]->Proxy().BookCopy().TextBlockElement()->HorizontalAlignment(),
+    EXPECT_EQ(BookCopy(*left[0]).Block().TextBlockElement()->HorizontalAlignment(),
               toolkit::HorizontalAlignment::Stretch);
 }
 
@@ -154,9 +222,9 @@ TEST_F(SectionTest, LineWidthNeverDriftsAfterHeadersAndPictures) {
     }
     // Inside a header beside a picture the line is the column's width less the offset.
     for (const auto& section : Layout("<Header><Art ID=\"Left\"/>" + Words(30, "tide") + "</Header>")) {
-        if (!section->HostGrid()->ColumnDefinitions().empty()) {
+        if (!BookCopy(*section).HostGrid()->ColumnDefinitions().empty()) {
             const auto& column =
-                dynamic_cast<const toolkit::StackPanel&>(*section->HostGrid()->Children()[0]);
+                dynamic_cast<const toolkit::StackPanel&>(*BookCopy(*section).HostGrid()->Children()[0]);
             for (const auto& line : column.Children())
                 EXPECT_LE(dynamic_cast<const toolkit::TextBlock&>(*line).TextWidth(), 240 - 35);
         }
@@ -166,7 +234,7 @@ TEST_F(SectionTest, LineWidthNeverDriftsAfterHeadersAndPictures) {
 TEST_F(SectionTest, BoldOpenedTwiceAndClosedOnceStaysBold) {
     const auto sections = Layout("<TextBlock><bold><bold>a</bold> b</TextBlock>");
     ASSERT_EQ(sections.size(), 1u);
-    const auto& runs = sections[0]->Proxy().BookCopy().TextBlockElement()->Inlines();
+    const auto& runs = BookCopy(*sections[0]).Block().TextBlockElement()->Inlines();
     for (const auto& run : runs) {
         if (!run->Text().empty()) {
             EXPECT_EQ(run->Bold(), std::optional<bool>(true)) << run->Text();
@@ -187,7 +255,7 @@ TEST_F(SectionTest, TextStandsBesideLeftOrRightArtUntilTheArtsHeight) {
         const Section& block = *sections[0];
         EXPECT_EQ(block.Type(), SectionType::Content);
         EXPECT_FALSE(block.IsEmpty());
-        const toolkit::Grid& grid = *block.HostGrid();
+        const toolkit::Grid& grid = *BookCopy(block).HostGrid();
         ASSERT_EQ(grid.ColumnDefinitions().size(), 2u);
         EXPECT_EQ(grid.ColumnDefinitions()[0].Value, c.firstColumnWidth) << c.id;
         const auto column = std::dynamic_pointer_cast<toolkit::StackPanel>(grid.Children()[0]);
@@ -216,8 +284,8 @@ TEST_F(SectionTest, ArtInTheMiddleOfALineBeginsWithTheNextLine) {
         Layout("<TextBlock>Short text <Art ID=\"Left\"/>goes on " + Words(30, "tide") + "</TextBlock>");
     ASSERT_GE(sections.size(), 2u);
     EXPECT_EQ(sections[0]->Text().substr(0, 19), "Short text goes on ");
-    EXPECT_TRUE(sections[0]->HostGrid()->ColumnDefinitions().empty());
-    EXPECT_EQ(sections[1]->HostGrid()->ColumnDefinitions().size(), 2u);
+    EXPECT_TRUE(BookCopy(*sections[0]).HostGrid()->ColumnDefinitions().empty());
+    EXPECT_EQ(BookCopy(*sections[1]).HostGrid()->ColumnDefinitions().size(), 2u);
 }
 
 TEST_F(SectionTest, ABlockBesideArtIsNeverLowerThanTheArt) {
@@ -247,7 +315,7 @@ TEST_F(SectionTest, ColumnNarrowerThanACharacterStillMovesOn) {
     const auto sections = Layout("<TextBlock><Art ID=\"Wide\"/>abcdefghij klm</TextBlock>");
     ASSERT_EQ(sections.size(), 2u);
     const auto column =
-        std::dynamic_pointer_cast<toolkit::StackPanel>(sections[0]->HostGrid()->Children()[0]);
+        std::dynamic_pointer_cast<toolkit::StackPanel>(BookCopy(*sections[0]).HostGrid()->Children()[0]);
     ASSERT_TRUE(column);
     std::string beside;
     for (const auto& line : column->Children())
@@ -260,7 +328,7 @@ TEST_F(SectionTest, GlossaryWordsGetHotSpotsAndColouring) {
     const auto sections = Layout("<TextBlock>The <WordDef ID=\"3\">lamp</WordDef> glows</TextBlock>");
     ASSERT_EQ(sections.size(), 1u);
     for (const SectionTextBlock* copy :
-         {&sections[0]->Proxy().BookCopy(), sections[0]->Proxy().ScrollCopy().get()}) {
+         {&BookCopy(*sections[0]).Block(), sections[0]->Proxy().ScrollCopy().get()}) {
         ASSERT_EQ(copy->WordDefs().size(), 1u);
         const auto& spot = copy->WordDefs()[0];
         EXPECT_EQ(spot.ID, "3");
@@ -269,7 +337,7 @@ TEST_F(SectionTest, GlossaryWordsGetHotSpotsAndColouring) {
         ASSERT_EQ(copy->WordDefRuns().size(), 1u);
         EXPECT_EQ(copy->WordDefRuns()[0]->Text(), "lamp");
     }
-    const auto& run = sections[0]->Proxy().BookCopy().WordDefRuns()[0];
+    const auto& run = BookCopy(*sections[0]).Block().WordDefRuns()[0];
     sections[0]->ShowWordDefs();
     ASSERT_TRUE(run->Foreground());
     EXPECT_EQ(run->Foreground()->SolidColor, toolkit::Color::FromUInt(0xFFC85037));
@@ -288,7 +356,7 @@ TEST_F(SectionTest, AGlossaryPhraseAcrossLinesIsColouredOnEveryLine) {
     std::string coloured;
     for (const auto& section : sections) {
         section->ShowWordDefs();
-        const SectionTextBlock& copy = section->Proxy().BookCopy();
+        const SectionTextBlock& copy = BookCopy(*section).Block();
         for (const auto& run : copy.TextBlockElement()->Inlines()) {
             const bool red =
                 run->Foreground() && run->Foreground()->SolidColor == SectionTextBlock::WordDefColor;
@@ -325,7 +393,7 @@ TEST_F(SectionTest, AFontRoleBeginsOnALineOfItsOwn) {
         ASSERT_GE(sections.size(), c.lines.size()) << c.markup;
         for (std::size_t i = 0; i < c.lines.size(); ++i)
             EXPECT_EQ(sections[i]->Text(), c.lines[i]) << c.markup;
-        const SectionTextBlock& copy = sections[0]->Proxy().BookCopy();
+        const SectionTextBlock& copy = BookCopy(*sections[0]).Block();
         const toolkit::TextBlock& line = *copy.TextBlockElement();
         ASSERT_EQ(copy.WordDefs().size(), 1u) << c.markup;
         // The hot spot starts where "lamp" is drawn: after the line's other words in its own font.
@@ -334,7 +402,7 @@ TEST_F(SectionTest, AFontRoleBeginsOnALineOfItsOwn) {
             app_.GetHost().Metrics().Advance(font, line.Text().substr(0, line.Text().find("lamp")));
         EXPECT_EQ(copy.WordDefs()[0].PointBegin.X, before) << c.markup;
         for (const auto& section : sections)
-            EXPECT_LE(section->Proxy().BookCopy().TextBlockElement()->TextWidth(), 340) << c.markup;
+            EXPECT_LE(BookCopy(*section).Block().TextBlockElement()->TextWidth(), 340) << c.markup;
     }
 }
 
@@ -354,7 +422,7 @@ TEST_F(SectionTest, APictureBesideAnotherStartsABlockOfItsOwn) {
                                      "\"/>" + words + "</TextBlock>");
         std::string shown;
         for (const auto& section : sections)
-            VisibleText(*section->HostGrid(), shown);
+            VisibleText(*BookCopy(*section).HostGrid(), shown);
         EXPECT_EQ(shown, "a  " + words) << second;
         ASSERT_GE(sections.size(), 2u) << second;
         EXPECT_EQ(sections[0]->Height(), 60) << second;
@@ -378,7 +446,7 @@ TEST_F(SectionTest, PressingOnAGlossaryWordShowsTheBubbleAndReleasingHidesIt) {
     Section section(LayoutServices{&art_, &bubble, nullptr});
     section.Process(collection);
     auto root = std::make_shared<toolkit::StackPanel>();
-    root->Children().Add(section.HostGrid());
+    root->Children().Add(BookCopy(section).HostGrid());
     app_.Show(root);
 
     app_.MouseMove({4, 5}); // on "The"
@@ -386,7 +454,7 @@ TEST_F(SectionTest, PressingOnAGlossaryWordShowsTheBubbleAndReleasingHidesIt) {
     EXPECT_TRUE(bubble.shown.empty());
     app_.MouseUp({4, 5});
     app_.MouseMove({40, 5}); // on "lamp"
-    EXPECT_EQ(section.Proxy().BookCopy().TextBlockElement()->Cursor(), toolkit::Cursor::Hand);
+    EXPECT_EQ(BookCopy(section).Block().TextBlockElement()->Cursor(), toolkit::Cursor::Hand);
     app_.MouseDown({40, 5});
     EXPECT_THAT(bubble.shown, ElementsAre("7@40,5"));
     const int hiddenBefore = bubble.hidden;

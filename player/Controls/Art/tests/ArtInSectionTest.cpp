@@ -50,7 +50,7 @@ TEST_F(ArtInSectionTest, CentredSpotArtTakesItsRoomWithTheMargin) {
     ASSERT_GE(sections.size(), 2u);
     EXPECT_EQ(sections[0]->Type(), DocSystem::SectionType::ArtOnly);
     EXPECT_EQ(sections[0]->Height(), 222);
-    for (const auto& grid : {sections[0]->HostGrid(), sections[0]->HostGridScroll()}) {
+    for (const auto& grid : {BookCopy(*sections[0]).HostGrid(), sections[0]->HostGridScroll()}) {
         const Art* art = ArtIn(*grid);
         ASSERT_NE(art, nullptr);
         EXPECT_EQ(art->Width(), 280);
@@ -66,7 +66,7 @@ TEST_F(ArtInSectionTest, TextStandsBesideRightAlignedArt) {
     const auto sections = LayoutWithArtTable("<paragraph><Art ID=\"Beacon\" />The lamp turns and turns above "
                                              "the black water of the bay.</paragraph>");
     ASSERT_FALSE(sections.empty());
-    const toolkit::Grid& grid = *sections[0]->HostGrid();
+    const toolkit::Grid& grid = *BookCopy(*sections[0]).HostGrid();
     ASSERT_EQ(grid.ColumnDefinitions().size(), 2u);
     EXPECT_EQ(grid.ColumnDefinitions()[0].Value, 230);
     EXPECT_EQ(grid.ColumnDefinitions()[1].Value, 110);

@@ -187,9 +187,11 @@ TEST_F(BookFixture, TheRightHandFlipMarkerTurnsForwardOnlyWhileForwardTurningIsA
 std::vector<DocSystem::HistorySection> Sections(std::size_t count, double height) {
     std::vector<DocSystem::HistorySection> sections;
     for (std::size_t i = 0; i < count; ++i) {
-        auto grid = std::make_shared<toolkit::Grid>();
-        grid->SetName("S" + std::to_string(i));
-        sections.push_back({false, height, grid});
+        sections.push_back({false, height, [name = "S" + std::to_string(i)]() -> DocSystem::HistoryVisuals {
+                                auto grid = std::make_shared<toolkit::Grid>();
+                                grid->SetName(name);
+                                return {grid, nullptr};
+                            }});
     }
     return sections;
 }

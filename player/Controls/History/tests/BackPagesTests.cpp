@@ -95,15 +95,26 @@ protected:
     }
 
     // Sections named S0 (oldest) ... with the given heights; a height of 0 makes a page break.
-    // Numbered from `first` on.
+    // Numbered from `first` on. Each layout makes a new grid of the section's name, as a section's
+    // record does; made_ keeps sight of every one.
     std::vector<HistorySection> Sections(const std::vector<double>& heights, std::size_t first = 0) {
         std::vector<HistorySection> sections;
         for (std::size_t i = 0; i < heights.size(); ++i) {
-            auto grid = std::make_shared<toolkit::Grid>();
-            grid->SetName("S" + std::to_string(first + i));
-            sections.push_back({heights[i] == 0, heights[i], grid});
+            sections.push_back(
+                {heights[i] == 0, heights[i],
+                 [name = "S" + std::to_string(first + i), made = made_]() -> DocSystem::HistoryVisuals {
+                     auto grid = std::make_shared<toolkit::Grid>();
+                     grid->SetName(name);
+                     made->push_back(grid);
+                     return {grid, nullptr};
+                 }});
         }
         return sections;
+    }
+    // The laid-out grids that something (a page, the pager) still holds.
+    std::size_t Alive() const {
+        return static_cast<std::size_t>(
+            std::count_if(made_->begin(), made_->end(), [](const auto& grid) { return !grid.expired(); }));
     }
     static std::vector<std::string> Shown(const std::shared_ptr<MorvanelBookPage>& page) {
         return Shown(page.get());
@@ -129,6 +140,8 @@ protected:
     toolkit::headless::HeadlessApp app_{{1024, 768}};
     std::unique_ptr<TestBook> book_;
     std::unique_ptr<BackPages> pager_;
+    std::shared_ptr<std::vector<std::weak_ptr<toolkit::Grid>>> made_ =
+        std::make_shared<std::vector<std::weak_ptr<toolkit::Grid>>>();
 };
 
 TEST_F(BackPagesTest, PageHeightIsTheInnerContentHeightLessTen) {
@@ -312,9 +325,17 @@ TEST_F(BackPagesTest, ALongSessionReadsPageByPageAsTheRulesPlaceIt) {
     const auto check = [&](int maxPages, const std::string& where) {
         const auto expected = ExpectedPages(heights, maxPages);
         ASSERT_GE(pager_->Pages().size(), expected.size()) << where;
-        for (std::size_t p = 0; p < pager_->Pages().size(); ++p)
+        std::size_t shown = 0;
+        for (std::size_t p = 0; p < pager_->Pages().size(); ++p) {
             ASSERT_EQ(Shown(pager_->Pages()[p]), p < expected.size() ? expected[p] : Shows{})
                 << where << ", page " << p << " of " << pager_->Pages().size();
+            if (p < expected.size())
+                shown += static_cast<std::size_t>(std::count_if(expected[p].begin(), expected[p].end(),
+                                                                [](const auto& s) { return s[0] == 'S'; }));
+        }
+        // Only the sections on the filled pages are laid out; the others are let go.
+        ASSERT_EQ(Alive(), shown) << where;
+        ASSERT_EQ(pager_->LaidOut(), shown) << where;
     };
     for (int batch = 0; batch < 400; ++batch) {
         std::vector<double> added;
@@ -339,6 +360,28 @@ TEST_F(BackPagesTest, ALongSessionReadsPageByPageAsTheRulesPlaceIt) {
             book_->ShowSheetOf("Story");
         }
     }
+}
+
+TEST_F(BackPagesTest, ASectionIsLaidOutWhenAPageShowsItAndKeptWhileItMovesToAnotherShownPage) {
+    pager_->Do(Sections({100}));
+    book_->ShowSheetOf("Story");
+    pager_->Do(Sections(std::vector<double>(10, 200)));
+    const auto& pages = pager_->Pages();
+    EXPECT_EQ(Shown(pages[0]), (Shows{"gap:47", "S6", "S7"}));
+    EXPECT_EQ(Shown(pages[1]), (Shows{"gap:47", "S4", "S5"}));
+    // Of the ten, the four on the two filled pages are laid out.
+    EXPECT_EQ(made_->size(), 4u);
+    const toolkit::Element* s7 = Panel(pages[0].get()).Children()[2].get();
+    // S7 moves to the second page as the same grid; S5 and S4 leave the pages and are let go.
+    pager_->Add(Sections({200, 200}, 10));
+    EXPECT_EQ(Shown(pages[1]), (Shows{"gap:47", "S6", "S7"}));
+    EXPECT_EQ(Panel(pages[1].get()).Children()[2].get(), s7);
+    EXPECT_EQ(made_->size(), 6u);
+    EXPECT_EQ(Alive(), 4u);
+    // Turning back lays out the older sections for the pages the reader sees, as they were placed.
+    book_->ShowSheet(book_->sheet - 1);
+    EXPECT_EQ(Shown(pages[2]), (Shows{"gap:47", "S4", "S5"}));
+    EXPECT_EQ(Alive(), 10u);
 }
 
 TEST_F(BackPagesTest, ABatchAtTheStorySpreadLeavesThePagesItDoesNotChangeAlone) {

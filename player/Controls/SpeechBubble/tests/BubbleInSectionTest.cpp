@@ -47,7 +47,8 @@ TEST_F(BubbleInSectionTest, APressOnAWordShowsItsDefinitionAndTheReleaseHidesIt)
         "<TextBlock>The " + DocSystem::WordDef::ParseTextForWordDefs("lamp") + " glows</TextBlock>", 340);
     DocSystem::Section section(DocSystem::LayoutServices{&art_, bubble_.get(), book_.get()});
     section.Process(collection);
-    text_->Children().Add(section.HostGrid());
+    const auto copy = section.BookCopy();
+    text_->Children().Add(copy->HostGrid());
     app_.Show(book_);
 
     // On "lamp" (after "The ", 8 px a character).
