@@ -29,45 +29,53 @@ public:
     Event& operator=(const Event&) = delete;
 
     Token Subscribe(Handler h) {
-        handlers_.push_back({++last_, std::move(h)});
-        return last_;
+        State& state = Held();
+        state.handlers.push_back({++state.last, std::move(h)});
+        return state.last;
     }
     [[nodiscard]] Subscription Connect(Handler h) {
-        if (!alive_) alive_ = std::make_shared<char>();
+        State& state = Held();
+        if (!state.alive) state.alive = std::make_shared<char>();
         const Token token = Subscribe(std::move(h));
         return Subscription(
-            alive_, this, [](void* e, Token t) { static_cast<Event*>(e)->Unsubscribe(t); }, token);
+            state.alive, this, [](void* e, Token t) { static_cast<Event*>(e)->Unsubscribe(t); }, token);
     }
     Token operator+=(Handler h) { return Subscribe(std::move(h)); }
     void Unsubscribe(Token t) {
-        for (auto& e : handlers_)
+        if (!state_) return;
+        for (auto& e : state_->handlers)
             if (e.token == t) e.token = 0;
-        if (raising_ == 0) Compact();
+        if (state_->raising == 0) Compact();
     }
     void operator-=(Token t) { Unsubscribe(t); }
     void Clear() {
-        for (auto& e : handlers_)
+        if (!state_) return;
+        for (auto& e : state_->handlers)
             e.token = 0;
-        if (raising_ == 0) handlers_.clear();
+        if (state_->raising == 0) state_->handlers.clear();
     }
     bool Empty() const {
-        for (const auto& e : handlers_)
+        if (!state_) return true;
+        for (const auto& e : state_->handlers)
             if (e.token != 0) return false;
         return true;
     }
 
     void Raise(Args... args) {
-        ++raising_;
+        if (!state_) return;
+        // The state stays where it is while the event lives, whatever the handlers subscribe.
+        State& state = *state_;
+        ++state.raising;
         struct Guard {
             Event* self;
             ~Guard() {
-                if (--self->raising_ == 0) self->Compact();
+                if (--self->state_->raising == 0) self->Compact();
             }
         } guard{this};
-        const std::size_t n = handlers_.size();
+        const std::size_t n = state.handlers.size();
         for (std::size_t i = 0; i < n; ++i) {
-            if (handlers_[i].token == 0) continue;
-            Handler h = handlers_[i].handler; // a copy: the handler may unsubscribe itself
+            if (state.handlers[i].token == 0) continue;
+            Handler h = state.handlers[i].handler; // a copy: the handler may unsubscribe itself
             h(args...);
         }
     }
@@ -78,14 +86,23 @@ private:
         Token token;
         Handler handler;
     };
-    void Compact() {
-        std::erase_if(handlers_, [](const Entry& e) { return e.token == 0; });
+    // What the event holds once it has had a handler; an element carries many events that never get
+    // one, each a pointer until then.
+    struct State {
+        std::vector<Entry> handlers;
+        Token last = 0;
+        int raising = 0;
+        // Made by the first Connect; its subscriptions see through it whether this event still exists.
+        std::shared_ptr<char> alive;
+    };
+    State& Held() {
+        if (!state_) state_ = std::make_unique<State>();
+        return *state_;
     }
-    std::vector<Entry> handlers_;
-    Token last_ = 0;
-    int raising_ = 0;
-    // Made by the first Connect; its subscriptions see through it whether this event still exists.
-    std::shared_ptr<char> alive_;
+    void Compact() {
+        std::erase_if(state_->handlers, [](const Entry& e) { return e.token == 0; });
+    }
+    std::unique_ptr<State> state_;
 };
 
 } // namespace toolkit

@@ -3,6 +3,8 @@
 #include "toolkit/core/Lifetime.h"
 #include "toolkit/core/Dispatcher.h"
 #include "toolkit/core/DispatcherTimer.h"
+#include "toolkit/core/Element.h"
+#include "toolkit/core/Event.h"
 #include "toolkit/core/Owned.h"
 #include "toolkit/core/Storyboard.h"
 #include "toolkit/headless/HeadlessApp.h"
@@ -90,6 +92,38 @@ TEST(Owned, AStoryboardCanLetItselfGoFromItsOwnCompletion) {
     EXPECT_EQ(later, 0);
     EXPECT_FALSE(board);
     EXPECT_EQ(app.GetHost().RunningStoryboards(), 0u);
+}
+
+// An element carries a dozen events and most never get a handler: such an event is one pointer.
+TEST(Event, OneNobodyHandlesIsAPointerAndDoesNothing) {
+    EXPECT_EQ(sizeof(Event<MouseButtonEventArgs&>), sizeof(void*));
+    Event<int> event;
+    EXPECT_TRUE(event.Empty());
+    event.Raise(1);
+    event.Unsubscribe(1);
+    event.Clear();
+    EXPECT_TRUE(event.Empty());
+}
+
+TEST(Event, AHandlerRemovedDuringARaiseDoesNotRunAndOneAddedRunsFromTheNext) {
+    Event<int> event;
+    std::vector<std::string> ran;
+    EventToken second = 0;
+    bool added = false;
+    event += [&](int n) {
+        ran.push_back("first " + std::to_string(n));
+        event.Unsubscribe(second);
+        if (!added) event += [&](int m) { ran.push_back("added " + std::to_string(m)); };
+        added = true;
+    };
+    second = event += [&](int n) { ran.push_back("second " + std::to_string(n)); };
+    event.Raise(1);
+    event.Raise(2);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first 1", "first 2", "added 2"}));
+    event.Clear();
+    EXPECT_TRUE(event.Empty());
+    event.Raise(3);
+    EXPECT_EQ(ran.size(), 3u);
 }
 
 TEST(Subscription, EndsWithTheSubscriberAndOutlivesTheEventHarmlessly) {
