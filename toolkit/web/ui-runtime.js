@@ -780,8 +780,9 @@
       // outside the page.
       if (!nativePress) {
         try { surface.setPointerCapture(e.pointerId); } catch (err) { /* synthetic events */ }
+        // A native control's press is the browser's to finish (its focus, caret or dropdown) first.
+        runAskedTurns();
       }
-      runAskedTurns();
     });
     surface.addEventListener('pointerup', (e) => {
       if (e.button !== 0) return;
@@ -815,8 +816,11 @@
     const key = (type) => (e) => {
       const modifiers = (e.altKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.shiftKey ? 4 : 0);
       const handled = sink ? sink.key(type, e.keyCode, modifiers) : false;
-      if (handled || ALWAYS_SUPPRESSED.has(e.keyCode)) e.preventDefault();
-      runAskedTurns();
+      const prevented = handled || ALWAYS_SUPPRESSED.has(e.keyCode);
+      if (prevented) e.preventDefault();
+      // A key down left to the browser types its character after this, into whatever has the focus
+      // then: its turns, which may move the focus, wait for their queued wake.
+      if (prevented || type === 'up') runAskedTurns();
     };
     // Keys are taken page-wide: before anything has the focus they go to the body, not the surface.
     keyTarget = document;
@@ -927,6 +931,8 @@
   // After a key, a press or an edit the browser holds queued tasks back until it has drawn a frame, so
   // the turns the input asked for (and each turn the one before asks for) would land frames later.
   // They run here, in the input's own task, for up to a frame's time; the rest keeps its queued wake.
+  // Only where the browser has nothing of its own left to do with the input (a key whose default is
+  // dropped, a release, an edit done, a press that is not a native control's).
   // Focusing lays the page out first, so only the focus the last of these turns asked for is given,
   // once they have all run (the first often moves it off a command line it removes, the last onto the
   // next one).

@@ -214,7 +214,7 @@ struct Scene {
     std::shared_ptr<Rectangle> animated = Box("Animated", 40, 40, 0xFF993366);
     std::shared_ptr<Storyboard> board = std::make_shared<Storyboard>();
     std::shared_ptr<TextBox> command = Named<TextBox>("Command");
-    // F3 focuses the note and, a turn later, the command box.
+    // F3 focuses the note and, a turn later, the command box; G, unhandled, focuses the note.
     std::shared_ptr<TextBox> note = Named<TextBox>("Note");
     // F2 starts a chain of queued steps, each queuing the next, as a story's turn does: chainLength
     // steps (-1: for ever, until the length is set again), each showing its number.
@@ -257,6 +257,8 @@ struct Scene {
                 host.BeginInvoke([this] { ChainStep(1); });
                 e.Handled = true;
             }
+            // Left to the page: its character goes where the focus is when the browser types it.
+            if (e.Key == UnhandledFocusKey) host.BeginInvoke([this] { note->Focus(); });
             if (e.Key == FocusKey) {
                 host.BeginInvoke([this] {
                     note->Focus();
@@ -287,6 +289,7 @@ struct Scene {
 
     static constexpr int ChainKey = 113; // F2
     static constexpr int FocusKey = 114; // F3
+    static constexpr int UnhandledFocusKey = 'G';
 
     void ChainStep(int k) {
         chainSteps = k;

@@ -259,6 +259,15 @@ test('of the focus moves the turns of a key ask for, the page is given the last 
   assert.equal(r.host, 'Command', 'the C++ side has the same focus');
 });
 
+test('the turns of a key the page handles itself run after the browser typed its character', async () => {
+  await page.evaluate(() => UiRuntime.surface().focus());
+  await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));
+  await page.keyboard.press('g');
+  await page.waitForFunction(() => document.activeElement?.dataset?.name === 'Note');
+  const note = await page.evaluate(() => document.activeElement.value);
+  assert.equal(note, '', 'the key typed nothing into the box its turn focused');
+});
+
 test('the scene raised no page errors', () => {
   assert.deepEqual(page.errors, []);
 });
