@@ -317,6 +317,45 @@ TEST_F(StoryTest, ACancelledSaveBeforeARestartGivesTheRunningGameBack) {
     EXPECT_EQ(hostPage->Resets, 0);
 }
 
+// The sections laid out for the history pages are those the filled pages show: at the story spread
+// the two pages nearest the story, however long the game; turning back fills them all, and the whole
+// game reads there from its opening on; the next turn at the story spread lets the others go.
+TEST_F(StoryTest, ALongGameKeepsTheHistoryLaidOutForThePagesFilledOnly) {
+    Start();
+    ASSERT_TRUE(BeginGame());
+    ASSERT_TRUE(ReachLine());
+    const auto historyGrids = [this] {
+        std::size_t grids = 0;
+        for (const auto& p : Story().Book().Pages())
+            if (p->PageID() == "BackPage" && p->PageScrollViewer().Content())
+                for (const auto& child :
+                     dynamic_cast<const toolkit::Panel&>(*p->PageScrollViewer().Content()).Children())
+                    if (dynamic_cast<const toolkit::Grid*>(child.get())) ++grids;
+        return grids;
+    };
+    const char* commands[] = {"look", "inventory", "wait", "x me"};
+    for (int turn = 0; turn < 60; ++turn) {
+        Type(commands[turn % 4]);
+        ASSERT_TRUE(ReachLine()) << turn;
+    }
+    const DocSystem::BackPages& history = Story().Book().History();
+    ASSERT_GT(Story().Document().Sections().size(), 300u);
+    EXPECT_EQ(history.LaidOut(), historyGrids());
+    EXPECT_LT(history.LaidOut(), 100u);
+    app_.Key(toolkit::Keys::PageUp);
+    Settle(1000);
+    ASSERT_NE(Current::Game::LeftPageIndex, Story().Book().GetFirstPageWithPageID("Story")->BookPageIndex);
+    EXPECT_EQ(history.LaidOut(), historyGrids());
+    EXPECT_GT(history.LaidOut(), 200u);
+    EXPECT_THAT(HistoryText(), HasSubstr("The island of"));
+    EXPECT_THAT(HistoryText(), HasSubstr(">look"));
+    ASSERT_TRUE(TurnToStory());
+    Type("look");
+    ASSERT_TRUE(ReachLine());
+    EXPECT_EQ(history.LaidOut(), historyGrids());
+    EXPECT_LT(history.LaidOut(), 100u);
+}
+
 // One step of a package that fails (hint text the hints page cannot read) is logged; the rest of the
 // turn is shown: the opening's text, the cover's "Click To Begin..." and the command line.
 TEST_F(StoryTest, AFailingStepOfAPackageLeavesTheRestOfTheTurnShown) {
