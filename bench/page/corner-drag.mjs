@@ -6,38 +6,10 @@
 // (layout and the batch of DOM operations). Goal: no step over 16 ms of script time.
 //   node bench/page/corner-drag.mjs        (STEPS=300; VELLAMORE_BUNDLE_SERVER defaults to build/e2e/bundle_server)
 import { withBrowser, stats, formatStats } from './setup.mjs';
-import { openPlayer, openBookAndStartGame, boxOf, pageNumbers, bookAtRest } from '../../e2e/tests/player.mjs';
+import { openPlayer, openBookAndStartGame, boxOf } from '../../e2e/tests/player.mjs';
+import { instrumentWakes, timeKeyTurn } from './turn-clock.mjs';
 
 const STEPS = Number(process.env.STEPS || 300);
-
-// In the page: times every wake of the dispatcher and every batch applied to the DOM.
-function instrument() {
-  const rt = window.UiRuntime;
-  window.benchClock = { wake: 0, apply: 0, wakes: 0, ticks: [], key: 0 };
-  const clock = window.benchClock;
-  // The page's key listener sits on the document: the window's capture listener runs before it, the
-  // window's bubbling listener after it. The turns a key asks for run within its listener; they are
-  // counted as wakes, and the key's share leaves them out.
-  let keyStart = 0;
-  let keyWakes = 0;
-  window.addEventListener('keydown', () => { keyStart = performance.now(); keyWakes = clock.wake; }, { capture: true });
-  window.addEventListener('keydown', () => { clock.key += performance.now() - keyStart - (clock.wake - keyWakes); });
-  const schedule = rt.schedule;
-  rt.schedule = (fn, delay) => schedule(() => {
-    const t = performance.now();
-    fn();
-    const spent = performance.now() - t;
-    clock.wake += spent;
-    clock.wakes += 1;
-    clock.ticks.push({ at: t, spent });
-  }, delay);
-  const apply = rt.apply;
-  rt.apply = (batch) => {
-    const t = performance.now();
-    apply(batch);
-    clock.apply += performance.now() - t;
-  };
-}
 
 // In the page: drags from the corner (x0, y0) along a curve over the page, one pointer move every
 // 10 ms, and returns the time of each step; the drag ends with a release back in the corner square,
@@ -74,37 +46,21 @@ await withBrowser(async (server, browser) => {
   const { page } = player;
   await openBookAndStartGame(page);
   const right = await boxOf(page, 'rightPage');
-  await page.evaluate(instrument);
+  await page.evaluate(instrumentWakes);
   const warm = await page.evaluate(drag, { x0: right.x + right.w - 3, y0: right.y + right.h - 3, w: right.w,
     h: right.h, steps: 50 });
   await page.waitForTimeout(1000);
   const steps = await page.evaluate(drag, { x0: right.x + right.w - 3, y0: right.y + right.h - 3, w: right.w,
     h: right.h, steps: STEPS });
-  // An automatic turn, whole: from the key until no wake for 300 ms (at most 5 s).
-  const timeTurn = async (key) => {
-    await bookAtRest(page);
-    await page.waitForTimeout(500);
-    const before = await pageNumbers(page);
-    await page.evaluate(() => { window.benchClock.ticks = []; window.benchClock.key = 0; window.benchClock.wake = 0; });
-    const pressed = await page.evaluate(() => performance.now());
-    await page.keyboard.press(key);
-    for (let quiet = 0, waited = 0; quiet < 300 && waited < 5000; waited += 100) {
-      await page.waitForTimeout(100);
-      const last = await page.evaluate(() => window.benchClock.ticks.at(-1)?.at ?? 0);
-      quiet = (await page.evaluate(() => performance.now())) - Math.max(last, pressed);
-    }
-    const clock = await page.evaluate(() => window.benchClock);
-    const turned = JSON.stringify(await pageNumbers(page)) !== JSON.stringify(before);
-    return { key, turned, clock, pressed };
-  };
+  // An automatic turn, whole.
+  const timeTurn = (key) => timeKeyTurn(page, key);
   // The drag may have left the book on its last spread (the story), where Page Down turns nothing.
   let turn = await timeTurn('PageDown');
   if (!turn.turned) {
     await timeTurn('PageUp');
     turn = await timeTurn('PageDown');
   }
-  const ticks = turn.clock.ticks.map((t) => t.spent);
-  const turnTotal = turn.clock.key + ticks.reduce((a, b) => a + b, 0);
+  const { ticks, total: turnTotal } = turn;
   const turnSpan = ticks.length ? turn.clock.ticks.at(-1).at + ticks.at(-1) - turn.pressed : 0;
   console.log(`corner drag on the book, one 10 ms step (pointer move + the dispatcher turns it wakes), ` +
     `${steps.length} steps after ${warm.length} warm-up steps:`);

@@ -8,7 +8,7 @@
 import { withBrowser } from './setup.mjs';
 import { openPlayer, openBookAndStartGame, turnToStoryPage, reachCommandLine, screenProse, saveGameAs }
   from '../../e2e/tests/player.mjs';
-import { instrumentTurns, playTurns } from './turn-clock.mjs';
+import { instrumentTurns, playTurns, playSession } from './turn-clock.mjs';
 
 const TURNS = Number(process.env.TURNS || 1000);
 const MAX_SAVES = Number(process.env.MAX_SAVES || 40);
@@ -48,10 +48,7 @@ await withBrowser(async (server, browser) => {
   await openBookAndStartGame(page);
   await turnToStoryPage(page);
   const started = Date.now();
-  for (let done = 0; done < TURNS; done += 50) {
-    const count = Math.min(50, TURNS - done);
-    await playTurns(page, Array.from({ length: count }, (_, k) => COMMANDS[(done + k) % COMMANDS.length]));
-  }
+  await playSession(page, TURNS, COMMANDS);
   await reachCommandLine(page);
   console.log(`${TURNS} turns played in ${((Date.now() - started) / 1000).toFixed(0)} s`);
 

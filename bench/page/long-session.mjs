@@ -7,7 +7,7 @@
 //   node bench/page/long-session.mjs     (TURNS=1000, ROUNDS=40; VELLAMORE_BUNDLE_SERVER as the others)
 import { withBrowser, stats, formatStats } from './setup.mjs';
 import { openPlayer, openBookAndStartGame, turnToStoryPage } from '../../e2e/tests/player.mjs';
-import { instrumentTurns, playTurns } from './turn-clock.mjs';
+import { instrumentTurns, playTurns, playSession } from './turn-clock.mjs';
 
 const TURNS = Number(process.env.TURNS || 1000);
 const ROUNDS = Number(process.env.ROUNDS || 40);
@@ -29,10 +29,7 @@ await withBrowser(async (server, browser) => {
   const old = await startedPlayer(browser, server.base);
   const startMemory = await memoryOf(old);
   const started = Date.now();
-  for (let done = 0; done < TURNS; done += 50) {
-    const count = Math.min(50, TURNS - done);
-    await playTurns(old.page, Array.from({ length: count }, (_, k) => COMMANDS[(done + k) % COMMANDS.length]));
-  }
+  await playSession(old.page, TURNS, COMMANDS);
   const playedMemory = await memoryOf(old);
   console.log(`${TURNS} turns played in ${((Date.now() - started) / 1000).toFixed(0)} s`);
 

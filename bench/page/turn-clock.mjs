@@ -2,6 +2,7 @@
 // its C++ side (the wasm's time in the key handlers and the dispatcher wakes) and its DOM side (the
 // batches applied to the DOM, and a focus given after them), counts the render operations, and reads
 // the wasm memory.
+import { pageNumbers, bookAtRest } from '../../e2e/tests/player.mjs';
 
 // Init script (page.addInitScript): keeps the module's memory and times the key handlers.
 export function instrumentTurns() {
@@ -141,4 +142,63 @@ async function playInPage(commands) {
 
 export function playTurns(page, commands) {
   return page.evaluate(playInPage, commands);
+}
+
+// Plays `turns` turns of the commands in a loop, 50 to a call into the page.
+export async function playSession(page, turns, commands) {
+  for (let done = 0; done < turns; done += 50) {
+    const count = Math.min(50, turns - done);
+    await playTurns(page, Array.from({ length: count }, (_, k) => commands[(done + k) % commands.length]));
+  }
+}
+
+// In the page (page.evaluate, once the runtime is up): times every wake of the dispatcher and every
+// batch applied to the DOM into window.benchClock.
+export function instrumentWakes() {
+  const rt = window.UiRuntime;
+  window.benchClock = { wake: 0, apply: 0, wakes: 0, ticks: [], key: 0 };
+  const clock = window.benchClock;
+  // The page's key listener sits on the document: the window's capture listener runs before it, the
+  // window's bubbling listener after it. The turns a key asks for run within its listener; they are
+  // counted as wakes, and the key's share leaves them out.
+  let keyStart = 0;
+  let keyWakes = 0;
+  window.addEventListener('keydown', () => { keyStart = performance.now(); keyWakes = clock.wake; }, { capture: true });
+  window.addEventListener('keydown', () => { clock.key += performance.now() - keyStart - (clock.wake - keyWakes); });
+  const schedule = rt.schedule;
+  rt.schedule = (fn, delay) => schedule(() => {
+    const t = performance.now();
+    fn();
+    const spent = performance.now() - t;
+    clock.wake += spent;
+    clock.wakes += 1;
+    clock.ticks.push({ at: t, spent });
+  }, delay);
+  const apply = rt.apply;
+  rt.apply = (batch) => {
+    const t = performance.now();
+    apply(batch);
+    clock.apply += performance.now() - t;
+  };
+}
+
+// An automatic page turn by `key`, whole (instrumentWakes first): from the key until no wake for
+// 300 ms (at most 5 s), once the book is at rest; the longest wake too (the key's own share counts as one).
+export async function timeKeyTurn(page, key) {
+  await bookAtRest(page);
+  await page.waitForTimeout(500);
+  const before = await pageNumbers(page);
+  await page.evaluate(() => { window.benchClock.ticks = []; window.benchClock.key = 0; window.benchClock.wake = 0; });
+  const pressed = await page.evaluate(() => performance.now());
+  await page.keyboard.press(key);
+  for (let quiet = 0, waited = 0; quiet < 300 && waited < 5000; waited += 100) {
+    await page.waitForTimeout(100);
+    const last = await page.evaluate(() => window.benchClock.ticks.at(-1)?.at ?? 0);
+    quiet = (await page.evaluate(() => performance.now())) - Math.max(last, pressed);
+  }
+  const clock = await page.evaluate(() => window.benchClock);
+  const turned = JSON.stringify(await pageNumbers(page)) !== JSON.stringify(before);
+  const ticks = clock.ticks.map((t) => t.spent);
+  return { key, turned, clock, pressed, ticks, total: clock.key + ticks.reduce((a, b) => a + b, 0),
+    longest: Math.max(clock.key, ...ticks) };
 }
