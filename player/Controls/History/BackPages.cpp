@@ -62,14 +62,25 @@ void BackPages::Refresh() {
         fills_.erase(fills_.begin() + static_cast<std::ptrdiff_t>(i));
     }
     placing_ = true;
-    std::size_t aligned = 0;
-    const std::vector<PageFill> placement = Placement(aligned);
-    while (bookPages_.size() < placement.size() && AddPage())
+    placed_ = Placement(aligned_);
+    while (bookPages_.size() < placed_.size() && AddPage())
         AddPage();
+    Fill();
+    placing_ = false;
+    // A report during the placing that asked for a refill (the reader left the story spread).
+    if (refillWanted_) {
+        refillWanted_ = false;
+        Refresh();
+    }
+}
+
+void BackPages::Fill() {
     // Every page that changes is emptied first: its sections may go to another changed page.
     std::vector<std::pair<std::size_t, PageFill>> changed;
     for (std::size_t i = 0; i < bookPages_.size(); ++i) {
-        const PageFill wanted = i < placement.size() ? placement[i] : PageFill{};
+        // A page the book has just taken away keeps its text until the pager forgets it.
+        if (bookPages_[i]->PageID() != "BackPage") continue;
+        const PageFill wanted = i < placed_.size() && IsNear(i) ? placed_[i] : PageFill{};
         PageFill& fill = fills_[i];
         if (fill == wanted) continue;
         auto* panel = Panel(bookPages_[i].get());
@@ -91,16 +102,18 @@ void BackPages::Refresh() {
     for (const auto& [i, wanted] : changed)
         Show(i, wanted);
     ReleaseUnshown();
-    for (std::size_t i = 0; i < aligned && i < bookPages_.size(); ++i)
+    for (std::size_t i = 0; i < aligned_ && i < bookPages_.size(); ++i)
         if (auto* panel = Panel(bookPages_[i].get());
             panel && panel->VerticalAlignment() != toolkit::VerticalAlignment::Top)
             panel->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
-    placing_ = false;
-    // A report during the placing that asked for a refill (the reader left the story spread).
-    if (refillWanted_) {
-        refillWanted_ = false;
-        Refresh();
-    }
+}
+
+bool BackPages::IsNear(std::size_t index) const {
+    if (leftNumber_ < 0 && rightNumber_ < 0) return true;
+    const int low = (leftNumber_ > 0 ? leftNumber_ : rightNumber_) - NearPages;
+    const int high = (rightNumber_ > 0 ? rightNumber_ : leftNumber_) + NearPages;
+    const int number = bookPages_[index]->BookPageIndex;
+    return low <= number && number <= high;
 }
 
 // Newest first: the span the story page shows is skipped (up to P + 22 pixels or the newest page
@@ -209,12 +222,18 @@ void BackPages::OnPageTurned(int left, int right) {
     const std::string previousLeft = leftPageID_;
     leftPageID_ = PageIdAt(left);
     rightPageID_ = PageIdAt(right);
+    leftNumber_ = left;
+    rightNumber_ = right;
     if (rightPageID_ != "Story" && previousLeft == "Story" &&
         (leftPageID_ == "BackPage" || rightPageID_ == "TOC")) {
         if (placing_)
             refillWanted_ = true;
         else
             Refresh();
+    } else if (!placing_) {
+        // Another spread: the pages that come near it are filled, those that leave it emptied. (A
+        // report while placing comes from a page being added; the placing fills once it has added.)
+        Fill();
     }
 }
 

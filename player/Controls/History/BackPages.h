@@ -29,11 +29,14 @@ struct HistorySection {
 // Fills the history pages ("BackPage", between the contents page and the story page) with the story
 // text, newest first, after every batch: it skips the span the story page shows and adds pages in
 // pairs behind the contents page, so the story page stays a left-hand page. At the story spread only
-// the two pages nearest the story are filled; turning back to the history fills them all.
-// The placement is worked out from the heights alone; only the pages whose content it changes are
-// touched, so a batch costs what it changes, not the length of the session. A section is laid out when
-// a page it lands on is filled, and let go once no page shows it, so the laid-out trees are those of
-// the filled pages, not the session's.
+// the two pages nearest the story take text (the others are blank); away from it every page does.
+// The placement is worked out from the heights alone, for every page; but only the pages near the
+// spread in view are filled (those the flip control may show: the spread, the leaves either side, and
+// one spread more), and as the book reports another spread the pages that come near are filled and
+// those that leave are emptied. Only the pages whose content changes are touched, so a batch or a turn
+// costs what it changes, not the length of the session. A section is laid out when a page it lands on
+// is filled, and let go once no filled page shows it, so the laid-out trees are those of the pages
+// near the reader, not the session's.
 class BackPages {
 public:
     explicit BackPages(HistoryBook& book) : book_(book) {}
@@ -55,6 +58,9 @@ public:
     static constexpr double SpacerThreshold = 17;
     static constexpr double SpacerWidth = 100;
     static constexpr int StorySpreadPages = 2;
+    // How far from the spread in view a page is still filled, in page numbers: the flip control holds
+    // the leaves either side of the spread (two pages each way), and one spread more is kept ready.
+    static constexpr int NearPages = 4;
 
 private:
     // What one history page holds, top to bottom: a spacer of `Gap` pixels (none when 0), then the
@@ -68,6 +74,11 @@ private:
     };
 
     void Refresh();
+    // Fills the pages near the spread in view as placed_ has them and empties the others.
+    void Fill();
+    // Whether the page of bookPages_ at `index` is near the spread last reported (every page while
+    // none has been).
+    bool IsNear(std::size_t index) const;
     // The pages' fills; `aligned` is how many of the first pages the placing reached below the limit.
     std::vector<PageFill> Placement(std::size_t& aligned) const;
     void Show(std::size_t index, const PageFill& fill);
@@ -80,13 +91,18 @@ private:
     HistoryBook& book_;
     // Shared: a page the book has removed must stay readable until the next Do forgets it.
     std::vector<std::shared_ptr<Controls::MorvanelBookPage>> bookPages_;
-    // What each page of bookPages_ holds now.
+    // What each page of bookPages_ holds now, and what the placement gives it (the pages that are not
+    // near hold nothing).
     std::vector<PageFill> fills_;
+    std::vector<PageFill> placed_;
+    std::size_t aligned_ = 0;
     std::vector<HistorySection> sections_;
     // The visuals laid out for sections_ (empty where none is), and which sections have them.
     std::vector<HistoryVisuals> visuals_;
     std::vector<std::size_t> laidOut_;
     std::string leftPageID_, rightPageID_;
+    // The page numbers last reported on view (-1 for a side without a page, both while none was).
+    int leftNumber_ = -1, rightNumber_ = -1;
     int maxPages_ = 0;
     bool hasInit_ = false;
     toolkit::Subscription pageTurned_;

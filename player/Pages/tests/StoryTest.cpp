@@ -318,42 +318,65 @@ TEST_F(StoryTest, ACancelledSaveBeforeARestartGivesTheRunningGameBack) {
 }
 
 // The sections laid out for the history pages are those the filled pages show: at the story spread
-// the two pages nearest the story, however long the game; turning back fills them all, and the whole
-// game reads there from its opening on; the next turn at the story spread lets the others go.
+// the two pages nearest the story, however long the game; turning back fills the pages near the
+// reader only, a jump to the contents those by the opening, and the next turn at the story spread
+// lets the others go.
 TEST_F(StoryTest, ALongGameKeepsTheHistoryLaidOutForThePagesFilledOnly) {
     Start();
     ASSERT_TRUE(BeginGame());
     ASSERT_TRUE(ReachLine());
-    const auto historyGrids = [this] {
-        std::size_t grids = 0;
-        for (const auto& p : Story().Book().Pages())
-            if (p->PageID() == "BackPage" && p->PageScrollViewer().Content())
-                for (const auto& child :
-                     dynamic_cast<const toolkit::Panel&>(*p->PageScrollViewer().Content()).Children())
-                    if (dynamic_cast<const toolkit::Grid*>(child.get())) ++grids;
-        return grids;
+    // The history pages, and those of them that hold laid-out sections, with how many sections.
+    struct Census {
+        std::size_t pages = 0, filled = 0, grids = 0;
     };
+    const auto census = [this] {
+        Census c;
+        for (const auto& p : Story().Book().Pages()) {
+            if (p->PageID() != "BackPage" || !p->PageScrollViewer().Content()) continue;
+            ++c.pages;
+            std::size_t grids = 0;
+            for (const auto& child :
+                 dynamic_cast<const toolkit::Panel&>(*p->PageScrollViewer().Content()).Children())
+                if (dynamic_cast<const toolkit::Grid*>(child.get())) ++grids;
+            c.filled += grids > 0 ? 1 : 0;
+            c.grids += grids;
+        }
+        return c;
+    };
+    // The spread in view, the leaf either side and one spread more.
+    constexpr std::size_t nearPages = 2 + 2 * DocSystem::BackPages::NearPages;
     const char* commands[] = {"look", "inventory", "wait", "x me"};
-    for (int turn = 0; turn < 60; ++turn) {
+    for (int turn = 0; turn < 160; ++turn) {
         Type(commands[turn % 4]);
         ASSERT_TRUE(ReachLine()) << turn;
     }
     const DocSystem::BackPages& history = Story().Book().History();
-    ASSERT_GT(Story().Document().Sections().size(), 300u);
-    EXPECT_EQ(history.LaidOut(), historyGrids());
-    EXPECT_LT(history.LaidOut(), 100u);
+    ASSERT_GT(Story().Document().Sections().size(), 800u);
+    EXPECT_EQ(history.LaidOut(), census().grids);
+    EXPECT_LE(census().filled, 2u);
+    ASSERT_GT(census().pages, 2 * nearPages);
     app_.Key(toolkit::Keys::PageUp);
     Settle(1000);
     ASSERT_NE(Current::Game::LeftPageIndex, Story().Book().GetFirstPageWithPageID("Story")->BookPageIndex);
-    EXPECT_EQ(history.LaidOut(), historyGrids());
-    EXPECT_GT(history.LaidOut(), 200u);
-    EXPECT_THAT(HistoryText(), HasSubstr("The island of"));
+    EXPECT_EQ(history.LaidOut(), census().grids);
+    EXPECT_GT(census().filled, 2u);
+    EXPECT_LE(census().filled, nearPages);
     EXPECT_THAT(HistoryText(), HasSubstr(">look"));
+    EXPECT_THAT(HistoryText(), Not(HasSubstr("The island of")));
+    // The contents' bookmark: the pages after the contents hold the opening.
+    ClickOn("BookmarkTOC");
+    Settle(1000);
+    EXPECT_EQ(history.LaidOut(), census().grids);
+    EXPECT_GT(census().filled, 0u);
+    EXPECT_LE(census().filled, nearPages);
+    EXPECT_THAT(HistoryText(), HasSubstr("The island of"));
+    Story().Book().GoTo("Story");
+    Settle(500);
     ASSERT_TRUE(TurnToStory());
     Type("look");
     ASSERT_TRUE(ReachLine());
-    EXPECT_EQ(history.LaidOut(), historyGrids());
-    EXPECT_LT(history.LaidOut(), 100u);
+    EXPECT_EQ(history.LaidOut(), census().grids);
+    EXPECT_LE(census().filled, 2u);
 }
 
 // One step of a package that fails (hint text the hints page cannot read) is logged; the rest of the

@@ -136,6 +136,18 @@ protected:
         return shown;
     }
     using Shows = std::vector<std::string>;
+    // Whether a page is near the spread the book shows: the spread and the pages within reach of it.
+    bool IsNear(const MorvanelBookPage& page) const {
+        const int left = 2 * book_->sheet, right = 2 * book_->sheet + 1;
+        return left - BackPages::NearPages <= page.BookPageIndex &&
+               page.BookPageIndex <= right + BackPages::NearPages;
+    }
+    // How many history pages hold a section.
+    std::size_t PagesWithText() const {
+        return static_cast<std::size_t>(std::ranges::count_if(pager_->Pages(), [](const auto& page) {
+            return std::ranges::any_of(Shown(page), [](const std::string& s) { return s[0] == 'S'; });
+        }));
+    }
 
     toolkit::headless::HeadlessApp app_{{1024, 768}};
     std::unique_ptr<TestBook> book_;
@@ -322,16 +334,17 @@ TEST_F(BackPagesTest, ALongSessionReadsPageByPageAsTheRulesPlaceIt) {
         return (seed >> 16) % n;
     };
     const double kinds[] = {17, 17, 17, 19, 34, 51, 120, 17, 19, 0};
+    // The pages near the spread in view read as the rules place them; the others are empty.
     const auto check = [&](int maxPages, const std::string& where) {
         const auto expected = ExpectedPages(heights, maxPages);
         ASSERT_GE(pager_->Pages().size(), expected.size()) << where;
         std::size_t shown = 0;
         for (std::size_t p = 0; p < pager_->Pages().size(); ++p) {
-            ASSERT_EQ(Shown(pager_->Pages()[p]), p < expected.size() ? expected[p] : Shows{})
+            const Shows wanted = p < expected.size() && IsNear(*pager_->Pages()[p]) ? expected[p] : Shows{};
+            ASSERT_EQ(Shown(pager_->Pages()[p]), wanted)
                 << where << ", page " << p << " of " << pager_->Pages().size();
-            if (p < expected.size())
-                shown += static_cast<std::size_t>(std::count_if(expected[p].begin(), expected[p].end(),
-                                                                [](const auto& s) { return s[0] == 'S'; }));
+            shown += static_cast<std::size_t>(
+                std::count_if(wanted.begin(), wanted.end(), [](const auto& s) { return s[0] == 'S'; }));
         }
         // Only the sections on the filled pages are laid out; the others are let go.
         ASSERT_EQ(Alive(), shown) << where;
@@ -351,15 +364,66 @@ TEST_F(BackPagesTest, ALongSessionReadsPageByPageAsTheRulesPlaceIt) {
             pager_->Add(std::move(sections));
         check(BackPages::StorySpreadPages, "batch " + std::to_string(batch) + " at the story spread");
         if (batch % 97 == 96) {
-            // The reader pages back sheet by sheet to the contents page, then returns to the story.
+            // The reader pages back sheet by sheet to the contents page, then returns to the story,
+            // jumps to the contents and back to the story.
             while (book_->IdAt(2 * book_->sheet + 1) != "TOC") {
                 book_->ShowSheet(book_->sheet - 1);
                 check(0, "batch " + std::to_string(batch) + " paging back, sheet " +
                              std::to_string(book_->sheet));
             }
             book_->ShowSheetOf("Story");
+            check(0, "batch " + std::to_string(batch) + " back at the story");
+            book_->ShowSheetOf("TOC");
+            check(0, "batch " + std::to_string(batch) + " at the contents");
+            book_->ShowSheetOf("Story");
         }
     }
+}
+
+// Leaving the story spread of a long session fills the pages near the reader only; paging back fills
+// the pages that come near as they are placed, a jump fills the pages around its target, and the
+// pages left behind are emptied and their sections let go.
+TEST_F(BackPagesTest, AwayFromTheStoryOnlyThePagesNearTheSpreadInViewAreFilled) {
+    pager_->Do(Sections({100}));
+    book_->ShowSheetOf("Story");
+    // S201 S200 on the story page; then two sections a page: S198 S199 on the newest history page
+    // (number 103, just before the story), S0 S1 on the oldest (number 4, just after the contents).
+    pager_->Do(Sections(std::vector<double>(202, 200)));
+    const auto& pages = pager_->Pages();
+    ASSERT_EQ(pages.size(), 100u);
+    // At the story spread: the two nearest pages, and blank ones within reach; none beyond.
+    EXPECT_EQ(Shown(pages[1]), (Shows{"gap:47", "S196", "S197"}));
+    EXPECT_EQ(Shown(pages[3]), (Shows{"gap:47", "text"}));
+    EXPECT_EQ(Shown(pages[4]), Shows{});
+    EXPECT_EQ(Alive(), 4u);
+    // Page Up: the spread turned to (pages 1 and 0), the leaf behind it (3, 2) and one spread more.
+    book_->ShowSheet(book_->sheet - 1);
+    EXPECT_EQ(PagesWithText(), 6u);
+    EXPECT_EQ(Alive(), 12u);
+    EXPECT_EQ(Shown(pages[5]), (Shows{"gap:47", "S188", "S189"}));
+    EXPECT_EQ(Shown(pages[6]), Shows{});
+    // Three sheets further back the newest pages are out of reach: emptied, their sections let go.
+    for (int k = 0; k < 3; ++k)
+        book_->ShowSheet(book_->sheet - 1);
+    EXPECT_EQ(Shown(pages[0]), Shows{});
+    EXPECT_EQ(Shown(pages[11]), (Shows{"gap:47", "S176", "S177"}));
+    EXPECT_EQ(Shown(pages[12]), Shows{});
+    EXPECT_EQ(PagesWithText(), 10u);
+    EXPECT_EQ(Alive(), 20u);
+    // A jump to the contents fills the oldest pages and empties the others.
+    book_->ShowSheetOf("TOC");
+    EXPECT_EQ(Shown(pages[99]), (Shows{"gap:47", "S0", "S1"}));
+    EXPECT_EQ(Shown(pages[96]), (Shows{"gap:47", "S6", "S7"}));
+    EXPECT_EQ(Shown(pages[11]), Shows{});
+    EXPECT_EQ(PagesWithText(), 4u);
+    EXPECT_EQ(Alive(), 8u);
+    EXPECT_EQ(pager_->LaidOut(), 8u);
+    // Back at the story spread the pages near it read as they did before the jump.
+    book_->ShowSheetOf("Story");
+    EXPECT_EQ(Shown(pages[0]), (Shows{"gap:47", "S198", "S199"}));
+    EXPECT_EQ(Shown(pages[3]), (Shows{"gap:47", "S192", "S193"}));
+    EXPECT_EQ(Shown(pages[99]), Shows{});
+    EXPECT_EQ(Alive(), 8u);
 }
 
 TEST_F(BackPagesTest, ASectionIsLaidOutWhenAPageShowsItAndKeptWhileItMovesToAnotherShownPage) {
