@@ -3,8 +3,7 @@
 // VELLAMORE_BASELINE_SERVER (another build's bundle server) both builds start alternately in one
 // browser, and the ratio of their medians is printed.
 //   node bench/page/cold-start.mjs        (RUNS=5; VELLAMORE_BUNDLE_SERVER defaults to build/e2e/bundle_server)
-import { startBundleServer } from '../../e2e/tests/browser.mjs';
-import { withBrowser, stats, formatStats } from './setup.mjs';
+import { withBrowser, startBaselineServer, stats, formatStats } from './setup.mjs';
 import { openPlayer, waitForText } from '../../e2e/tests/player.mjs';
 
 const RUNS = Number(process.env.RUNS || 5);
@@ -22,14 +21,7 @@ async function coldStart(browser, base) {
 }
 
 await withBrowser(async (server, browser) => {
-  const baseline = process.env.VELLAMORE_BASELINE_SERVER;
-  let baseServer = null;
-  if (baseline) {
-    const own = process.env.VELLAMORE_BUNDLE_SERVER;
-    process.env.VELLAMORE_BUNDLE_SERVER = baseline;
-    baseServer = await startBundleServer();
-    process.env.VELLAMORE_BUNDLE_SERVER = own;
-  }
+  const baseServer = await startBaselineServer();
   const builds = [{ label: 'this build', base: server.base, runs: [] }];
   if (baseServer) builds.push({ label: 'baseline', base: baseServer.base, runs: [] });
   try {

@@ -19,6 +19,19 @@ export async function withBrowser(body) {
   }
 }
 
+// The bundle server of another build (VELLAMORE_BASELINE_SERVER) to play against, or null when none is set.
+export async function startBaselineServer() {
+  const baseline = process.env.VELLAMORE_BASELINE_SERVER;
+  if (!baseline) return null;
+  const own = process.env.VELLAMORE_BUNDLE_SERVER;
+  process.env.VELLAMORE_BUNDLE_SERVER = baseline;
+  try {
+    return await startBundleServer();
+  } finally {
+    process.env.VELLAMORE_BUNDLE_SERVER = own;
+  }
+}
+
 export function stats(values) {
   const sorted = [...values].sort((a, b) => a - b);
   const q = (f) => sorted[Math.min(sorted.length - 1, Math.floor(f * sorted.length))];

@@ -4,8 +4,7 @@
 // build's bundle server) both builds play the same turns alternately in one browser, and the ratio of
 // their medians is printed.
 //   node bench/page/turn.mjs        (ROUNDS=2; VELLAMORE_BUNDLE_SERVER defaults to build/e2e/bundle_server)
-import { startBundleServer } from '../../e2e/tests/browser.mjs';
-import { withBrowser, stats, formatStats } from './setup.mjs';
+import { withBrowser, startBaselineServer, stats, formatStats } from './setup.mjs';
 import { openPlayer, openBookAndStartGame, turnToStoryPage, boxOf, reachCommandLine } from '../../e2e/tests/player.mjs';
 
 const ROUNDS = Number(process.env.ROUNDS || 2);
@@ -65,14 +64,7 @@ async function playTurn(page, command) {
 }
 
 await withBrowser(async (server, browser) => {
-  const baseline = process.env.VELLAMORE_BASELINE_SERVER;
-  let baseServer = null;
-  if (baseline) {
-    const own = process.env.VELLAMORE_BUNDLE_SERVER;
-    process.env.VELLAMORE_BUNDLE_SERVER = baseline;
-    baseServer = await startBundleServer();
-    process.env.VELLAMORE_BUNDLE_SERVER = own;
-  }
+  const baseServer = await startBaselineServer();
   const builds = [{ label: 'this build', player: await startedPlayer(browser, server.base), turns: [] }];
   if (baseServer) builds.push({ label: 'baseline', player: await startedPlayer(browser, baseServer.base), turns: [] });
   try {
