@@ -1,15 +1,17 @@
 // Benchmark (not a test): what a turn costs late in a long session. One page plays N turns (look,
-// inventory, wait, x me in a loop); then a fresh page is opened beside it and the two play turns
-// alternately, so that the machine's load falls on both alike. For each it prints the C++ side of a
+// inventory, wait, x me in a loop); then a fresh page is opened beside it, plays the same first
+// WARMUP turns (so that its compared turns are not its first ones, whose caches are still cold), and
+// the two play turns alternately, so that the machine's load falls on both alike. For each it prints the C++ side of a
 // turn (the wasm's time in the key handler and the dispatcher wakes, less the DOM batches), the DOM
 // side (applying the batches), the render operations per turn and the wasm memory.
 // Goal: the long session's C++ side within 1.2x of the fresh page's (pairwise median).
-//   node bench/page/long-session.mjs     (TURNS=1000, ROUNDS=40; VELLAMORE_BUNDLE_SERVER as the others)
+//   node bench/page/long-session.mjs     (TURNS=1000, WARMUP=40, ROUNDS=40; VELLAMORE_BUNDLE_SERVER as the others)
 import { withBrowser, stats, formatStats } from './setup.mjs';
 import { openPlayer, openBookAndStartGame, turnToStoryPage } from '../../e2e/tests/player.mjs';
 import { instrumentTurns, playTurns, playSession } from './turn-clock.mjs';
 
 const TURNS = Number(process.env.TURNS || 1000);
+const WARMUP = Math.min(Number(process.env.WARMUP || 40), TURNS);
 const ROUNDS = Number(process.env.ROUNDS || 40);
 const COMMANDS = ['look', 'inventory', 'wait', 'x me'];
 
@@ -35,6 +37,7 @@ await withBrowser(async (server, browser) => {
 
   const fresh = await startedPlayer(browser, server.base);
   const freshMemory = await memoryOf(fresh);
+  await playSession(fresh.page, WARMUP, COMMANDS);
   const rounds = { fresh: [], old: [] };
   for (let round = 0; round < ROUNDS; round++) {
     const command = COMMANDS[round % COMMANDS.length];
@@ -57,7 +60,7 @@ await withBrowser(async (server, browser) => {
       .map(([code, n]) => `${code} ${(n / turns.length).toFixed(1)}`);
     console.log(`  ops by code per turn: ${top.join(', ')}`);
   };
-  report('fresh page', rounds.fresh);
+  report(`fresh page after ${WARMUP} turns`, rounds.fresh);
   report(`after ${TURNS} turns`, rounds.old);
   const ratios = rounds.old.map((t, k) => t.cpp / rounds.fresh[k].cpp);
   const deltas = rounds.old.map((t, k) => t.cpp - rounds.fresh[k].cpp);

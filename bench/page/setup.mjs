@@ -32,6 +32,17 @@ export async function startBaselineServer() {
   }
 }
 
+// The CPU slowdown of the measured part (THROTTLE=4: the page runs 4x slower, as on an older laptop),
+// through the DevTools protocol; 1 = none. The set-up before it (starting, a long session's turns) runs
+// unslowed.
+export const THROTTLE = Number(process.env.THROTTLE || 1);
+
+// Sets the page's CPU slowdown (1 = none).
+export async function throttle(page, rate) {
+  page.benchCdp ||= await page.context().newCDPSession(page);
+  await page.benchCdp.send('Emulation.setCPUThrottlingRate', { rate });
+}
+
 export function stats(values) {
   const sorted = [...values].sort((a, b) => a - b);
   const q = (f) => sorted[Math.min(sorted.length - 1, Math.floor(f * sorted.length))];

@@ -107,11 +107,12 @@ async function playInPage(commands) {
     // The echo to wait for is a line drawn after Enter (the same command may be on view from before).
     for (const l of document.querySelectorAll('.ui-line')) l.benchOld = true;
     Object.assign(clock, { active: true, cpp: 0, dom: 0, ops: 0, byCode: {} });
+    // The key's listener may run the whole turn before it returns.
+    const enter = performance.now();
     key(input, 13, 'Enter');
     let doneAt = 0;
     let restingTop = null;
     let restingSince = 0;
-    const enter = performance.now();
     for (;;) {
       await frame();
       const now = performance.now();
@@ -135,7 +136,7 @@ async function playInPage(commands) {
     }
     clock.active = false;
     out.push({ command, cpp: clock.cpp, dom: clock.dom, ops: clock.ops, byCode: clock.byCode,
-      drawn: doneAt - enter, memory: clock.memory() });
+      drawn: doneAt - enter, enter, memory: clock.memory() });
   }
   return out;
 }
@@ -153,26 +154,46 @@ export async function playSession(page, turns, commands) {
 }
 
 // In the page (page.evaluate, once the runtime is up): times every wake of the dispatcher and every
-// batch applied to the DOM into window.benchClock.
+// batch applied to the DOM into window.benchClock. A wake is one task of the page's script: a
+// dispatcher wake from the browser's queue, or an input event whose listener runs the turns it asked
+// for at once (those nested turns are part of its task); clock.tasks holds each input event's, and
+// clock.ticks each dispatcher turn's (`nested` when it ran within an input event or another wake).
 export function instrumentWakes() {
   const rt = window.UiRuntime;
-  window.benchClock = { wake: 0, apply: 0, wakes: 0, ticks: [], key: 0 };
+  window.benchClock = { wake: 0, apply: 0, wakes: 0, ticks: [], tasks: [], key: 0 };
   const clock = window.benchClock;
   // The page's key listener sits on the document: the window's capture listener runs before it, the
-  // window's bubbling listener after it. The turns a key asks for run within its listener; they are
-  // counted as wakes, and the key's share leaves them out.
-  let keyStart = 0;
-  let keyWakes = 0;
-  window.addEventListener('keydown', () => { keyStart = performance.now(); keyWakes = clock.wake; }, { capture: true });
-  window.addEventListener('keydown', () => { clock.key += performance.now() - keyStart - (clock.wake - keyWakes); });
+  // window's bubbling listener after it. The key's own share leaves out the turns it runs.
+  let inputStart = null;
+  let inputWakes = 0;
+  let depth = 0;
+  clock.beginInput = () => { inputStart = performance.now(); inputWakes = clock.wake; };
+  clock.endInput = (kind) => {
+    if (inputStart === null) return 0;
+    const spent = performance.now() - inputStart;
+    if (kind !== 'pointer') clock.key += spent - (clock.wake - inputWakes);
+    clock.tasks.push({ at: inputStart, spent, kind });
+    inputStart = null;
+    return spent;
+  };
+  for (const type of ['keydown', 'keyup']) {
+    window.addEventListener(type, clock.beginInput, { capture: true });
+    window.addEventListener(type, () => clock.endInput(type));
+  }
   const schedule = rt.schedule;
   rt.schedule = (fn, delay) => schedule(() => {
+    const nested = inputStart !== null || depth > 0;
     const t = performance.now();
-    fn();
+    ++depth;
+    try {
+      fn();
+    } finally {
+      --depth;
+    }
     const spent = performance.now() - t;
     clock.wake += spent;
     clock.wakes += 1;
-    clock.ticks.push({ at: t, spent });
+    clock.ticks.push({ at: t, spent, nested });
   }, delay);
   const apply = rt.apply;
   rt.apply = (batch) => {
@@ -180,25 +201,43 @@ export function instrumentWakes() {
     apply(batch);
     clock.apply += performance.now() - t;
   };
+  clock.reset = () => Object.assign(clock, { ticks: [], tasks: [], key: 0, wake: 0, apply: 0, wakes: 0 });
+  // The longest task since the last reset, and their sum.
+  clock.longest = () => Math.max(0, ...clock.tasks.map((t) => t.spent),
+    ...clock.ticks.filter((t) => !t.nested).map((t) => t.spent));
+  clock.total = () => clock.tasks.reduce((s, t) => s + t.spent, 0) +
+    clock.ticks.filter((t) => !t.nested).reduce((s, t) => s + t.spent, 0);
+}
+
+// Waits until the page has had no wake for `quietMs` (at most 5 s after `since`, a performance.now()
+// of the page).
+export async function settle(page, since, quietMs = 300) {
+  for (let quiet = 0, waited = 0; quiet < quietMs && waited < 5000; waited += 100) {
+    await page.waitForTimeout(100);
+    quiet = await page.evaluate((since) => {
+      const c = window.benchClock;
+      const last = Math.max(since, ...c.ticks.map((t) => t.at + t.spent), ...c.tasks.map((t) => t.at + t.spent));
+      return performance.now() - last;
+    }, since);
+  }
 }
 
 // An automatic page turn by `key`, whole (instrumentWakes first): from the key until no wake for
-// 300 ms (at most 5 s), once the book is at rest; the longest wake too (the key's own share counts as one).
+// 300 ms (at most 5 s), once the book is at rest; its longest wake too (see instrumentWakes).
 export async function timeKeyTurn(page, key) {
   await bookAtRest(page);
   await page.waitForTimeout(500);
   const before = await pageNumbers(page);
-  await page.evaluate(() => { window.benchClock.ticks = []; window.benchClock.key = 0; window.benchClock.wake = 0; });
+  await page.evaluate(() => window.benchClock.reset());
   const pressed = await page.evaluate(() => performance.now());
   await page.keyboard.press(key);
-  for (let quiet = 0, waited = 0; quiet < 300 && waited < 5000; waited += 100) {
-    await page.waitForTimeout(100);
-    const last = await page.evaluate(() => window.benchClock.ticks.at(-1)?.at ?? 0);
-    quiet = (await page.evaluate(() => performance.now())) - Math.max(last, pressed);
-  }
-  const clock = await page.evaluate(() => window.benchClock);
+  await settle(page, pressed);
+  const clock = await page.evaluate(() => {
+    const c = window.benchClock;
+    return { key: c.key, ticks: c.ticks, tasks: c.tasks, longest: c.longest(), total: c.total() };
+  });
   const turned = JSON.stringify(await pageNumbers(page)) !== JSON.stringify(before);
   const ticks = clock.ticks.map((t) => t.spent);
-  return { key, turned, clock, pressed, ticks, total: clock.key + ticks.reduce((a, b) => a + b, 0),
-    longest: Math.max(clock.key, ...ticks) };
+  return { key, turned, clock, pressed, ticks, wakes: clock.tasks.length + clock.ticks.filter((t) => !t.nested).length,
+    total: clock.total, longest: clock.longest };
 }
