@@ -56,7 +56,7 @@
   }
 
   const nodes = new Map();
-  const fonts = new Map();       // fontId -> {css, lh}
+  const fonts = new Map();       // fontId -> {css}
   let surface = null;
   let rootNode = null;
   let sink = null;
@@ -570,7 +570,7 @@
     const st = node.el.style;
     if (font) {
       st.font = font.css;
-      st.lineHeight = font.lh + 'px';
+      st.lineHeight = lineHeight(font.css) + 'px';
     }
     st.color = color;
   }
@@ -596,10 +596,24 @@
     el.selectedIndex = keep < texts.length ? keep : -1;
   }
 
+  // Focusing lays the page out first, and a text box's focus costs about a millisecond in itself: so
+  // nothing is focused that holds the focus already, and the surface is not focused where nothing in
+  // the page holds it (a removed node leaves it to the body): keys reach the page's listener alike.
   function focusNode(id) {
     const node = id === 0 ? rootNode : nodes.get(id);
     if (!node) return;
+    const active = document.activeElement;
+    if (active === node.el) return;
+    if (id === 0 && (!active || active === document.body)) return;
     try { node.el.focus({ preventScroll: true }); } catch (e) { /* ignored as the host does */ }
+  }
+
+  // The focus the last batch asked for (a node id, 0 = the surface), not given yet.
+  let focusWanted = null;
+  function giveFocus() {
+    const id = focusWanted;
+    focusWanted = null;
+    if (id !== null) focusNode(id);
   }
 
   function nodeOf(id) {
@@ -609,7 +623,9 @@
   function applyOp(op) {
     const code = op[0];
     if (code === 'fn') {
-      fonts.set(op[1], { css: op[2], lh: lineHeight(op[2]) });
+      // Its line height is read where a text box needs it: a probe here would lay the page out
+      // between the batch's writes (layout has measured the font's already, which is kept).
+      fonts.set(op[1], { css: op[2] });
       return;
     }
     if (code === 'cu') {
@@ -630,8 +646,7 @@
       return;
     }
     if (code === 'fo') {
-      if (askedTurns) focusAfterTurns = op[1];
-      else focusNode(op[1]);
+      focusWanted = op[1];
       return;
     }
     const node = nodeOf(op[1]);
@@ -717,6 +732,8 @@
         console.error('UiRuntime: operation ' + JSON.stringify(batch[i]).slice(0, 200) + ' failed: ' + e);
       }
     }
+    // The batch's focus is given once its writes are all in (within an input's turns, once they have run).
+    if (!askedTurns) giveFocus();
   }
 
   // ---- events --------------------------------------------------------------------------------------
@@ -938,7 +955,6 @@
   // next one).
   const INPUT_TURNS_MS = 16;
   let askedTurns = false;
-  let focusAfterTurns = null;
   function runAskedTurns() {
     if (waking || askedTurns) return;
     askedTurns = true;
@@ -957,9 +973,7 @@
       }
     } finally {
       askedTurns = false;
-      const id = focusAfterTurns;
-      focusAfterTurns = null;
-      if (id !== null) focusNode(id);
+      giveFocus();
     }
   }
 

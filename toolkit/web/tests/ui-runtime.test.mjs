@@ -272,6 +272,55 @@ test('text boxes: value with the caret at the end, multi-line swap, focus and ty
   assert.deepEqual(r.events, [['focus', 0]]);
 });
 
+test('a batch gives its focus once its writes are in, and only where the focus is not already', async () => {
+  // Each focus() call, with where the node stood when it came: a focus lays out what is written before it.
+  await page.evaluate(() => {
+    window.focusCalls = [];
+    const focus = (window.nativeFocus = HTMLElement.prototype.focus);
+    HTMLElement.prototype.focus = function (...args) {
+      focusCalls.push([this._uiId, this.style.top]);
+      return focus.apply(this, args);
+    };
+  });
+  const cases = [
+    { what: 'a new box, moved after its focus in the same batch', calls: [[7, '40px']], active: 7,
+      batch: [['cl'], ['fn', 1, '14px "Georgia"'], ['c', 7, 'input'], ['a', 7, 0, 0], ['b', 7, 10, 20, 300, 20],
+        ['in', 7, 1, '#333333ff', 0, 0], ['fo', 7], ['b', 7, 10, 40, 300, 20]] },
+    { what: 'the box that holds the focus already', calls: [], active: 7, batch: [['fo', 7], ['b', 7, 10, 60, 300, 20]] },
+    { what: 'the surface after the focused box was destroyed', calls: [], active: 'body', batch: [['d', 7], ['fo', 0]] },
+    { what: 'the last of two in one batch', calls: [[8, '']], active: 8,
+      batch: [['c', 8, 'input'], ['a', 8, 0, 0], ['fo', 0], ['fo', 8]] },
+    { what: 'the surface while a box holds the focus', calls: [[0, '']], active: 0, batch: [['fo', 0]] },
+  ];
+  for (const c of cases) {
+    await apply(c.batch);
+    const r = await page.evaluate(() => {
+      const a = document.activeElement;
+      return { calls: focusCalls.splice(0), active: a === document.body ? 'body' : a._uiId };
+    });
+    assert.deepEqual(r, { calls: c.calls, active: c.active }, c.what);
+  }
+  await page.evaluate(() => { HTMLElement.prototype.focus = nativeFocus; events.splice(0); });
+});
+
+test('a batch reads no layout between its writes, also where it declares a font not measured yet', async () => {
+  const reads = await page.evaluate((batch) => {
+    const counted = [[Element.prototype, 'getBoundingClientRect'], [window, 'getComputedStyle']];
+    const saved = counted.map(([owner, name]) => owner[name]);
+    let n = 0;
+    counted.forEach(([owner, name], k) => { owner[name] = function (...a) { n += 1; return saved[k].apply(this, a); }; });
+    try {
+      UiRuntime.apply(JSON.stringify(batch));
+    } finally {
+      counted.forEach(([owner, name], k) => { owner[name] = saved[k]; });
+    }
+    return n;
+  }, [['cl'], ['fn', 9, 'italic 13px "Tahoma"'], ['c', 1, 'box'], ['a', 1, 0, 0], ['b', 1, 0, 0, 200, 100],
+    ['c', 2, 'text'], ['a', 2, 1, 0], ['b', 2, 5, 5, 150, 20], ['tx', 2, [[0, 0, 17, 9, '#000000ff', 'Hello']]],
+    ['bg', 1, '#ffffffff'], ['v', 2, 1], ['o', 1, 0.5]]);
+  assert.equal(reads, 0);
+});
+
 test('a press beside the focused text box leaves the focus where the host put it', async () => {
   await apply([['cl'], ['fn', 1, '14px "Georgia"'], ['c', 5, 'input'], ['a', 5, 0, 0], ['b', 5, 10, 300, 300, 20],
     ['in', 5, 1, '#333333ff', 0, 0], ['fo', 5]]);
