@@ -38,15 +38,6 @@ StorageProbe& Probe() {
     return probe;
 }
 
-// A long transcript is kept packed (TranscriptPacking); a short one, where packing gains little, as it is.
-constexpr std::size_t PackedFrom = 4096;
-
-std::string StoredTranscript(const std::string& transcript) {
-    if (transcript.size() < PackedFrom) return transcript;
-    std::string packed = TranscriptPacking::Pack(transcript);
-    return packed.size() < transcript.size() ? packed : transcript;
-}
-
 std::string ToParam(std::string_view text) {
     return Helpers::Text::ReplaceEach(text, ToParams);
 }
@@ -111,7 +102,7 @@ bool SaveFile::IsStorageAvailable() {
 }
 
 std::string SaveFile::Serialize(const SaveFile& record) {
-    const std::string transcript = StoredTranscript(record.LumoXml);
+    const std::string transcript = TranscriptPacking::Stored(record.LumoXml);
     const std::array<std::string, 11> fields{
         record.Filename,        record.Title, record.Description, record.SaveTime.ToGeneralString(),
         record.GameFileVersion, transcript,   record.Transcript,  record.StoryTitle,
@@ -127,7 +118,10 @@ std::string SaveFile::Serialize(const SaveFile& record) {
 SaveFile SaveFile::Deserialize(std::string_view text) {
     SaveFile record;
     const std::vector<std::string_view> pieces = Helpers::Text::Split(text, '|');
-    if (pieces.size() < 4) return record;
+    if (pieces.size() < 4) {
+        record.damaged_ = true;
+        return record;
+    }
     record.Filename = FromParam(pieces[0]);
     record.Title = FromParam(pieces[1]);
     record.Description = FromParam(pieces[2]);
@@ -137,7 +131,10 @@ SaveFile SaveFile::Deserialize(std::string_view text) {
         &record.Chapter,         &record.Theme,   &record.Hints};
     for (std::size_t i = 0; i < std::size(later) && 4 + i < pieces.size(); ++i)
         *later[i] = FromParam(pieces[4 + i]);
-    record.LumoXml = TranscriptPacking::Unpack(record.LumoXml).value_or(std::string());
+    // A transcript that does not read whole would put the saved game under another game's book.
+    std::optional<std::string> transcript = TranscriptPacking::Unpack(record.LumoXml);
+    record.damaged_ = !transcript;
+    record.LumoXml = std::move(transcript).value_or(std::string());
     return record;
 }
 
@@ -150,7 +147,6 @@ std::vector<SaveFile> SaveFile::SaveFiles() {
         if (text.empty()) continue;
         SaveFile record = Deserialize(text);
         // The key decides which files are this record's: a damaged text may name no file, or another.
-        record.damaged_ = Helpers::Text::Split(text, '|').size() < 4;
         record.Filename = name.substr(0, name.size() - RecordExtension.size());
         if (!StorageHandler::ReadBinaryFile(record.BinaryStoryFilePath())) record.damaged_ = true;
         records.push_back(std::move(record));

@@ -50,6 +50,8 @@ public:
     // the format cannot explain, or whose state is missing, is marked damaged.
     static std::vector<SaveFile> SaveFiles();
     static std::string Serialize(const SaveFile& record);
+    // A record read from its text; damaged when the text has too few fields or its transcript does
+    // not read whole (the transcript is then empty).
     static SaveFile Deserialize(std::string_view text);
     // Probed once (logged once), then remembered.
     static bool IsStorageAvailable();
@@ -58,7 +60,8 @@ public:
     // The page's local storage has a fixed size: nothing to ask for.
     static void IncreaseStorageSpace() {}
 
-    // Listed, but it cannot be restored: its text is not a record, or its state is missing.
+    // Listed, but it cannot be restored: its text is not a record, its transcript does not read
+    // whole, or its state is missing.
     bool IsDamaged() const { return damaged_; }
     // The title the lists and questions show: a damaged record without one is named as such.
     std::string ShownTitle() const;

@@ -12,6 +12,15 @@ namespace {
 // stands for the character itself.
 constexpr char Escape = '\x01';
 constexpr std::string_view Marker = "\x01\x02";
+// The forms after the mark (see the header); a reference right after the mark is no reference at all.
+constexpr std::string_view CheckedMarker = "\x01\x02\x01"
+                                           "C";
+constexpr std::string_view PlainMarker = "\x01\x02\x01"
+                                         "P";
+// Length and checksum: 36 bits each, as 6 digits.
+constexpr std::size_t CheckDigits = 6;
+// A long transcript is packed; a short one, where packing gains little, is kept as it is.
+constexpr std::size_t PackedFrom = 4096;
 constexpr std::string_view Digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz+/";
 constexpr std::size_t DistanceDigits = 3;
 constexpr std::size_t LengthDigits = 2;
@@ -51,6 +60,39 @@ std::optional<std::size_t> ReadNumber(std::string_view text, std::size_t at, std
     return value;
 }
 
+// FNV-1a over the whole transcript: a reference that points one character off changes it.
+std::uint32_t Checksum(std::string_view text) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
+// The references and characters of packed text (after its marks), unpacked; none when damaged.
+std::optional<std::string> UnpackBody(std::string_view stored, std::size_t at) {
+    std::string out;
+    while (at < stored.size()) {
+        if (stored[at] != Escape) {
+            out += stored[at++];
+            continue;
+        }
+        if (at + 1 < stored.size() && stored[at + 1] == Escape) {
+            out += Escape;
+            at += 2;
+            continue;
+        }
+        const std::optional<std::size_t> distance = ReadNumber(stored, at + 1, DistanceDigits);
+        const std::optional<std::size_t> length = ReadNumber(stored, at + 1 + DistanceDigits, LengthDigits);
+        if (!distance || !length || *distance == 0 || *distance > out.size()) return std::nullopt;
+        // The repeat may overlap the text it copies (a run), so it is copied a character at a time.
+        const std::size_t from = out.size() - *distance;
+        for (std::size_t i = 0; i < *length; ++i)
+            out += out[from + i];
+        at += TokenSize;
+    }
+    return out;
+}
+
 // The longest earlier repeat of the text at `at`, ending before a character boundary.
 std::pair<std::size_t, std::size_t> LongestRepeat(std::string_view text, std::size_t at,
                                                   std::int64_t candidate,
@@ -78,8 +120,10 @@ std::pair<std::size_t, std::size_t> LongestRepeat(std::string_view text, std::si
 } // namespace
 
 std::string TranscriptPacking::Pack(std::string_view transcript) {
-    std::string out(Marker);
+    std::string out(CheckedMarker);
     out.reserve(transcript.size() / 2);
+    AppendNumber(out, transcript.size(), CheckDigits);
+    AppendNumber(out, Checksum(transcript), CheckDigits);
     std::vector<std::int64_t> head(std::size_t{1} << HashBits, -1);
     std::vector<std::int64_t> previous(transcript.size(), -1);
     const auto remember = [&](std::size_t at) {
@@ -111,28 +155,27 @@ std::string TranscriptPacking::Pack(std::string_view transcript) {
     return out;
 }
 
-std::optional<std::string> TranscriptPacking::Unpack(std::string_view stored) {
-    if (!stored.starts_with(Marker)) return std::string(stored);
-    std::string out;
-    for (std::size_t at = Marker.size(); at < stored.size();) {
-        if (stored[at] != Escape) {
-            out += stored[at++];
-            continue;
-        }
-        if (at + 1 < stored.size() && stored[at + 1] == Escape) {
-            out += Escape;
-            at += 2;
-            continue;
-        }
-        const std::optional<std::size_t> distance = ReadNumber(stored, at + 1, DistanceDigits);
-        const std::optional<std::size_t> length = ReadNumber(stored, at + 1 + DistanceDigits, LengthDigits);
-        if (!distance || !length || *distance == 0 || *distance > out.size()) return std::nullopt;
-        // The repeat may overlap the text it copies (a run), so it is copied a character at a time.
-        const std::size_t from = out.size() - *distance;
-        for (std::size_t i = 0; i < *length; ++i)
-            out += out[from + i];
-        at += TokenSize;
+std::string TranscriptPacking::Stored(std::string_view transcript) {
+    if (transcript.size() >= PackedFrom) {
+        std::string packed = Pack(transcript);
+        if (packed.size() < transcript.size()) return packed;
     }
+    if (!transcript.starts_with(Marker)) return std::string(transcript);
+    return std::string(PlainMarker) + std::string(transcript);
+}
+
+std::optional<std::string> TranscriptPacking::Unpack(std::string_view stored) {
+    if (stored.starts_with(PlainMarker)) return std::string(stored.substr(PlainMarker.size()));
+    if (!stored.starts_with(CheckedMarker)) {
+        if (!stored.starts_with(Marker)) return std::string(stored);
+        return UnpackBody(stored, Marker.size());
+    }
+    const std::size_t header = CheckedMarker.size();
+    const std::optional<std::size_t> length = ReadNumber(stored, header, CheckDigits);
+    const std::optional<std::size_t> checksum = ReadNumber(stored, header + CheckDigits, CheckDigits);
+    if (!length || !checksum) return std::nullopt;
+    std::optional<std::string> out = UnpackBody(stored, header + 2 * CheckDigits);
+    if (!out || out->size() != *length || Checksum(*out) != *checksum) return std::nullopt;
     return out;
 }
 

@@ -10,14 +10,25 @@ namespace Morvanel::UI::Entities {
 // so far, and the web view's local storage gives the page 5 MiB, so a long game's plain transcripts
 // left room for a few saves only. Repeated text (markup, room descriptions, the commands) becomes a
 // reference to where it stood before; the rest stays as it was, so the packed form is text of the same
-// characters (no "|", "&" or "#" is added, and UTF-8 sequences are never cut). Packed text begins with
-// the two control characters U+0001 U+0002, which no transcript begins with: a record written before
-// holds its transcript plain and reads as it did.
+// characters (no "|", "&" or "#" is added, and UTF-8 sequences are never cut).
+//
+// The stored forms, told apart by how they begin (U+0001 U+0002 is the mark of packed text):
+//   mark, U+0001 "C", length, checksum, packed text   packed, with the transcript's length and checksum
+//   mark, U+0001 "P", text                           plain text that itself begins with the mark
+//   mark, packed text                                packed by earlier builds, without a check
+//   any other text                                   plain, as records have always held it
+// Packed text of earlier builds never has a reference right after the mark (there is nothing before
+// it to refer to), so the two new forms cannot be taken for it, and every earlier record reads as it
+// did.
 class TranscriptPacking {
 public:
+    // The packed form, with its length and checksum.
     static std::string Pack(std::string_view transcript);
-    // The transcript of a record: packed text unpacked, plain text as it is; none when packed text is
-    // damaged.
+    // What a record stores: a long transcript packed when that is shorter, otherwise the text as it
+    // is, marked plain only when it would read as packed.
+    static std::string Stored(std::string_view transcript);
+    // The transcript a record stored: packed text unpacked, plain text as it is; none when packed text
+    // does not unpack whole (a reference or a character changed, or the text cut off).
     static std::optional<std::string> Unpack(std::string_view stored);
 };
 

@@ -108,6 +108,23 @@ protected:
                 Collect(*p->PageScrollViewer().Content(), out);
         return out;
     }
+    // "restore" and the one row of the list, damaged, pressed: the restore is refused and the game,
+    // its place and its transcript stay as they were.
+    void RestoreTheDamagedRow() {
+        const std::string location = Current::Game::Location;
+        const std::string transcript = Current::Game::GameState().LumoXml();
+        Type("restore");
+        ASSERT_TRUE(RestoreDialog().IsShown());
+        ASSERT_THAT(RestoreDialog().Frame().Rows, SizeIs(1));
+        const auto& row = RestoreDialog().Frame().Rows.front();
+        ASSERT_TRUE(row->Record().IsDamaged());
+        ClickOn(row->MainButton());
+        ASSERT_TRUE(ReachLine());
+        EXPECT_THAT(SaidSince(transcript.size()), HasSubstr("Restore failed."));
+        EXPECT_TRUE(Current::Game::GameState().LumoXml().starts_with(transcript));
+        EXPECT_EQ(Current::Game::Location, location);
+        EXPECT_TRUE(Logged("[VEA] Restore refused: the saved game is damaged"));
+    }
     std::vector<std::string> SaveKeys() const {
         std::vector<std::string> keys;
         for (const auto& [key, value] : storage_->Items)
@@ -290,19 +307,7 @@ TEST_F(SaveRestoreTest, ADamagedRowRefusesTheRestore) {
     const Entities::SaveFile record = Entities::SaveFile::SaveFiles().at(0);
     Storage::StorageHandler::WriteTextFile(record.RecordFilePath(), "cut|short");
     Play("north");
-    const std::string location = Current::Game::Location;
-    const std::string transcript = Current::Game::GameState().LumoXml();
-    Type("restore");
-    ASSERT_TRUE(RestoreDialog().IsShown());
-    ASSERT_THAT(RestoreDialog().Frame().Rows, SizeIs(1));
-    const auto& row = RestoreDialog().Frame().Rows.front();
-    ASSERT_TRUE(row->Record().IsDamaged());
-    ClickOn(row->MainButton());
-    ASSERT_TRUE(ReachLine());
-    EXPECT_THAT(SaidSince(transcript.size()), HasSubstr("Restore failed."));
-    EXPECT_TRUE(Current::Game::GameState().LumoXml().starts_with(transcript));
-    EXPECT_EQ(Current::Game::Location, location);
-    EXPECT_TRUE(Logged("[VEA] Restore refused: the saved game is damaged"));
+    ASSERT_NO_FATAL_FAILURE(RestoreTheDamagedRow());
     EXPECT_FALSE(RestoreDialog().IsShown());
     EXPECT_FALSE(Story().WaitControl().IsWanted());
 }
@@ -478,6 +483,49 @@ TEST_F(SaveRestoreTest, ASettingsRestartWhoseSaveIsCancelledShowsTheFormAgainWit
     EXPECT_EQ(UserSettings::FontText().Size, 20);
     EXPECT_FALSE(Settings::IsRestartingGame());
 }
+
+// The record of a long game keeps its transcript packed. Damaged there (one reference back pointing
+// one character off, or the record cut off inside a reference), the record is listed as damaged and
+// its restore refused: the running game and its transcript stay as they were, and the next save
+// stores the running game's own transcript.
+enum class TranscriptDamage { ReferenceMoved, CutInsideAReference };
+
+class DamagedTranscriptTest : public SaveRestoreTest,
+                              public ::testing::WithParamInterface<TranscriptDamage> {};
+
+TEST_P(DamagedTranscriptTest, TheRecordIsDamagedAndItsRestoreRefused) {
+    StartAtTheCommandLine();
+    for (int turn = 0; turn < 14; ++turn)
+        Play(turn % 2 ? "south" : "north");
+    ASSERT_GT(Said(), 4096u) << "the transcript is stored packed";
+    SaveAs("Long game");
+    const Entities::SaveFile saved = Entities::SaveFile::SaveFiles().at(0);
+    std::string text = Storage::StorageHandler::ReadTextFile(saved.RecordFilePath());
+    const std::size_t mark = text.find("\x01\x02");
+    ASSERT_NE(mark, std::string::npos);
+    std::size_t at = mark + 16;
+    while (at + 1 < text.size() && !(text[at] == '\x01' && text[at + 1] != '\x01' && text[at - 1] != '\x01'))
+        ++at;
+    ASSERT_LT(at + 6, text.size()) << "a reference back";
+    if (GetParam() == TranscriptDamage::ReferenceMoved)
+        text[at + 3] = text[at + 3] == '0' ? '1' : '0';
+    else
+        text.resize(at + 2);
+    Storage::StorageHandler::WriteTextFile(saved.RecordFilePath(), text);
+    Play("north");
+    Play("south");
+    const std::string transcript = Current::Game::GameState().LumoXml();
+    ASSERT_NO_FATAL_FAILURE(RestoreTheDamagedRow());
+    SaveAs("After");
+    for (const Entities::SaveFile& record : Entities::SaveFile::SaveFiles())
+        if (record.Title == "After") {
+            EXPECT_TRUE(record.LumoXml.starts_with(transcript));
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedTranscriptTest,
+                         ::testing::Values(TranscriptDamage::ReferenceMoved,
+                                           TranscriptDamage::CutInsideAReference));
 
 // The save stream on its own: what closing it leaves in the store.
 class PersistingStreamTest : public ::testing::Test {
