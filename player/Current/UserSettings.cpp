@@ -54,7 +54,7 @@ bool IsWellFormed(std::string_view text) {
 }
 
 // A damaged stored value is written to the console once per run; the caller then uses the game's
-// default, which the settings form stores in its place the next time it saves.
+// default, which the settings form stores in its place the next time it saves (IsDamaged).
 void LogDamaged(std::string_view key, std::string_view stored) {
     if (!State().Damaged.insert(std::string(key)).second) return;
     Helpers::Console::WriteLine("[VEA] Preference " + std::string(key) +
@@ -141,12 +141,38 @@ void UserSettings::SetFontConversation(const FontDef& font, Kind kind) {
     Write("FontConversation", font, kind);
 }
 
+bool UserSettings::Choices::Empty() const {
+    return !Headline && !Text && !Input && !Header && !Footer && !Conversation && !PageBackgroundColor;
+}
+
+void UserSettings::Choices::Add(const Choices& later) {
+    for (auto member : {&Choices::Headline, &Choices::Text, &Choices::Input, &Choices::Header,
+                        &Choices::Footer, &Choices::Conversation})
+        if (later.*member) this->*member = later.*member;
+    if (later.PageBackgroundColor) PageBackgroundColor = later.PageBackgroundColor;
+}
+
+void UserSettings::Choices::Store() const {
+    const std::pair<const std::optional<FontDef>&, void (*)(const FontDef&, Kind)> fonts[] = {
+        {Headline, &SetFontHeadline}, {Text, &SetFontText},     {Input, &SetFontInput},
+        {Header, &SetFontHeader},     {Footer, &SetFontFooter}, {Conversation, &SetFontConversation}};
+    for (const auto& [choice, store] : fonts)
+        if (choice) store(*choice, Kind::Choice);
+    if (PageBackgroundColor) SetPageBackgroundColor(*PageBackgroundColor, Kind::Choice);
+}
+
 std::string UserSettings::PageBackgroundColor() {
     const std::string stored = Storage::Settings::Get("PageBgColor");
     if (IsColorText(stored)) return stored;
     LogDamaged("PageBgColor", stored);
     return StoryHandle::Running()->UserSettingsDefaultPageBackgroundColor();
 }
+bool UserSettings::IsDamaged(std::string_view key) {
+    const std::string stored = Storage::Settings::Get(key);
+    if (key == "PageBgColor") return !IsColorText(stored);
+    return !stored.empty() && !IsWellFormed(stored);
+}
+
 void UserSettings::SetPageBackgroundColor(std::string_view color, Kind kind) {
     Storage::Settings::Set("PageBgColor", color, kind);
 }

@@ -3,6 +3,7 @@
 #include "Current/Font.h"
 #include "Storage/Settings.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ public:
         explicit FontDef(std::string_view settingsFormat);
 
         std::string GetSettingsFormat() const;
+        bool operator==(const FontDef&) const = default;
 
         std::string Source;
         std::string FontFamily;
@@ -32,6 +34,19 @@ public:
         std::string Color; // colour text
         bool IsBold = false;
         bool IsItalic = false;
+    };
+
+    // What the reader chose in the settings form: each preference they changed; one left unset
+    // keeps what is stored. A restart that waits carries it until it is stored or shown again.
+    struct Choices {
+        std::optional<FontDef> Headline, Text, Input, Header, Footer, Conversation;
+        std::optional<std::string> PageBackgroundColor;
+
+        bool Empty() const;
+        // Each choice that `later` sets takes the place of this one's.
+        void Add(const Choices& later);
+        // Stores each choice that is set, as the reader's.
+        void Store() const;
     };
 
     // A font offered in the settings form's pickers (GameFiles/Fonts.xml).
@@ -64,6 +79,9 @@ public:
     // Empty when never stored; a stored text that is no colour text is logged once and read as the
     // game's default.
     static std::string PageBackgroundColor();
+    // The preference is stored but cannot be read: it reads as the game's default, which the
+    // settings form then stores in its place.
+    static bool IsDamaged(std::string_view key);
     static void SetPageBackgroundColor(std::string_view color, Kind kind = Kind::Choice);
     // The brush of PageBackgroundColor, made on first use and kept for the run.
     static const toolkit::BrushPtr& PageBackgroundBrush();

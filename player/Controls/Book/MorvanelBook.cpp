@@ -132,7 +132,9 @@ MorvanelBook::MorvanelBook()
     flipBook_->OnPageTurned += [this](int left, int right) { OnPageTurned(left, right); };
     userSettingsDialog_->SetName("UserSettingsDialog");
     // The form's restart goes through the book's, so a running game is offered to be saved first.
-    userSettingsDialog_->Restart = [this] { dispatch_.RestartForSettings(); };
+    userSettingsDialog_->Restart = [this](SettingsChoices choices) {
+        dispatch_.RestartForSettings(std::move(choices));
+    };
     // A complete survey has unlocked the opening pages; the book turns to them.
     demoGPEnter_->Submitted += [this](Demographic::Enter&) { FlipForward(); };
     saveGameDialog_->SetName("SaveGameDialog");
@@ -429,16 +431,16 @@ void MorvanelBook::RefreshContents() {
     toc_->Refresh();
 }
 
-void MorvanelBook::ShowSettings() {
-    userSettingsDialog_->Show();
+void MorvanelBook::ShowSettings(const SettingsChoices& carried) {
+    userSettingsDialog_->Show(carried);
 }
 
-void MorvanelBook::StoreSettings() {
-    userSettingsDialog_->StoreChoices();
+void MorvanelBook::StoreSettings(const SettingsChoices& choices) {
+    choices.Store();
 }
 
-void MorvanelBook::ShowSettingsAgain() {
-    userSettingsDialog_->ShowAgain();
+void MorvanelBook::ShowSettingsAgain(const SettingsChoices& choices) {
+    userSettingsDialog_->Show(choices);
 }
 
 void MorvanelBook::ShowBookmarks() {

@@ -118,9 +118,9 @@ public:
 
     // ContentsHost
     void Input(const std::string& line) override;
-    void ShowSettings() override;
-    void StoreSettings() override;
-    void ShowSettingsAgain() override;
+    void ShowSettings(const SettingsChoices& carried) override;
+    void StoreSettings(const SettingsChoices& choices) override;
+    void ShowSettingsAgain(const SettingsChoices& choices) override;
     void ShowBookmarks() override;
     void RefreshContents() override;
     MorvanelBookPage* MiscPageLeft() override { return miscPageLeft_; }

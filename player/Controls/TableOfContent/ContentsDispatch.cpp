@@ -76,7 +76,7 @@ void ContentsDispatch::Dispatch(TableOfContentAction action) {
         host_.GoTo("Story");
         break;
     case Action::Settings:
-        host_.ShowSettings();
+        host_.ShowSettings(settings_);
         break;
     case Action::Transcript:
     case Action::Map:
@@ -88,7 +88,11 @@ void ContentsDispatch::RestartGameInit() {
     Restart(Purpose::NewGame);
 }
 
-void ContentsDispatch::RestartForSettings() {
+void ContentsDispatch::RestartForSettings(const ContentsHost::SettingsChoices& choices) {
+    // The form showed what the flow carried: its choices go over them.
+    settings_.Add(choices);
+    // The page reloads already: what it is to apply must be stored now.
+    if (flow_.State() == FlowState::Restarting) return StoreCarried();
     Restart(Purpose::Settings);
 }
 
@@ -97,7 +101,8 @@ void ContentsDispatch::QuitGameInit() {
 }
 
 void ContentsDispatch::Restart(Purpose purpose) {
-    if (flow_.State() == FlowState::Idle) purpose_ = purpose;
+    // A new game asked while a settings restart waits makes it a new game's, with the choices.
+    if (flow_.State() == FlowState::Idle || purpose == Purpose::NewGame) purpose_ = purpose;
     On(FlowInput::Restart);
 }
 
@@ -109,6 +114,8 @@ FlowOutcome ContentsDispatch::On(FlowInput input) {
     const FlowOutcome outcome = flow_.On(input);
     Game::GameMode = RestartFlow::ModeOf(flow_.State());
     CarryOut(outcome);
+    // A flow at rest carries no restart any more: a later quit question's Cancel gives nothing back.
+    if (flow_.State() == FlowState::Idle) purpose_ = Purpose::NewGame;
     return outcome;
 }
 
@@ -118,9 +125,9 @@ void ContentsDispatch::CarryOut(FlowOutcome outcome) {
     case FlowOutcome::Wait:
         break;
     case FlowOutcome::AskSave:
-        // Nothing played, nothing to save (before a first start there is no game at all, and a story
-        // that ended has no state left to save).
-        if (Game::IsStoryRunning && Game::IsStoryChanged && !flow_.HasStoryEnded())
+        // Nothing played, nothing to save (before a first start there is no game at all; a story that
+        // ended is never asked about, the flow's table goes on at once).
+        if (Game::IsStoryRunning && Game::IsStoryChanged)
             confirmSaveBeforeRestart_.Show();
         else
             On(FlowInput::No);
@@ -132,22 +139,30 @@ void ContentsDispatch::CarryOut(FlowOutcome outcome) {
         host_.Input("save");
         break;
     case FlowOutcome::Reset:
+        // A question still up has nothing left to ask (the story ended while it was shown).
+        if (confirmSaveBeforeRestart_.IsShown()) confirmSaveBeforeRestart_.Hide();
+        StoreCarried();
         if (purpose_ == Purpose::Settings)
             ResetForSettings();
         else
             RestartGame();
         break;
     case FlowOutcome::GiveBack:
-        if (purpose_ == Purpose::Settings) host_.ShowSettingsAgain();
+        if (purpose_ == Purpose::Settings || !settings_.Empty())
+            host_.ShowSettingsAgain(std::exchange(settings_, ContentsHost::SettingsChoices{}));
         break;
     case FlowOutcome::Quit:
+        StoreCarried();
         Quit();
         break;
     }
 }
 
+void ContentsDispatch::StoreCarried() {
+    if (!settings_.Empty()) host_.StoreSettings(std::exchange(settings_, ContentsHost::SettingsChoices{}));
+}
+
 void ContentsDispatch::ResetForSettings() {
-    host_.StoreSettings();
     // Without a host page that reloads the player the stored choices wait for the next start.
     if (!CallResetStory()) On(FlowInput::StillRunning);
 }

@@ -14,7 +14,9 @@ namespace Morvanel::UI::Controls {
 // after "Yes" to saving first, "save" goes to the story with its next line request, and only a save
 // that was stored lets the restart go on (a cancelled or failed save gives the reader the running
 // game back, and a settings restart its form with the choices); without a host page that resets the
-// player, the game goes on.
+// player, the game goes on. The settings form's choices live here from its "Save Settings and
+// Restart" on: stored when a restart (or a quit) is carried out, shown in the form when it is
+// reopened or the restart given back, never dropped.
 class ContentsDispatch {
 public:
     ContentsDispatch(ContentsHost& host, Confirm& confirmQuit, Confirm& confirmSaveBeforeRestart);
@@ -32,8 +34,8 @@ public:
     void RestartGame();
     // The settings form's restart: a running game is offered to be saved first, as for a restart;
     // then the host stores the form's choices and the host page is reset (no restart flag: the cover
-    // waits).
-    void RestartForSettings();
+    // waits). While a restart is under way already, the choices go with it.
+    void RestartForSettings(const ContentsHost::SettingsChoices& choices);
     void QuitGameInit();
     // What the story page sees the story do, and how its saves end; returns what the flow did with
     // it (SendSave: the line the story waits for has been given "save").
@@ -50,6 +52,8 @@ private:
     FlowOutcome On(FlowInput input);
     void CarryOut(FlowOutcome outcome);
     void ResetForSettings();
+    // Stores the choices the flow carries, if any, and forgets them.
+    void StoreCarried();
     void Quit();
 
     ContentsHost& host_;
@@ -58,6 +62,8 @@ private:
     toolkit::Subscription quitAnswer_, saveAnswer_;
     RestartFlow flow_;
     Purpose purpose_ = Purpose::NewGame;
+    // The settings choices the flow carries until they are stored or shown again.
+    ContentsHost::SettingsChoices settings_;
 };
 
 } // namespace Morvanel::UI::Controls

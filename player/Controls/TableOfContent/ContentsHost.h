@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Current/UserSettings.h"
+
 #include <string>
 #include <string_view>
 
@@ -18,11 +20,14 @@ public:
     virtual void Input(const std::string& line) = 0;
     virtual void ShowManual() = 0;
     virtual void ShowStoryAidHints() = 0;
-    virtual void ShowSettings() = 0;
-    // The settings form's restart: stores the form's choices; shows the form again with them, as the
-    // reader left it, when the restart was given up.
-    virtual void StoreSettings() = 0;
-    virtual void ShowSettingsAgain() = 0;
+    using SettingsChoices = ::Morvanel::UI::UserSettings::Choices;
+    // Shows the settings form with the stored preferences and, over them, the choices a waiting
+    // restart carries.
+    virtual void ShowSettings(const SettingsChoices& carried) = 0;
+    // The choices a restart carries: stored when it is carried out; shown again in the form, as the
+    // reader left them, when it was given up.
+    virtual void StoreSettings(const SettingsChoices& choices) = 0;
+    virtual void ShowSettingsAgain(const SettingsChoices& choices) = 0;
     // Makes the contents, load and save bookmarks visible.
     virtual void ShowBookmarks() = 0;
     // The contents page's Refresh.

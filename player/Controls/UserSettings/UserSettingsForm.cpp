@@ -15,6 +15,9 @@
 #include "toolkit/core/TextBlock.h"
 
 #include <exception>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace Morvanel::UI::Controls::UserSettings {
 
@@ -27,25 +30,27 @@ using FontDef = Preferences::FontDef;
 struct RowSpec {
     const char* Title;
     const char* Name;
+    const char* Key;
+    std::optional<FontDef> Preferences::Choices::*Choice;
     FontDef (*Stored)();
-    void (*Store)(const FontDef&, Preferences::Kind);
     FontDef (StoryHandle::*Default)();
     toolkit::TextBlock& (FontsPreview::*Line)();
 };
 
 const std::array<RowSpec, UserSettingsForm::RowCount> kRows{{
-    {"Headline", "FPHeadline", &Preferences::FontHeadline, &Preferences::SetFontHeadline,
+    {"Headline", "FPHeadline", "FontHeadline", &Preferences::Choices::Headline, &Preferences::FontHeadline,
      &StoryHandle::UserSettingsDefaultFontHeadline, &FontsPreview::TbHeadline},
-    {"Text", "FPText", &Preferences::FontText, &Preferences::SetFontText,
+    {"Text", "FPText", "FontText", &Preferences::Choices::Text, &Preferences::FontText,
      &StoryHandle::UserSettingsDefaultFontText, &FontsPreview::TbText},
-    {"Input", "FPInput", &Preferences::FontInput, &Preferences::SetFontInput,
+    {"Input", "FPInput", "FontInput", &Preferences::Choices::Input, &Preferences::FontInput,
      &StoryHandle::UserSettingsDefaultFontInput, &FontsPreview::TbInput},
-    {"Header", "FPHeader", &Preferences::FontHeader, &Preferences::SetFontHeader,
+    {"Header", "FPHeader", "FontHeader", &Preferences::Choices::Header, &Preferences::FontHeader,
      &StoryHandle::UserSettingsDefaultFontHeader, &FontsPreview::TbHeader},
-    {"Footer", "FPFooter", &Preferences::FontFooter, &Preferences::SetFontFooter,
+    {"Footer", "FPFooter", "FontFooter", &Preferences::Choices::Footer, &Preferences::FontFooter,
      &StoryHandle::UserSettingsDefaultFontFooter, &FontsPreview::TbFooter},
-    {"Conversation", "FPConversation", &Preferences::FontConversation, &Preferences::SetFontConversation,
-     &StoryHandle::UserSettingsDefaultFontConversation, &FontsPreview::TbConversation},
+    {"Conversation", "FPConversation", "FontConversation", &Preferences::Choices::Conversation,
+     &Preferences::FontConversation, &StoryHandle::UserSettingsDefaultFontConversation,
+     &FontsPreview::TbConversation},
 }};
 
 } // namespace
@@ -163,16 +168,22 @@ void UserSettingsForm::RefreshPreview() {
     }
 }
 
-void UserSettingsForm::Show() {
-    for (std::size_t i = 0; i < RowCount; ++i)
+void UserSettingsForm::Show(const Choices& carried) {
+    for (std::size_t i = 0; i < RowCount; ++i) {
         rows_[i]->SetFontDef(kRows[i].Stored());
+        shown_[i] = rows_[i]->GetFontDef();
+        const std::optional<FontDef>& choice = carried.*kRows[i].Choice;
+        // A damaged stored value shows the game's default, which saving stores in its place.
+        chosen_[i] = choice || Preferences::IsDamaged(kRows[i].Key);
+        if (choice) rows_[i]->SetFontDef(*choice);
+    }
     cpbBgColor_->SetSelectedBrush(Helpers::Color::SolidColorBrush(Preferences::PageBackgroundColor()));
+    shownColor_ = Helpers::Color::ToText(cpbBgColor_->SelectedColor());
+    colorChosen_ = carried.PageBackgroundColor || Preferences::IsDamaged("PageBgColor");
+    if (carried.PageBackgroundColor)
+        cpbBgColor_->SetSelectedBrush(Helpers::Color::SolidColorBrush(*carried.PageBackgroundColor));
     RefreshPreview();
     // The command line must not pull the keyboard focus away from the form's lists.
-    ShowAgain();
-}
-
-void UserSettingsForm::ShowAgain() {
     Current::Game::IsInputFocusActive = false;
     SetVisibility(toolkit::Visibility::Visible);
 }
@@ -188,23 +199,32 @@ void UserSettingsForm::ClearSettings() {
         rows_[i]->SetFontDef(((*hooks).*kRows[i].Default)());
     cpbBgColor_->SetSelectedBrush(
         Helpers::Color::SolidColorBrush(hooks->UserSettingsDefaultPageBackgroundColor()));
+    // The reader asked for the defaults: saving stores every one of them.
+    chosen_.fill(true);
+    colorChosen_ = true;
     RefreshPreview();
 }
 
-void UserSettingsForm::StoreChoices() {
+UserSettingsForm::Choices UserSettingsForm::ReaderChoices() const {
+    Choices choices;
     for (std::size_t i = 0; i < RowCount; ++i)
-        kRows[i].Store(rows_[i]->GetFontDef(), Preferences::Kind::Choice);
-    Preferences::SetPageBackgroundColor(Helpers::Color::ToText(cpbBgColor_->SelectedColor()));
+        if (FontDef font = rows_[i]->GetFontDef(); chosen_[i] || font != shown_[i])
+            choices.*kRows[i].Choice = std::move(font);
+    if (std::string color = Helpers::Color::ToText(cpbBgColor_->SelectedColor());
+        colorChosen_ || color != shownColor_)
+        choices.PageBackgroundColor = std::move(color);
+    return choices;
 }
 
 void UserSettingsForm::SaveAndRestart() {
-    // Hidden, the rows keep the choices until the restart stores them or shows the form again.
+    // The restart carries the choices from here until it stores them or shows the form again.
+    Choices choices = ReaderChoices();
     Hide();
     if (Restart) {
-        Restart();
+        Restart(std::move(choices));
         return;
     }
-    StoreChoices();
+    choices.Store();
     // The reload applies the stored choices; a page without "resetStory" keeps the running player.
     try {
         Helpers::HostPage::Run("window.resetStory()");

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Current/UserSettings.h"
+
 #include "toolkit/core/ContentControl.h"
 #include "toolkit/core/Event.h"
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace toolkit {
 class Button;
@@ -23,32 +26,33 @@ namespace Morvanel::UI::Controls::UserSettings {
 
 // The settings form over the book: a font family, size, style and colour for six text roles and a
 // page colour, with a live preview. Saving stores the choices as the player's preferences and asks
-// the host page to restart, which applies them; cancelling stores nothing. One per run.
+// the host page to restart, which applies them; cancelling stores nothing. Only the rows the reader
+// changed are choices: a row the form only showed (the game's default, while the stored preferences
+// could not be read) keeps what is stored. One per run.
 class UserSettingsForm : public toolkit::UserControl {
 public:
     static constexpr std::size_t RowCount = 6;
+    using Choices = ::Morvanel::UI::UserSettings::Choices;
 
     UserSettingsForm();
     ~UserSettingsForm() override;
     UserSettingsForm(const UserSettingsForm&) = delete;
     UserSettingsForm& operator=(const UserSettingsForm&) = delete;
 
-    // Loads the stored preferences into the rows and the page swatch, redraws the preview and shows
-    // the form.
-    void Show();
+    // Loads the stored preferences into the rows and the page swatch and, over them, the choices a
+    // waiting restart carries (they stay choices), redraws the preview and shows the form.
+    void Show(const Choices& carried = {});
     void Hide();
     bool IsShown() const { return IsVisible(); }
 
-    // Shows the form again as the reader left it, without reading the stored preferences (a restart
-    // for its choices was given up).
-    void ShowAgain();
-    // Stores the rows' and the page swatch's choices as the preferences.
-    void StoreChoices();
+    // The rows and the page colour the reader changed since the form was shown (all of them after
+    // "Clear Settings"), and those it was shown with as choices.
+    Choices ReaderChoices() const;
 
-    // Carries out "Save Settings and Restart" once the form is hidden: it calls StoreChoices when the
-    // restart goes ahead (a running game may be saved first, or the restart given up). Unset, the
-    // choices are stored and the host page reset at once.
-    std::function<void()> Restart;
+    // Carries out "Save Settings and Restart" once the form is hidden, with the reader's choices,
+    // which it stores when the restart goes ahead (a running game may be saved first, or the restart
+    // given up). Unset, the choices are stored and the host page reset at once.
+    std::function<void(Choices)> Restart;
 
     // A choice changed: the preview is to be redrawn (the form's own preview update listens).
     static inline toolkit::Event<toolkit::Element&> UpdatePreview;
@@ -81,6 +85,12 @@ private:
     std::shared_ptr<FontsPreview> fpPreview_;
     std::shared_ptr<Controls::UserSettings::ColorPicker> colorPickerPopup_;
     std::shared_ptr<toolkit::Button> btnClose_, btnReset_, btnOk_;
+    // What each row and the swatch showed of the stored preferences, and which are choices whatever
+    // they show (carried, cleared, or standing for a damaged stored value).
+    std::array<::Morvanel::UI::UserSettings::FontDef, RowCount> shown_;
+    std::string shownColor_;
+    std::array<bool, RowCount> chosen_{};
+    bool colorChosen_ = false;
     toolkit::Event<toolkit::Element&>::Token updatePreviewToken_ = 0;
 };
 

@@ -21,6 +21,7 @@
 #include "Storage/MemoryLocalStorage.h"
 #include "Storage/Settings.h"
 #include "tests/ResetPlayerState.h"
+#include "toolkit/core/ComboBox.h"
 #include "toolkit/core/KeyCodes.h"
 #include "toolkit/core/TextBlock.h"
 #include "toolkit/headless/HeadlessApp.h"
@@ -152,6 +153,14 @@ protected:
         app_.TypeText(command);
         app_.Key(toolkit::Keys::Enter);
         Settle();
+    }
+    // Chooses the entry of a list with that text, as the reader does.
+    static void Choose(toolkit::ComboBox& list, std::string_view text) {
+        const auto& items = list.Items();
+        const auto item =
+            std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.Text == text; });
+        ASSERT_NE(item, items.end()) << text;
+        list.OnUserSelect(static_cast<int>(item - items.begin()));
     }
     bool Logged(const std::string& prefix) const {
         return std::any_of(console_.Lines.begin(), console_.Lines.end(),

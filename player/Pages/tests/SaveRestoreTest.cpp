@@ -5,8 +5,10 @@
 #include "Controls/MorePrompt/Wait.h"
 #include "Controls/StoryAid/StoryAid.h"
 #include "Controls/StoryAid/Topic.h"
+#include "Controls/TableOfContent/Confirm.h"
 #include "Controls/UserSettings/FontPicker.h"
 #include "Controls/UserSettings/UserSettingsForm.h"
+#include "Current/TableOfContentAction.h"
 #include "Entities/SaveFile.h"
 #include "Pages/PersistingStream.h"
 #include "Storage/StorageHandler.h"
@@ -459,11 +461,7 @@ TEST_F(SaveRestoreTest, ASettingsRestartWhoseSaveIsCancelledShowsTheFormAgainWit
     ClickOn("BtnSettings");
     auto& form = Story().Book().UserSettingsDialog();
     ASSERT_TRUE(form.IsShown());
-    toolkit::ComboBox& sizes = form.Row(1).FontSizeList();
-    const auto twenty = std::find_if(sizes.Items().begin(), sizes.Items().end(),
-                                     [](const auto& item) { return item.Text == "20"; });
-    ASSERT_NE(twenty, sizes.Items().end());
-    sizes.OnUserSelect(static_cast<int>(twenty - sizes.Items().begin()));
+    ASSERT_NO_FATAL_FAILURE(Choose(form.Row(1).FontSizeList(), "20"));
     ClickOn(form.OKButton());
     ASSERT_TRUE(Story().Book().ConfirmSaveBeforeRestartDialog().IsShown());
     ClickOn(Story().Book().ConfirmSaveBeforeRestartDialog().OKButton());
@@ -526,6 +524,131 @@ TEST_P(DamagedTranscriptTest, TheRecordIsDamagedAndItsRestoreRefused) {
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedTranscriptTest,
                          ::testing::Values(TranscriptDamage::ReferenceMoved,
                                            TranscriptDamage::CutInsideAReference));
+
+// The story's quit question answered "Y", and "Start a New Game" asked while that turn is still
+// computing: the story ends while "Save Game?" is up. Nothing can be saved any more, so the restart
+// goes on, whatever the reader answers; no later "Start a New Game" is left unheard.
+TEST_F(SaveRestoreTest, TheStoryEndingWhileSaveGameIsAskedLeavesNoRestartStuck) {
+    const auto hostPage = std::make_shared<ResettingPage>(storage_);
+    Helpers::HostPage::SetScriptRunner(hostPage);
+    StartAtTheCommandLine();
+    Type("quit");
+    ASSERT_EQ(Story().PendingRequest(), VM::EngineRequest::KeyWanted);
+    // The key reaches the story; its turn is computed on a later dispatcher turn.
+    app_.GetHost().OnKeyDown('Y', toolkit::ModifierNone);
+    app_.GetHost().OnKeyUp('Y', toolkit::ModifierNone);
+    Story().Book().Dispatch().Dispatch(TableOfContentAction::StartNewGame);
+    ASSERT_TRUE(Story().Book().ConfirmSaveBeforeRestartDialog().IsShown());
+    Settle();
+    ASSERT_TRUE(Story().IsEnded());
+    if (Story().Book().ConfirmSaveBeforeRestartDialog().IsShown())
+        ClickOn(Story().Book().ConfirmSaveBeforeRestartDialog().OKButton());
+    if (hostPage->Resets == 0) {
+        ClickOn("BookmarkTOC");
+        ClickOn("BtnStartNewGame");
+    }
+    EXPECT_FALSE(Story().Book().ConfirmSaveBeforeRestartDialog().IsShown());
+    EXPECT_EQ(hostPage->Resets, 1);
+    EXPECT_TRUE(Settings::IsRestartingGame());
+}
+
+// A settings restart, or a new game's, that waits for its save (the story waits for the key of its
+// own quit question) carries the settings form's choices: whatever the reader then does, they are
+// stored with the restart or shown again, never dropped.
+class WaitingRestartTest : public SaveRestoreTest {
+protected:
+    Controls::UserSettings::UserSettingsForm& Form() { return Story().Book().UserSettingsDialog(); }
+    // Opens the settings form from the contents page.
+    void OpenSettings() {
+        ClickOn("BookmarkTOC");
+        ClickOn("BtnSettings");
+        ASSERT_TRUE(Form().IsShown());
+    }
+    // Settings, text size 20, "Save Settings and Restart", "Save Game?" Yes: the restart waits.
+    void SettingsRestartWaiting() {
+        StartAtTheCommandLine();
+        Type("quit");
+        ASSERT_EQ(Story().PendingRequest(), VM::EngineRequest::KeyWanted);
+        ASSERT_NO_FATAL_FAILURE(OpenSettings());
+        ASSERT_NO_FATAL_FAILURE(Choose(Form().Row(1).FontSizeList(), "20"));
+        ClickOn(Form().OKButton());
+        ASSERT_TRUE(Story().Book().ConfirmSaveBeforeRestartDialog().IsShown());
+        ClickOn(Story().Book().ConfirmSaveBeforeRestartDialog().OKButton());
+        ASSERT_FALSE(SaveDialog().IsShown()) << "the save waits for the story's next line";
+    }
+    // The story's quit question answered "N": its next line takes the save, stored under a title.
+    void SaveAtTheNextLine() {
+        ASSERT_TRUE(TurnToStory());
+        app_.Key(toolkit::Keys::N);
+        Settle();
+        ASSERT_TRUE(SaveDialog().IsShown());
+        ClickOn(SaveDialog().TbTitle());
+        app_.TypeText("Before the restart");
+        ClickOn(SaveDialog().BtnSave());
+        Settle();
+    }
+    std::shared_ptr<ResettingPage> hostPage_ = [this] {
+        auto page = std::make_shared<ResettingPage>(storage_);
+        Helpers::HostPage::SetScriptRunner(page);
+        return page;
+    }();
+};
+
+// "Start a New Game", Yes, then Settings changed and saved while the new game waits for its save.
+TEST_F(WaitingRestartTest, SettingsSavedWhileANewGameWaitsGoWithItsRestart) {
+    ASSERT_NO_FATAL_FAILURE(RestartAtTheQuitQuestionSavingFirst());
+    ASSERT_NO_FATAL_FAILURE(OpenSettings());
+    ASSERT_NO_FATAL_FAILURE(Choose(Form().Row(1).FontSizeList(), "20"));
+    ClickOn(Form().OKButton());
+    EXPECT_FALSE(Form().IsShown());
+    EXPECT_EQ(hostPage_->Resets, 0) << "the new game still waits for its save";
+    ASSERT_NO_FATAL_FAILURE(SaveAtTheNextLine());
+    EXPECT_EQ(hostPage_->Resets, 1);
+    EXPECT_TRUE(Settings::IsRestartingGame()) << "a new game starts after the reload";
+    EXPECT_EQ(UserSettings::FontText().Size, 20);
+}
+
+// The form reopened while its restart waits shows the choices the restart carries; OK or Cancel
+// there, the restart stores them once the save is made.
+enum class ReopenedAnswer { Save, Cancel };
+
+class ReopenedSettingsTest : public WaitingRestartTest,
+                             public ::testing::WithParamInterface<ReopenedAnswer> {};
+
+TEST_P(ReopenedSettingsTest, ShowTheWaitingChoicesAndTheRestartStoresThem) {
+    ASSERT_NO_FATAL_FAILURE(SettingsRestartWaiting());
+    ASSERT_NO_FATAL_FAILURE(OpenSettings());
+    EXPECT_EQ(Form().Row(1).GetFontDef().Size, 20);
+    ClickOn(GetParam() == ReopenedAnswer::Save ? Form().OKButton() : Form().CloseButton());
+    EXPECT_FALSE(Form().IsShown());
+    EXPECT_NE(UserSettings::FontText().Size, 20) << "nothing is stored before the save";
+    ASSERT_NO_FATAL_FAILURE(SaveAtTheNextLine());
+    EXPECT_EQ(hostPage_->Resets, 1);
+    EXPECT_EQ(UserSettings::FontText().Size, 20);
+    EXPECT_FALSE(Settings::IsRestartingGame());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ReopenedSettingsTest,
+                         ::testing::Values(ReopenedAnswer::Save, ReopenedAnswer::Cancel));
+
+// Quit asked while the settings restart waits, then "Cancel" on "Quit?": the restart was given up
+// for the quit, and the form comes back with the reader's choices, nothing stored yet.
+TEST_F(WaitingRestartTest, AQuitCancelledWhileASettingsRestartWaitsShowsTheFormAgain) {
+    ASSERT_NO_FATAL_FAILURE(SettingsRestartWaiting());
+    const std::string storedBefore = storage_->Item("VEA_VellamoreSettings").value_or("");
+    ClickOn("BtnQuit");
+    ASSERT_TRUE(Story().Book().ConfirmQuitDialog().IsShown());
+    ClickOn(Story().Book().ConfirmQuitDialog().CancelButton());
+    EXPECT_EQ(Current::Game::GameMode, UI::GameModes::Story);
+    ASSERT_TRUE(Form().IsShown());
+    EXPECT_EQ(Form().Row(1).GetFontDef().Size, 20);
+    EXPECT_EQ(storage_->Item("VEA_VellamoreSettings").value_or(""), storedBefore);
+    ClickOn(Form().OKButton());
+    ASSERT_TRUE(Story().Book().ConfirmSaveBeforeRestartDialog().IsShown());
+    ClickOn(Story().Book().ConfirmSaveBeforeRestartDialog().CancelButton());
+    EXPECT_EQ(hostPage_->Resets, 1);
+    EXPECT_EQ(UserSettings::FontText().Size, 20);
+}
 
 // The save stream on its own: what closing it leaves in the store.
 class PersistingStreamTest : public ::testing::Test {

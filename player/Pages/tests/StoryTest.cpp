@@ -1,5 +1,7 @@
 #include "PagesFixture.h"
 
+#include "toolkit/core/ComboBox.h"
+
 #include "Controls/FlipBook/UCBook.h"
 #include "Controls/IODialog/Save.h"
 #include "Controls/MorePrompt/Wait.h"
@@ -49,6 +51,20 @@ protected:
         if (auto* panel = Story().Document().Feeder().HostStackPanel()) AppendShownText(*panel, out, "\n");
         return out;
     }
+    // The reader's text font and page colour stored, then a start while the preference store cannot
+    // be read (it reads again once `reads_->Failing` is cleared); "resetStory" is counted.
+    void StartWithTheStoreUnreadable() {
+        Storage::Settings::Set("FontText", "|Verdana|19|#FF112233|0|0");
+        Storage::Settings::Set("PageBgColor", "#FFEEDDCC");
+        Storage::Settings::Unload();
+        reads_ = std::make_shared<Storage::ReadsFailing>(storage_);
+        resettingPage_ = std::make_shared<ResettingPage>(reads_);
+        Helpers::HostPage::SetScriptRunner(resettingPage_);
+        Start();
+    }
+    std::shared_ptr<Storage::ReadsFailing> reads_;
+    std::shared_ptr<ResettingPage> resettingPage_;
+
     // A game begun and one command played, then "Start a New Game" from the contents page: the book
     // asks "Save Game?".
     void PlayThenStartANewGame() {
@@ -167,23 +183,38 @@ INSTANTIATE_TEST_SUITE_P(Keys, DamagedPreferenceTest,
 // the reader's stored choices are still there after the next write (a restart's flag), once the store
 // can be read again.
 TEST_F(StoryTest, AnUnreadablePreferenceStoreAtStartKeepsTheStoredChoices) {
-    Storage::Settings::Set("FontText", "|Verdana|19|#FF112233|0|0");
-    Storage::Settings::Set("PageBgColor", "#FFEEDDCC");
-    Storage::Settings::Unload();
-    const auto reads = std::make_shared<Storage::ReadsFailing>(storage_);
-    const auto hostPage = std::make_shared<ResettingPage>(reads);
-    Helpers::HostPage::SetScriptRunner(hostPage);
-    Start();
+    StartWithTheStoreUnreadable();
     EXPECT_EQ(Current::Font::Main().FontFamilyName, "Georgia");
-    reads->Failing = false;
+    reads_->Failing = false;
     ASSERT_NO_FATAL_FAILURE(PlayThenStartANewGame());
     ClickOn(Story().Book().ConfirmSaveBeforeRestartDialog().CancelButton());
-    EXPECT_EQ(hostPage->Resets, 1);
+    EXPECT_EQ(resettingPage_->Resets, 1);
     const std::string file = storage_->Item("VEA_VellamoreSettings").value_or("");
     EXPECT_THAT(file, HasSubstr("FontText=|Verdana|19|&23;FF112233|0|0#")) << file;
     EXPECT_THAT(file, HasSubstr("PageBgColor=&23;FFEEDDCC#")) << file;
     EXPECT_THAT(file, HasSubstr("RestartGame=1#")) << file;
     EXPECT_THAT(file, Not(HasSubstr("Georgia"))) << file;
+}
+
+// The same unreadable start, then the settings form (it shows the game's defaults) with only the
+// headline size changed, once the store can be read again: that row is stored, and the stored text
+// font and page colour, which the form only showed as defaults, stay as they were.
+TEST_F(StoryTest, AfterAnUnreadableStartSettingsStoreOnlyTheRowTheReaderChanged) {
+    StartWithTheStoreUnreadable();
+    ASSERT_TRUE(BeginGame());
+    ClickOn("BookmarkTOC");
+    ClickOn("BtnSettings");
+    auto& form = Story().Book().UserSettingsDialog();
+    ASSERT_TRUE(form.IsShown());
+    EXPECT_EQ(form.Row(1).GetFontDef().FontFamily, "Georgia") << "the form shows the defaults";
+    reads_->Failing = false;
+    ASSERT_NO_FATAL_FAILURE(Choose(form.Row(0).FontSizeList(), "20"));
+    ClickOn(form.OKButton());
+    EXPECT_EQ(resettingPage_->Resets, 1);
+    const std::string file = storage_->Item("VEA_VellamoreSettings").value_or("");
+    EXPECT_THAT(file, HasSubstr("FontText=|Verdana|19|&23;FF112233|0|0#")) << file;
+    EXPECT_THAT(file, HasSubstr("PageBgColor=&23;FFEEDDCC#")) << file;
+    EXPECT_THAT(file, HasSubstr("FontHeadline=|Georgia|20|")) << file;
 }
 
 TEST_F(StoryTest, ThreeTurnsShowEchoReplyPromptAndTheCommandLineAgain) {

@@ -4,6 +4,7 @@
 #include "Controls/StoryAid/StoryAid.h"
 #include "Controls/TableOfContent/Bookmark.h"
 #include "Controls/TableOfContent/TableOfContent.h"
+#include "Controls/UserSettings/FontPicker.h"
 #include "Controls/UserSettings/UserSettingsForm.h"
 #include "Current/StoryHandle.h"
 #include "toolkit/core/Host.h"
@@ -486,16 +487,18 @@ TEST_F(RestartTest, SettingsOkWithAPlayedGameAsksSaveGameFirst) {
     ShowBook();
     Game::IsStoryRunning = true;
     Game::IsStoryChanged = true;
-    book_->ShowSettings();
+    book_->ShowSettings({});
     app_.RunPending();
+    // The text size set to 20, the first entry of the sizes being 7.
+    book_->UserSettingsDialog().Row(1).FontSizeList().OnUserSelect(20 - 7);
     ClickOnElement(book_->UserSettingsDialog().OKButton());
     EXPECT_FALSE(book_->UserSettingsDialog().IsShown());
     ASSERT_TRUE(book_->ConfirmSaveBeforeRestartDialog().IsShown());
     EXPECT_EQ(hostPage_->ResetCalls, 0);
-    EXPECT_TRUE(Storage::Settings::Get("PageBgColor").empty());
+    EXPECT_TRUE(Storage::Settings::Get("FontText").empty());
     ClickOnElement(book_->ConfirmSaveBeforeRestartDialog().CancelButton());
     EXPECT_EQ(hostPage_->ResetCalls, 1);
-    EXPECT_FALSE(Storage::Settings::Get("PageBgColor").empty());
+    EXPECT_EQ(Morvanel::UI::UserSettings::FontText().Size, 20);
     EXPECT_FALSE(Settings::IsRestartingGame()) << "the cover waits for the reader";
 }
 

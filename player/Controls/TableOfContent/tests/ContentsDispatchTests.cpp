@@ -29,15 +29,24 @@ public:
     void Input(const std::string& line) override { calls.push_back("Input " + line); }
     void ShowManual() override { calls.push_back("ShowManual"); }
     void ShowStoryAidHints() override { calls.push_back("ShowStoryAidHints"); }
-    void ShowSettings() override { calls.push_back("ShowSettings"); }
-    void StoreSettings() override { calls.push_back("StoreSettings"); }
-    void ShowSettingsAgain() override { calls.push_back("ShowSettingsAgain"); }
+    void ShowSettings(const SettingsChoices& carried) override {
+        calls.push_back(carried.Empty() ? "ShowSettings" : "ShowSettings with choices");
+    }
+    void StoreSettings(const SettingsChoices& choices) override {
+        calls.push_back("StoreSettings");
+        stored.push_back(choices);
+    }
+    void ShowSettingsAgain(const SettingsChoices& choices) override {
+        calls.push_back("ShowSettingsAgain");
+        shownAgain.push_back(choices);
+    }
     void ShowBookmarks() override { calls.push_back("ShowBookmarks"); }
     void RefreshContents() override { calls.push_back("RefreshContents"); }
     MorvanelBookPage* MiscPageLeft() override { return left; }
     MorvanelBookPage* MiscPageRight() override { return right; }
 
     Calls calls;
+    std::vector<SettingsChoices> stored, shownAgain;
     MorvanelBookPage* left = reinterpret_cast<MorvanelBookPage*>(0x10);
     MorvanelBookPage* right = reinterpret_cast<MorvanelBookPage*>(0x20);
 };
@@ -51,6 +60,13 @@ public:
     }
     std::vector<TocArgs> seen;
 };
+
+// The settings form's choices: the text size changed to `size`.
+UserSettings::Choices TextSize(double size) {
+    UserSettings::Choices choices;
+    choices.Text = UserSettings::FontDef("Georgia", size, "#FF333333", false);
+    return choices;
+}
 
 class ContentsDispatchTest : public TocFixture {
 protected:
@@ -274,7 +290,7 @@ TEST_F(ContentsDispatchTest, SettingsRestartAsksForARunningGameFirst) {
         book_.calls.clear();
         Current::Game::IsStoryRunning = c.running;
         Current::Game::IsStoryChanged = c.played;
-        dispatch_.RestartForSettings();
+        dispatch_.RestartForSettings(TextSize(20));
         EXPECT_EQ(confirmSave_->IsShown(), c.saveFirst.has_value());
         if (c.saveFirst) Answer(*confirmSave_, *c.saveFirst);
         if (c.save) {
@@ -370,7 +386,7 @@ const FlowCell FlowCells[] = {
     {S::AskingQuit, I::Restart, S::AskingQuit, O::None},
     {S::AskingQuit, I::Quit, S::AskingQuit, O::None},
     {S::AskingQuit, I::Yes, S::Idle, O::Quit},
-    {S::AskingQuit, I::No, S::Idle, O::None},
+    {S::AskingQuit, I::No, S::Idle, O::GiveBack},
     {S::AskingQuit, I::LineRequest, S::AskingQuit, O::None},
     {S::AskingQuit, I::KeyRequest, S::AskingQuit, O::None},
     {S::AskingQuit, I::TurnComputing, S::AskingQuit, O::None},
@@ -389,7 +405,7 @@ const FlowCell FlowCells[] = {
     {S::Asking, I::SaveStored, S::Asking, O::None},
     {S::Asking, I::SaveNotStored, S::Asking, O::None},
     {S::Asking, I::StillRunning, S::Asking, O::None},
-    {S::Asking, I::StoryEnded, S::Asking, O::None},
+    {S::Asking, I::StoryEnded, S::Restarting, O::Reset},
 
     {S::SaveWanted, I::Restart, S::SaveWanted, O::None},
     {S::SaveWanted, I::Quit, S::AskingQuit, O::AskQuit},
@@ -440,13 +456,15 @@ protected:
         case S::Idle:
             break;
         case S::AskingQuit:
+            // Quitting instead of the settings restart that waits for its save.
+            Enter(S::SaveWanted);
             dispatch_.QuitGameInit();
             break;
         case S::Asking:
-            dispatch_.RestartForSettings();
+            dispatch_.RestartForSettings(TextSize(20));
             break;
         case S::SaveWanted:
-            dispatch_.RestartForSettings();
+            dispatch_.RestartForSettings(TextSize(20));
             Answer(*confirmSave_, true);
             break;
         case S::Saving:
@@ -455,8 +473,10 @@ protected:
             dispatch_.StoryInput(I::TurnComputing);
             break;
         case S::Restarting:
-            dispatch_.RestartForSettings();
+            dispatch_.RestartForSettings(TextSize(20));
             Answer(*confirmSave_, false);
+            break;
+        case S::Count:
             break;
         }
     }
@@ -469,7 +489,8 @@ protected:
     void Apply(FlowInput input) {
         switch (input) {
         case I::Restart:
-            dispatch_.RestartForSettings();
+            // Nothing changed in the form: the choices the flow carries go with the restart.
+            dispatch_.RestartForSettings({});
             break;
         case I::Quit:
             dispatch_.QuitGameInit();
@@ -519,6 +540,29 @@ INSTANTIATE_TEST_SUITE_P(EveryStateAndInput, RestartFlowTest, ::testing::ValuesI
                          [](const ::testing::TestParamInfo<FlowCell>& info) {
                              return std::string(Name(info.param.State)) + "_" + Name(info.param.Input);
                          });
+
+// The story ends in the cell's state, then the cell's input comes: nothing waits for the story any
+// more, no question about saving it is up, and the reader, having said "Cancel" to a quit question,
+// can always start a new game.
+TEST_P(RestartFlowTest, AfterTheStoryEndsEveryCellHasAWayOut) {
+    const FlowCell cell = GetParam();
+    Enter(cell.State);
+    dispatch_.StoryInput(I::StoryEnded);
+    Apply(cell.Input);
+    EXPECT_NE(dispatch_.State(), S::SaveWanted);
+    EXPECT_NE(dispatch_.State(), S::Saving);
+    EXPECT_FALSE(confirmSave_->IsShown()) << "a story that ended cannot be saved";
+    if (confirmQuit_->IsShown()) Answer(*confirmQuit_, false);
+    if (dispatch_.State() != S::Restarting) {
+        const int resets = hostPage_->ResetCalls;
+        dispatch_.RestartGameInit();
+        EXPECT_EQ(hostPage_->ResetCalls, resets + 1);
+        EXPECT_TRUE(Settings::IsRestartingGame());
+    }
+    EXPECT_EQ(Name(dispatch_.State()), std::string(Name(S::Restarting)));
+    // What the settings restart carried was stored, or shown again to the reader.
+    EXPECT_EQ(book_.stored.size() + book_.shownAgain.size(), cell.State == S::Idle ? 0u : 1u);
+}
 
 TEST(RestartFlow, TheWalkCoversEveryCellOfTheTable) {
     for (std::size_t s = 0; s < Controls::RestartFlow::StateCount; ++s)

@@ -108,13 +108,14 @@ TEST_F(UserSettingsFormTest, StylesAreStoredAsTheTwoFlags) {
     }
 }
 
-TEST_F(UserSettingsFormTest, SavingWritesAllSevenPreferencesAndAsksForARestart) {
+// Only the row the reader changed is stored; the others keep what is stored.
+TEST_F(UserSettingsFormTest, SavingStoresTheChangedRowsAndAsksForARestart) {
     ShowForm();
     Choose(form_->Row(2).FontFamilyList(), "Courier New");
     Choose(form_->Row(2).FontSizeList(), "20");
     const int writesBefore = hostPage_->PreferenceWrites();
     ClickOn(form_->OKButton());
-    EXPECT_EQ(hostPage_->PreferenceWrites() - writesBefore, 7);
+    EXPECT_EQ(hostPage_->PreferenceWrites() - writesBefore, 1);
     EXPECT_EQ(Stored("FontInput"), "|Courier New|20|#FF000000|0|0");
     EXPECT_EQ(Stored("FontText"), "|Georgia|13|#FF333333|0|0");
     EXPECT_EQ(Stored("PageBgColor"), "#00000000");
@@ -175,6 +176,24 @@ TEST_F(UserSettingsFormTest, ClearSettingsShowsTheGamesDefaultsWithoutStoring) {
     ShowForm();
     EXPECT_EQ(SelectedText(footer.FontFamilyList()), "Tahoma");
     EXPECT_EQ(form_->PageColorButton().SelectedColor(), toolkit::Color::FromUInt(0xFF123456));
+}
+
+// "Clear Settings" is the reader's choice of every default: saving then stores all seven, also those
+// that were stored already; a damaged stored value, shown as the default, is stored over too.
+TEST_F(UserSettingsFormTest, SavingAfterClearSettingsStoresEveryDefault) {
+    Preferences::SetFontFooter(FontDef("Tahoma", 20, "#FF00FF00", false));
+    ShowForm();
+    ClickOn(form_->ResetButton());
+    const int writesBefore = hostPage_->PreferenceWrites();
+    ClickOn(form_->OKButton());
+    EXPECT_EQ(hostPage_->PreferenceWrites() - writesBefore, 7);
+    EXPECT_EQ(Stored("FontFooter"), "|Georgia|12|#FF000000|0|0");
+
+    Storage::Settings::Set("FontHeader", "|Georgia|0|#FF000000|0|0");
+    ShowForm();
+    ClickOn(form_->OKButton());
+    EXPECT_EQ(Stored("FontHeader"), "|Georgia|14|#FF000000|0|0");
+    EXPECT_EQ(Stored("FontFooter"), "|Georgia|12|#FF000000|0|0");
 }
 
 TEST_F(UserSettingsFormTest, ClearSettingsWithoutGameHooksUsesThePlainDefaults) {
@@ -261,7 +280,12 @@ TEST_F(UserSettingsFormTest, FamilyOrSizeNotOfferedKeepsTheSelectionOrTakesTheFi
     EXPECT_EQ(SelectedText(form_->Row(0).FontFamilyList()), "Tahoma");
     EXPECT_EQ(SelectedText(form_->Row(0).FontSizeList()), "15");
     ClickOn(form_->OKButton());
-    EXPECT_EQ(Stored("FontHeadline"), "|Tahoma|15|#FF000000|0|0");
+    // Only shown in this showing, not changed: what is stored stays.
+    EXPECT_EQ(Stored("FontHeadline"), "|Comic Sans|13.5|#FF000000|0|0");
+    ShowForm();
+    Choose(form_->Row(0).FontSizeList(), "16");
+    ClickOn(form_->OKButton());
+    EXPECT_EQ(Stored("FontHeadline"), "|Tahoma|16|#FF000000|0|0");
 }
 
 TEST_F(UserSettingsFormTest, CommandLineLeavesTheFocusToTheFormWhileItIsShown) {
