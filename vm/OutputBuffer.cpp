@@ -49,11 +49,20 @@ void OutputBuffer::SetChannel(std::uint32_t number) {
         throw VMException("Invalid output channel " + std::to_string(number));
     const auto next = static_cast<OutputChannel>(number);
     if (next == channel_) return;
+    otherChannelsHeld_ += Current().size();
     channel_ = next;
-    if (channel_ != OutputChannel::Main) Current().clear();
+    otherChannelsHeld_ -= Current().size();
+    // The emptied buffer gives its storage back, so channels filled in turn never hold more than the
+    // bound between them.
+    if (channel_ != OutputChannel::Main) Current() = std::u16string();
+}
+
+void OutputBuffer::TooMuchOutput() {
+    throw VMException("Too much output in one turn");
 }
 
 void OutputBuffer::Write(char16_t ch) {
+    MakeRoom(1);
     if (Filtering())
         WriteFiltered(Current(), ch);
     else
@@ -80,12 +89,17 @@ void OutputBuffer::WriteChar(std::uint32_t ch) {
     Write(units);
 }
 
+// Under the filter every character is a piece of its own (its tags make its length); otherwise the
+// whole text is one piece, refused before any of it is copied.
 void OutputBuffer::Write(std::u16string_view text) {
     auto& out = Current();
     if (Filtering()) {
-        for (const char16_t ch : text)
+        for (const char16_t ch : text) {
+            MakeRoom(1);
             WriteFiltered(out, ch);
+        }
     } else {
+        MakeRoom(text.size());
         out += text;
     }
 }
@@ -93,9 +107,12 @@ void OutputBuffer::Write(std::u16string_view text) {
 void OutputBuffer::WriteLatin1(std::string_view text) {
     auto& out = Current();
     if (Filtering()) {
-        for (const char ch : text)
+        for (const char ch : text) {
+            MakeRoom(1);
             WriteFiltered(out, static_cast<unsigned char>(ch));
+        }
     } else {
+        MakeRoom(text.size());
         for (const char ch : text)
             out += static_cast<char16_t>(static_cast<unsigned char>(ch));
     }
@@ -171,6 +188,8 @@ void OutputBuffer::SetStyle(std::uint32_t style) {
     if (!Filtering()) return;
     auto& out = Current();
     const bool write = mainParaOpen_;
+    // Style changes alone write tags: a story that only changes styles is bounded as one that prints.
+    if (write) MakeRoom(1);
     switch (static_cast<OutputStyle>(style)) {
     case OutputStyle::Roman:
         if (write && mainIsBold_) Append(out, T::EndBoldType);
@@ -222,6 +241,7 @@ OutputPackage OutputBuffer::Flush() {
     }
     mainParaOpen_ = false;
     mainBreakPending_ = false;
+    otherChannelsHeld_ = 0;
 
     OutputPackage package;
     for (std::uint32_t i = 0; i < OutputChannelCount; ++i) {

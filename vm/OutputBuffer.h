@@ -4,6 +4,7 @@
 #include "OutputFilterTags.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,8 +14,19 @@ namespace Morvanel::VM {
 // Collects what the story prints under the channel output system, one buffer per channel. Main and
 // Prologue pass through a markup filter that turns line breaks, blank lines, styles and the characters
 // markup reserves into story-markup tags; the other channels hold plain text.
+//
+// What one turn may hold is bounded, all channels together, so a story that prints without asking for
+// input cannot take the process's memory: a piece of text (a character, a string, a style change) that
+// would pass the bound is refused with the fault "Too much output in one turn", and the text before it
+// stays to be delivered. A turn is the text since the last flush.
 class OutputBuffer {
 public:
+    // The bound, in UTF-16 units of the held text with its tags: 1 Mi units (2 MiB of text, at most
+    // twice that in the buffers' storage). The shipped story's longest turn holds about 2,400 units and
+    // the test stories' about 16,000. What is held may pass the bound by one character's tags, and a
+    // flush adds the closing tags.
+    static constexpr std::size_t MAX_TURN_TEXT = std::size_t{1} << 20;
+
     OutputChannel Channel() const { return channel_; }
     // Selects a channel by the number the story passes; a number outside 1 to 17 is a fault of the story.
     void SetChannel(std::uint32_t number);
@@ -41,6 +53,8 @@ public:
 
     // True when some channel holds text not yet flushed.
     bool HasText() const;
+    // The text held now, all channels together, in UTF-16 units.
+    std::size_t HeldText() const { return otherChannelsHeld_ + strings_[ChannelIndex()].size(); }
 
     // Ends the turn's output: closes Main's open styles and paragraph and hands over every non-empty buffer.
     OutputPackage Flush();
@@ -50,7 +64,15 @@ public:
     }
 
 private:
-    std::u16string& Current() { return strings_[static_cast<std::uint32_t>(channel_) - 1]; }
+    std::size_t ChannelIndex() const { return static_cast<std::uint32_t>(channel_) - 1; }
+    std::u16string& Current() { return strings_[ChannelIndex()]; }
+    // Refuses a piece of `units` more units that would take the turn's text past the bound.
+    void MakeRoom(std::size_t units) const {
+        const std::size_t held = HeldText();
+        if (held > MAX_TURN_TEXT || units > MAX_TURN_TEXT - held) [[unlikely]]
+            TooMuchOutput();
+    }
+    [[noreturn]] static void TooMuchOutput();
     bool Filtering() const { return filtering_ && IsFilteredChannel(channel_); }
     void WriteFiltered(std::u16string& out, char16_t ch);
     void Append(std::u16string& out, OutputFilterTags::Tag tag) const { out += filterTags_[tag]; }
@@ -59,6 +81,8 @@ private:
 
     OutputChannel channel_ = OutputChannel::Main;
     std::array<std::u16string, OutputChannelCount> strings_;
+    // The length of every buffer but the current channel's, kept as channels are selected.
+    std::size_t otherChannelsHeld_ = 0;
     bool filtering_ = true;
     OutputFilterTags filterTags_;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Morvanel::VM;
 using namespace VmTest;
 
@@ -270,6 +272,129 @@ TEST(Host, SaveAndRestoreRequestsWithoutAnAnswerFail) {
     EXPECT_EQ(run.Resume(), EngineRequest::Ended);
     EXPECT_EQ(run.Ram(0), 1u);
     EXPECT_EQ(run.Ram(4), 1u);
+}
+
+// ---- the bound on one turn's text ----
+
+constexpr std::uint32_t MaxText = static_cast<std::uint32_t>(OutputBuffer::MAX_TURN_TEXT);
+
+// What the flood stories print: a C string of 22 characters, a Unicode string of 4, and a compressed
+// string that never ends (its table's end marker is never reached, every bit printing an "a").
+struct FloodData {
+    std::uint32_t text = 0;
+    std::uint32_t uniText = 0;
+    std::uint32_t endless = 0;
+};
+
+// Repeats the body `count` times, counting in local 0 from 0.
+void Loop(StoryBuilder& story, std::uint32_t count, const std::function<void()>& body) {
+    story.I(Op::copy, {C(0), Local(0)});
+    const int top = story.NewLabel();
+    story.Bind(top);
+    body();
+    story.I(Op::add, {Local(0), C(1), Local(0)});
+    story.I(Op::jlt, {Local(0), C4(count), story.To(top)});
+}
+
+std::vector<std::uint8_t> FloodStory(const std::function<void(StoryBuilder&, const FloodData&)>& body) {
+    StoryBuilder story;
+    FloodData data;
+    story.Org(0x500);
+    data.text = story.CString("All work and no play. ");
+    data.uniText = story.UniString(U"\u00E9t\u00E9 ");
+    const std::uint32_t table = 0x600, root = table + 12;
+    story.Org(table);
+    story.Word(0x18);
+    story.Word(3);
+    story.Word(root);
+    story.Byte(0); // root: 0 -> "a", 1 -> end
+    story.Word(root + 9);
+    story.Word(root + 11);
+    story.Bytes({2, 'a', 1});
+    story.decodingTable = table;
+    data.endless = 0x620;
+    story.Org(data.endless).Byte(0xE1); // then zero bits up to the end of memory
+    story.Org(0x40);
+    Begin(story, 1);
+    UseChannels(story);
+    body(story, data);
+    story.I(Op::return_, {C(0)});
+    return story.Build();
+}
+
+struct FloodCase {
+    const char* name;
+    std::function<void(StoryBuilder&, const FloodData&)> body;
+};
+
+// A story that prints without asking for input ends with the fault once its turn's text reaches the
+// bound: the text before it is delivered, then the fault; nothing after it runs.
+TEST(Host, ATurnThatPrintsWithoutEndEndsAtTheBound) {
+    const auto select = [](StoryBuilder& story, std::uint32_t channel) {
+        story.I(Op::lumocall, {C(5), C(channel), C(0), Discard()});
+    };
+    const FloodCase cases[] = {
+        {"C strings on Main",
+         [](StoryBuilder& story, const FloodData& d) {
+             Loop(story, 2 * MaxText / 22, [&] { story.I(Op::streamstr, {C4(d.text)}); });
+         }},
+        {"characters on Location",
+         [&](StoryBuilder& story, const FloodData&) {
+             select(story, 2);
+             Loop(story, 2 * MaxText, [&] { story.I(Op::streamchar, {C('x')}); });
+         }},
+        {"numbers",
+         [](StoryBuilder& story, const FloodData&) {
+             Loop(story, 2 * MaxText / 7, [&] { story.I(Op::streamnum, {C4(1234567)}); });
+         }},
+        {"Unicode strings",
+         [](StoryBuilder& story, const FloodData& d) {
+             Loop(story, 2 * MaxText / 4, [&] { story.I(Op::streamstr, {C4(d.uniText)}); });
+         }},
+        {"style changes alone",
+         [](StoryBuilder& story, const FloodData&) {
+             story.I(Op::streamchar, {C('x')});
+             Loop(story, MaxText, [&] {
+                 story.I(Op::lumocall, {C(2), C(2), C(0), Discard()});
+                 story.I(Op::lumocall, {C(2), C(1), C(0), Discard()});
+             });
+         }},
+        {"two channels together",
+         [&](StoryBuilder& story, const FloodData& d) {
+             select(story, 2);
+             Loop(story, MaxText / 44 + 1, [&] { story.I(Op::streamstr, {C4(d.text)}); });
+             select(story, 3);
+             Loop(story, MaxText / 22, [&] { story.I(Op::streamstr, {C4(d.text)}); });
+         }},
+        {"a compressed string that never ends",
+         [](StoryBuilder& story, const FloodData& d) {
+             story.I(Op::setmemsize, {C4(0x200000), Discard()});
+             story.I(Op::streamstr, {C4(d.endless)});
+         }},
+    };
+    for (const FloodCase& c : cases) {
+        Harness run(FloodStory(c.body));
+        EXPECT_EQ(run.Fault(), "Too much output in one turn") << c.name;
+        EXPECT_EQ(run.deliveries, 1) << c.name;
+        EXPECT_LE(run.text.size(), MaxText + 64) << c.name;
+        EXPECT_GE(run.text.size() + 64, MaxText) << c.name;
+        EXPECT_THROW(run.engine->Resume(), std::logic_error) << c.name;
+    }
+}
+
+// The bound is per turn: two turns of nearly the bound's text each run to their end.
+TEST(Host, EveryTurnHasTheWholeBound) {
+    const auto turn = [](StoryBuilder& story, const FloodData& d) {
+        Loop(story, (MaxText - 100) / 22, [&] { story.I(Op::streamstr, {C4(d.text)}); });
+    };
+    Harness run(FloodStory([&](StoryBuilder& story, const FloodData& d) {
+        turn(story, d);
+        story.I(Op::lumocall, {C(1), C4(story.ramStart + 0x100), C(16), Discard()});
+        turn(story, d);
+    }));
+    EXPECT_EQ(run.Fault(), "");
+    EXPECT_EQ(run.deliveries, 2);
+    EXPECT_EQ(run.text.size(), 2 * (11 + (MaxText - 100) / 22 * 22 + 12));
 }
 
 } // namespace

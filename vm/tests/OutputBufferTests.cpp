@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -281,6 +282,110 @@ TEST(OutputBuffer, ChannelNames) {
     EXPECT_EQ(OutputChannelName(OutputChannel::Conversation), "Conversation");
     EXPECT_EQ(OutputChannelName(OutputChannel::Last), "Death");
     EXPECT_EQ(OutputChannelName(static_cast<OutputChannel>(18)), "");
+}
+
+// ---- the bound on one turn's text ----
+
+constexpr std::size_t MaxText = OutputBuffer::MAX_TURN_TEXT;
+
+// Adds pieces until the bound refuses one (at most twice the bound's worth); answers how many went in.
+std::size_t FillUntilRefused(OutputBuffer& buffer,
+                             const std::function<void(OutputBuffer&, std::size_t)>& piece,
+                             std::string& fault) {
+    std::size_t n = 0;
+    try {
+        for (; n <= 2 * MaxText; ++n)
+            piece(buffer, n);
+    } catch (const VMException& e) {
+        fault = e.what();
+    }
+    return n;
+}
+
+struct BoundCase {
+    const char* name;
+    std::function<void(OutputBuffer&)> setUp;
+    std::function<void(OutputBuffer&, std::size_t)> piece;
+    std::size_t pieces; // how many go in before the one refused
+};
+
+void PrintTo(const BoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TurnTextBound : public testing::TestWithParam<BoundCase> {};
+
+// The piece that would take the turn's text past the bound is refused with the fault; the text before it
+// stays whole for the delivery, and the next turn starts with the whole bound again.
+TEST_P(TurnTextBound, RefusesThePiecePastTheBound) {
+    const BoundCase& c = GetParam();
+    OutputBuffer buffer;
+    c.setUp(buffer);
+    std::string fault;
+    const std::size_t pieces = FillUntilRefused(buffer, c.piece, fault);
+    EXPECT_EQ(fault, "Too much output in one turn");
+    EXPECT_EQ(pieces, c.pieces);
+    EXPECT_LE(buffer.HeldText(), MaxText + 32);
+    EXPECT_GE(buffer.HeldText() + 32, MaxText);
+    const OutputPackage package = buffer.Flush();
+    std::size_t delivered = 0;
+    for (const auto& [channel, text] : package)
+        delivered += text.size();
+    EXPECT_LE(delivered, MaxText + 64);
+    if (package.count(OutputChannel::Main) != 0 && buffer.FilterEnabled()) {
+        EXPECT_EQ(Narrow(package.at(OutputChannel::Main)).substr(0, 11), "<Paragraph>");
+    }
+    EXPECT_EQ(buffer.HeldText(), 0u);
+    buffer.SetChannel(OutputChannel::Main);
+    EXPECT_NO_THROW(buffer.Write(std::u16string(MaxText / 2, u'y')));
+}
+
+const auto Unfiltered = [](OutputBuffer& b) { b.SetFilterEnabled(false); };
+const auto Plain = [](OutputBuffer&) {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TurnTextBound,
+    testing::Values(BoundCase{"PlainCharacters", Unfiltered,
+                              [](OutputBuffer& b, std::size_t) { b.Write(u'x'); }, MaxText},
+                    // Each "<" becomes "&lt;", and the paragraph's start tag comes first.
+                    BoundCase{"FilteredCharactersWithTheirTags", Plain,
+                              [](OutputBuffer& b, std::size_t) { b.Write(u"<"); }, (MaxText - 11 + 3) / 4},
+                    BoundCase{"Latin1StringsOnAnotherChannel",
+                              [](OutputBuffer& b) { b.SetChannel(OutputChannel::Location); },
+                              [](OutputBuffer& b, std::size_t) { b.WriteLatin1("0123456789abcdef"); },
+                              MaxText / 16},
+                    BoundCase{"ATextPastTheBoundIsRefusedWhole", Unfiltered,
+                              [](OutputBuffer& b, std::size_t n) {
+                                  b.Write(std::u16string(n == 0 ? MaxText - 4 : 5, u'x'));
+                              },
+                              1},
+                    // Style changes alone write tags: "<Bold>" and "</Bold>" in turn after one character.
+                    BoundCase{"StyleChangesWithoutCharacters", [](OutputBuffer& b) { b.Write(u'x'); },
+                              [](OutputBuffer& b, std::size_t n) {
+                                  b.SetStyle(n % 2 == 0 ? OutputStyle::Bold : OutputStyle::Roman);
+                              },
+                              2 * ((MaxText - 19) / 13 + 1)},
+                    // Half the bound on Location, then Score: the channels count together.
+                    BoundCase{"AllChannelsTogether",
+                              [](OutputBuffer& b) { b.SetChannel(OutputChannel::Location); },
+                              [](OutputBuffer& b, std::size_t n) {
+                                  if (n == MaxText / 32) b.SetChannel(OutputChannel::Score);
+                                  b.Write(u"0123456789abcdef");
+                              },
+                              MaxText / 16}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A channel emptied when it is selected again no longer counts, and gives its storage back.
+TEST(OutputBuffer, AnEmptiedChannelNoLongerCounts) {
+    OutputBuffer buffer;
+    const std::u16string most(MaxText - 8, u'l');
+    for (int round = 0; round < 3; ++round) {
+        buffer.SetChannel(OutputChannel::Location);
+        EXPECT_NO_THROW(buffer.Write(most)) << round;
+        EXPECT_EQ(buffer.HeldText(), most.size());
+        buffer.SetChannel(OutputChannel::Main);
+    }
+    EXPECT_THROW(buffer.Write(u"0123456789"), VMException);
 }
 
 } // namespace
