@@ -24,6 +24,8 @@ HeapAllocator::HeapAllocator(std::span<const std::uint8_t> savedRecord, MemoryRe
     heapAddress_ = BigEndian::ReadInt32(savedRecord.data(), 0);
     const std::uint32_t count = BigEndian::ReadInt32(savedRecord.data(), 4);
     if ((savedRecord.size() - 8) / 8 < count) throw std::invalid_argument("Saved heap record is too short");
+    if (count > MAX_BLOCKS) throw std::invalid_argument("Saved heap record holds too many blocks");
+    blocks_.reserve(count);
     std::uint64_t next = heapAddress_;
     for (std::uint32_t i = 0; i < count; ++i) {
         const HeapEntry entry{BigEndian::ReadInt32(savedRecord.data(), 8 + 8 * i),
@@ -48,6 +50,7 @@ HeapAllocator::HeapAllocator(std::span<const std::uint8_t> savedRecord, MemoryRe
 }
 
 std::uint32_t HeapAllocator::Alloc(std::uint32_t size) {
+    if (blocks_.size() >= MAX_BLOCKS) return 0;
     HeapEntry result{};
     const auto fit = std::find_if(freeList_.begin(), freeList_.end(),
                                   [size](const HeapEntry& e) { return e.Length >= size; });

@@ -17,16 +17,25 @@ struct HeapEntry {
 // The blocks the story allocates with malloc, in a heap above the memory size in force at the first
 // allocation. Memory grows and shrinks through the requester, which answers whether memory now has the
 // asked size.
+//
+// The block table is bounded as memory is: an allocation that would take it past MAX_BLOCKS answers 0,
+// so the table, its saved record and the undo states' copies of it cost a fixed most, whatever sizes
+// the story asks for.
 class HeapAllocator {
 public:
     using MemoryRequester = std::function<bool(std::uint32_t newEndMem)>;
 
+    // 1 Mi blocks: 8 MiB of table (and as much again at most for the free blocks between them), 8 MiB
+    // for each saved record of it.
+    static constexpr std::uint32_t MAX_BLOCKS = 1u << 20;
+
     HeapAllocator(std::uint32_t heapAddress, MemoryRequester requester);
-    // Rebuilds a heap from its saved record; std::invalid_argument when the record is short or its
-    // memory cannot be had.
+    // Rebuilds a heap from its saved record; std::invalid_argument when the record is short, holds more
+    // than MAX_BLOCKS blocks or its memory cannot be had.
     HeapAllocator(std::span<const std::uint8_t> savedRecord, MemoryRequester requester);
 
-    // The block's address, or 0 when it cannot be had.
+    // The block's address, or 0 when it cannot be had: memory refused, the limit reached, or MAX_BLOCKS
+    // blocks allocated already.
     std::uint32_t Alloc(std::uint32_t size);
     // Frees the block starting at the address; any other address does nothing.
     void Free(std::uint32_t address);

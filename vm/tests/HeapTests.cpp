@@ -172,4 +172,75 @@ TEST(Heap, MemoryGrowsNoFurtherThanTheBound) {
     EXPECT_EQ(Harness(story).engine->MaxMemorySize(), Engine::DEFAULT_MAX_MEMORY_SIZE);
 }
 
+// ---- the bound on the block table ----
+
+constexpr std::uint32_t MaxBlocks = HeapAllocator::MAX_BLOCKS;
+
+// Past the bound on blocks an allocation answers 0, wherever it would go (a free block or the top), and
+// changes nothing; a block freed makes room for one more.
+TEST(Heap, AllocationsPastTheBlockBoundAnswerZero) {
+    PretendMemory memory;
+    HeapAllocator heap(0x1000, memory.Requester());
+    std::uint32_t allocated = 0;
+    for (std::uint32_t i = 0; i < MaxBlocks + 4; ++i)
+        allocated += heap.Alloc(2) != 0 ? 1 : 0;
+    EXPECT_EQ(allocated, MaxBlocks);
+    EXPECT_EQ(heap.BlockCount(), MaxBlocks);
+    EXPECT_EQ(heap.Size(), 2 * MaxBlocks);
+    heap.Free(0x1000 + 16);
+    EXPECT_EQ(heap.Alloc(1), 0x1000u + 16);
+    EXPECT_EQ(heap.Alloc(1), 0u); // the free block would fit, the table has no room
+    EXPECT_EQ(heap.BlockCount(), MaxBlocks);
+    EXPECT_EQ(heap.FreeBlocks(), (std::vector<HeapEntry>{{0x1000 + 17, 1}}));
+}
+
+// A saved record is held to the same bound.
+TEST(Heap, ARecordPastTheBlockBoundIsRefused) {
+    for (const std::uint32_t count : {MaxBlocks, MaxBlocks + 1}) {
+        std::vector<std::uint8_t> record(8 + 8 * std::size_t{count});
+        BigEndian::WriteInt32(record.data(), 0, 0x1000);
+        BigEndian::WriteInt32(record.data(), 4, count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            BigEndian::WriteInt32(record.data(), 8 + 8 * i, 0x1000 + i);
+            BigEndian::WriteInt32(record.data(), 12 + 8 * i, 1);
+        }
+        PretendMemory memory;
+        if (count > MaxBlocks) {
+            EXPECT_THROW(HeapAllocator(record, memory.Requester()), std::invalid_argument);
+        } else {
+            EXPECT_EQ(HeapAllocator(record, memory.Requester()).BlockCount(), count);
+        }
+    }
+}
+
+// A story that allocates one byte until it is refused, then saves an undo state: the refusal comes at
+// the bound, the undo state is taken, and a block freed can be had again.
+TEST(Heap, AStoryAllocatingUntilRefusedStopsAtTheBlockBound) {
+    StoryBuilder story;
+    Begin(story, 2);
+    const int top = story.NewLabel(), refused = story.NewLabel();
+    story.Bind(top);
+    story.I(Op::malloc, {C(1), Ram(0)});
+    story.I(Op::jz, {Ram(0), story.To(refused)});
+    story.I(Op::copy, {Ram(0), Local(4)});
+    story.I(Op::add, {Local(0), C(1), Local(0)});
+    story.I(Op::jlt, {Local(0), C4(MaxBlocks + 16), story.To(top)});
+    story.Bind(refused);
+    story.I(Op::copy, {Local(0), Ram(4)});
+    story.I(Op::saveundo, {Ram(8)});
+    story.I(Op::mfree, {Local(4)});
+    story.I(Op::malloc, {C(1), Ram(12)});
+    story.I(Op::malloc, {C(1), Ram(16)});
+    story.I(Op::copy, {Local(4), Ram(20)});
+    story.I(Op::return_, {C(0)});
+    Harness run(story);
+    ASSERT_EQ(run.Fault(), "");
+    EXPECT_EQ(run.Ram(4), MaxBlocks);
+    EXPECT_EQ(run.Ram(8), 0u);
+    EXPECT_EQ(run.Ram(12), run.Ram(20));
+    EXPECT_EQ(run.Ram(16), 0u);
+    ASSERT_NE(run.engine->Heap(), nullptr);
+    EXPECT_EQ(run.engine->Heap()->BlockCount(), MaxBlocks);
+}
+
 } // namespace
