@@ -9,6 +9,7 @@
 #include "Veneer.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -95,6 +96,10 @@ public:
     // size: about 600 bytes a level natively, and in WebAssembly about 700 bytes of the JavaScript
     // engine's stack (some 1,300 levels fit in its 1 MB) and 384 bytes of the 5 MB shadow stack.
     static constexpr int MAX_NESTING_DEPTH = 100;
+    // How many nodes a string-decoding table may have, in ROM or RAM: a table has about two per
+    // distinct character or reference (the shipped story's has 173), and reading one of the bound's
+    // size costs some tens of megabytes at most.
+    static constexpr std::size_t MAX_DECODING_NODES = std::size_t{1} << 18;
 
     // Loads and checks the image (std::invalid_argument with the load messages), allocates the stack.
     explicit Engine(std::vector<std::uint8_t> storyImage);
@@ -241,8 +246,6 @@ private:
     void SendStringToOutput(std::u16string_view text);
     void SelectOutputSystem(std::uint32_t number, std::uint32_t rock);
     void CacheDecodingTable();
-    void BuildDecodingTree();
-    void VerifyDecodingTable() const;
     void DonePrinting();
     void NextCStringChar();
     void NextUniStringChar();

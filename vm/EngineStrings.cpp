@@ -34,6 +34,11 @@ constexpr std::uint32_t GLULX_HUFF_ROOTNODE_OFFSET = 8;
     throw VMException("Unrecognized compressed string node type " + std::to_string(type));
 }
 
+// A branch whose child address is 0: no node, in the tree or in memory.
+[[noreturn]] void MissingNode() {
+    throw VMException("String decoding table has a missing node");
+}
+
 bool IsKnownNodeType(std::uint8_t type) {
     return type <= 5 || (type >= 8 && type <= 11);
 }
@@ -353,6 +358,7 @@ void Engine::NextCompressedChar() {
             return;
         }
         node = image_.ReadInt32(node + 1 + 4 * ReadBit());
+        if (node == 0) MissingNode();
     }
 }
 
@@ -360,7 +366,7 @@ const StrLeaf& Engine::NextTreeLeaf() {
     const DecodingTree& tree = *nativeDecodingTable_;
     std::int32_t index = tree.root;
     for (;;) {
-        if (index < 0) throw VMException("String decoding table has a missing node");
+        if (index < 0) MissingNode();
         const DecodingTree::Node& node = tree.nodes[static_cast<std::size_t>(index)];
         if (node.leaf.type != GLULX_HUFF_NODE_BRANCH) return node.leaf;
         index = ReadBit() ? node.right : node.left;
@@ -440,37 +446,26 @@ void Engine::Op_streamstr(std::uint32_t* a) {
 
 // ---- the decoding table ----
 
-void Engine::CacheDecodingTable() {
-    nativeDecodingTable_.reset();
-    decodingTableFault_.clear();
-    if (decodingTable_ == 0) return;
-    // A table that cannot be used is refused at the first compressed string, not here: a story that
-    // never prints one runs.
-    try {
-        BuildDecodingTree();
-    } catch (const VMException& fault) {
-        decodingTableFault_ = fault.what();
-    }
-}
+namespace {
 
-void Engine::BuildDecodingTree() {
-    const std::uint32_t length = image_.ReadInt32(decodingTable_ + GLULX_HUFF_TABLESIZE_OFFSET);
-    if (length == 0 || std::uint64_t{decodingTable_} + length - 1 >= image_.RamStart()) {
-        VerifyDecodingTable();
-        return;
-    }
+// Reads the decoding table at `table` into a tree, by one rule wherever the table lies: every node
+// reachable from the root is known, no node leads back to one on its way from the root, the root is a
+// branch (a leaf there would print for ever without reading a bit), some node ends a string, and there
+// are at most MAX_DECODING_NODES nodes, so that neither the walk nor the tree can take the process's
+// memory. A table in ROM keeps the tree; one in RAM, which may change, is decoded from memory.
+std::unique_ptr<DecodingTree> ReadDecodingTable(const UlxImage& image, std::uint32_t table) {
     auto tree = std::make_unique<DecodingTree>();
-    // Built without recursion; a node met again while it is still on the way from the root is a cycle.
+    // Walked without recursion; a node met again while it is still on the way from the root is a cycle.
     std::unordered_map<std::uint32_t, std::int32_t> indexOf;
     std::set<std::uint32_t> onPath;
+    bool anyEnd = false;
     struct Pending {
         std::uint32_t address;
         std::int32_t parent;
         bool right;
         bool leaving;
     };
-    std::vector<Pending> work{
-        {image_.ReadInt32(decodingTable_ + GLULX_HUFF_ROOTNODE_OFFSET), -1, false, false}};
+    std::vector<Pending> work{{image.ReadInt32(table + GLULX_HUFF_ROOTNODE_OFFSET), -1, false, false}};
     while (!work.empty()) {
         const Pending item = work.back();
         work.pop_back();
@@ -485,8 +480,10 @@ void Engine::BuildDecodingTree() {
             if (found != indexOf.end()) {
                 index = found->second;
             } else {
-                const std::uint8_t type = image_.ReadByte(item.address);
+                const std::uint8_t type = image.ReadByte(item.address);
                 if (!IsKnownNodeType(type)) UnknownNodeType(type);
+                if (tree->nodes.size() == Engine::MAX_DECODING_NODES)
+                    throw VMException("String decoding table has too many nodes");
                 index = static_cast<std::int32_t>(tree->nodes.size());
                 indexOf.emplace(item.address, index);
                 tree->nodes.emplace_back();
@@ -495,12 +492,13 @@ void Engine::BuildDecodingTree() {
                     node.leaf.type = GLULX_HUFF_NODE_BRANCH;
                     onPath.insert(item.address);
                     work.push_back({item.address, -1, false, true});
-                    work.push_back({image_.ReadInt32(item.address + 5), index, true, false});
-                    work.push_back({image_.ReadInt32(item.address + 1), index, false, false});
+                    work.push_back({image.ReadInt32(item.address + 5), index, true, false});
+                    work.push_back({image.ReadInt32(item.address + 1), index, false, false});
                 } else {
-                    // Embedded strings stay in ROM and print from there: copies of strings that
+                    // Embedded strings stay in memory and print from there: copies of strings that
                     // overlap could take memory quadratic in the table's size.
-                    node.leaf = LeafAt(image_, item.address, type);
+                    node.leaf = LeafAt(image, item.address, type);
+                    anyEnd = anyEnd || type == GLULX_HUFF_NODE_END;
                 }
             }
         }
@@ -511,33 +509,29 @@ void Engine::BuildDecodingTree() {
         else
             tree->nodes[static_cast<std::size_t>(item.parent)].left = index;
     }
-    // A root that is a leaf would print it for ever without reading a bit.
     if (tree->root < 0 ||
         tree->nodes[static_cast<std::size_t>(tree->root)].leaf.type != GLULX_HUFF_NODE_BRANCH)
         throw VMException("String decoding table contains no branches");
-    nativeDecodingTable_ = std::move(tree);
+    if (!anyEnd) throw VMException("String decoding table contains no end markers");
+    return tree;
 }
 
-void Engine::VerifyDecodingTable() const {
-    std::set<std::uint32_t> seen;
-    std::vector<std::uint32_t> toCheck{image_.ReadInt32(decodingTable_ + GLULX_HUFF_ROOTNODE_OFFSET)};
-    bool anyBranch = false, anyEnd = false;
-    while (!toCheck.empty()) {
-        const std::uint32_t node = toCheck.back();
-        toCheck.pop_back();
-        if (!seen.insert(node).second) continue;
-        const std::uint8_t type = image_.ReadByte(node);
-        if (!IsKnownNodeType(type)) UnknownNodeType(type);
-        if (type == GLULX_HUFF_NODE_BRANCH) {
-            anyBranch = true;
-            toCheck.push_back(image_.ReadInt32(node + 1));
-            toCheck.push_back(image_.ReadInt32(node + 5));
-        } else if (type == GLULX_HUFF_NODE_END) {
-            anyEnd = true;
-        }
+} // namespace
+
+void Engine::CacheDecodingTable() {
+    nativeDecodingTable_.reset();
+    decodingTableFault_.clear();
+    if (decodingTable_ == 0) return;
+    // A table that cannot be used is refused at the first compressed string, not here: a story that
+    // never prints one runs.
+    try {
+        std::unique_ptr<DecodingTree> tree = ReadDecodingTable(image_, decodingTable_);
+        const std::uint32_t length = image_.ReadInt32(decodingTable_ + GLULX_HUFF_TABLESIZE_OFFSET);
+        const bool inRom = length != 0 && std::uint64_t{decodingTable_} + length - 1 < image_.RamStart();
+        if (inRom) nativeDecodingTable_ = std::move(tree);
+    } catch (const VMException& fault) {
+        decodingTableFault_ = fault.what();
     }
-    if (!anyBranch) throw VMException("String decoding table contains no branches");
-    if (!anyEnd) throw VMException("String decoding table contains no end markers");
 }
 
 } // namespace Morvanel::VM

@@ -389,7 +389,12 @@ TEST(CompressedStrings, BadTablesAreRefusedAtTheFirstCompressedString) {
          true,
          {0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 'a'},
          "String decoding table contains no end markers"},
+        {"no end markers in ROM",
+         false,
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 'a'},
+         "String decoding table contains no end markers"},
         {"cycle in ROM", false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, "String decoding table contains a cycle"},
+        {"cycle in RAM", true, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, "String decoding table contains a cycle"},
     };
     for (const Case& c : cases) {
         StoryBuilder story;
@@ -441,6 +446,45 @@ TEST(CompressedStrings, IndirectReferenceToANonStringFails) {
     story.I(Op::return_, {C(0)});
     Harness run(story);
     EXPECT_EQ(run.Fault(), "Invalid type for indirect printing: 5Ah");
+}
+
+// A table may have at most MAX_DECODING_NODES nodes, in ROM or in RAM: one of a chain of branches (each
+// 0 going on, each 1 ending the string) one node longer is refused, and that of the bound prints.
+TEST(CompressedStrings, ATableOfTooManyNodesIsRefused) {
+    constexpr auto MaxNodes = static_cast<std::uint32_t>(Engine::MAX_DECODING_NODES);
+    for (const bool inRam : {false, true}) {
+        for (const std::uint32_t nodes : {MaxNodes, MaxNodes + 1}) {
+            StoryBuilder story;
+            const std::uint32_t branches = nodes - 1;
+            const std::uint32_t table = 0x100;
+            const std::uint32_t end = table + 12 + 9 * branches;
+            if (inRam) story.ramStart = table;
+            story.Org(table);
+            story.Word(end + 1 - table);
+            story.Word(nodes);
+            story.Word(table + 12);
+            for (std::uint32_t i = 0; i < branches; ++i) {
+                story.Byte(0);
+                story.Word(i + 1 < branches ? story.Here() + 8 : end);
+                story.Word(end);
+            }
+            story.Byte(1);
+            story.decodingTable = table;
+            const std::uint32_t compressed = story.Here();
+            story.Bytes({0xE1, 0xFF});
+            if (!inRam) story.ramStart = (story.Here() + 0x1FF) & ~0xFFu;
+            Begin(story);
+            UseChannels(story);
+            story.I(Op::streamchar, {C('k')});
+            story.I(Op::streamstr, {C4(compressed)});
+            story.I(Op::return_, {C(0)});
+            Harness run(story);
+            run.engine->SetOutputFilterEnabled(false);
+            EXPECT_EQ(run.Fault(), nodes > MaxNodes ? "String decoding table has too many nodes" : "")
+                << inRam << " " << nodes;
+            EXPECT_EQ(run.text, "k") << inRam << " " << nodes;
+        }
+    }
 }
 
 } // namespace
