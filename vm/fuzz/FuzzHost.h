@@ -41,7 +41,7 @@ public:
     // and refusals end it quietly, anything else escapes to the fuzzer.
     void Run(bool start) {
 #ifdef VELLAMORE_FUZZ_BUDGET
-        FuzzBudget::Remaining = InstructionBudget;
+        FuzzBudget::Remaining = budget;
 #endif
         try {
             EngineRequest request = start ? engine.Run() : engine.Resume();
@@ -53,6 +53,7 @@ public:
     }
 
     Engine& engine;
+    std::uint64_t budget = InstructionBudget; // instructions for each Run
     std::vector<char16_t> keys;
     std::size_t next = 0;
     std::shared_ptr<MemoryStream> lastSave;

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs each engine fuzz target for a fixed time (default 25 s): any bytes as a story image (image), any
 # bytes as a save container restored into a running story (restore), a valid story program built from
-# the input (program), and a save whose call stubs and frames the input changes (frames). Builds its own
-# clang build folder first.
+# the input (program), a save whose call stubs and frames the input changes (frames), and a story that
+# loops over printing and allocating instructions, held to the engine's bounds on one turn's text and
+# the heap's blocks (loop). Builds its own clang build folder first.
 #   vm/fuzz/run-fuzz.sh [SECONDS]        env VELLAMORE_FUZZ_BUILD overrides the build folder,
 #                                        VELLAMORE_FUZZ_SEED the random seed (default 1)
 # Exits non-zero when a target finds a crash; the input is then in <build>/fuzz/artifacts/. Copy it into
-# vm/fuzz/crashes/<image|restore>/ so every later run replays it first.
+# vm/fuzz/crashes/<target>/ so every later run replays it first.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=${VELLAMORE_FUZZ_BUILD:-$ROOT/build-fuzz}
@@ -19,11 +20,11 @@ SEED=${VELLAMORE_FUZZ_SEED:-1}
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DVELLAMORE_MODULES=vm -DVELLAMORE_FUZZ=ON \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
-cmake --build "$BUILD" -j"$JOBS" --target vm_fuzz_image vm_fuzz_restore vm_fuzz_program vm_fuzz_frames vm_fuzz_seeds >"$BUILD/fuzz-build.log" 2>&1 ||
+cmake --build "$BUILD" -j"$JOBS" --target vm_fuzz_image vm_fuzz_restore vm_fuzz_program vm_fuzz_frames vm_fuzz_loop vm_fuzz_seeds >"$BUILD/fuzz-build.log" 2>&1 ||
     { tail -n 40 "$BUILD/fuzz-build.log"; exit 1; }
 
 WORK=$BUILD/fuzz
-TARGETS="image restore program frames"
+TARGETS="image restore program frames loop"
 for target in $TARGETS; do mkdir -p "$WORK/corpus/$target" "$WORK/seeds/$target"; done
 mkdir -p "$WORK/artifacts"
 cp "$BUILD"/vm/tests/stories/*.ulx "$WORK/seeds/image/"
