@@ -10,12 +10,14 @@
 # Every run's CPU time (user + sys) is measured; each interpreter also runs the same story with no rounds,
 # and its time is taken off as start-up, so the ratios compare the work itself. Best of REPEAT runs.
 #   bench/run-bench.sh            env BENCH_REPEAT (default 3), BENCH_BUILD (default build-bench/),
-#                                 BENCH_BASELINE (a git revision, default none)
+#                                 BENCH_BASELINE (a git revision, default none),
+#                                 VELLAMORE_JOBS (parallel compile jobs, default 3)
 # emglken is a benchmark-only npm dependency, installed into BENCH_BUILD/npm (never committed or shipped).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BENCH_BUILD:-$ROOT/build-bench}
 REPEAT=${BENCH_REPEAT:-3}
+JOBS=${VELLAMORE_JOBS:-3}
 EMGLKEN_VERSION=0.7.2
 GLULXE=${GLULXE:-/usr/games/glulxe}
 BASELINE=${BENCH_BASELINE:-}
@@ -23,7 +25,7 @@ mkdir -p "$BUILD"
 
 echo "== building (native: $BUILD/native, wasm: $BUILD/wasm)"
 cmake -S "$ROOT" -B "$BUILD/native" -G Ninja -DVELLAMORE_MODULES=vm -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD/native" -j3 --target vm_bench >"$BUILD/native-build.log" 2>&1 || { tail -n 30 "$BUILD/native-build.log"; exit 1; }
+cmake --build "$BUILD/native" -j"$JOBS" --target vm_bench >"$BUILD/native-build.log" 2>&1 || { tail -n 30 "$BUILD/native-build.log"; exit 1; }
 STORY=$BUILD/native/bench/Bench.ulx
 EMPTY=$BUILD/native/bench/BenchEmpty.ulx
 
@@ -48,7 +50,7 @@ if [ -n "$BASELINE" ]; then
     rm -rf "$BASE_SRC" && mkdir -p "$BASE_SRC"
     git -C "$ROOT" archive "$BASELINE" | tar -x -C "$BASE_SRC"
     cmake -S "$BASE_SRC" -B "$BUILD/baseline/native" -G Ninja -DVELLAMORE_MODULES=vm -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$BUILD/baseline/native" -j3 --target vm_bench >"$BUILD/baseline/native-build.log" 2>&1 ||
+    cmake --build "$BUILD/baseline/native" -j"$JOBS" --target vm_bench >"$BUILD/baseline/native-build.log" 2>&1 ||
         { tail -n 30 "$BUILD/baseline/native-build.log"; exit 1; }
     build_wasm "$BASE_SRC" "$BUILD/baseline/wasm"
     NAMES+=(baseline-native)
