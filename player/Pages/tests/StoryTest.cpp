@@ -125,6 +125,18 @@ TEST_F(StoryTest, AStoryFaultShowsTheTextPrintedBeforeIt) {
     EXPECT_EQ(Story().PendingRequest(), VM::EngineRequest::Ended);
 }
 
+// A story that prints without asking for input ends its turn at the engine's bound on text: the reader's
+// book gets the text so far and lays it out, and the fault is logged.
+TEST_F(StoryTest, AStoryThatPrintsWithoutEndShowsTheTextSoFarAndTheFault) {
+    const std::string bytes = ReadFile(VELLAMORE_PRINT_FOREVER_STORY_IMAGE);
+    Start({bytes.begin(), bytes.end()});
+    EXPECT_TRUE(Logged("[VEA] Engine.RunAsync failed: Morvanel.VM.VMException: Too much output in one turn"));
+    EXPECT_THAT(Current::Game::GameState().LumoXml(),
+                HasSubstr("All work and no play makes a dull story. All work and no play"));
+    EXPECT_THAT(StoryText() + HistoryText(), HasSubstr("All work and no play makes a dull story."));
+    EXPECT_EQ(Story().PendingRequest(), VM::EngineRequest::Ended);
+}
+
 // A damaged value in the stored preferences (a colour that is none, a size the settings form cannot
 // write): the player still starts, a new game plays, and the settings form opens with the game's
 // default in the damaged value's place.
