@@ -6,6 +6,7 @@
 #include "WindowSetup.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -68,12 +69,17 @@ void FinishRequest(WebKitURISchemeRequest* request, SchemeResponse answer) {
     g_bytes_unref(bytes);
 }
 
-// What the private origin answers: the embedded files, and whether the page's storage can be written
-// now (none for a window that keeps nothing).
+// What the private origin answers: the embedded files, whether the page's storage can be written now
+// (none for a window that keeps nothing), and what the reader is told about the saved games.
 struct Origin {
     SchemeHandler Files;
     std::optional<StoragePlace> Storage;
+    std::string StorageNotice;
 };
+
+SchemeResponse PlainText(const std::string& text) {
+    return {200, "text/plain", {text.begin(), text.end()}};
+}
 
 // The storage is probed on the worker; a refusal is said on the standard error stream.
 SchemeResponse StorageState(const StoragePlace& place) {
@@ -81,8 +87,21 @@ SchemeResponse StorageState(const StoragePlace& place) {
     for (const std::string& line : result.Lines)
         std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
-    const std::string text = StorageStateText(result.Use);
-    return {200, "text/plain", {text.begin(), text.end()}};
+    return PlainText(StorageStateText(result));
+}
+
+// The web view writes a page's items within a second or so; a save not on disk after this has failed.
+constexpr std::chrono::milliseconds StoredPatience{4000};
+
+SchemeResponse Answer(const Origin& origin, std::string_view path) {
+    if (path == StorageNoticePath)
+        return PlainText(origin.StorageNotice.empty() ? "" : "notice: " + origin.StorageNotice);
+    if (origin.Storage && path == StorageStatePath) return StorageState(*origin.Storage);
+    if (origin.Storage && path.starts_with(StoredItemsPath))
+        return PlainText(ConfirmStored(*origin.Storage,
+                                       PercentDecode(path.substr(std::string_view(StoredItemsPath).size())),
+                                       StoredPatience));
+    return origin.Files.Respond(path);
 }
 
 // A request on its way: its file is looked up and decoded on a worker thread (the table is read-only),
@@ -97,9 +116,7 @@ void DecodeOnWorker(GTask* task, gpointer, gpointer data, GCancellable*) {
     auto* pending = static_cast<PendingRequest*>(data);
     const gint64 started = g_get_monotonic_time();
     const std::string_view path = SchemeHandler::AddressPath(pending->Address);
-    const Origin& origin = *pending->Answers;
-    pending->Answer = origin.Storage && path == StorageStatePath ? StorageState(*origin.Storage)
-                                                                 : origin.Files.Respond(path);
+    pending->Answer = Answer(*pending->Answers, path);
     g_debug("served %s: %zu bytes in %.1f ms", pending->Address.c_str(), pending->Answer.Body.size(),
             static_cast<double>(g_get_monotonic_time() - started) / 1000.0);
     g_task_return_boolean(task, TRUE);
@@ -249,15 +266,16 @@ int RunWindow(ApplicationContext context) {
     }
 
     // Before the web context exists: the view opens its storage as soon as the page asks for it.
-    const StorageUse storage = GuardLocalStorage(description);
+    const StorageGuardResult guarded = GuardLocalStorage(description);
+    const StorageUse storage = guarded.Use;
     WebKitWebContext* web = CreateWebContext(description);
     // Shared with the requests still decoding when the window goes.
     std::optional<StoragePlace> watched;
     if (storage == StorageUse::ReadWrite && !description.Incognito) watched = LocalStoragePlace();
     webkit_web_context_register_uri_scheme(
         web, SchemeName, AnswerRequest,
-        new std::shared_ptr<const Origin>(
-            std::make_shared<const Origin>(Origin{SchemeHandler(context.Files), std::move(watched)})),
+        new std::shared_ptr<const Origin>(std::make_shared<const Origin>(
+            Origin{SchemeHandler(context.Files), std::move(watched), guarded.Notice})),
         [](gpointer p) { delete static_cast<std::shared_ptr<const Origin>*>(p); });
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(web);
     webkit_security_manager_register_uri_scheme_as_secure(security, SchemeName);

@@ -2,12 +2,15 @@
 
 #include "DatabaseCheck.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 
 namespace shell {
@@ -17,6 +20,7 @@ namespace {
 // The files SQLite keeps beside a database while it is open or after a crash.
 constexpr std::array<const char*, 3> SideSuffixes{"-wal", "-shm", "-journal"};
 constexpr std::size_t ProbeSize = 64 * 1024;
+constexpr const char* BackupSuffix = ".backup";
 
 std::string OffLine(const fs::path& folder, const std::string& reason) {
     return "vellamore: saved games cannot be stored in " + folder.string() + ": " + reason +
@@ -24,7 +28,7 @@ std::string OffLine(const fs::path& folder, const std::string& reason) {
 }
 
 StorageGuardResult Off(const fs::path& folder, const std::string& reason) {
-    return {StorageUse::Off, {OffLine(folder, reason)}};
+    return {StorageUse::Off, {OffLine(folder, reason)}, {}, reason};
 }
 
 // Writes and removes a file of a few blocks: a read-only or full filesystem refuses it.
@@ -42,63 +46,145 @@ std::optional<std::string> WriteProbeFails(const fs::path& folder) {
     return std::nullopt;
 }
 
-std::vector<std::pair<fs::path, std::string>> PresentFiles(const fs::path& database) {
-    std::vector<std::pair<fs::path, std::string>> files;
+std::vector<fs::path> PresentFiles(const fs::path& database) {
+    std::vector<fs::path> files;
     std::error_code error;
-    if (fs::exists(database, error)) files.emplace_back(database, "");
+    if (fs::exists(database, error)) files.push_back(database);
     for (const char* suffix : SideSuffixes) {
         const fs::path side = database.string() + suffix;
-        if (fs::exists(side, error)) files.emplace_back(side, suffix);
+        if (fs::exists(side, error)) files.push_back(side);
     }
     return files;
 }
 
-// "<name><suffix>.damaged-<stamp>", with "-2", "-3", ... when a file of that name is there already.
-std::string FreeAsideStamp(const fs::path& database, const std::string& stamp) {
+// The web view opens the database and its side files for writing: one it cannot open so is a file it
+// gives up on and removes. The reason for the first such file.
+std::optional<std::string> WriteRefusal(const fs::path& database) {
+    for (const fs::path& file : PresentFiles(database)) {
+        const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            continue;
+        }
+        return file.string() + ": " + std::strerror(errno);
+    }
+    return std::nullopt;
+}
+
+// "<name><suffix>.<label>-<stamp>", with "-2", "-3", ... when a file of that name is there already.
+std::string FreeAsideName(const fs::path& database, const std::string& label, const std::string& stamp) {
     std::error_code error;
     for (int n = 1;; ++n) {
-        const std::string candidate = n == 1 ? stamp : stamp + "-" + std::to_string(n);
+        const std::string candidate = "." + label + "-" + (n == 1 ? stamp : stamp + "-" + std::to_string(n));
         bool taken = false;
-        for (const auto& [file, suffix] : PresentFiles(database))
-            taken = taken || fs::exists(file.string() + ".damaged-" + candidate, error);
+        for (const fs::path& file : PresentFiles(database))
+            taken = taken || fs::exists(file.string() + candidate, error);
         if (!taken) return candidate;
     }
 }
 
-StorageGuardResult MoveAside(const StoragePlace& place, const fs::path& database, const std::string& finding,
-                             const std::string& stamp) {
-    const std::string aside = ".damaged-" + FreeAsideStamp(database, stamp);
-    for (const auto& [file, suffix] : PresentFiles(database)) {
+// Renames the database and its side files to "<file>.<label>-<stamp>": the aside name of the
+// database, or the reason it could not be done.
+struct Aside {
+    fs::path Database;
+    std::optional<std::string> Failure;
+};
+Aside MoveAside(const fs::path& database, const std::string& label, const std::string& stamp) {
+    const std::string aside = FreeAsideName(database, label, stamp);
+    for (const fs::path& file : PresentFiles(database)) {
         std::error_code error;
         fs::rename(file, file.string() + aside, error);
-        if (error)
-            return Off(place.Folder, "the database " + database.string() + " is damaged (" + finding +
-                                         ") and cannot be moved aside (" + error.message() + ")");
+        if (error) return {{}, error.message()};
     }
-    return {StorageUse::ReadWrite,
-            {"vellamore: the saved games' database " + database.string() + " is damaged (" + finding +
-             "); it is kept whole as " + database.string() + aside + ", and an empty one is started"}};
+    return {database.string() + aside, std::nullopt};
 }
 
-// Copies the database and its side files to "<file>.backup" through ".partial" copies, so a failed
-// copy leaves the earlier backup as it was; side-file backups of an earlier state are removed.
-std::optional<std::string> BackUp(const fs::path& database) {
-    const auto files = PresentFiles(database);
+// The local date and time of `when` in `format`.
+std::string LocalTime(std::time_t when, const char* format) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    std::array<char, 64> text{};
+    std::strftime(text.data(), text.size(), format, &local);
+    return text.data();
+}
+
+std::time_t ModifiedAt(const fs::path& file) {
     std::error_code error;
-    for (const auto& [file, suffix] : files) {
-        fs::copy_file(file, file.string() + ".backup.partial", fs::copy_options::overwrite_existing, error);
+    const auto written = fs::last_write_time(file, error);
+    if (error) return std::time(nullptr);
+    const auto system =
+        std::chrono::system_clock::now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                               written - fs::file_time_type::clock::now());
+    return std::chrono::system_clock::to_time_t(system);
+}
+
+fs::path NewestBackup(const fs::path& database) {
+    return database.string() + BackupSuffix;
+}
+
+// Every backup generation, the newest first: "<name>.backup", then "<name>.backup-<date>" by date.
+std::vector<fs::path> Backups(const fs::path& database) {
+    std::vector<fs::path> older;
+    const std::string prefix = database.filename().string() + BackupSuffix + "-";
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(database.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && name.find(".partial") == std::string::npos)
+            older.push_back(entry.path());
+    }
+    std::sort(older.begin(), older.end(), [](const fs::path& a, const fs::path& b) { return a > b; });
+    std::vector<fs::path> all;
+    if (fs::exists(NewestBackup(database), error)) all.push_back(NewestBackup(database));
+    all.insert(all.end(), older.begin(), older.end());
+    return all;
+}
+
+std::optional<std::set<std::string>> SavedGames(const fs::path& file) {
+    return StoredKeys(file, SavedGameKeyPrefix);
+}
+
+bool HoldsAll(const std::optional<std::set<std::string>>& newer,
+              const std::optional<std::set<std::string>>& older) {
+    return newer && older && std::includes(newer->begin(), newer->end(), older->begin(), older->end());
+}
+
+// An older generation goes only when a newer one holds every saved game it holds; one that cannot be
+// read is kept.
+void DropCoveredGenerations(const fs::path& database) {
+    const std::vector<fs::path> generations = Backups(database);
+    std::vector<std::optional<std::set<std::string>>> held;
+    for (const fs::path& generation : generations)
+        held.push_back(SavedGames(generation));
+    for (std::size_t older = 1; older < generations.size(); ++older) {
+        const bool covered = std::any_of(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(older),
+                                         [&](const auto& newer) { return HoldsAll(newer, held[older]); });
+        std::error_code error;
+        if (covered) fs::remove(generations[older], error);
+    }
+}
+
+// Copies the database whole to "<name>.backup" through a ".partial" file, so a failed copy leaves the
+// earlier backup as it was. The earlier backup is kept as an older generation unless the copy holds
+// every saved game it holds.
+std::optional<std::string> BackUp(const fs::path& database) {
+    const fs::path newest = NewestBackup(database);
+    const fs::path partial = newest.string() + ".partial";
+    std::error_code error;
+    if (const auto failure = CopyDatabase(database, partial)) {
+        fs::remove(partial, error);
+        return "no backup of " + database.string() + " could be made (" + *failure + ")";
+    }
+    if (fs::exists(newest, error) && !HoldsAll(SavedGames(partial), SavedGames(newest))) {
+        const fs::path kept = newest.string() + "-" + LocalTime(ModifiedAt(newest), "%Y-%m-%d-%H%M%S");
+        fs::rename(newest, fs::exists(kept, error) ? fs::path(kept.string() + "-2") : kept, error);
         if (error) {
-            for (const auto& [partial, unused] : files)
-                fs::remove(partial.string() + ".backup.partial", error);
-            return "no backup of " + file.string() + " could be made";
+            fs::remove(partial, error);
+            return "the backup " + newest.string() + " cannot be kept (" + error.message() + ")";
         }
     }
-    for (const char* suffix : SideSuffixes)
-        fs::remove(database.string() + suffix + ".backup", error);
-    for (const auto& [file, suffix] : files) {
-        fs::rename(file.string() + ".backup.partial", file.string() + ".backup", error);
-        if (error) return "no backup of " + file.string() + " could be made (" + error.message() + ")";
-    }
+    fs::rename(partial, newest, error);
+    if (error) return "no backup of " + database.string() + " could be made (" + error.message() + ")";
+    DropCoveredGenerations(database);
     return std::nullopt;
 }
 
@@ -112,6 +198,54 @@ std::optional<std::string> WriteProblem(const fs::path& folder, std::uintmax_t n
         return "the disk is full (" + std::to_string(space.available / 1024) + " KiB free, " +
                std::to_string(needed / 1024) + " KiB needed)";
     return std::nullopt;
+}
+
+// A store the web view would drop (damaged) or remove (unwritable): it is moved aside whole, and the
+// newest sound copy of the saved games (the store itself when only its rights are wrong, else the
+// newest sound backup) is put in its place; the reader is told which, or that none could be.
+StorageGuardResult Replace(const StoragePlace& place, const fs::path& database, const std::string& finding,
+                           const std::string& label, bool storeIsSound, const std::string& stamp) {
+    const fs::path restored = database.string() + ".restored.partial";
+    std::error_code error;
+    std::optional<fs::path> source;
+    if (storeIsSound && !CopyDatabase(database, restored)) source = database;
+    for (const fs::path& backup : source ? std::vector<fs::path>{} : Backups(database)) {
+        if (CheckDatabase(backup).State == DatabaseState::Sound && !CopyDatabase(backup, restored)) {
+            source = backup;
+            break;
+        }
+    }
+    if (!source) fs::remove(restored, error);
+    const Aside aside = MoveAside(database, label, stamp);
+    if (aside.Failure) {
+        fs::remove(restored, error);
+        return Off(place.Folder, "the database " + database.string() + " " + finding +
+                                     " and cannot be moved aside (" + *aside.Failure + ")");
+    }
+    std::string line = "vellamore: the saved games' database " + database.string() + " " + finding +
+                       "; it is kept whole as " + aside.Database.string();
+    if (source) {
+        fs::rename(restored, database, error);
+        if (error) source.reset();
+    }
+    const auto told = [](std::string said, std::string notice) {
+        StorageGuardResult result;
+        result.Lines.push_back(std::move(said));
+        result.Notice = std::move(notice);
+        return result;
+    };
+    if (!source)
+        return told(
+            line + ", and an empty one is started",
+            "Your saved games could not be read, so they were kept aside; none could be brought back.");
+    if (*source == database)
+        return told(
+            line + ", and a copy of it that can be written is used",
+            "Your saved games could not be written where they were, so they were copied to a new store.");
+    return told(
+        line + ", and the backup " + source->string() + " is used",
+        "Your saved games could not be read, so they were kept aside and brought back from a copy of " +
+            LocalTime(ModifiedAt(*source), "%-d %B %Y, %H:%M") + ".");
 }
 
 } // namespace
@@ -130,7 +264,12 @@ StorageGuardResult GuardStorage(const StoragePlace& place, const std::string& st
     if (!present) return {};
 
     const DatabaseVerdict verdict = CheckDatabase(database);
-    if (verdict.State == DatabaseState::Damaged) return MoveAside(place, database, verdict.Finding, stamp);
+    const bool sound = verdict.State == DatabaseState::Sound;
+    if (const auto refusal = WriteRefusal(database))
+        return Replace(place, database, "cannot be written by this user (" + *refusal + ")", "unwritable",
+                       sound, stamp);
+    if (!sound)
+        return Replace(place, database, "is damaged (" + verdict.Finding + ")", "damaged", false, stamp);
     if (const auto failure = BackUp(database)) return Off(place.Folder, *failure);
     return {};
 }
@@ -140,17 +279,33 @@ StorageGuardResult CheckStorageWritable(const StoragePlace& place) {
     return {};
 }
 
-std::string StorageStateText(StorageUse use) {
-    return use == StorageUse::ReadWrite ? "writable" : "unwritable";
+std::string StorageStateText(const StorageGuardResult& state) {
+    return state.Use == StorageUse::ReadWrite ? "writable" : "unwritable: " + state.Reason;
+}
+
+std::string ConfirmStored(const StoragePlace& place, std::string_view keys,
+                          std::chrono::milliseconds patience) {
+    std::set<std::string> wanted;
+    for (std::size_t at = 0; at <= keys.size();) {
+        const std::size_t end = std::min(keys.find('|', at), keys.size());
+        if (end > at) wanted.emplace(keys.substr(at, end - at));
+        at = end + 1;
+    }
+    const fs::path database = place.Folder / place.DatabaseName;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        const auto held = SavedGames(database);
+        if (HoldsAll(held, std::optional(wanted))) return "stored";
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (const auto problem = WriteProblem(place.Folder, place.RoomNeeded)) return "not stored: " + *problem;
+    return "not stored: the saved game did not reach the disk within " +
+           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(patience).count()) + " seconds";
 }
 
 std::string LocalStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::array<char, 32> text{};
-    std::strftime(text.data(), text.size(), "%Y-%m-%d-%H%M%S", &local);
-    return text.data();
+    return LocalTime(std::time(nullptr), "%Y-%m-%d-%H%M%S");
 }
 
 } // namespace shell

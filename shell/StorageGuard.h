@@ -1,9 +1,12 @@
 #pragma once
 // The reader's saved games and preferences live in the web view's local-storage database. The web
-// view replaces a database it cannot open with an empty one, and on a disk it cannot write it keeps
-// the items in memory and may remove the file at the close. So before the view opens the storage the
-// shell looks at the folder and the file: a damaged file is moved aside whole, a sound one is copied
-// to a backup, and storage that cannot be written is not offered to the page at all.
+// view replaces a database it cannot open with an empty one, drops a table that is not its own, and on
+// a file it cannot write it keeps the items in memory and removes the file at the close. So before the
+// view opens the storage the shell looks at the folder and the files: a store that is damaged or cannot
+// be written by this process is moved aside whole and the newest sound copy of it is put in its place,
+// a sound one is copied to a backup that only ever grows safer, and storage that cannot be written at
+// all is not offered to the page.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -24,11 +27,21 @@ struct StorageGuardResult {
     StorageUse Use = StorageUse::ReadWrite;
     // What was found and done, for the standard error stream, one line each; none on a normal start.
     std::vector<std::string> Lines;
+    // What the page tells the reader about their saved games, in words; empty on a normal start.
+    std::string Notice;
+    // With Use Off: why the storage cannot take a save, in words the reader can read.
+    std::string Reason;
 };
 
-// `stamp` names a damaged file moved aside ("<name>.damaged-<stamp>"): the local date and time.
-// A sound database is copied, with its side files, to "<name>.backup" (one generation), before the
-// web view opens it; nothing is ever deleted but an earlier backup.
+// The keys of the reader's saved games (record and state) in the store: a backup is replaced only by a
+// store that holds every one of them.
+constexpr const char* SavedGameKeyPrefix = "VEA_VellamoreSaveFiles\\";
+
+// `stamp` names a store moved aside ("<name>.damaged-<stamp>", "<name>.unwritable-<stamp>"): the local
+// date and time. A sound database is copied whole (its write-ahead log folded in) to "<name>.backup"
+// before the web view opens it. That backup is replaced only when the new copy holds every saved game
+// it holds; otherwise it is kept as an older generation "<name>.backup-<its date>", which is dropped
+// once a newer generation holds all its saved games. Nothing else is ever deleted.
 StorageGuardResult GuardStorage(const StoragePlace& place, const std::string& stamp);
 
 // The address of the private origin the page asks, before it stores a save, whether the storage can
@@ -39,8 +52,22 @@ constexpr const char* StorageStatePath = "/.shell/storage-state";
 // line that says why, when it cannot take one now.
 StorageGuardResult CheckStorageWritable(const StoragePlace& place);
 
-// The page's answer: "writable" or "unwritable".
-std::string StorageStateText(StorageUse use);
+// The address the page asks at its start for what the reader is to be told about the saved games:
+// "notice: " and the guard's Notice, or empty text when there is nothing to tell.
+constexpr const char* StorageNoticePath = "/.shell/storage-notice";
+
+// The page's answer: "writable", or "unwritable: " and the reason in words the reader can read.
+std::string StorageStateText(const StorageGuardResult& state);
+
+// The address the page asks once it has stored a save, followed by the keys of the save's items
+// separated by "|": the web view writes its storage to disk when it can, and says nothing when it
+// cannot, so the shell reads the database (read-only) until the items are there.
+constexpr const char* StoredItemsPath = "/.shell/stored/";
+
+// Waits up to `patience` for every key of `keys` ("|"-separated) to be in the database on disk:
+// "stored", or "not stored: " and the reason.
+std::string ConfirmStored(const StoragePlace& place, std::string_view keys,
+                          std::chrono::milliseconds patience);
 
 // The local date and time as "YYYY-MM-DD-HHMMSS".
 std::string LocalStamp();

@@ -69,13 +69,15 @@ StoragePlace LocalStoragePlace() {
             LocalStorageRoom};
 }
 
-StorageUse GuardLocalStorage(const WindowDescription& description) {
-    if (description.Incognito) return StorageUse::ReadWrite;
-    const StorageGuardResult result = GuardStorage(LocalStoragePlace(), LocalStamp());
+StorageGuardResult GuardLocalStorage(const WindowDescription& description) {
+    if (description.Incognito) return {};
+    const gint64 started = g_get_monotonic_time();
+    StorageGuardResult result = GuardStorage(LocalStoragePlace(), LocalStamp());
+    g_debug("storage guarded in %.1f ms", static_cast<double>(g_get_monotonic_time() - started) / 1000.0);
     for (const std::string& line : result.Lines)
         std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
-    return result.Use;
+    return result;
 }
 
 bool HasRenderNode(const std::filesystem::path& folder) {

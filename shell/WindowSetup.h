@@ -25,8 +25,9 @@ WebKitWebContext* CreateWebContext(const WindowDescription& description);
 StoragePlace LocalStoragePlace();
 
 // Before the web context opens: the storage is checked and kept (StorageGuard), and what was found is
-// written to the standard error stream. Off when the storage cannot be written this run.
-StorageUse GuardLocalStorage(const WindowDescription& description);
+// written to the standard error stream. Its Use is Off when the storage cannot be written this run; its
+// Notice is for the page to tell the reader.
+StorageGuardResult GuardLocalStorage(const WindowDescription& description);
 
 // Whether the machine has a GPU to draw with: a DRM render node (renderD*) in `folder` (/dev/dri).
 bool HasRenderNode(const std::filesystem::path& folder);

@@ -384,6 +384,12 @@ void Engine::Op_restore(std::uint32_t* a) {
     RequestStream(EngineRequest::LoadRequested, static_cast<bool>(LoadRequestedAsync), a[1], a[2]);
 }
 
+void Engine::WritePendingSave(MemoryStream& stream) {
+    if (state_ != RunState::Waiting || pending_.kind != EngineRequest::SaveRequested)
+        throw std::logic_error("The engine is not waiting for a save");
+    SaveToStream(stream, pending_.destType, pending_.dest.addr);
+}
+
 void Engine::CompleteStream(StreamUse use) {
     const bool saving = use == StreamUse::Save;
     const std::shared_ptr<MemoryStream> stream = saveRestoreArgs_.Stream;

@@ -157,6 +157,9 @@ public:
     // Save, restore and restart of the machine state (EngineSaveRestore.cpp).
     // Writes the state with a stub naming the saving opcode's result destination.
     void SaveToStream(MemoryStream& stream, std::uint32_t destType, std::uint32_t destAddr);
+    // While the engine waits for a save's stream: writes into `stream` the state that save writes, so a
+    // host can keep it (and learn that it was kept) before it answers. std::logic_error otherwise.
+    void WritePendingSave(MemoryStream& stream);
     // Replaces the state; std::invalid_argument with the restore messages and the machine untouched.
     void LoadFromStream(MemoryStream& stream);
     void Restart();

@@ -7,6 +7,9 @@ usage: local_storage.py find DATA_DIR        prints the storage database of the 
        local_storage.py saves DB N           makes the database with N saved games and the preferences
        local_storage.py digest DB [PREFIX]   prints one digest of every stored key (beginning with
                                              PREFIX) and its value
+       local_storage.py count DB [PREFIX]    prints how many stored keys begin with PREFIX
+       local_storage.py mangle DB            changes one letter of the item table's schema text, as
+                                             the integrity check does not notice
 The web view keeps each origin's items in an SQLite table ItemTable(key, value), values as UTF-16LE.
 """
 import base64
@@ -27,7 +30,7 @@ def main():
         print(found[0])
         return 0
     # Read-only unless writing: the digest of a database on a read-only or full disk changes nothing.
-    writes = command in ('set', 'saves')
+    writes = command in ('set', 'saves', 'mangle')
     db = sqlite3.connect(sys.argv[2] if writes else 'file:%s?mode=ro' % sys.argv[2], uri=not writes)
     try:
         if command == 'saves':
@@ -41,6 +44,16 @@ def main():
                     continue
                 digest.update(key.encode() + b'\0' + bytes(value) + b'\0')
             print(digest.hexdigest())
+            return 0
+        if command == 'count':
+            prefix = sys.argv[3] if len(sys.argv) > 3 else ''
+            keys = [key for (key,) in db.execute('SELECT key FROM ItemTable') if key.startswith(prefix)]
+            print(len(keys))
+            return 0
+        if command == 'mangle':
+            db.execute('PRAGMA writable_schema=ON')
+            db.execute("UPDATE sqlite_master SET sql = replace(sql, 'REPLACE', 'REPLACe') WHERE name = 'ItemTable'")
+            db.commit()
             return 0
         if command == 'get':
             row = db.execute('SELECT value FROM ItemTable WHERE key = ?', (sys.argv[3],)).fetchone()

@@ -30,8 +30,9 @@ start_display() {
   export G_MESSAGES_DEBUG=vellamore
 }
 
+# SHELL_AS, when set, is a command prefix the shell runs under (another user, for one).
 start_shell() {
-  "$SHELL_BIN" >>"$WORK/shell.log" 2>&1 &
+  ${SHELL_AS:-} "$SHELL_BIN" >>"$WORK/shell.log" 2>&1 &
   SHELL_PID=$!
 }
 
@@ -60,15 +61,20 @@ wait_page_loaded() {
   fail "the page did not load with the title Vellamore"
 }
 
-# Closes the window as a user does and checks that the process ends with 0.
-close_window() {
-  wmctrl -c Vellamore || fail "wmctrl could not close the window"
+# Waits up to 10 s for the shell to end after what $1 names, and checks that it ends with 0.
+ended_after() {
   for _ in $(seq 100); do kill -0 "$SHELL_PID" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$SHELL_PID" 2>/dev/null && fail "the shell is still running after its window was closed"
+  kill -0 "$SHELL_PID" 2>/dev/null && fail "the shell is still running 10 s after $1"
   wait "$SHELL_PID"
   local code=$?
   SHELL_PID=
-  [ "$code" -eq 0 ] || fail "exit code $code after closing the window"
+  [ "$code" -eq 0 ] || fail "exit code $code after $1"
+}
+
+# Closes the window as a user does and checks that the process ends with 0.
+close_window() {
+  wmctrl -c Vellamore || fail "wmctrl could not close the window"
+  ended_after "its window was closed"
 }
 
 # Clicks the cover until the book lies open: its left half no longer hidden in white, no leather on

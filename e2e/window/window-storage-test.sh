@@ -7,6 +7,13 @@
 #   truncated       the database is cut to 8 KiB
 #   sound           nothing is wrong
 #   full_in_run     nothing is wrong at the start; the filesystem fills while the save dialog is open
+#   unwritable      the database cannot be written by the reader's user (read-only, its log owned by
+#                   root, as after a run under sudo), in a folder that user can write
+#   schema          one letter of the item table's schema changed (the integrity check sees nothing),
+#                   after a normal start that left a backup
+#   damaged_then_normal  the header damaged after a normal start, then one more normal start
+#   full_after_check  one save made; the filesystem fills just after the page has asked whether it
+#                   can take the next save, which would replace the first (the same title)
 # The real executable runs, the reader opens the book and types "save", and the window is closed.
 # Afterwards the saves are still there (or, for a damaged file, kept aside whole), standard error says
 # what happened, and a store that cannot be written refuses the save at once (no dialog, the page's
@@ -37,6 +44,15 @@ start_display
 mkdir -p "$DISK"
 mount -t tmpfs -o size=24m tmpfs "$DISK" || fail "cannot mount a tmpfs at $DISK"
 export XDG_DATA_HOME=$DISK/data
+RUNS=0
+# A start to the loaded page and a close, as a reader who only looks.
+look_and_close() {
+  start_shell
+  find_window
+  RUNS=$((RUNS + 1))
+  wait_page_loaded "$RUNS"
+  close_window
+}
 FOLDER=$XDG_DATA_HOME/vellamore/localstorage
 DB=$FOLDER/vellamore_app_0.localstorage
 mkdir -p "$FOLDER"
@@ -50,27 +66,50 @@ full_disk) dd if=/dev/zero of="$DISK/filler" bs=64k 2>/dev/null; dd if=/dev/zero
 read_only) mount -o remount,ro "$DISK" || fail "cannot make the tmpfs read-only" ;;
 damaged_header) printf 'xxxxxxxxxxxxxxxxxxxxxxxxx' | dd of="$DB" conv=notrunc 2>/dev/null ;;
 truncated) truncate -s 8192 "$DB" ;;
-sound | full_in_run) ;;
+unwritable)
+  # The reader is the user "nobody"; its files are its own, but the database is read-only to it.
+  export XDG_CACHE_HOME=$DISK/cache XDG_CONFIG_HOME=$DISK/config HOME=$DISK/home
+  mkdir -p "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$HOME"
+  chown -R 65534:65534 "$DISK"
+  chmod a+x "$WORK"
+  chmod 444 "$DB"
+  SHELL_AS="setpriv --reuid=65534 --regid=65534 --clear-groups"
+  ;;
+schema)
+  look_and_close
+  storage mangle "$DB" || fail "could not change the schema"
+  ;;
+damaged_then_normal)
+  look_and_close
+  printf 'xxxxxxxxxxxxxxxxxxxxxxxxx' | dd of="$DB" conv=notrunc 2>/dev/null
+  ;;
+sound | full_in_run | full_after_check) ;;
 *) fail "no case $CASE" ;;
 esac
 DAMAGED_SUM=$(sum "$DB")
 
 start_shell
 find_window
-wait_page_loaded 1
+RUNS=$((RUNS + 1))
+wait_page_loaded "$RUNS"
 open_book || fail "a click on the cover did not open the book"
 to_command_line
+# How much of the save dialog's title bar shows, once it does (within 8 s).
+dialog_pixels() {
+  local pixels=0
+  for _ in $(seq 8); do
+    sleep 1
+    screenshot "$WORK/save.png"
+    pixels=$(python3 "$HERE/screen_colours.py" "$WORK/save.png" | sed -n 's/^dialog=//p')
+    [ "$pixels" -gt 10000 ] && break
+  done
+  echo "$pixels"
+}
 # "save" typed at the command line; DIALOG is how much of the save dialog's title bar then shows.
 ask_save() {
   xdotool type --delay 40 save
   xdotool key Return
-  dialog=0
-  for _ in $(seq 8); do
-    sleep 1
-    screenshot "$WORK/save.png"
-    dialog=$(python3 "$HERE/screen_colours.py" "$WORK/save.png" | sed -n 's/^dialog=//p')
-    [ "$dialog" -gt 10000 ] && break
-  done
+  dialog=$(dialog_pixels)
 }
 # A title typed into the open save dialog's title box, and its Save button.
 save_as() {
@@ -81,6 +120,7 @@ save_as() {
   sleep 3
 }
 ask_save
+case $CASE in unwritable | schema | damaged_then_normal) save_as Fresh ;; esac
 if [ "$CASE" = full_in_run ]; then
   # One save while there is room, then the disk fills while the reader names the next one.
   save_as Kept
@@ -89,8 +129,28 @@ if [ "$CASE" = full_in_run ]; then
   dd if=/dev/zero of="$DISK/filler2" bs=512 2>/dev/null
   save_as Lost
 fi
+if [ "$CASE" = full_after_check ]; then
+  save_as Kept
+  ask_save
+  # The disk fills as soon as the shell has answered the page that it can take the save.
+  asked=$(grep -c 'served vellamore://app/.shell/storage-state' "$WORK/shell.log")
+  (
+    for _ in $(seq 2000); do
+      [ "$(grep -c 'served vellamore://app/.shell/storage-state' "$WORK/shell.log")" -gt "$asked" ] && break
+      sleep 0.005
+    done
+    dd if=/dev/zero of="$DISK/filler" bs=64k 2>/dev/null
+    dd if=/dev/zero of="$DISK/filler2" bs=512 2>/dev/null
+  ) &
+  filler=$!
+  save_as Kept
+  wait "$filler"
+  # The shell looks for the save on its disk for a few seconds; then the dialog says why it was not made.
+  again=$(dialog_pixels)
+fi
 close_window
 echo "after \"save\": $dialog pixels of the dialog's title bar"
+[ "$CASE" = damaged_then_normal ] && look_and_close
 
 # Every check is made, so a run shows all that went wrong at once.
 PROBLEMS=()
@@ -131,6 +191,44 @@ full_in_run)
   said "vellamore: saved games cannot be stored in $FOLDER"
   said "console.log: [VEA] Save refused: the storage cannot be written"
   [ ${#PROBLEMS[@]} -eq 0 ] && echo "the save made with room was stored, the one on the full disk was refused and said"
+  ;;
+unwritable | schema | damaged_then_normal)
+  # Nothing stored is lost: the store the web view could not have kept is there whole, and the store
+  # the window used holds the nine saves and the new one.
+  label=damaged
+  [ "$CASE" = unwritable ] && label=unwritable
+  aside=$(ls "$DB".$label-* 2>/dev/null | head -1)
+  if [ -z "$aside" ]; then
+    problem "the store was not kept aside (the folder holds: $(ls "$FOLDER" | tr '\n' ' '))"
+  else
+    [ "$(sum "$aside")" = "$DAMAGED_SUM" ] || problem "the store kept aside is not whole"
+    said "it is kept whole as $aside"
+  fi
+  [ "$CASE" = unwritable ] && said "cannot be written by this user"
+  [ "$CASE" = schema ] && said "is not the web view's"
+  [ "$dialog" -gt 10000 ] || problem "the save dialog did not open"
+  [ -f "$DB" ] && kept=$(storage count "$DB" "$SAVES") || kept=0
+  [ "$kept" -eq 20 ] || problem "the store holds $kept saved-game items, not the nine saves and the new one (20)"
+  grep -cF "[VEA] Saved " "$WORK/shell.log" | grep -qx 1 || problem "the new save was not reported as stored"
+  if [ "$CASE" != unwritable ]; then
+    said "console.log: [VEA] Storage notice: Your saved games could not be read, so they were kept aside and brought back from a copy of "
+    safe=0
+    for backup in "$DB".backup*; do
+      [ -f "$backup" ] && [ "$(storage count "$backup" "$SAVES")" -ge 18 ] && safe=1
+    done
+    [ "$safe" -eq 1 ] || problem "no backup holds the nine saves (backups: $(ls "$FOLDER" | grep backup | tr '\n' ' '))"
+  fi
+  [ ${#PROBLEMS[@]} -eq 0 ] && echo "the store was kept whole as $aside, and the window went on with every saved game"
+  ;;
+full_after_check)
+  saved=$(grep -cF "[VEA] Saved " "$WORK/shell.log")
+  [ "$saved" -eq 1 ] || problem "$saved saves were reported as stored, not the one made while there was room"
+  said "console.log: [VEA] Save not kept: "
+  [ "$again" -gt 10000 ] || problem "the save dialog did not come back to say why the game was not saved"
+  rm -f "$DISK/filler" "$DISK/filler2"
+  [ -f "$DB" ] && kept=$(storage count "$DB" "$SAVES") || kept=0
+  [ "$kept" -eq 20 ] || problem "the store holds $kept saved-game items, not the nine saves and the first new one (20)"
+  [ ${#PROBLEMS[@]} -eq 0 ] && echo "the save the disk could not take was not called stored, and the save it would replace is there"
   ;;
 sound)
   [ "$dialog" -gt 10000 ] || problem "the save dialog did not open"

@@ -173,17 +173,30 @@ std::string SaveFile::Save() {
 }
 
 void SaveFile::SaveState(std::span<const std::uint8_t> state) {
+    StoreState(state);
+    KeepReplacing();
+}
+
+void SaveFile::StoreState(std::span<const std::uint8_t> state) {
     if (!StorageHandler::WriteBinaryFile(BinaryStoryFilePath(), state))
         throw std::runtime_error("the saved game's state could not be stored");
     if (!StorageHandler::WriteTextFile(RecordFilePath(), Serialize(*this))) {
         StorageHandler::DeleteFile(BinaryStoryFilePath());
         throw std::runtime_error("the saved game's record could not be stored");
     }
+}
+
+void SaveFile::KeepReplacing() {
     if (const std::optional<std::string> replaced = std::exchange(replaces_, std::nullopt)) {
         SaveFile earlier;
         earlier.Filename = *replaced;
         earlier.Delete();
     }
+}
+
+void SaveFile::Withdraw() {
+    replaces_.reset();
+    Delete();
 }
 
 void SaveFile::Delete() const {

@@ -40,6 +40,12 @@ public:
     // the record, nothing of this save is left and the earlier saves are untouched; std::runtime_error
     // is thrown.
     void SaveState(std::span<const std::uint8_t> state);
+    // SaveState in two steps, for a store that may take the items without keeping them on its disk:
+    // StoreState leaves the save it replaces, KeepReplacing removes it once this one is known kept.
+    void StoreState(std::span<const std::uint8_t> state);
+    void KeepReplacing();
+    // This save was not kept after all: its files are removed, and the save it would replace stays.
+    void Withdraw();
     // Removes the record file, then the machine-state file.
     void Delete() const;
     std::string BinaryStoryFilePath() const;

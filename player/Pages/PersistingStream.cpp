@@ -11,9 +11,18 @@ void PersistingStream::Close() {
     if (IsClosed()) return;
     VM::MemoryStream::Close();
     if (abandoned_) return;
-    record_.SaveState(Bytes());
+    record_.StoreState(Bytes());
     stored_ = true;
+}
+
+void PersistingStream::Keep() {
+    record_.KeepReplacing();
     Helpers::Console::WriteLine("[VEA] Saved " + std::to_string(Length()) + " bytes to " + path_);
+}
+
+void PersistingStream::Withdraw() {
+    record_.Withdraw();
+    stored_ = false;
 }
 
 } // namespace Morvanel::UI::Pages

@@ -31,6 +31,7 @@
 #include "toolkit/core/KeyCodes.h"
 #include "toolkit/core/TextBlock.h"
 
+#include <array>
 #include <exception>
 
 namespace Morvanel::UI::Pages {
@@ -105,7 +106,22 @@ Story::Story(std::vector<std::uint8_t> storyImage, std::string storyFileName)
     keyDownToken_ = Keyboard::KeyDown +=
         [this](toolkit::Element&, toolkit::KeyEventArgs& e) { OnKeyDown(e); };
     keyUpToken_ = Keyboard::KeyUp += [this](toolkit::Element&, toolkit::KeyEventArgs& e) { OnKeyUp(e); };
+    AskForStorageNotice();
     LoadGame(std::move(storyImage), std::move(storyFileName));
+}
+
+// The desktop shell may have had to keep the saved games aside or bring them back from a copy: the
+// reader reads it in both dialogs.
+void Story::AskForStorageNotice() {
+    toolkit::Host::Current().GetBackend().FetchText(
+        Storage::StorageHandler::HostNoticePath, lifetime_.Guard([this](std::optional<std::string> answer) {
+            const std::optional<std::string> notice = Storage::StorageHandler::HostNotice(answer);
+            if (!notice) return;
+            Helpers::Console::WriteLine("[VEA] Storage notice: " + *notice);
+            storageNotice_ = *notice;
+            book_->SaveGameDialog().SetNotice(storageNotice_);
+            book_->RestoreGameDialog().SetNotice(storageNotice_);
+        }));
 }
 
 Story::~Story() {
@@ -309,35 +325,72 @@ void Story::OnDialogAnswered(DialogWait dialog, std::optional<Entities::SaveFile
 void Story::CompleteSaveIfStorageWritable() {
     toolkit::Host::Current().GetBackend().FetchText(
         Storage::StorageHandler::HostStoragePath, lifetime_.Guard([this](std::optional<std::string> answer) {
-            if (Storage::StorageHandler::HostRefusesWrites(answer)) {
-                Helpers::Console::WriteLine("[VEA] Save refused: the storage cannot be written now");
-                saveFile_.reset();
+            if (const auto refusal = Storage::StorageHandler::HostWriteRefusal(answer)) {
+                Helpers::Console::WriteLine("[VEA] Save refused: the storage cannot be written now: " +
+                                            *refusal);
+                AskAgainForSave(*refusal);
+                return;
             }
             CompleteSave();
         }));
 }
 
+// The state is written and stored while the engine still waits, so the story says "Ok." only once the
+// shell has found the save on its disk.
 void Story::CompleteSave() {
-    std::shared_ptr<PersistingStream> stream;
+    std::shared_ptr<PersistingStream> kept;
     if (saveFile_) {
         try {
-            // The state and then the record are stored when the engine closes the stream.
-            if (!saveFile_->Save().empty()) stream = std::make_shared<PersistingStream>(*saveFile_);
+            if (!saveFile_->Save().empty()) {
+                kept = std::make_shared<PersistingStream>(*saveFile_);
+                engine_->WritePendingSave(*kept);
+                kept->Close();
+            }
         } catch (const std::exception& e) {
             Helpers::Console::WriteLine(std::string("[VEA] Save failed: ") + e.what());
+            kept.reset();
         }
     }
+    if (!kept || !kept->IsStored()) {
+        saveFile_.reset();
+        AnswerSave(nullptr);
+        return;
+    }
+    const std::array<std::string, 2> files{saveFile_->BinaryStoryFilePath(), saveFile_->RecordFilePath()};
     saveFile_.reset();
-    AnswerSave(std::move(stream));
+    toolkit::Host::Current().GetBackend().FetchText(
+        Storage::StorageHandler::HostStoredAddress(files),
+        lifetime_.Guard([this, kept](std::optional<std::string> answer) {
+            if (const auto failure = Storage::StorageHandler::HostStoreFailure(answer)) {
+                Helpers::Console::WriteLine("[VEA] Save not kept: " + *failure);
+                kept->Withdraw();
+                AskAgainForSave(*failure);
+                return;
+            }
+            kept->Keep();
+            AnswerSave(kept);
+        }));
 }
 
-void Story::AnswerSave(std::shared_ptr<PersistingStream> stream) {
-    AnswerStream(stream);
-    // Queued after the engine's run, which closes (and so stores) the stream: only a save that was
-    // really stored lets a restart that waited for it go on.
-    Queue([this, stream] {
-        book_->Dispatch().StoryInput(stream && stream->IsStored() ? Controls::FlowInput::SaveStored
-                                                                  : Controls::FlowInput::SaveNotStored);
+// The engine still waits for this save: the reader reads why it was not made, and saves again or
+// cancels (which the story answers with "Save failed.").
+void Story::AskAgainForSave(const std::string& reason) {
+    saveFile_.reset();
+    dialogWait_ = DialogWait::Save;
+    wait_->Hide();
+    book_->SaveGameDialog().Show();
+    book_->SaveGameDialog().SetNotice("The game was not saved: " + reason + ".");
+}
+
+void Story::AnswerSave(std::shared_ptr<PersistingStream> kept) {
+    book_->SaveGameDialog().SetNotice(storageNotice_);
+    // The state is kept already: the engine writes it once more into a stream that keeps nothing.
+    AnswerStream(kept ? std::make_shared<VM::MemoryStream>() : nullptr);
+    // Queued after the engine's run: only a save that was really stored lets a restart that waited
+    // for it go on.
+    Queue([this, kept] {
+        book_->Dispatch().StoryInput(kept && kept->IsStored() ? Controls::FlowInput::SaveStored
+                                                              : Controls::FlowInput::SaveNotStored);
     });
 }
 

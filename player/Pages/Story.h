@@ -83,9 +83,9 @@ private:
     void OnLineWanted(VM::LineWantedEventArgs& args);
     void OnKeyWanted(VM::KeyWantedEventArgs& args);
     void OnSaveRequested(VM::SaveRestoreEventArgs& args);
-    // Answers the pending save (no stream refuses it) and, once the engine goes on, tells the book's
+    // Answers the pending save (none refuses it) and, once the engine goes on, tells the book's
     // restart flow whether it was stored: only then does a restart that waited for this save go on.
-    void AnswerSave(std::shared_ptr<PersistingStream> stream);
+    void AnswerSave(std::shared_ptr<PersistingStream> kept);
     void OnLoadRequested(VM::SaveRestoreEventArgs& args);
     enum class DialogWait { None, Save, Restore };
     // Opens the save or restore dialog for the engine's request, or refuses it without local storage.
@@ -95,6 +95,8 @@ private:
     void AnswerStream(std::shared_ptr<VM::MemoryStream> stream);
     void CompleteSaveIfStorageWritable();
     void CompleteSave();
+    void AskAgainForSave(const std::string& reason);
+    void AskForStorageNotice();
     void CompleteRestore();
     // The book follows a restored state: the saved transcript replayed, theme, chapter and hints.
     void RestoreUiState(const Entities::SaveFile& record);
@@ -135,6 +137,9 @@ private:
     DialogWait dialogWait_ = DialogWait::None;
     // The saved game chosen in the save or restore dialog; none when it was cancelled.
     std::optional<Entities::SaveFile> saveFile_;
+    // What the desktop shell told at the start about the saved games (brought back from a copy, kept
+    // aside); shown in both dialogs.
+    std::string storageNotice_;
     bool ended_ = false;
     // "save" or "restore" typed (a bookmark, a contents entry) while the story waits for a key or
     // computes: kept for the next line. A restart's save is the book's restart flow's own.

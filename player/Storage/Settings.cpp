@@ -46,7 +46,10 @@ Settings::Store& Settings::TheStore() {
 Settings::Store& Settings::Loaded(Retry retry) {
     Store& store = TheStore();
     if (store.Loaded || (store.ReadFailed && retry == Retry::No)) return store;
-    const std::optional<std::string> text = StorageHandler::TryReadTextFile(FileName);
+    // A page without storage fails every try: the console hears of it once.
+    const std::optional<std::string> text =
+        StorageHandler::TryReadTextFile(FileName, store.ReadFailed ? StorageHandler::FailureLine::Quiet
+                                                                   : StorageHandler::FailureLine::Written);
     store.ReadFailed = !text;
     if (!text) return store;
     // What was set while the file could not be read goes over the pairs it holds.

@@ -6,6 +6,7 @@
 #include "Storage/Base64.h"
 
 #include <array>
+#include <cctype>
 #include <exception>
 #include <stdexcept>
 
@@ -61,11 +62,11 @@ std::string StorageHandler::ReadTextFile(std::string_view path) {
     return TryReadTextFile(path).value_or(std::string());
 }
 
-std::optional<std::string> StorageHandler::TryReadTextFile(std::string_view path) {
+std::optional<std::string> StorageHandler::TryReadTextFile(std::string_view path, FailureLine failureLine) {
     try {
         return GetItem(KeyOf(path)).value_or(std::string());
     } catch (const std::exception& e) {
-        LogFailure("ReadTextFile", e);
+        if (failureLine == FailureLine::Written) LogFailure("ReadTextFile", e);
         return std::nullopt;
     }
 }
@@ -129,7 +130,51 @@ std::vector<std::string> StorageHandler::GetFileNames(std::string_view directory
 }
 
 bool StorageHandler::HostRefusesWrites(const std::optional<std::string>& answer) {
-    return answer && *answer == "unwritable";
+    return HostWriteRefusal(answer).has_value();
+}
+
+namespace {
+// The reason after `word` and ": " in a shell's answer; the answer is `word` alone from an older shell.
+std::optional<std::string> ReasonAfter(const std::optional<std::string>& answer, std::string_view word,
+                                       std::string_view otherwise) {
+    if (!answer || !answer->starts_with(word)) return std::nullopt;
+    const std::string_view rest = std::string_view(*answer).substr(word.size());
+    if (rest.empty()) return std::string(otherwise);
+    if (!rest.starts_with(": ")) return std::nullopt;
+    return std::string(rest.substr(2));
+}
+} // namespace
+
+std::optional<std::string> StorageHandler::HostWriteRefusal(const std::optional<std::string>& answer) {
+    return ReasonAfter(answer, "unwritable", "the storage cannot be written");
+}
+
+std::string StorageHandler::HostStoredAddress(std::span<const std::string> paths) {
+    constexpr std::string_view hex = "0123456789ABCDEF";
+    std::string address(HostStoredPath);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (i > 0) address += "%7C";
+        for (const unsigned char c : KeyOf(paths[i])) {
+            if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
+                address += static_cast<char>(c);
+                continue;
+            }
+            address += '%';
+            address += hex[c >> 4];
+            address += hex[c & 15];
+        }
+    }
+    return address;
+}
+
+std::optional<std::string> StorageHandler::HostNotice(const std::optional<std::string>& answer) {
+    std::optional<std::string> notice = ReasonAfter(answer, "notice", "");
+    if (notice && notice->empty()) return std::nullopt;
+    return notice;
+}
+
+std::optional<std::string> StorageHandler::HostStoreFailure(const std::optional<std::string>& answer) {
+    return ReasonAfter(answer, "not stored", "the saved game did not reach the disk");
 }
 
 bool StorageHandler::IsAvailable() {

@@ -19,8 +19,11 @@ public:
     // Empty text for an absent item (or one holding the text "null"), and for a failed read.
     static std::string ReadTextFile(std::string_view path);
     // As ReadTextFile, but none when the storage could not be read: a caller that rewrites the file
-    // must not take an unreadable file for an empty one.
-    static std::optional<std::string> TryReadTextFile(std::string_view path);
+    // must not take an unreadable file for an empty one. A caller that tries again after a failure it
+    // has reported already asks for no second console line.
+    enum class FailureLine { Written, Quiet };
+    static std::optional<std::string> TryReadTextFile(std::string_view path,
+                                                      FailureLine failureLine = FailureLine::Written);
     static void DeleteFile(std::string_view path);
 
     // True when the bytes were stored.
@@ -41,6 +44,23 @@ public:
     // read-only); any other answer, or none (a plain web server), leaves saving as it is.
     static constexpr std::string_view HostStoragePath = "/.shell/storage-state";
     static bool HostRefusesWrites(const std::optional<std::string>& answer);
+    // Why the shell refuses ("unwritable: " and its reason), in words for the reader; none otherwise.
+    static std::optional<std::string> HostWriteRefusal(const std::optional<std::string>& answer);
+
+    // The web view says nothing when it cannot write an item to its disk: once a save's files are
+    // stored, this address of the shell (followed by their keys, "|"-separated, percent-encoded) answers
+    // "stored" when they are on disk, or "not stored: " and the reason.
+    static constexpr std::string_view HostStoredPath = "/.shell/stored/";
+    static std::string HostStoredAddress(std::span<const std::string> paths);
+    // Why the shell says the files did not reach its disk; none for any other answer, or none (a plain
+    // web server keeps no disk of its own to ask about).
+    static std::optional<std::string> HostStoreFailure(const std::optional<std::string>& answer);
+
+    // The desktop shell tells the page at its start what became of the saved games (brought back from a
+    // copy, or kept aside): "notice: " and the words for the reader. Any other answer, or none, means
+    // nothing happened to them.
+    static constexpr std::string_view HostNoticePath = "/.shell/storage-notice";
+    static std::optional<std::string> HostNotice(const std::optional<std::string>& answer);
 
     static constexpr std::string_view KeyPrefix = "VEA_";
 };

@@ -4,13 +4,18 @@
 #include "DatabaseCheck.h"
 #include "StorageGuard.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <sqlite3.h>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -41,6 +46,131 @@ void MakeDatabase(const fs::path& file) {
     sqlite3_close(db);
 }
 
+using Items = std::map<std::string, std::string>;
+
+void Exec(sqlite3* db, const std::string& sql) {
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+}
+
+std::string SaveKey(const std::string& name) {
+    return std::string(shell::SavedGameKeyPrefix) + name + ".lvt";
+}
+
+// A store holding a preference item and a record for each of `saves`.
+void MakeSaves(const fs::path& file, const std::vector<std::string>& saves) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    Exec(db, std::string(shell::ItemTableSchema) + ";");
+    Exec(db, "INSERT INTO ItemTable VALUES ('VEA_VellamoreSettings', x'41');");
+    for (const std::string& save : saves)
+        Exec(db, "INSERT INTO ItemTable VALUES ('" + SaveKey(save) + "', randomblob(500));");
+    sqlite3_close(db);
+}
+
+void AddSave(const fs::path& file, const std::string& save) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    Exec(db, "INSERT INTO ItemTable VALUES ('" + SaveKey(save) + "', randomblob(500));");
+    sqlite3_close(db);
+}
+
+// A store in the web view's journal mode whose last save is still in its write-ahead log: the files are
+// copied while the log is open, as a crash leaves them.
+void MakeDatabaseWithLog(const fs::path& file) {
+    const fs::path work = file.string() + ".making";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(work.c_str(), &db), SQLITE_OK);
+    Exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;");
+    Exec(db, std::string(shell::ItemTableSchema) + ";");
+    Exec(db, "INSERT INTO ItemTable VALUES ('" + SaveKey("in-log") + "', randomblob(5000));");
+    for (const char* suffix : {"", "-wal", "-shm"})
+        fs::copy_file(work.string() + suffix, file.string() + suffix, fs::copy_options::overwrite_existing);
+    sqlite3_close(db);
+    fs::remove(work);
+}
+
+Items ItemsOf(const fs::path& file) {
+    Items items;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM ItemTable", -1, &statement, nullptr) == SQLITE_OK)
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                items[reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))] =
+                    std::string(static_cast<const char*>(sqlite3_column_blob(statement, 1)),
+                                static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return items;
+}
+
+std::vector<std::string> SavesOf(const fs::path& file) {
+    std::vector<std::string> saves;
+    const std::string prefix = shell::SavedGameKeyPrefix;
+    for (const auto& [key, value] : ItemsOf(file))
+        if (key.starts_with(prefix))
+            saves.push_back(key.substr(prefix.size(), key.size() - prefix.size() - 4));
+    return saves;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The result of `guard` as an ordinary user meets it: root may write any file, so a test run as root
+// drops to the user "nobody" in a child process, which owns the test's folder.
+template <class Guarding> shell::StorageGuardResult AsOrdinaryUser(const fs::path& root, Guarding guard) {
+    if (::geteuid() != 0) return guard();
+    int channel[2];
+    if (::pipe(channel) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        std::string text = "!";
+        if (dropped) {
+            const shell::StorageGuardResult result = guard();
+            text = std::string(result.Use == shell::StorageUse::ReadWrite ? "R" : "O") + result.Notice;
+            for (const std::string& line : result.Lines)
+                text += '\n' + line;
+        }
+        const bool sent = ::write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n = 0; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_FALSE(text.empty() || text[0] == '!') << "could not run as an ordinary user";
+    shell::StorageGuardResult result;
+    if (text.empty()) return result;
+    result.Use = text[0] == 'R' ? shell::StorageUse::ReadWrite : shell::StorageUse::Off;
+    std::size_t end = text.find('\n');
+    result.Notice = text.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+    while (end != std::string::npos) {
+        const std::size_t next = text.find('\n', end + 1);
+        result.Lines.push_back(
+            text.substr(end + 1, next == std::string::npos ? std::string::npos : next - end - 1));
+        end = next;
+    }
+    (void)root;
+    return result;
+}
+
+// Gives the tree to the user "nobody" when the test runs as root.
+void GiveToOrdinaryUser(const fs::path& root) {
+    if (::geteuid() != 0) return;
+    EXPECT_EQ(::chown(root.c_str(), 65534, 65534), 0);
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        EXPECT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0);
+}
+
 class StorageGuard : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,6 +183,22 @@ protected:
 
     fs::path Folder() const { return root_ / "data" / "localstorage"; }
     fs::path Database() const { return Folder() / Name; }
+    fs::path Backup() const { return Database().string() + ".backup"; }
+    std::vector<fs::path> BackupFiles() const {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(Folder()))
+            if (entry.path().filename().string().starts_with(std::string(Name) + ".backup"))
+                files.push_back(entry.path());
+        return files;
+    }
+    std::size_t Generations() const { return BackupFiles().size(); }
+    bool InSomeGeneration(const std::string& save) const {
+        for (const fs::path& file : BackupFiles()) {
+            const std::vector<std::string> saves = SavesOf(file);
+            if (std::find(saves.begin(), saves.end(), save) != saves.end()) return true;
+        }
+        return false;
+    }
     shell::StorageGuardResult Guard(std::uintmax_t room = 0) const {
         return shell::GuardStorage({Folder(), Name, room}, Stamp);
     }
@@ -60,23 +206,76 @@ protected:
     fs::path root_;
 };
 
-TEST_F(StorageGuard, ASoundDatabaseIsCopiedToOneBackupWithItsSideFiles) {
+TEST_F(StorageGuard, ASoundDatabaseIsCopiedWholeToOneBackup) {
     MakeDatabase(Database());
     Write(Database().string() + "-wal", "log");
     const std::string before = Contents(Database());
+    const Items items = ItemsOf(Database());
     const shell::StorageGuardResult result = Guard();
     EXPECT_EQ(result.Use, shell::StorageUse::ReadWrite);
     EXPECT_TRUE(result.Lines.empty());
+    EXPECT_TRUE(result.Notice.empty());
     EXPECT_EQ(Contents(Database()), before);
-    EXPECT_EQ(Contents(Database().string() + ".backup"), before);
-    EXPECT_EQ(Contents(Database().string() + "-wal.backup"), "log");
+    EXPECT_EQ(ItemsOf(Backup()), items);
+    EXPECT_EQ(shell::CheckDatabase(Backup()).State, shell::DatabaseState::Sound);
 
-    // The next start's backup replaces this one; a side file gone since leaves no stale copy.
-    fs::remove(Database().string() + "-wal");
+    // The next start's backup replaces this one: it holds every saved game the first held.
+    AddSave(Database(), "new");
     EXPECT_EQ(Guard().Use, shell::StorageUse::ReadWrite);
-    EXPECT_EQ(Contents(Database().string() + ".backup"), before);
-    EXPECT_FALSE(fs::exists(Database().string() + "-wal.backup"));
-    EXPECT_FALSE(fs::exists(Database().string() + ".backup.partial"));
+    EXPECT_EQ(ItemsOf(Backup()), ItemsOf(Database()));
+    EXPECT_EQ(Generations(), 1u);
+    EXPECT_FALSE(fs::exists(Backup().string() + ".partial"));
+}
+
+// The items of the log are in the backup too, and in the copy that replaces a store it cannot write.
+TEST_F(StorageGuard, TheBackupHoldsWhatTheWriteAheadLogHolds) {
+    MakeDatabaseWithLog(Database());
+    ASSERT_TRUE(fs::exists(Database().string() + "-wal"));
+    const Items items = ItemsOf(Database());
+    ASSERT_TRUE(items.contains(std::string(shell::SavedGameKeyPrefix) + "in-log.lvt"));
+    EXPECT_EQ(Guard().Use, shell::StorageUse::ReadWrite);
+    EXPECT_EQ(ItemsOf(Backup()), items);
+    EXPECT_FALSE(fs::exists(Backup().string() + "-wal"));
+}
+
+// A backup is replaced only by a store holding every saved game it holds; an older generation goes
+// once a newer one holds all of its own.
+TEST_F(StorageGuard, BackupsOnlyGrowSafer) {
+    struct Case {
+        const char* What;
+        std::vector<std::string> Backup; // saves in the backup
+        std::vector<std::string> Store;  // saves in the store at the start
+        std::vector<std::string> Then;   // saves in the store at the start after that
+        std::size_t GenerationsAfterFirst;
+        std::size_t GenerationsAfterThen;
+    };
+    const Case cases[] = {
+        {"a store with one save more", {"a", "b"}, {"a", "b", "c"}, {"a", "b", "c"}, 1, 1},
+        {"an empty store after a loss", {"a", "b"}, {}, {}, 2, 2},
+        {"the saves come back", {"a", "b"}, {}, {"a", "b"}, 2, 1},
+        {"one save deleted", {"a", "b"}, {"a"}, {"a", "c"}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        MakeSaves(Backup(), c.Backup);
+        fs::last_write_time(Backup(), fs::last_write_time(Backup()) - std::chrono::hours(30));
+        MakeSaves(Database(), c.Store);
+        ASSERT_EQ(Guard().Use, shell::StorageUse::ReadWrite);
+        EXPECT_EQ(SavesOf(Backup()), Sorted(c.Store));
+        EXPECT_EQ(Generations(), c.GenerationsAfterFirst);
+        // Every save the first backup held is still in some generation.
+        for (const std::string& save : c.Backup)
+            EXPECT_TRUE(InSomeGeneration(save)) << save;
+
+        fs::remove(Database());
+        MakeSaves(Database(), c.Then);
+        ASSERT_EQ(Guard().Use, shell::StorageUse::ReadWrite);
+        EXPECT_EQ(Generations(), c.GenerationsAfterThen);
+        for (const std::string& save : c.Backup)
+            EXPECT_TRUE(InSomeGeneration(save)) << save;
+    }
 }
 
 // Each damage the web view would answer with an empty store; the file is kept whole beside the new one.
@@ -110,6 +309,146 @@ TEST_F(StorageGuard, ADamagedDatabaseIsMovedAsideWholeAndSaid) {
         ASSERT_EQ(result.Lines.size(), 1u);
         EXPECT_NE(result.Lines[0].find("is damaged"), std::string::npos) << result.Lines[0];
         EXPECT_NE(result.Lines[0].find(aside.string()), std::string::npos) << result.Lines[0];
+    }
+}
+
+std::string QuickCheck(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::string answer;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return answer;
+}
+
+// A table the web view would drop with every item in it, though the integrity check finds nothing wrong.
+TEST_F(StorageGuard, AnItemTableThatIsNotTheWebViewsOwnIsDamage) {
+    struct Case {
+        const char* Change;
+        const char* Edit; // applied to the schema with writable_schema on
+        const char* Finding;
+    };
+    const Case cases[] = {
+        {"a column renamed", "UPDATE sqlite_master SET sql = replace(sql, 'key TEXT', 'kez TEXT')",
+         "is not the web view's"},
+        {"a letter of a rule changed", "UPDATE sqlite_master SET sql = replace(sql, 'REPLACE', 'REPLACe')",
+         "is not the web view's"},
+        {"a column's type changed", "UPDATE sqlite_master SET sql = replace(sql, 'value BLOB', 'value BLOc')",
+         "is not the web view's"},
+        {"the table renamed",
+         "UPDATE sqlite_master SET sql = replace(sql, 'ItemTable', 'ItemTablf'), "
+         "name = replace(name, 'ItemTable', 'ItemTablf'), tbl_name = 'ItemTablf'",
+         "has no table ItemTable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Change);
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        MakeSaves(Database(), {"a", "b", "c"});
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(Database().c_str(), &db), SQLITE_OK);
+        Exec(db, std::string("PRAGMA writable_schema=ON; ") + c.Edit + ";");
+        sqlite3_close(db);
+        ASSERT_EQ(QuickCheck(Database()), "ok");
+        const std::string changed = Contents(Database());
+
+        const shell::DatabaseVerdict verdict = shell::CheckDatabase(Database());
+        EXPECT_EQ(verdict.State, shell::DatabaseState::Damaged);
+        EXPECT_NE(verdict.Finding.find(c.Finding), std::string::npos) << verdict.Finding;
+        const shell::StorageGuardResult result = Guard();
+        EXPECT_EQ(result.Use, shell::StorageUse::ReadWrite);
+        EXPECT_EQ(Contents(Database().string() + ".damaged-" + Stamp), changed);
+        EXPECT_FALSE(fs::exists(Database()));
+        EXPECT_NE(result.Notice.find("none could be brought back"), std::string::npos) << result.Notice;
+    }
+}
+
+// The reader is not left with an empty store while a sound copy of the saves exists; the damaged
+// backup is kept too.
+TEST_F(StorageGuard, ADamagedStoreStartsOnTheNewestSoundBackup) {
+    const fs::path older = Backup().string() + "-2026-12-01-100000";
+    MakeSaves(older, {"a", "b"});
+    Write(Backup(), "a backup damaged since");
+    Write(Database(), std::string(5000, 'z'));
+    const shell::StorageGuardResult result = Guard();
+    EXPECT_EQ(result.Use, shell::StorageUse::ReadWrite);
+    EXPECT_EQ(SavesOf(Database()), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Contents(Database().string() + ".damaged-" + Stamp), std::string(5000, 'z'));
+    EXPECT_EQ(Contents(Backup()), "a backup damaged since");
+    EXPECT_EQ(SavesOf(older), (std::vector<std::string>{"a", "b"}));
+    ASSERT_EQ(result.Lines.size(), 1u);
+    EXPECT_NE(result.Lines[0].find("the backup " + older.string() + " is used"), std::string::npos)
+        << result.Lines[0];
+    EXPECT_NE(result.Notice.find("brought back from a copy of "), std::string::npos) << result.Notice;
+
+    // The next, normal start keeps every generation that holds something the new backup lacks.
+    EXPECT_EQ(Guard().Use, shell::StorageUse::ReadWrite);
+    EXPECT_EQ(SavesOf(Backup()), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(InSomeGeneration("a"));
+    std::size_t damagedKept = 0;
+    for (const fs::path& file : BackupFiles())
+        damagedKept += Contents(file) == "a backup damaged since";
+    EXPECT_EQ(damagedKept, 1u);
+}
+
+// The web view removes a database it cannot write: as the reader's own user, a store with a file that
+// user cannot write is moved aside whole and a copy the user owns is used; a folder the user cannot
+// write leaves everything as it was.
+TEST_F(StorageGuard, AStoreThisUserCannotWriteIsNeverHandedToTheWebView) {
+    struct Case {
+        const char* What;
+        void (*Apply)(const fs::path& database);
+        bool RootOnly;
+        shell::StorageUse Use;
+    };
+    const Case cases[] = {
+        {"the database read-only",
+         [](const fs::path& db) {
+             fs::permissions(db, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         false, shell::StorageUse::ReadWrite},
+        {"its log owned by root",
+         [](const fs::path& db) { EXPECT_EQ(::chown((db.string() + "-wal").c_str(), 0, 0), 0); }, true,
+         shell::StorageUse::ReadWrite},
+        {"the folder read-only",
+         [](const fs::path& db) {
+             fs::permissions(db.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         false, shell::StorageUse::Off},
+    };
+    for (const Case& c : cases) {
+        if (c.RootOnly && ::geteuid() != 0) continue;
+        SCOPED_TRACE(c.What);
+        fs::permissions(Folder(), fs::perms::owner_all);
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        MakeDatabaseWithLog(Database());
+        const Items items = ItemsOf(Database());
+        const std::string before = Contents(Database());
+        GiveToOrdinaryUser(root_);
+        c.Apply(Database());
+        const shell::StorageGuardResult result = AsOrdinaryUser(root_, [this] { return Guard(); });
+        fs::permissions(Folder(), fs::perms::owner_all);
+        EXPECT_EQ(result.Use, c.Use);
+        ASSERT_EQ(result.Lines.size(), 1u);
+        if (c.Use == shell::StorageUse::Off) {
+            EXPECT_EQ(Contents(Database()), before);
+            EXPECT_NE(result.Lines[0].find("cannot be written"), std::string::npos) << result.Lines[0];
+            continue;
+        }
+        const fs::path aside = Database().string() + ".unwritable-" + Stamp;
+        EXPECT_EQ(Contents(aside), before);
+        EXPECT_TRUE(fs::exists(Database().string() + "-wal.unwritable-" + Stamp));
+        EXPECT_EQ(ItemsOf(Database()), items);
+        EXPECT_NE(result.Lines[0].find("cannot be written by this user"), std::string::npos)
+            << result.Lines[0];
+        EXPECT_NE(result.Lines[0].find("it is kept whole as " + aside.string()), std::string::npos)
+            << result.Lines[0];
+        EXPECT_FALSE(result.Notice.empty());
     }
 }
 
@@ -156,7 +495,7 @@ TEST_F(StorageGuard, TheFolderIsProbedAgainForEachSaveAndLeftAsItWas) {
     const shell::StorageGuardResult room = shell::CheckStorageWritable({Folder(), Name, 1024});
     EXPECT_EQ(room.Use, shell::StorageUse::ReadWrite);
     EXPECT_TRUE(room.Lines.empty());
-    EXPECT_EQ(shell::StorageStateText(room.Use), "writable");
+    EXPECT_EQ(shell::StorageStateText(room), "writable");
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 1);
 
     const shell::StorageGuardResult full =
@@ -164,7 +503,8 @@ TEST_F(StorageGuard, TheFolderIsProbedAgainForEachSaveAndLeftAsItWas) {
     EXPECT_EQ(full.Use, shell::StorageUse::Off);
     ASSERT_EQ(full.Lines.size(), 1u);
     EXPECT_NE(full.Lines[0].find("the disk is full"), std::string::npos) << full.Lines[0];
-    EXPECT_EQ(shell::StorageStateText(full.Use), "unwritable");
+    EXPECT_TRUE(shell::StorageStateText(full).starts_with("unwritable: the disk is full"))
+        << shell::StorageStateText(full);
 
     fs::remove_all(Folder());
     const shell::StorageGuardResult gone = shell::CheckStorageWritable({Folder(), Name, 0});
@@ -172,6 +512,30 @@ TEST_F(StorageGuard, TheFolderIsProbedAgainForEachSaveAndLeftAsItWas) {
     ASSERT_EQ(gone.Lines.size(), 1u);
     EXPECT_NE(gone.Lines[0].find("cannot be written"), std::string::npos) << gone.Lines[0];
     EXPECT_FALSE(fs::exists(Folder()));
+}
+
+// After a save the page asks whether its items reached the disk: the web view says nothing when a write
+// fails, so the answer comes from the database itself.
+TEST_F(StorageGuard, ASaveIsConfirmedOnlyOnceItsItemsAreInTheDatabase) {
+    MakeSaves(Database(), {"kept", "other"});
+    struct Case {
+        const char* What;
+        std::string Keys;
+        std::uintmax_t Room;
+        std::string Answer;
+    };
+    const Case cases[] = {
+        {"both items there", SaveKey("kept") + "|" + SaveKey("other"), 0, "stored"},
+        {"one item missing", SaveKey("kept") + "|" + SaveKey("lost"), 0,
+         "not stored: the saved game did not reach the disk within 0 seconds"},
+        {"missing on a full disk", SaveKey("lost"), std::uintmax_t{1} << 62, "not stored: the disk is full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string answer =
+            shell::ConfirmStored({Folder(), Name, c.Room}, c.Keys, std::chrono::milliseconds(200));
+        EXPECT_TRUE(answer.starts_with(c.Answer)) << answer;
+    }
 }
 
 TEST(LocalStamp, IsTheDateAndTimeInOneWord) {

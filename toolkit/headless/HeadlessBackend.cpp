@@ -69,13 +69,16 @@ std::optional<std::string> HeadlessBackend::RunScript(std::string_view snippet,
     throw std::runtime_error("The headless page cannot run: " + std::string(snippet));
 }
 
+std::optional<std::string> HeadlessBackend::Fetched(const std::string& path) const {
+    if (const auto it = files_.find(path); it != files_.end()) return it->second;
+    if (otherFetches_) return otherFetches_(path);
+    return std::nullopt;
+}
+
 void HeadlessBackend::FetchText(std::string_view path, std::function<void(std::optional<std::string>)> done) {
     // As in the page: the answer comes in a queued step on a later turn.
     if (Host* host = Host::TryCurrent()) {
-        host->BeginInvoke([this, p = std::string(path), done = std::move(done)] {
-            const auto it = files_.find(p);
-            done(it == files_.end() ? std::nullopt : std::optional<std::string>(it->second));
-        });
+        host->BeginInvoke([this, p = std::string(path), done = std::move(done)] { done(Fetched(p)); });
         return;
     }
     fetches_.emplace_back(std::string(path), std::move(done));
@@ -87,8 +90,7 @@ bool HeadlessBackend::RunFetches() {
     auto pending = std::move(fetches_);
     fetches_.clear();
     for (auto& [path, done] : pending) {
-        const auto it = files_.find(path);
-        done(it == files_.end() ? std::nullopt : std::optional<std::string>(it->second));
+        done(Fetched(path));
     }
     return true;
 }

@@ -73,6 +73,10 @@ public:
     void SetDebuggerAttached(bool v) { debugger_ = v; }
     // Files for FetchText; a missing file fails the fetch.
     void AddFile(std::string path, std::string text) { files_[std::move(path)] = std::move(text); }
+    // Answers fetches of paths that are not among the files (none fails the fetch).
+    void AnswerOtherFetches(std::function<std::optional<std::string>(const std::string& path)> answer) {
+        otherFetches_ = std::move(answer);
+    }
     // Fetches answered on the next turn (queued through RunFetches by HeadlessApp).
     bool RunFetches();
 
@@ -111,7 +115,9 @@ private:
     std::vector<Navigation> navigations_;
     int fullScreenToggles_ = 0, hostFocusCount_ = 0;
     bool debugger_ = false;
+    std::optional<std::string> Fetched(const std::string& path) const;
     std::map<std::string, std::string> files_;
+    std::function<std::optional<std::string>(const std::string&)> otherFetches_;
     std::vector<std::pair<std::string, std::function<void(std::optional<std::string>)>>> fetches_;
 
     std::map<NodeId, Node> nodes_;

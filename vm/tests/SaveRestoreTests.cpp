@@ -109,6 +109,29 @@ TEST(SaveRestore, ASaveTheHostCannotKeepOnCloseFails) {
     EXPECT_TRUE(host.saves[0]->IsClosed());
 }
 
+// A host that keeps a save before it answers: the state written while the engine waits is the one the
+// save writes on the answer, and restores as that save.
+TEST(SaveRestore, APendingSaveIsWrittenAsTheAnswerWritesIt) {
+    StoryHost host("SaveRestore", "wswwrh");
+    std::vector<Bytes> early;
+    host.engine.SaveRequestedAsync = [&host, &early](Engine& engine, SaveRestoreEventArgs& args) {
+        MemoryStream kept;
+        engine.WritePendingSave(kept);
+        early.push_back(kept.Bytes());
+        args.Stream = std::make_shared<MemoryStream>();
+        host.saves.push_back(args.Stream);
+    };
+    host.nextLoad = [&early] { return std::make_shared<MemoryStream>(early.at(1)); };
+    host.RunToEnd();
+    ASSERT_EQ(early.size(), 2u);
+    EXPECT_EQ(early[0], host.saves[0]->Bytes());
+    EXPECT_EQ(early[1], host.saves[1]->Bytes());
+    EXPECT_NE(host.Main().find("save=-1\ncounter=1 "), std::string::npos) << host.Main();
+
+    MemoryStream none;
+    EXPECT_THROW(host.engine.WritePendingSave(none), std::logic_error);
+}
+
 TEST(SaveRestore, ARestoreStreamFailingOnCloseStillRestores) {
     StoryHost host("SaveRestore", "wswwrh");
     host.nextLoad = [&host] { return std::make_shared<UnkeptStream>(host.saves.at(1)->Bytes()); };

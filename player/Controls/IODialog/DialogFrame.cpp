@@ -8,11 +8,17 @@
 
 namespace Morvanel::UI::Controls::IODialog {
 
+namespace {
+// The frame's brown, darker: read at once, and still the dialog's own colour.
+constexpr toolkit::Color NoticeColour = toolkit::Color::FromUInt(0xFF6B2A12);
+} // namespace
+
 DialogFrame::DialogFrame(const Layout& layout)
     : Root(DialogChrome::VeilGrid()), LayoutRoot(DialogChrome::Panel(640, 480, layout.Rows)),
       DialogTitle(std::make_shared<toolkit::TextBlock>()), MemoryText(std::make_shared<toolkit::TextBlock>()),
       FilesListScrollViewer(std::make_shared<toolkit::ScrollViewer>()),
-      FilesList(std::make_shared<toolkit::StackPanel>()), ButtonGrid(std::make_shared<toolkit::Grid>()) {
+      FilesList(std::make_shared<toolkit::StackPanel>()), Notice(std::make_shared<toolkit::TextBlock>()),
+      ButtonGrid(std::make_shared<toolkit::Grid>()) {
     auto titleBar =
         DialogChrome::TitleBar(DialogTitle, layout.Title, toolkit::HorizontalAlignment::Left, {8, 0, 0, 0});
     MemoryText->SetName("MemoryText");
@@ -32,6 +38,11 @@ DialogFrame::DialogFrame(const Layout& layout)
     FilesListScrollViewer->SetMargin({4, 4, 4, 4});
     ApplyThemeStyle(*FilesListScrollViewer, "ScrollViewerStyle1");
     FilesList->SetName("FilesList");
+    Notice->SetName("StorageNotice");
+    Notice->SetTextWrapping(toolkit::TextWrapping::Wrap);
+    Notice->SetMargin({4, 4, 4, 8});
+    Current::Font::ApplyFont(Current::Font::FontType::Main, *Notice);
+    Notice->SetForeground(toolkit::SolidBrush(NoticeColour));
     FilesListScrollViewer->SetContent(FilesList);
     if (layout.ListBordered) {
         auto border = DialogChrome::FrameBorder();
@@ -70,6 +81,7 @@ void DialogFrame::Refresh(std::function<void(const Entities::SaveFile&)> fileCli
     MemoryText->SetText("Free: " + kilobytes(Entities::SaveFile::FreeSpace()) + "K / " +
                         kilobytes(Entities::SaveFile::TotalSpace()) + "K");
     FilesList->Children().Clear();
+    if (!Notice->Text().empty()) FilesList->Children().Add(Notice);
     // A refresh may come from inside a row's own click: the old rows go on a later turn.
     if (toolkit::Host::TryCurrent()) toolkit::Host::Current().BeginInvoke([old = std::move(Rows)] {});
     Rows.clear();
@@ -81,6 +93,14 @@ void DialogFrame::Refresh(std::function<void(const Entities::SaveFile&)> fileCli
         FilesList->Children().Add(row);
         Rows.push_back(std::move(row));
     }
+}
+
+void DialogFrame::SetNotice(const std::string& text) {
+    if (Notice->Text() == text) return;
+    Notice->SetText(text);
+    const bool listed = FilesList->Children().IndexOf(*Notice) >= 0;
+    if (text.empty() && listed) FilesList->Children().Remove(*Notice);
+    if (!text.empty() && !listed) FilesList->Children().Insert(0, Notice);
 }
 
 } // namespace Morvanel::UI::Controls::IODialog

@@ -35,12 +35,16 @@ public:
     // handlers given.
     void Refresh(std::function<void(const Entities::SaveFile&)> fileClick,
                  std::function<void(const Entities::SaveFile&)> fileDeleteClick);
+    // What the reader is told about the saved games (brought back from a copy, or why a save cannot be
+    // kept), above the list; empty text takes it away.
+    void SetNotice(const std::string& text);
     std::shared_ptr<toolkit::Grid> Root;
     std::shared_ptr<toolkit::Grid> LayoutRoot;
     std::shared_ptr<toolkit::TextBlock> DialogTitle;
     std::shared_ptr<toolkit::TextBlock> MemoryText;
     std::shared_ptr<toolkit::ScrollViewer> FilesListScrollViewer;
     std::shared_ptr<toolkit::StackPanel> FilesList;
+    std::shared_ptr<toolkit::TextBlock> Notice;
     std::shared_ptr<toolkit::Grid> ButtonGrid;
     // The rows on show, in list order.
     std::vector<std::shared_ptr<File>> Rows;

@@ -37,6 +37,8 @@ public:
 
     toolkit::Button& BtnCancel() { return *btnCancel_; }
     const DialogFrame& Frame() const { return frame_; }
+    // What the reader is told above the list (DialogFrame::SetNotice).
+    void SetNotice(const std::string& text) { frame_.SetNotice(text); }
 
 private:
     void Request(std::optional<Entities::SaveFile> record);

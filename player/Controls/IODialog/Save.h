@@ -42,6 +42,8 @@ public:
     toolkit::Button& BtnCancel() { return *btnCancel_; }
     toolkit::Button& BtnIncreaseStorageSpace() { return *btnIncreaseStorageSpace_; }
     const DialogFrame& Frame() const { return frame_; }
+    // What the reader is told above the list (DialogFrame::SetNotice).
+    void SetNotice(const std::string& text) { frame_.SetNotice(text); }
 
 private:
     static DialogFrame::Layout MakeLayout(Save& dialog);

@@ -246,32 +246,101 @@ TEST_F(SaveRestoreTest, ASaveWhoseStateTheStoreRefusesFailsAndLeavesNoSavedGame)
     EXPECT_FALSE(Logged("[VEA] Engine.RunAsync failed"));
 }
 
-// The desktop shell's answer about its data folder, as the page fetches it before a save is stored; a
-// page without the shell fetches no answer.
+// The desktop shell's answers, as the page fetches them: whether its data folder can take a save, before
+// the save is stored, and whether the stored save reached its disk, after. A page without the shell
+// fetches no answer (or, from a plain server, the host page).
 struct ShellAnswer {
-    std::optional<std::string> Text;
-    bool Stored;
+    std::optional<std::string> State;
+    std::optional<std::string> Stored;
+    // What the dialog says when the save was not made; none when it was.
+    std::optional<std::string> Reason;
 };
 
 class ShellAnswerTest : public SaveRestoreTest, public ::testing::WithParamInterface<ShellAnswer> {};
 
-TEST_P(ShellAnswerTest, ASaveIsStoredOnlyWhenTheShellDoesNotSayTheStorageCannotBeWritten) {
-    const auto& [answer, stored] = GetParam();
-    if (answer) app_.Backend().AddFile(std::string(Storage::StorageHandler::HostStoragePath), *answer);
+// The story says "Ok." only for a save the shell found on its disk; one it refused or could not find is
+// said in the dialog, which stays for another try, and the earlier save of that title stays.
+TEST_P(ShellAnswerTest, ASaveIsOkOnlyOnceTheShellFindsItOnItsDisk) {
+    const auto& [state, stored, reason] = GetParam();
+    std::optional<std::string> storedAnswer;
+    std::vector<std::string> asked;
+    app_.Backend().AnswerOtherFetches([&](const std::string& path) -> std::optional<std::string> {
+        if (!path.starts_with(Storage::StorageHandler::HostStoredPath)) return std::nullopt;
+        asked.push_back(path);
+        return storedAnswer;
+    });
     StartAtTheCommandLine();
-    const std::size_t from = Said();
     SaveAs("Quay");
-    EXPECT_EQ(Logged("[VEA] Saved "), stored);
-    EXPECT_EQ(Logged("[VEA] Save refused: the storage cannot be written"), !stored);
-    EXPECT_EQ(SaidSince(from).find("Save failed.") == std::string::npos, stored);
-    EXPECT_THAT(Entities::SaveFile::SaveFiles(), SizeIs(stored ? 1 : 0));
-    EXPECT_THAT(SaveKeys(), SizeIs(stored ? 2 : 0));
+    const Entities::SaveFile earlier = Entities::SaveFile::SaveFiles().at(0);
+    console_.Lines.clear();
+    if (state) app_.Backend().AddFile(std::string(Storage::StorageHandler::HostStoragePath), *state);
+    storedAnswer = stored;
+    asked.clear();
+
+    const std::size_t from = Said();
+    Type("save");
+    ASSERT_TRUE(SaveDialog().IsShown());
+    ClickOn(SaveDialog().TbTitle());
+    app_.TypeText("Quay");
+    ClickOn(SaveDialog().BtnSave());
+    Settle();
+    if (reason) {
+        ASSERT_TRUE(SaveDialog().IsShown());
+        EXPECT_EQ(SaveDialog().Frame().Notice->Text(), "The game was not saved: " + *reason + ".");
+        EXPECT_EQ(SaveDialog().Frame().FilesList->Children().IndexOf(*SaveDialog().Frame().Notice), 0);
+        EXPECT_FALSE(Story().WaitControl().IsWanted());
+        ClickOn(SaveDialog().BtnCancel());
+    }
+    ASSERT_TRUE(ReachLine());
+    const bool saved = !reason;
+    EXPECT_EQ(Logged("[VEA] Saved "), saved);
+    EXPECT_EQ(SaidSince(from).find("Save failed.") == std::string::npos, saved) << SaidSince(from);
+    EXPECT_EQ(SaidSince(from).find("Ok.") != std::string::npos, saved) << SaidSince(from);
+    const std::vector<Entities::SaveFile> listed = Entities::SaveFile::SaveFiles();
+    ASSERT_THAT(listed, SizeIs(1));
+    EXPECT_EQ(listed[0].Filename == earlier.Filename, !saved);
+    EXPECT_THAT(SaveKeys(), SizeIs(2));
     EXPECT_FALSE(Story().WaitControl().IsWanted());
+    // The shell is asked about the new save's two files once they are stored, and only then.
+    const bool refusedBefore = state && state->starts_with("unwritable");
+    ASSERT_THAT(asked, SizeIs(refusedBefore ? 0 : 1));
+    if (!refusedBefore) {
+        EXPECT_THAT(asked[0], HasSubstr("VEA_VellamoreSaveFiles%5C"));
+        EXPECT_THAT(asked[0], HasSubstr(".lvq%7CVEA_VellamoreSaveFiles%5C"));
+        EXPECT_TRUE(asked[0].ends_with(".lvt")) << asked[0];
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ShellAnswerTest,
-                         ::testing::Values(ShellAnswer{"unwritable", false}, ShellAnswer{"writable", true},
-                                           ShellAnswer{std::nullopt, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ShellAnswerTest,
+    ::testing::Values(ShellAnswer{"unwritable", std::nullopt, "the storage cannot be written"},
+                      ShellAnswer{"unwritable: the disk is full (4 KiB free)", std::nullopt,
+                                  "the disk is full (4 KiB free)"},
+                      ShellAnswer{"writable", "stored", std::nullopt},
+                      ShellAnswer{"writable", "not stored: the disk is full", "the disk is full"},
+                      ShellAnswer{"writable", "not stored", "the saved game did not reach the disk"},
+                      ShellAnswer{std::nullopt, std::nullopt, std::nullopt},
+                      ShellAnswer{"<!DOCTYPE html>", "<!DOCTYPE html>", std::nullopt}));
+
+// What the shell says at the start about the saved games stands above the list of both dialogs.
+TEST_F(SaveRestoreTest, TheShellsWordAboutTheSavedGamesStandsInBothDialogs) {
+    const std::string notice = "Your saved games could not be read, so they were kept aside and brought "
+                               "back from a copy of 16 December 2026, 10:05.";
+    app_.Backend().AddFile(std::string(Storage::StorageHandler::HostNoticePath), "notice: " + notice);
+    StartAtTheCommandLine();
+    EXPECT_TRUE(Logged("[VEA] Storage notice: " + notice));
+    Type("restore");
+    ASSERT_TRUE(RestoreDialog().IsShown());
+    EXPECT_EQ(RestoreDialog().Frame().Notice->Text(), notice);
+    EXPECT_EQ(RestoreDialog().Frame().FilesList->Children().IndexOf(*RestoreDialog().Frame().Notice), 0);
+    ClickOn(RestoreDialog().BtnCancel());
+    ASSERT_TRUE(ReachLine());
+    SaveAs("Quay");
+    Type("save");
+    ASSERT_TRUE(SaveDialog().IsShown());
+    EXPECT_EQ(SaveDialog().Frame().Notice->Text(), notice);
+    EXPECT_THAT(SaveDialog().Frame().Rows, SizeIs(1));
+}
 
 TEST_F(SaveRestoreTest, AStateTheEngineRefusesLeavesTheBookAsItWas) {
     StartAtTheCommandLine();
@@ -679,8 +748,11 @@ TEST_F(PersistingStreamTest, ClosingStoresTheWrittenBytesOnceUnderTheStatePath) 
     stream.Close();
     stream.Close();
     EXPECT_EQ(Storage::StorageHandler::ReadBinaryFile(stream.Path()), bytes);
-    EXPECT_EQ(console_.Lines, (std::vector<std::string>{"[VEA] Saved 12 bytes to " + stream.Path()}));
     EXPECT_EQ(Entities::SaveFile::SaveFiles().size(), 1u);
+    // Said once the save is known kept.
+    EXPECT_TRUE(console_.Lines.empty());
+    stream.Keep();
+    EXPECT_EQ(console_.Lines, (std::vector<std::string>{"[VEA] Saved 12 bytes to " + stream.Path()}));
 }
 
 TEST_F(PersistingStreamTest, AnAbandonedSaveStoresNothing) {

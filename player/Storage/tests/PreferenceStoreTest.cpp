@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace Morvanel::UI::Storage {
 namespace {
 
@@ -36,6 +38,21 @@ TEST_F(PreferenceStoreTest, AFailedReadNeverLeadsToOverwritingTheFile) {
     EXPECT_EQ(File(), "FontText=|Georgia|13|&23;FF333333|0|0#Demographic=F|30|Oslo|Viken|Uni#RestartGame=1#"
                       "PageBgColor=&23;FFFFFFFF#");
     EXPECT_EQ(Settings::Get("Demographic"), "F|30|Oslo|Viken|Uni");
+}
+
+// A page without storage fails every read: the console says so once, not at every value the start sets.
+TEST_F(PreferenceStoreTest, AStoreThatCannotBeReadIsSaidOnce) {
+    Helpers::HostPage::SetScriptRunner(std::make_shared<ReadsFailing>(storage_));
+    Settings::Get("FontText");
+    for (const char* key : {"FontHeadline", "FontText", "PageBgColor", "MainFontDef"})
+        Settings::Set(key, "x", Settings::Kind::Default);
+    Settings::Set("RestartGame", "1");
+    Settings::Get("RestartGame");
+    const auto said =
+        std::count_if(console_.Lines.begin(), console_.Lines.end(), [](const std::string& line) {
+            return line.starts_with("[VEA] StorageHandler.ReadTextFile failed: ");
+        });
+    EXPECT_EQ(said, 1);
 }
 
 // While the file cannot be read, a default that fills a gap, or a value derived from what is in
