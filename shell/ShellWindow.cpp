@@ -221,15 +221,17 @@ void WaitForHelpers() {
     g_debug("helper processes still running at the exit");
 }
 
-// SIGTERM, SIGINT and SIGHUP close the window as its close button does, so the process ends the way a
-// closed window ends it. The handlers go with this object; a signal after the window has gone is
-// ignored, since the loop is ending already.
+// SIGTERM, SIGINT and SIGHUP end the window as its close button does, so the process ends the way a
+// closed window ends it, on every path: the window is destroyed outright, where a close request would
+// go through a delete event that a grab of the window's group or a window not yet realised drops, and
+// once the window has gone the loop is told to end all the same. Installed before the window is shown,
+// so a signal during the start is kept until the loop runs. The handlers go with this object.
 class EndingSignals {
 public:
     explicit EndingSignals(GtkWidget* window) : window_(window) {
         g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
         for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-            sources_.push_back(g_unix_signal_add(signal, &EndingSignals::Close, this));
+            sources_.push_back(g_unix_signal_add(signal, &EndingSignals::End, this));
     }
     ~EndingSignals() {
         for (const guint source : sources_)
@@ -240,9 +242,14 @@ public:
     EndingSignals& operator=(const EndingSignals&) = delete;
 
 private:
-    static gboolean Close(gpointer data) {
+    static gboolean End(gpointer data) {
         auto* self = static_cast<EndingSignals*>(data);
-        if (self->window_) gtk_window_close(GTK_WINDOW(self->window_));
+        g_debug("ending signal: the window is closed");
+        // The window's "destroy" ends the loop.
+        if (self->window_)
+            gtk_widget_destroy(self->window_);
+        else if (gtk_main_level() > 0)
+            gtk_main_quit();
         return G_SOURCE_CONTINUE;
     }
 
@@ -298,6 +305,7 @@ int RunWindow(ApplicationContext context) {
     gtk_container_add(GTK_CONTAINER(window), view);
 
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    const EndingSignals signals(window);
     // The page's "quitStory" closes the window through window.close().
     g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
     g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
@@ -308,7 +316,6 @@ int RunWindow(ApplicationContext context) {
     g_debug("page requested");
     ShowShellWindow(window, description);
     g_debug("window shown");
-    const EndingSignals signals(window);
     gtk_main();
     g_object_unref(web);
     WaitForHelpers();
