@@ -10,6 +10,9 @@ and, from the shell's debug lines (G_MESSAGES_DEBUG=vellamore, the page's "[star
 where the time went: each line's time since the launch (GLib stamps the lines as the shell receives them).
 
   bench/window/cold-start.py [EXECUTABLE...]   env RUNS (default 5); EXECUTABLE defaults to build/shell/vellamore
+  env STORE_SAVES=N starts each run on a store of N saved games (about 28 KB each; 360 make the 10 MB of a
+  store near the web view's 5 MiB quota) instead of none: the breakdown's "storage guarded" line is the
+  shell's check and backup of it.
 Given several executables (a before and an after), it runs them in turn, run by run, so that both see
 the same machine, and prints each one's figures and the ratio of the medians.
 Needs Xvfb and openbox (the window tests' packages); reads pixels through libX11 directly.
@@ -31,6 +34,7 @@ sys.path.insert(0, os.path.join(ROOT, 'e2e', 'window'))
 from screen_colours import classify  # noqa: E402  the window tests' colour classes (the cover's leather)
 EXECUTABLES = sys.argv[1:] or [os.path.join(ROOT, 'build', 'shell', 'vellamore')]
 RUNS = int(os.environ.get('RUNS', '5'))
+STORE_SAVES = int(os.environ.get('STORE_SAVES', '0'))
 TIMEOUT = 30.0
 SAMPLE_STEP = 10  # every 10th pixel of every 10th row: a sample costs the machine little
 COVER_SHARE = 0.07  # the cover's leather covers well over this share of the window once drawn
@@ -148,12 +152,27 @@ def start_display(work):
     return [xvfb, openbox]
 
 
-def one_run(display, work, run, executable):
+def make_store(work):
+    """The store every run starts on (None for an empty data folder), made once."""
+    if STORE_SAVES <= 0:
+        return None
+    store = os.path.join(work, 'store.localstorage')
+    subprocess.run([sys.executable, os.path.join(ROOT, 'e2e', 'window', 'local_storage.py'), 'saves', store,
+                    str(STORE_SAVES)], check=True)
+    print('store of %d saved games: %.1f MB' % (STORE_SAVES, os.path.getsize(store) / 1e6), flush=True)
+    return store
+
+
+def one_run(display, work, run, executable, store):
     env = dict(os.environ, G_MESSAGES_DEBUG='vellamore')
     for name in ('DATA', 'CACHE', 'CONFIG'):
         env['XDG_%s_HOME' % name] = os.path.join(work, 'run%d' % run, name.lower())
     log_path = os.path.join(work, 'run%d.log' % run)
     shutil.rmtree(os.path.join(work, 'run%d' % run), ignore_errors=True)
+    if store:
+        folder = os.path.join(env['XDG_DATA_HOME'], 'vellamore', 'localstorage')
+        os.makedirs(folder)
+        shutil.copyfile(store, os.path.join(folder, 'vellamore_app_0.localstorage'))
     with open(log_path, 'w') as log:
         started = time.monotonic()
         launched = datetime.datetime.now()
@@ -190,6 +209,8 @@ def event_name(text):
     match = re.match(r'served vellamore://app/([^?:]*)', text)
     if match:
         return 'served ' + (match.group(1) or '/')
+    if text.startswith('storage guarded'):
+        return 'storage guarded'
     if text.startswith('page loaded'):
         return 'page loaded'
     return text if len(text) < 40 else None
@@ -241,12 +262,13 @@ def main():
     display = x11.XOpenDisplay(os.environ['DISPLAY'].encode())
     if not display:
         sys.exit('cannot open the display %s (did its Xvfb stop?)' % os.environ['DISPLAY'])
+    store = make_store(work)
     results = {e: [] for e in EXECUTABLES}
     page_marks = {e: {} for e in EXECUTABLES}
     try:
         for run in range(RUNS):
             for executable in EXECUTABLES:
-                marks, lines, launched = one_run(display, work, run, executable)
+                marks, lines, launched = one_run(display, work, run, executable, store)
                 results[executable].append(marks)
                 for name, at in list(breakdown(lines, launched)) + list(marks.items()):
                     page_marks[executable].setdefault(name, []).append(at)
