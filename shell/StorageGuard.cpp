@@ -129,7 +129,10 @@ std::vector<fs::path> Backups(const fs::path& database) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(database.parent_path(), error)) {
         const std::string name = entry.path().filename().string();
-        if (name.starts_with(prefix) && name.find(".partial") == std::string::npos)
+        // Side files SQLite makes beside a backup it reads are no generation of their own.
+        const bool side = std::any_of(SideSuffixes.begin(), SideSuffixes.end(),
+                                      [&](const char* suffix) { return name.ends_with(suffix); });
+        if (name.starts_with(prefix) && !side && name.find(".partial") == std::string::npos)
             older.push_back(entry.path());
     }
     std::sort(older.begin(), older.end(), [](const fs::path& a, const fs::path& b) { return a > b; });

@@ -187,7 +187,9 @@ protected:
     std::vector<fs::path> BackupFiles() const {
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(Folder()))
-            if (entry.path().filename().string().starts_with(std::string(Name) + ".backup"))
+            if (const std::string name = entry.path().filename().string();
+                name.starts_with(std::string(Name) + ".backup") && !name.ends_with("-wal") &&
+                !name.ends_with("-shm"))
                 files.push_back(entry.path());
         return files;
     }
@@ -385,6 +387,9 @@ TEST_F(StorageGuard, ADamagedStoreStartsOnTheNewestSoundBackup) {
         << result.Lines[0];
     EXPECT_NE(result.Notice.find("brought back from a copy of "), std::string::npos) << result.Notice;
 
+    // Side files SQLite left beside a backup it read are not taken for generations.
+    Write(Backup().string() + "-wal", "");
+    Write(Backup().string() + "-shm", "");
     // The next, normal start keeps every generation that holds something the new backup lacks.
     EXPECT_EQ(Guard().Use, shell::StorageUse::ReadWrite);
     EXPECT_EQ(SavesOf(Backup()), (std::vector<std::string>{"a", "b"}));
@@ -393,6 +398,8 @@ TEST_F(StorageGuard, ADamagedStoreStartsOnTheNewestSoundBackup) {
     for (const fs::path& file : BackupFiles())
         damagedKept += Contents(file) == "a backup damaged since";
     EXPECT_EQ(damagedKept, 1u);
+    EXPECT_TRUE(fs::exists(Backup().string() + "-wal"));
+    EXPECT_TRUE(fs::exists(Backup().string() + "-shm"));
 }
 
 // The web view removes a database it cannot write: as the reader's own user, a store with a file that
