@@ -162,7 +162,8 @@ TEST_F(PreferenceStoreTest, UnavailableStorageKeepsChangesForTheRun) {
     Settings::Set("A", "1");
     EXPECT_EQ(Settings::Get("A"), "1");
     EXPECT_THAT(storage_->Items, IsEmpty());
-    EXPECT_EQ(console_.Lines.size(), 2u); // the failed read at load and the failed rewrite
+    // The failed read, once: the Set tries again quietly and writes nothing over a file it could not read.
+    EXPECT_EQ(console_.Lines.size(), 1u);
 }
 
 } // namespace
