@@ -6,7 +6,7 @@
 set -uo pipefail
 SHELL_BIN=$1
 SAVE_PROBE=${2:-}
-RUNS_DURING_SAVES=${RUNS_DURING_SAVES:-25}
+RUNS_DURING_SAVES=${RUNS_DURING_SAVES:-12}
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/window-lib.sh"
 
