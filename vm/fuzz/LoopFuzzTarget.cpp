@@ -117,7 +117,7 @@ std::vector<std::uint8_t> BuildStory(FuzzedDataProvider& in) {
     story.endMem = EndMem;
     const Data data = WriteData(story);
     story.Org(0x100);
-    Begin(story, 1);
+    story.startFunc = story.Locals(1);
     story.I(Op::setiosys, {C(20), C(0)});
     const int turn = story.NewLabel(), body = story.NewLabel();
     story.Bind(turn);
