@@ -1,7 +1,7 @@
 // Inputs that arrive while something else is under way, as a reader meets them in Chromium: lines
 // typed under the "Quit?" and "Save Game?" questions, Page Up while the story computes a slow turn,
-// Page Down and typing while the page turns, and "restart" answered "No", which reloads the player
-// onto a new game. One reader's session: each test goes on where the last stopped.
+// Page Down and typing while the page turns (the typing brings the book back to the story page), and
+// "restart" answered "No", which reloads the player onto a new game. One reader's session: each test goes on where the last stopped.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -65,37 +65,32 @@ test('Page Up pressed while the story computes a slow turn turns the page', asyn
   assert.ok(underWay, 'the key came while a turn was under way');
 });
 
-test('Page Down pressed with typing between on a slowed page: the reader still comes to the story page', async () => {
+test('Page Down pressed with typing between on a slowed page: the typing brings the reader to the story page', async () => {
   const { page } = player;
   const story = await openPages(page);
   const cdp = await page.context().newCDPSession(page);
-  // A slow page takes each key only after the turn before it has ended, so every Page Down turns:
-  // past the story page, onto the map's spread, where only the contents bookmark reads. On a loaded
-  // machine a key may still come during a turn (and is refused): the reader tries a slower page.
-  let past = false;
-  for (const rate of [30, 90, 270]) {
-    await clickOn(page, 'BookmarkTOC');
-    await waitForOpenPages(page, (n) => n[0] === 2, 'the contents spread');
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate });
-    try {
-      for (let i = 0; i < 4; i++) {
-        await page.keyboard.press('PageDown');
-        await page.keyboard.type('lo', { delay: 15 });
-      }
-      await bookAtRest(page);
-      past = (await openPages(page))[0] > story[0];
-      await turnToStoryPage(page);
-    } finally {
-      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  // A slow page takes each key only after the turn before it has ended, so every Page Down turns, from
+  // the contents spread on, and once past the story page. The letters typed between are the story's:
+  // each brings the book back to the story page, and they all stand in its command line.
+  await clickOn(page, 'BookmarkTOC');
+  await waitForOpenPages(page, (n) => n[0] === 2, 'the contents spread');
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 30 });
+  try {
+    for (let i = 0; i < 4; i++) {
+      await page.keyboard.press('PageDown');
+      await page.keyboard.type('lo', { delay: 15 });
     }
-    assert.deepEqual(await openPages(page), story, 'the story spread lies open');
-    assert.ok(await commandLineUp(page), 'with its command line');
-    await page.keyboard.press('Control+A');
-    await page.keyboard.press('Backspace');
-    if (past) break;
+    await bookAtRest(page);
+  } finally {
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   }
   await cdp.detach();
-  assert.ok(past, 'the keys turned the book past the story page');
+  assert.deepEqual(await openPages(page), story, 'the story spread lies open');
+  assert.ok(await commandLineUp(page), 'with its command line');
+  const line = await page.evaluate(() => document.activeElement?.dataset?.name === '_tbInput' && document.activeElement.value);
+  assert.equal(line, 'lolololo', 'holding every letter typed, in order');
+  await page.keyboard.press('Control+A');
+  await page.keyboard.press('Backspace');
 });
 
 test('"restart" without saving lands on the first history page of a new game, under no dialog', async () => {

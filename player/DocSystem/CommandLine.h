@@ -4,6 +4,9 @@
 #include "toolkit/core/Event.h"
 #include "toolkit/core/Panel.h"
 
+#include "TypeAhead.h"
+
+#include <functional>
 #include <string>
 
 namespace Morvanel::UI::DocSystem {
@@ -33,8 +36,18 @@ public:
     // Empties the text box (a line that does not go on to the story).
     virtual void ClearText() = 0;
     virtual void SetForeground(toolkit::BrushPtr brush) = 0;
+    // The box holds no text.
+    virtual bool IsEmpty() const = 0;
+    // The element that holds the focus while the reader types into the line.
+    virtual const toolkit::Element* KeyTarget() const = 0;
+    // A key typed ahead, taken as if pressed in the box: a character goes in at the end, Backspace
+    // takes the last one out, Enter (or any key in single-key mode) enters the line.
+    virtual void TypeKey(const TypedKey& key) = 0;
 
     toolkit::Event<CommandLine&, const InputEventArgs&> InputEntered;
+    // Whether the line takes the keys pressed in it now; when it answers false they pass on
+    // untouched, to the document's type-ahead. Unset: it always does.
+    std::function<bool()> TakesKeys;
 };
 
 } // namespace Morvanel::UI::DocSystem

@@ -4,12 +4,17 @@
 #include "Current/Settings.h"
 #include "Current/StoryHandle.h"
 
+#include "toolkit/core/Host.h"
+#include "toolkit/core/KeyCodes.h"
+
 namespace Morvanel::UI::DocSystem {
 
 Document::Document(std::shared_ptr<CommandLine> input, LayoutServices services)
     : input_(std::move(input)), services_(services) {
     inputToken_ = input_->InputEntered +=
         [this](CommandLine&, const InputEventArgs& args) { Input(args.TextEntered); };
+    // Keys typed ahead come before the keys pressed in the line after them.
+    input_->TakesKeys = [this] { return typeAhead_.Empty() && LineTakesKeys(); };
     input_->SetForeground(toolkit::SolidBrush(toolkit::Color::FromUInt(0xFF808080)));
     storyPage_.InputWant += [this](StoryPage&, const StoryPage::InputWantEventArgs&) {
         RemoveInput();
@@ -29,6 +34,7 @@ Document::Document(std::shared_ptr<CommandLine> input, LayoutServices services)
 
 Document::~Document() {
     input_->InputEntered.Unsubscribe(inputToken_);
+    input_->TakesKeys = nullptr;
 }
 
 std::string Document::Echo(std::string_view transcriptText) {
@@ -156,6 +162,50 @@ void Document::AddInputHandler() {
     if (host) input_->AddInputToStackPanel(*host);
     input_->SetEnableInput(IsInputVisible());
     input_->SetFocus();
+    OfferTypeAhead();
+}
+
+bool Document::LineTakesKeys() const {
+    return isInputAdded_ && !storyPage_.IsPaused() && input_->EnableInput() && !Current::Game::IsDialogUp() &&
+           (!links_.StoryPageOnView || links_.StoryPageOnView());
+}
+
+void Document::KeyTyped(toolkit::KeyEventArgs& e) {
+    if (e.Handled || !TypeAhead::IsTyping(e)) return;
+    if (links_.StoryWaits && !links_.StoryWaits()) return;
+    const bool onView = !links_.StoryPageOnView || links_.StoryPageOnView();
+    if (typeAhead_.Empty()) {
+        if (LineTakesKeys() && e.OriginalSource == input_->KeyTarget()) return; // the line's own key
+        // Away from the story page Enter or Backspace on an empty line has nothing to end or take back.
+        if (!onView && e.Text.empty() && (!isInputAdded_ || input_->IsEmpty())) return;
+    }
+    // Behind "More" Space and Enter page on, unless they go on with a line typed ahead.
+    const bool pages = e.Key == toolkit::Keys::Space || e.Key == toolkit::Keys::Enter;
+    if (pages && storyPage_.IsPaused() && !typeAhead_.MidLine()) return;
+    // Handled: the page drops its default, so the character is not typed wherever the focus lies.
+    e.Handled = true;
+    typeAhead_.Keep({e.Key, e.Text});
+    if (!onView && links_.ShowStoryPage) links_.ShowStoryPage();
+    OfferTypeAhead();
+}
+
+void Document::OfferTypeAhead() {
+    if (typeAhead_.Empty() || deliveryQueued_) return;
+    auto* host = toolkit::Host::TryCurrent();
+    if (!host) return;
+    deliveryQueued_ = true;
+    // Not inside the feed or the key handler that offers it: a typed-ahead Enter echoes the line
+    // and hands it on, which places text and the command line anew.
+    host->BeginInvoke(lifetime_.Guard([this] {
+        deliveryQueued_ = false;
+        DeliverTypeAhead();
+    }));
+}
+
+void Document::DeliverTypeAhead() {
+    // An Enter that reaches the story takes the line away, and the rest waits for the next one.
+    while (!typeAhead_.Empty() && LineTakesKeys())
+        input_->TypeKey(typeAhead_.Take());
 }
 
 void Document::ShowWordDefs() {

@@ -4,8 +4,11 @@
 #include "LumoXmlElementCollection.h"
 #include "Section.h"
 #include "StoryPage.h"
+#include "TypeAhead.h"
 
 #include "toolkit/core/Event.h"
+#include "toolkit/core/InputArgs.h"
+#include "toolkit/core/Lifetime.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,6 +43,12 @@ public:
         std::function<void(const std::string&)> AddNotes;
         // The hints of the story-aid page.
         std::function<void(const std::string&)> AddHints;
+        // Whether a story runs that may still ask for input: only then are keys typed ahead.
+        std::function<bool()> StoryWaits{};
+        // Whether the page the command line stands on lies open, no turn under way; unset: always.
+        std::function<bool()> StoryPageOnView{};
+        // Brings the reader to that page.
+        std::function<void()> ShowStoryPage{};
     };
 
     explicit Document(std::shared_ptr<CommandLine> input, LayoutServices services = {});
@@ -72,6 +81,17 @@ public:
     // fed (at once, or after "More"), it is placed in line mode all the same.
     void AddInputIfMissing();
     void InputFocus() { input_->SetFocus(); }
+    // A key down that reached the page's keyboard hub (no dialog is up). A key typed while no
+    // command line can take it (a turn computing, the line being replaced, "More", a page turning,
+    // another page on view) is kept, in order with those before it, for the next command line; a
+    // key typed away from the story page that types or acts on the line brings the reader back to
+    // it. Behind "More", Space and Enter only continue the text unless they go on with a line
+    // typed ahead.
+    void KeyTyped(toolkit::KeyEventArgs& e);
+    // The keys typed ahead go to the command line, on a later dispatcher turn, if it can take them
+    // then (after every placement and page turn, and after every key kept).
+    void OfferTypeAhead();
+    bool HasTypeAhead() const { return !typeAhead_.Empty(); }
     bool IsInputVisible() const { return true; }
     bool IsInputEnable() const { return input_->EnableInput(); }
     void SetIsInputEnable(bool enable) { input_->SetEnableInput(enable); }
@@ -102,6 +122,9 @@ private:
     void AddInput();
     void PlaceRequestedLine();
     void PlaceRequestedKey();
+    // The command line stands behind the text, on view, and may be typed into now.
+    bool LineTakesKeys() const;
+    void DeliverTypeAhead();
 
     std::shared_ptr<CommandLine> input_;
     LayoutServices services_;
@@ -118,6 +141,9 @@ private:
     HistoryFeed historyFeed_ = HistoryFeed::Continue;
     std::optional<LumoXmlElementTopicList> topics_;
     toolkit::Event<CommandLine&, const InputEventArgs&>::Token inputToken_ = 0;
+    TypeAhead typeAhead_;
+    bool deliveryQueued_ = false;
+    toolkit::Lifetime lifetime_;
 };
 
 } // namespace Morvanel::UI::DocSystem

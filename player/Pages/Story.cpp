@@ -141,7 +141,10 @@ Story::~Story() {
 void Story::LinkBook() {
     DocSystem::Document& document = *document_;
     book_->Link.Input = [&document](const std::string& line) { document.Input(line); };
-    book_->Link.PageTurned = [&document] { document.SetIsInputEnable(document.IsInputVisible()); };
+    book_->Link.PageTurned = [&document] {
+        document.SetIsInputEnable(document.IsInputVisible());
+        document.OfferTypeAhead();
+    };
     book_->Link.AddHints = [&document](const std::string& hints) { document.AddHints(hints); };
     document.SetStoryPageLocator([this] { return StoryPageView(); });
     // The story-aid page shows the topics when the prompt places the command line, sends a chosen
@@ -159,6 +162,10 @@ void Story::LinkBook() {
     DocSystem::Document::Links links;
     links.AddHints = [&aid](const std::string& hints) { aid.AddHints(hints); };
     links.AddNotes = [book = book_.get()](const std::string& note) { book->NotesDialog().AddNotes(note); };
+    links.StoryWaits = [this] { return Game::IsStoryRunning && !ended_; };
+    links.StoryPageOnView = [book = book_.get()] { return book->IsOpenOnView("Story"); };
+    // At once: the keys typed ahead wait for the page, and the reader for the reply to them.
+    links.ShowStoryPage = [book = book_.get()] { book->GoTo("Story"); };
     links.HistoryPages = [book = book_.get()](std::span<const std::shared_ptr<DocSystem::Section>> sections,
                                               DocSystem::Document::HistoryFeed feed) {
         std::vector<DocSystem::HistorySection> history;
@@ -261,9 +268,9 @@ void Story::LineRequestStep() {
     // A restart that waits for a save takes this line for it.
     if (book_->Dispatch().StoryInput(Controls::FlowInput::LineRequest) == Controls::FlowOutcome::SendSave)
         return;
-    if (deferredCommand_) {
-        const std::string command = *deferredCommand_;
-        deferredCommand_.reset();
+    if (!deferredCommands_.empty()) {
+        const std::string command = std::move(deferredCommands_.front());
+        deferredCommands_.pop_front();
         OnInputEntered(command);
         return;
     }
@@ -470,14 +477,16 @@ void Story::OnSaveRestoreError(const VM::SaveRestoreErrorEventArgs& args) {
 
 void Story::OnInputEntered(const std::string& text) {
     commandStartTime_ = Clock::now();
-    if (IsSaveOrRestore(text) && inputWait_ != InputWait::Line && !ended_) {
-        // Not an answer to a key, and not lost: it goes to the story at its next line request.
-        deferredCommand_ = text;
-        if (inputWait_ == InputWait::Key) document_->AddInputKeyWhenFed();
+    if (ended_) return;
+    // "save" and "restore" are no answer to a key; a line while a turn computes answers nothing yet.
+    const bool notForTheKey = inputWait_ == InputWait::Key && IsSaveOrRestore(text);
+    if (inputWait_ == InputWait::None || notForTheKey) {
+        // Echoed already, so not lost: it goes to the story at its next line request.
+        deferredCommands_.push_back(text);
+        if (notForTheKey) document_->AddInputKeyWhenFed();
         return;
     }
     const InputWait waiting = inputWait_;
-    if (waiting == InputWait::None) return;
     inputWait_ = InputWait::None;
     Queue([this, waiting, text] { waiting == InputWait::Line ? CompleteLine(text) : CompleteKey(text); });
 }
@@ -607,6 +616,7 @@ void Story::OnKeyDown(toolkit::KeyEventArgs& e) {
     default:
         break;
     }
+    document_->KeyTyped(e);
 }
 
 void Story::OnKeyUp(toolkit::KeyEventArgs& e) {

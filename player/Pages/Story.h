@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -141,9 +142,10 @@ private:
     // aside); shown in both dialogs.
     std::string storageNotice_;
     bool ended_ = false;
-    // "save" or "restore" typed (a bookmark, a contents entry) while the story waits for a key or
-    // computes: kept for the next line. A restart's save is the book's restart flow's own.
-    std::optional<std::string> deferredCommand_;
+    // Lines entered while the story computes (a topic chosen, "save" from a bookmark), and "save" or
+    // "restore" while it waits for a key: each goes to a later line request, oldest first. A
+    // restart's save is the book's restart flow's own.
+    std::deque<std::string> deferredCommands_;
 
     Clock::time_point commandStartTime_ = Clock::now();
     Clock::duration sendToVM_{};

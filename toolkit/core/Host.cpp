@@ -521,10 +521,10 @@ bool Host::SetFocus(Element* e) {
     return focused_ == e;
 }
 
-bool Host::OnKeyDown(int key, std::uint8_t modifiers) {
+bool Host::OnKeyDown(int key, std::uint8_t modifiers, std::string text) {
     RequestTurn();
     Element* target = focused_ ? focused_ : root_.get();
-    KeyEventArgs args{key, modifiers, false, target};
+    KeyEventArgs args{key, modifiers, false, target, std::move(text)};
     Route(target, &Element::KeyDown, args);
     return args.Handled;
 }

@@ -80,7 +80,8 @@ public:
     void OnMouseCaptureLost();
     void OnMouseWheel(Point p, double delta);
     // Return whether a handler marked the key handled (the page then suppresses its default).
-    bool OnKeyDown(int key, std::uint8_t modifiers);
+    // `text` is what the key down types if its default is left to the page (KeyEventArgs::Text).
+    bool OnKeyDown(int key, std::uint8_t modifiers, std::string text = {});
     bool OnKeyUp(int key, std::uint8_t modifiers);
     void OnTextChanged(NodeId node, std::string text);
     // node 0 = focus left the page's inputs.

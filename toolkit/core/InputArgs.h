@@ -3,6 +3,8 @@
 #include "Enums.h"
 #include "Primitives.h"
 
+#include <string>
+
 namespace toolkit {
 
 class Element;
@@ -45,6 +47,9 @@ struct KeyEventArgs {
     std::uint8_t Modifiers = ModifierNone;
     bool Handled = false;
     Element* OriginalSource = nullptr;
+    // What a key down types when its default is left to the page (UTF-8, one character); empty for
+    // keys that type nothing (Enter, arrows, a key held with Ctrl or Alt) and for every key up.
+    std::string Text{};
 };
 
 } // namespace toolkit

@@ -6,6 +6,7 @@
 
 namespace toolkit::Keys {
 
+inline constexpr int Backspace = 8;
 inline constexpr int Enter = 13;
 inline constexpr int Shift = 16;
 inline constexpr int Control = 17;

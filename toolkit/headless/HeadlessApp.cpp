@@ -1,6 +1,7 @@
 #include "HeadlessApp.h"
 
 #include "toolkit/core/Button.h"
+#include "toolkit/core/KeyCodes.h"
 #include "toolkit/core/TextBlock.h"
 #include "toolkit/core/TextBox.h"
 
@@ -102,6 +103,41 @@ void HeadlessApp::TypeText(std::string_view text) {
     if (!box) throw std::logic_error("no text box has the focus");
     host_.OnTextChanged(box->Id(), std::string(text));
     RunPending();
+}
+
+namespace {
+
+// The browser's key code of a typed character, with the text it types (none for Enter, Backspace).
+KeyEventArgs KeyOf(char c) {
+    if (c == '\n') return {Keys::Enter};
+    if (c == '\b') return {Keys::Backspace};
+    const std::string text(1, c);
+    if (c >= 'a' && c <= 'z') return {c - 'a' + 'A', ModifierNone, false, nullptr, text};
+    if (c >= 'A' && c <= 'Z') return {c, ModifierShift, false, nullptr, text};
+    if ((c >= '0' && c <= '9') || c == ' ') return {c, ModifierNone, false, nullptr, text};
+    return {0, ModifierNone, false, nullptr, text};
+}
+
+} // namespace
+
+void HeadlessApp::TypeKeys(std::string_view keys, Pace pace) {
+    const auto settle = [&] {
+        if (pace == Pace::Settled) RunPending();
+    };
+    for (const char c : keys) {
+        const KeyEventArgs key = KeyOf(c);
+        const bool handled = host_.OnKeyDown(key.Key, key.Modifiers, key.Text);
+        auto* box = dynamic_cast<TextBox*>(host_.FocusedElement());
+        if (!handled && box && !box->IsReadOnly()) {
+            std::string text = box->Text();
+            if (key.Key == Keys::Backspace && !text.empty()) text.pop_back();
+            text += key.Text;
+            if (text != box->Text()) host_.OnTextChanged(box->Id(), std::move(text));
+        }
+        settle();
+        host_.OnKeyUp(key.Key, key.Modifiers);
+        settle();
+    }
 }
 
 void HeadlessApp::Resize(Size s) {

@@ -43,6 +43,13 @@ public:
     bool Key(int key, std::uint8_t modifiers = ModifierNone);
     // The user edits the focused text box so that it holds `text`.
     void TypeText(std::string_view text);
+    // How the page takes a run of keys: each key's turns run before the next key comes (Settled), or
+    // no turn runs until every key is in (Burst), as on a slow page where the keys queue up first.
+    enum class Pace { Settled, Burst };
+    // Types the keys one at a time as a reader does: "\n" is Enter, "\b" Backspace, a capital comes
+    // with Shift. A key down left unhandled types its character into the focused text box, at its
+    // end, as the browser would.
+    void TypeKeys(std::string_view keys, Pace pace = Pace::Settled);
     void Resize(Size s);
 
     // Lookup by Name in the shown tree (throws std::out_of_range when absent).

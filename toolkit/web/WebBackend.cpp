@@ -24,7 +24,7 @@ EM_JS(void, tkw_mount, (const char* rootId, std::uintptr_t self), {
     rt.setSink({
         mouse: function(type, x, y, left) { return Module.toolkitWebMouse(self, kinds[type], x, y, left); },
         wheel: function(x, y, dx, dy) { return Module.toolkitWebWheel(self, x, y, -dy); },
-        key: function(type, code, modifiers) { return Module.toolkitWebKey(self, type == 'down', code, modifiers); },
+        key: function(type, code, modifiers, text) { return Module.toolkitWebKey(self, type == 'down', code, modifiers, text || ""); },
         text: function(id, value) { Module.toolkitWebText(self, id, value); },
         select: function(id, index) { Module.toolkitWebSelect(self, id, index); },
         focus: function(id) { Module.toolkitWebFocus(self, id); },
@@ -114,16 +114,22 @@ double WebBackend::Now() const {
 }
 
 void WebBackend::RequestWake(double atMs) {
+    const double delay = atMs - Now();
     if (wakeHandle_ != 0) {
-        if (wakeAt_ <= atMs) return;
+        // A queued zero-delay wake serves every request, and a timeout one for a later time only: a
+        // timeout's task can wait behind queued input well past its time, while the turns an input
+        // asks for must run within it (UiRuntime's runAskedTurns runs zero-delay wakes).
+        if (wakeImmediate_ || (delay > 0 && wakeAt_ <= atMs)) return;
         tkw_cancel(wakeHandle_);
     }
     wakeAt_ = atMs;
-    wakeHandle_ = tkw_schedule(reinterpret_cast<std::uintptr_t>(this), atMs - Now());
+    wakeImmediate_ = delay <= 0;
+    wakeHandle_ = tkw_schedule(reinterpret_cast<std::uintptr_t>(this), wakeImmediate_ ? 0 : delay);
 }
 
 void WebBackend::OnWake() {
     wakeHandle_ = 0;
+    wakeImmediate_ = false;
     if (host_) host_->RunTurn();
 }
 
@@ -234,10 +240,10 @@ bool WebBackend::OnWheel(double x, double y, double delta) {
     return false;
 }
 
-bool WebBackend::OnKey(bool down, int keyCode, int modifiers) {
+bool WebBackend::OnKey(bool down, int keyCode, int modifiers, std::string text) {
     if (!host_) return false;
     const auto m = static_cast<std::uint8_t>(modifiers);
-    return down ? host_->OnKeyDown(keyCode, m) : host_->OnKeyUp(keyCode, m);
+    return down ? host_->OnKeyDown(keyCode, m, std::move(text)) : host_->OnKeyUp(keyCode, m);
 }
 
 void WebBackend::OnText(NodeId node, const std::string& text) {
@@ -266,8 +272,8 @@ toolkit::NodeId Mouse(std::uintptr_t self, int kind, double x, double y, bool le
 bool Wheel(std::uintptr_t self, double x, double y, double delta) {
     return Self(self).OnWheel(x, y, delta);
 }
-bool Key(std::uintptr_t self, bool down, int code, int modifiers) {
-    return Self(self).OnKey(down, code, modifiers);
+bool Key(std::uintptr_t self, bool down, int code, int modifiers, std::string text) {
+    return Self(self).OnKey(down, code, modifiers, std::move(text));
 }
 void Text(std::uintptr_t self, toolkit::NodeId id, std::string text) {
     Self(self).OnText(id, text);

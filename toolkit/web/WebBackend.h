@@ -54,7 +54,7 @@ public:
     NodeId OnMouse(int kind, double x, double y, bool leftButton);
     // Whether the page should suppress the default (the wheel never is: the host handles it itself).
     bool OnWheel(double x, double y, double delta);
-    bool OnKey(bool down, int keyCode, int modifiers);
+    bool OnKey(bool down, int keyCode, int modifiers, std::string text);
     void OnText(NodeId node, const std::string& text);
     void OnSelect(NodeId node, int index);
     void OnFocus(NodeId node);
@@ -72,6 +72,8 @@ private:
     mutable std::string lastCss_;
     int wakeHandle_ = 0;
     double wakeAt_ = 0;
+    // The pending wake is a zero-delay one (a message), not a timeout.
+    bool wakeImmediate_ = false;
     int nextFetch_ = 1;
     std::map<int, std::function<void(std::optional<std::string>)>> fetches_;
 };

@@ -784,6 +784,12 @@
     if (sink) sink.mouse('lost', 0, 0, false);
   }
 
+  // What a key down would type if its default went ahead: one character, else ''.
+  function typedText(type, e) {
+    if (type !== 'down' || e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return '';
+    return typeof e.key === 'string' && [...e.key].length === 1 ? e.key : '';
+  }
+
   function listen() {
     surface.addEventListener('pointerdown', (e) => {
       if (e.button !== 0) return;
@@ -832,7 +838,7 @@
     }, { passive: false });
     const key = (type) => (e) => {
       const modifiers = (e.altKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.shiftKey ? 4 : 0);
-      const handled = sink ? sink.key(type, e.keyCode, modifiers) : false;
+      const handled = sink ? sink.key(type, e.keyCode, modifiers, typedText(type, e)) : false;
       const prevented = handled || ALWAYS_SUPPRESSED.has(e.keyCode);
       if (prevented) e.preventDefault();
       // A key down left to the browser types its character after this, into whatever has the focus

@@ -291,6 +291,13 @@ void MorvanelBook::GoTo(std::string_view pageId) {
     flipBook_->JumpTo(page->BookPageIndex / 2);
 }
 
+bool MorvanelBook::IsOpenOnView(std::string_view pageId) const {
+    const auto* page = GetFirstPageWithPageID(pageId);
+    if (!page || animatingToPageIndex_ != -1 || flipBook_->IsTurning()) return false;
+    return Current::Game::LeftPageIndex <= page->BookPageIndex &&
+           page->BookPageIndex <= Current::Game::RightPageIndex;
+}
+
 void MorvanelBook::FlipTo(std::string_view pageId) {
     if (const auto* page = GetFirstPageWithPageID(pageId)) FlipTo(page->BookPageIndex);
 }

@@ -115,6 +115,9 @@ public:
     bool IsDialogUp() const override;
     void FlipTo(std::string_view pageId) override;
     void AddToPage(MorvanelBookPage& page, toolkit::ElementPtr element) override;
+    // The page lies open on the spread in view, and no turn is under way or waiting (a corner that
+    // the mouse curls or holds leaves it open).
+    bool IsOpenOnView(std::string_view pageId) const;
 
     // ContentsHost
     void Input(const std::string& line) override;

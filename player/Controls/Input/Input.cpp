@@ -123,6 +123,27 @@ void Input::OnKeyDown(toolkit::KeyEventArgs& e) {
         e.Handled = true;
         return;
     }
+    // Keys the line cannot take now (its page is not on view, keys typed before are still to come)
+    // go on to the document, which keeps them for the line in order.
+    if (TakesKeys && !TakesKeys()) return;
+    TakeKey(e);
+}
+
+void Input::TypeKey(const DocSystem::TypedKey& key) {
+    toolkit::KeyEventArgs e{key.Key, toolkit::ModifierNone, false, tbInput_.get(), key.Text};
+    TakeKey(e);
+    if (e.Handled) return;
+    // What the browser would have typed into the box, at its end.
+    std::string text = tbInput_->Text();
+    if (key.Key == Keys::Backspace) {
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+            text.pop_back();
+        if (!text.empty()) text.pop_back();
+    }
+    tbInput_->SetText(text + key.Text, toolkit::TextBox::Caret::ToEnd);
+}
+
+void Input::TakeKey(toolkit::KeyEventArgs& e) {
     if (e.Key == Keys::Up) {
         if (historyPos_ < 1) historyPos_ = 1;
         if (!history_.empty()) {

@@ -39,6 +39,9 @@ public:
     void SetForeground(toolkit::BrushPtr brush) override {
         toolkit::UserControl::SetForeground(std::move(brush));
     }
+    bool IsEmpty() const override { return tbInput_->Text().empty(); }
+    const toolkit::Element* KeyTarget() const override { return tbInput_.get(); }
+    void TypeKey(const DocSystem::TypedKey& key) override;
     bool IsInputVisible() const { return true; }
     bool IsSingleCharMode() const { return isSingleCharMode_; }
 
@@ -52,6 +55,9 @@ public:
 private:
     void SetMode(bool singleChar, const char* leadText);
     void OnKeyDown(toolkit::KeyEventArgs& e);
+    // A key as the line takes it, pressed in the box or typed ahead; what it leaves unhandled is
+    // ordinary editing.
+    void TakeKey(toolkit::KeyEventArgs& e);
     void AddHistory(const std::string& line);
     void ShowHistoryEntry();
     void FocusCheck();

@@ -80,6 +80,9 @@ public:
     void SetFocus() override { calls.push_back("Focus"); }
     void ClearText() override { calls.push_back("Clear"); }
     void SetForeground(toolkit::BrushPtr brush) override { foreground = std::move(brush); }
+    bool IsEmpty() const override { return true; }
+    const toolkit::Element* KeyTarget() const override { return element.get(); }
+    void TypeKey(const TypedKey& key) override { calls.push_back("Type " + key.Text); }
     // The reader presses Enter on a line.
     void Enter(const std::string& line) { InputEntered.Raise(*this, InputEventArgs{line}); }
 

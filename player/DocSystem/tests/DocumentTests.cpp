@@ -2,6 +2,7 @@
 
 #include "Current/StoryHandle.h"
 #include "DocSystem/Document.h"
+#include "toolkit/core/KeyCodes.h"
 
 #include <gmock/gmock.h>
 
@@ -134,6 +135,29 @@ TEST_F(DocumentTest, KeyRequestPlacesTheCommandLineInSingleKeyMode) {
     EXPECT_EQ(document_.InputType(), Document::InputTypes::KeyPress);
     EXPECT_THAT(input_->calls, ElementsAre("Remove", "KeyPress", "Add", "Focus"));
     EXPECT_TRUE(input_->enabled);
+}
+
+// Typed while no command line stands, keys are kept (their default dropped) and given to the next
+// line once it stands, in order; a key pressed in the standing line is the line's own.
+TEST_F(DocumentTest, KeysTypedWhileNoLineStandsGoToTheNextLineInOrder) {
+    const auto typed = [this](int key, std::string text, toolkit::Element* source) {
+        toolkit::KeyEventArgs e{key, toolkit::ModifierNone, false, source, std::move(text)};
+        document_.KeyTyped(e);
+        return e.Handled;
+    };
+    EXPECT_TRUE(typed('A', "a", nullptr));
+    EXPECT_TRUE(typed(toolkit::Keys::Enter, "", nullptr));
+    EXPECT_TRUE(typed('B', "b", input_->element.get()));
+    EXPECT_FALSE(typed(toolkit::Keys::Shift, "", nullptr)) << "a key that types nothing is not kept";
+    app_.RunPending();
+    input_->calls.clear();
+    document_.AddInputIfMissing();
+    app_.RunPending();
+    EXPECT_THAT(input_->calls, ElementsAre("Remove", "Normal", "Add", "Focus", "Type a", "Type ", "Type b"));
+    EXPECT_FALSE(typed('C', "c", input_->element.get())) << "the line takes its own keys";
+    EXPECT_TRUE(typed('D', "d", nullptr)) << "a key that reaches the page elsewhere goes to the line";
+    app_.RunPending();
+    EXPECT_EQ(input_->calls.back(), "Type d");
 }
 
 TEST_F(DocumentTest, TopicListIsShownWhenThePromptPlacesTheCommandLine) {

@@ -4,6 +4,7 @@
 
 #include "toolkit/core/Border.h"
 #include "toolkit/core/Canvas.h"
+#include "toolkit/core/DispatcherTimer.h"
 #include "toolkit/core/Ellipse.h"
 #include "toolkit/core/Grid.h"
 #include "toolkit/core/Host.h"
@@ -221,6 +222,9 @@ struct Scene {
     std::shared_ptr<TextBlock> chain = Named<TextBlock>("Chain");
     int chainLength = 0;
     int chainSteps = 0;
+    // A timer that only keeps a wake pending (sceneStartTimer), stopped at its first tick.
+    std::shared_ptr<DispatcherTimer> timer = std::make_shared<DispatcherTimer>();
+    int timerTicks = 0;
     std::vector<int> keys;
     std::vector<std::string> downs;
     double completedAt = -1;
@@ -283,6 +287,10 @@ struct Scene {
         board->Completed += [this] {
             completedAt = host.Now();
             ++completions;
+        };
+        timer->Tick += [this] {
+            ++timerTicks;
+            timer->Stop();
         };
         host.SetRoot(root);
     }
@@ -423,6 +431,16 @@ int ChainSteps() {
     return TheScene().chainSteps;
 }
 
+void StartTimer(double ms) {
+    Scene& s = TheScene();
+    s.timer->SetInterval(ms);
+    s.timer->Start();
+}
+
+int TimerTicks() {
+    return TheScene().timerTicks;
+}
+
 void FocusCommand() {
     TheScene().command->Focus();
 }
@@ -465,6 +483,8 @@ EMSCRIPTEN_BINDINGS(toolkit_web_testscene) {
     emscripten::function("sceneFocusCommand", &FocusCommand);
     emscripten::function("sceneSetChain", &SetChain);
     emscripten::function("sceneChainSteps", &ChainSteps);
+    emscripten::function("sceneStartTimer", &StartTimer);
+    emscripten::function("sceneTimerTicks", &TimerTicks);
     emscripten::function("sceneFetch", &Fetch);
     emscripten::function("sceneFetched", &FetchedText);
     emscripten::function("sceneStoryboardState", &StoryboardState);

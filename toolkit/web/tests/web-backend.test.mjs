@@ -239,6 +239,30 @@ test('the turns a key asks for are drawn before its event is over, an endless ch
   assert.ok(r.later > r.inTheKey, `the rest of the chain in later tasks (${r.inTheKey}, then ${r.later})`);
 });
 
+// A timer's task can wait behind queued keys past its time (a slow page): the turns a key asks for
+// must not wait with it.
+test('the turns a key asks for run within its event also while an earlier timer is overdue', async () => {
+  const r = await page.evaluate(async () => {
+    const shown = () => document.querySelector('[data-name="Chain"] .ui-line')?.textContent ?? '';
+    const idle = () => new Promise((done) => setTimeout(done, 50));
+    scene.sceneSetChain(0);
+    await idle();
+    const ticks = scene.sceneTimerTicks();
+    scene.sceneStartTimer(5);
+    const start = performance.now();
+    while (performance.now() - start < 30) { /* the timer falls due while this task still runs */ }
+    scene.sceneSetChain(2);
+    for (const type of ['keydown', 'keyup']) {
+      document.body.dispatchEvent(new KeyboardEvent(type, { keyCode: 113, bubbles: true, cancelable: true }));
+    }
+    const inTheKey = shown();
+    await idle();
+    return { inTheKey, ticked: scene.sceneTimerTicks() - ticks };
+  });
+  assert.equal(r.inTheKey, 'step 2', 'the steps drawn within the key event');
+  assert.equal(r.ticked, 1, 'and the timer still ticks once');
+});
+
 test('of the focus moves the turns of a key ask for, the page is given the last one only', async () => {
   const r = await page.evaluate(async () => {
     const idle = () => new Promise((done) => setTimeout(done, 50));

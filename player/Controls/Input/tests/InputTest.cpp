@@ -126,6 +126,39 @@ TEST_F(InputTest, DisabledInputSwallowsEveryKey) {
     EXPECT_EQ(Box(), "a");
 }
 
+TEST_F(InputTest, KeysTypedAheadAreTakenAsPressed) {
+    using toolkit::Keys::Backspace;
+    struct Case {
+        DocSystem::TypedKey key;
+        const char* box;
+    };
+    for (const Case& c : {Case{{'A', "a"}, "a"}, Case{{0, "\xC3\xA9"}, "a\xC3\xA9"},
+                          Case{{Backspace, ""}, "a"}, Case{{'B', "b"}, "ab"}, Case{{Backspace, ""}, "a"}}) {
+        input_->TypeKey(c.key);
+        EXPECT_EQ(Box(), c.box) << c.key.Text;
+    }
+    EXPECT_TRUE(entered_.empty());
+    input_->TypeKey({Enter, ""});
+    EXPECT_EQ(entered_, std::vector<std::string>{"a"});
+    Place(true);
+    input_->TypeKey({'Q', "q"});
+    EXPECT_EQ(entered_, (std::vector<std::string>{"a", "Q"}));
+    EXPECT_EQ(Box(), "");
+}
+
+TEST_F(InputTest, WhileItCannotTakeKeysTheLineLetsThemPass) {
+    Line("a");
+    entered_.clear();
+    input_->TakesKeys = [] { return false; };
+    for (int key : {Enter, Up, Down})
+        EXPECT_FALSE(app_.Key(key)) << key;
+    EXPECT_TRUE(entered_.empty());
+    EXPECT_EQ(Box(), "a");
+    input_->TakesKeys = [] { return true; };
+    EXPECT_TRUE(app_.Key(Enter));
+    EXPECT_EQ(entered_, std::vector<std::string>{"a"});
+}
+
 TEST_F(InputTest, NoSubscriberRecordsNothing) {
     auto lone = std::make_shared<Input>();
     input_->RemoveInputFromStackPanel();
