@@ -86,6 +86,7 @@ test('a game runs at the command line', async () => {
   await openBookAndStartGame(page);
   await turnToStoryPage(page);
   await playTurn(page, 'look');
+  await watchEchoes(page);
 });
 
 test('commands typed while turns compute arrive whole, once and in order', async () => {
@@ -140,7 +141,8 @@ test('a word typed at "<More>" goes whole to the story', async () => {
     'open door', 'east', 'up']) {
     await playTurn(page, command);
   }
-  for (const rate of RATES) {
+  // The story reads the logbook once (it moves on to another time): one slowed page, the slower.
+  for (const rate of [20]) {
     await typeCommand(page, 'read logbook');
     await waitForText(page, '<More>');
     // The prompt takes keys a second after it shows.

@@ -52,9 +52,15 @@ test('Page Up pressed while the story computes a slow turn turns the page', asyn
     const story = await openPages(page);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate });
     try {
-      await typeCommand(page, 'look');
-      await page.keyboard.press('PageUp');
+      // The turn an Enter asks for runs within the Enter's event: the Page Up comes queued behind it,
+      // sent before the Enter has been taken.
+      const key = (type, k, code) => cdp.send('Input.dispatchKeyEvent',
+        { type, key: k, code: k, windowsVirtualKeyCode: code, nativeVirtualKeyCode: code });
+      await page.keyboard.type('look', { delay: 15 });
+      const sent = [key('keyDown', 'Enter', 13), key('keyUp', 'Enter', 13), key('keyDown', 'PageUp', 33),
+        key('keyUp', 'PageUp', 33)];
       underWay = !(await commandLineUp(page));
+      await Promise.all(sent);
     } finally {
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     }
