@@ -9,22 +9,12 @@
 //   node bench/page/history-page-up.mjs     (TURNS=1000, PAGES=4, THROTTLE=1: the CPU slowdown of the
 //                                            Page Ups; VELLAMORE_BUNDLE_SERVER as the others)
 import { withBrowser, startBaselineServer, THROTTLE, throttle } from './setup.mjs';
-import { openPlayer, openBookAndStartGame, turnToStoryPage } from '../../e2e/tests/player.mjs';
-import { instrumentTurns, instrumentWakes, playTurns, timeKeyTurn } from './turn-clock.mjs';
+import { startedPlayer, instrumentWakes, playTurns, timeKeyTurn } from './turn-clock.mjs';
 
 const TURNS = Number(process.env.TURNS || 1000);
 const PAGES = Number(process.env.PAGES || 4);
 const COMMANDS = ['look', 'inventory', 'wait', 'x me'];
 const MiB = (bytes) => (bytes / 1048576).toFixed(1);
-
-async function startedPlayer(browser, base) {
-  const player = await openPlayer(browser, base);
-  await player.page.addInitScript(instrumentTurns);
-  await player.page.reload();
-  await openBookAndStartGame(player.page);
-  await turnToStoryPage(player.page);
-  return player;
-}
 
 await withBrowser(async (server, browser) => {
   const baseServer = await startBaselineServer();

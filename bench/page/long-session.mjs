@@ -7,22 +7,12 @@
 // Goal: the long session's C++ side within 1.2x of the fresh page's (pairwise median).
 //   node bench/page/long-session.mjs     (TURNS=1000, WARMUP=40, ROUNDS=40; VELLAMORE_BUNDLE_SERVER as the others)
 import { withBrowser, stats, formatStats } from './setup.mjs';
-import { openPlayer, openBookAndStartGame, turnToStoryPage } from '../../e2e/tests/player.mjs';
-import { instrumentTurns, playTurns, playSession } from './turn-clock.mjs';
+import { startedPlayer, playTurns, playSession } from './turn-clock.mjs';
 
 const TURNS = Number(process.env.TURNS || 1000);
 const WARMUP = Math.min(Number(process.env.WARMUP || 40), TURNS);
 const ROUNDS = Number(process.env.ROUNDS || 40);
 const COMMANDS = ['look', 'inventory', 'wait', 'x me'];
-
-async function startedPlayer(browser, base) {
-  const player = await openPlayer(browser, base);
-  await player.page.addInitScript(instrumentTurns);
-  await player.page.reload();
-  await openBookAndStartGame(player.page);
-  await turnToStoryPage(player.page);
-  return player;
-}
 
 const memoryOf = (player) => player.page.evaluate(() => window.turnClock.memory());
 const MiB = (bytes) => (bytes / 1048576).toFixed(1);

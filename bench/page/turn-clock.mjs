@@ -2,7 +2,7 @@
 // its C++ side (the wasm's time in the key handlers and the dispatcher wakes) and its DOM side (the
 // batches applied to the DOM, and a focus given after them), counts the render operations, and reads
 // the wasm memory.
-import { pageNumbers, bookAtRest } from '../../e2e/tests/player.mjs';
+import { pageNumbers, bookAtRest, openPlayer, openBookAndStartGame, turnToStoryPage } from '../../e2e/tests/player.mjs';
 
 // Init script (page.addInitScript): keeps the module's memory and times the key handlers.
 export function instrumentTurns() {
@@ -240,4 +240,14 @@ export async function timeKeyTurn(page, key) {
   const ticks = clock.ticks.map((t) => t.spent);
   return { key, turned, clock, pressed, ticks, wakes: clock.tasks.length + clock.ticks.filter((t) => !t.nested).length,
     total: clock.total, longest: clock.longest };
+}
+
+// A player of the build at `base` with the turn clock installed, its game started on the story page.
+export async function startedPlayer(browser, base) {
+  const player = await openPlayer(browser, base);
+  await player.page.addInitScript(instrumentTurns);
+  await player.page.reload();
+  await openBookAndStartGame(player.page);
+  await turnToStoryPage(player.page);
+  return player;
 }
