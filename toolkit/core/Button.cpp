@@ -25,6 +25,15 @@ Button::Button() {
         if (over && IsEnabled()) OnClick();
     };
     LostMouseCapture += [this] { SetPressed(false); };
+    KeyDown += [this](KeyEventArgs& e) {
+        if (!e.PressesButton(this)) return;
+        e.Handled = true;
+        Press();
+    };
+}
+
+void Button::Press() {
+    if (IsEnabled()) OnClick();
 }
 
 Button::~Button() {

@@ -9,8 +9,9 @@ namespace toolkit {
 class Rectangle;
 class TextBlock;
 
-// A control that raises Click when the left button is pressed and then released over it. The content
-// is an element, or a caption (shown as a TextBlock in the button's font and foreground, centred).
+// A control that raises Click when the left button is pressed and then released over it, or when Enter
+// or Space goes down while it has the focus. The content is an element, or a caption (shown as a
+// TextBlock in the button's font and foreground, centred).
 // Visual states: Normal, MouseOver, Pressed, Disabled; Focused, Unfocused.
 class Button : public ContentControl {
 public:
@@ -32,6 +33,9 @@ public:
 
     std::size_t VisualChildCount() const override;
     Element* VisualChild(std::size_t i) const override;
+
+    // A press by key (its own, or as a layer's default or cancel button): Click, when it is enabled.
+    void Press();
 
     Event<> Click;
 

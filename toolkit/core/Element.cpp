@@ -313,11 +313,20 @@ bool Element::HitTestSelf(Point) const {
     return false;
 }
 
-bool Element::CanFocus() const {
-    if (!tabStop_ || !host_) return false;
+bool Element::IsVisibleInTree() const {
+    if (!host_) return false;
     for (const Element* e = this; e; e = e->parent_)
         if (!e->IsVisible()) return false;
     return true;
+}
+
+bool Element::CanFocus() const {
+    return tabStop_ && IsVisibleInTree();
+}
+
+void Element::SetModal(std::optional<ModalLayer> modal) {
+    modal_ = modal ? std::make_unique<const ModalLayer>(std::move(*modal)) : nullptr;
+    if (host_ && modal_) host_->ModalLayerJoined(*this, ElementKey{});
 }
 
 bool Element::CaptureMouse() {

@@ -15,6 +15,7 @@
 #include "Geometry.h"
 #include "InputArgs.h"
 #include "Matrix.h"
+#include "ModalLayer.h"
 #include "Primitives.h"
 #include "RenderOp.h"
 
@@ -81,6 +82,8 @@ public:
     toolkit::Visibility Visibility() const { return visibility_; }
     void SetVisibility(toolkit::Visibility v);
     bool IsVisible() const { return visibility_ == Visibility::Visible; }
+    // Whether it is in a shown tree and it and all its ancestors are visible.
+    bool IsVisibleInTree() const;
     double Opacity() const { return opacity_; }
     void SetOpacity(double v);
     toolkit::Cursor Cursor() const { return cursor_; }
@@ -102,6 +105,9 @@ public:
     void SetZIndex(int z);
     bool IsTabStop() const { return tabStop_; }
     void SetIsTabStop(bool v) { tabStop_ = v; }
+    // Makes the element a modal layer while it is on view (ModalLayer.h); none = an ordinary element.
+    const ModalLayer* Modal() const { return modal_.get(); }
+    void SetModal(std::optional<ModalLayer> modal);
 
     // Attached layout values used by Grid and Canvas (see Grid::SetRow, Canvas::SetLeft).
     int GridRow() const { return row_; }
@@ -297,6 +303,7 @@ private:
     std::optional<Geometry> clip_;
     bool hitTestVisible_ = true;
     bool tabStop_ = false;
+    std::unique_ptr<const ModalLayer> modal_;
     int zIndex_ = 0;
     int row_ = 0, column_ = 0, rowSpan_ = 1, columnSpan_ = 1;
     double left_ = 0, top_ = 0;

@@ -1,7 +1,10 @@
 #include "Host.h"
 
+#include "Button.h"
 #include "ComboBox.h"
 #include "DispatcherTimer.h"
+#include "KeyCodes.h"
+#include "ScrollViewer.h"
 #include "Storyboard.h"
 #include "TextBox.h"
 
@@ -126,6 +129,7 @@ void Host::RunTurn() {
         const FlagScope turn(inTurn_);
         schedule_.RunDue(Now());
         RunSteps();
+        SyncModalLayers();
         // SizeChanged and Loaded handlers may dirty layout again. A view whose size keeps depending on
         // itself would hold the turn for ever, so a turn stops after 16 rounds (the views settle in a
         // few) and leaves what is still dirty to the next turn, which ScheduleWake then asks for.
@@ -133,6 +137,8 @@ void Host::RunTurn() {
             if (!layoutDirty_ && sizeChanged_.empty() && loaded_.empty()) break;
             Guarded([&] { UpdateLayout(); });
             RaiseLayoutEvents();
+            // A layer shown by a layout event takes the focus within this turn.
+            SyncModalLayers();
         }
         Flush();
     }
@@ -219,6 +225,12 @@ void Host::MarkDirty(Element& e, ElementKey) {
 
 void Host::ElementAttached(Element& e, ElementKey) {
     loaded_.push_back(e.weak_from_this());
+    if (e.Modal()) modals_.Register(e);
+}
+
+void Host::ModalLayerJoined(Element& e, ElementKey) {
+    modals_.Register(e);
+    RequestTurn();
 }
 
 void Host::ElementDetached(Element& e, ElementKey) {
@@ -329,16 +341,23 @@ Element* Host::HitTestIn(Element& e, Point parentPoint) const {
 
 // ---- mouse ----
 
-template <class Args> void Host::Route(Element* target, Event<Args&> Element::*event, Args& args) {
+template <class Args>
+void Host::Route(Element* target, Event<Args&> Element::*event, Args& args, const Element* last) {
     // The route stays alive while its handlers run, and goes on to the parent the element had.
     std::vector<std::shared_ptr<Element>> chain;
     for (Element* e = target; e; e = e->Parent())
         chain.push_back(Keep(e));
     for (Element* e = target; e && !args.Handled;) {
-        Element* next = e->Parent();
+        Element* next = e == last ? nullptr : e->Parent();
         Guarded([&] { (e->*event).Raise(args); });
         e = next;
     }
+}
+
+NodeId Host::AdmittedNative(Element* hit) const {
+    // A list or text box outside the active modal layer takes no press: it would take the focus.
+    const NodeId node = NativeNode(hit);
+    return node && modals_.Admits(*this, hit) ? node : 0;
 }
 
 void Host::UpdateHover(Element* hit, const MouseEventArgs& args) {
@@ -422,7 +441,7 @@ void Host::OnMouseMove(Point p, bool leftButton) {
     lastLeftButton_ = leftButton;
     mouseInside_ = true;
     Element* hit = HitTest(p);
-    nativeUnderPointer_ = NativeNode(hit);
+    nativeUnderPointer_ = AdmittedNative(hit);
     MouseEventArgs args(p, leftButton, captor_ ? captor_ : hit);
     UpdateHover(hit, args);
     UpdateCursor(captor_ ? captor_ : hit);
@@ -436,7 +455,7 @@ void Host::OnMouseDown(Point p) {
     lastLeftButton_ = true;
     mouseInside_ = true;
     Element* hit = HitTest(p);
-    nativeUnderPointer_ = NativeNode(hit);
+    nativeUnderPointer_ = AdmittedNative(hit);
     MouseEventArgs args(p, true, captor_ ? captor_ : hit);
     UpdateHover(hit, args);
     for (Element* e = hit; e; e = e->Parent())
@@ -453,7 +472,7 @@ void Host::OnMouseUp(Point p) {
     lastMouse_ = p;
     lastLeftButton_ = false;
     Element* hit = HitTest(p);
-    nativeUnderPointer_ = NativeNode(hit);
+    nativeUnderPointer_ = AdmittedNative(hit);
     MouseEventArgs args(p, false, captor_ ? captor_ : hit);
     UpdateHover(hit, args);
     if (Element* target = captor_ ? captor_ : hit) Route(target, &Element::MouseLeftButtonUp, args);
@@ -508,8 +527,10 @@ void Host::ReleaseCapture(Element& e) {
 // ---- keyboard and focus ----
 
 bool Host::SetFocus(Element* e) {
+    SyncModalLayers();
     if (e == focused_) return e != nullptr;
     if (e && !e->CanFocus()) return false;
+    if (e && !modals_.Admits(*this, e)) return false;
     Element* old = focused_;
     focused_ = e;
     focusOpPending_ = true;
@@ -521,19 +542,66 @@ bool Host::SetFocus(Element* e) {
     return focused_ == e;
 }
 
+void Host::SyncModalLayers() {
+    if (syncingModals_) return;
+    const FlagScope syncing(syncingModals_);
+    if (const auto target = modals_.Sync(*this, focused_)) SetFocus(*target);
+}
+
+Element* Host::KeyTarget(Element* layer) const {
+    if (focused_ && (!layer || modals_.Admits(*this, focused_))) return focused_;
+    return layer ? layer : root_.get();
+}
+
 bool Host::OnKeyDown(int key, std::uint8_t modifiers, std::string text) {
     RequestTurn();
-    Element* target = focused_ ? focused_ : root_.get();
+    SyncModalLayers();
+    Element* layer = modals_.Active(*this);
+    modals_.KeyDown(key, layer);
+    Element* target = KeyTarget(layer);
+    auto keepLayer = Keep(layer);
     KeyEventArgs args{key, modifiers, false, target, std::move(text)};
-    Route(target, &Element::KeyDown, args);
+    Route(target, &Element::KeyDown, args, layer);
+    if (!args.Handled && layer && layer->GetHost() == this) args.Handled = LayerKey(*layer, key, modifiers);
     return args.Handled;
+}
+
+bool Host::LayerKey(Element& layer, int key, std::uint8_t modifiers) {
+    if (key == Keys::Tab) {
+        if (modifiers & (ModifierAlt | ModifierControl)) return false;
+        const auto direction = (modifiers & ModifierShift) ? TabDirection::Backward : TabDirection::Forward;
+        Element* next = ModalLayers::NextTabStop(layer, focused_, direction);
+        if (next && SetFocus(next))
+            for (Element* a = next->Parent(); a; a = a->Parent())
+                if (auto* viewer = a->As<ScrollViewer>()) viewer->BringIntoView(*next);
+        // The browser's own Tab would walk the page's lists and boxes, under the layer too.
+        return true;
+    }
+    const ModalLayer* modal = layer.Modal();
+    if (!modal || modifiers != ModifierNone || (key != Keys::Enter && key != Keys::Escape)) return false;
+    // An open list takes its own Enter and Escape (choosing, closing its dropdown).
+    if (focused_ && focused_->Kind() == NodeKind::Select) return false;
+    const auto button = (key == Keys::Enter ? modal->DefaultButton : modal->CancelButton).lock();
+    if (!button || !button->IsVisibleInTree() || !button->IsEnabled()) return false;
+    Guarded([&] { button->Press(); });
+    return true;
 }
 
 bool Host::OnKeyUp(int key, std::uint8_t modifiers) {
     RequestTurn();
-    Element* target = focused_ ? focused_ : root_.get();
+    SyncModalLayers();
+    // A release goes where its key went down: a key taken by a layer stays in it (a closed layer's is
+    // dropped); any other release passes everywhere, so nothing stays held under a layer.
+    const ModalLayers::Release release = modals_.TakeRelease(key);
+    Element* layer = release.Layer.get();
+    if (release.InLayer && (!layer || layer->GetHost() != this || !layer->IsVisibleInTree())) return false;
+    Element* target = nullptr;
+    if (release.InLayer)
+        target = ModalLayers::Contains(*layer, focused_) ? focused_ : layer;
+    else
+        target = KeyTarget(modals_.Active(*this));
     KeyEventArgs args{key, modifiers, false, target};
-    Route(target, &Element::KeyUp, args);
+    Route(target, &Element::KeyUp, args, release.InLayer ? layer : nullptr);
     return args.Handled;
 }
 
@@ -560,12 +628,19 @@ void Host::OnSelectionChanged(NodeId node, int index) {
 
 void Host::OnFocusChanged(NodeId node) {
     Element* e = ElementByNode(node);
+    if (e && e != focused_ && !modals_.Admits(*this, e)) {
+        // The page gave the focus to a control outside the active modal layer: it goes back.
+        focusOpPending_ = true;
+        RequestTurn();
+        return;
+    }
     if (e) {
         if (e != focused_ && e->CanFocus()) {
             SetFocus(e);
             focusOpPending_ = false; // the page did it already
         }
-    } else if (IsNative(focused_)) {
+    } else if (IsNative(focused_) && !modals_.Active(*this)) {
+        // Within a modal layer the focus stays where it was: the page gives it back with the window.
         SetFocus(nullptr);
         focusOpPending_ = false;
     }

@@ -13,6 +13,7 @@
 
 #include "Backend.h"
 #include "Element.h"
+#include "ModalLayers.h"
 #include "ResourceDictionary.h"
 #include "TimerSchedule.h"
 
@@ -79,7 +80,8 @@ public:
     // cancelled the pointer or took its capture): the captor loses the capture without a release.
     void OnMouseCaptureLost();
     void OnMouseWheel(Point p, double delta);
-    // Return whether a handler marked the key handled (the page then suppresses its default).
+    // Return whether a handler marked the key handled (the page then suppresses its default). While a
+    // modal layer is on view the keys stay in it (ModalLayers.h), and Tab moves the focus within it.
     // `text` is what the key down types if its default is left to the page (KeyEventArgs::Text).
     bool OnKeyDown(int key, std::uint8_t modifiers, std::string text = {});
     bool OnKeyUp(int key, std::uint8_t modifiers);
@@ -93,6 +95,8 @@ public:
     // Hit testing: the topmost element that takes the mouse at a surface point.
     Element* HitTest(Point surface) const;
     Element* FocusedElement() const { return focused_; }
+    // The modal layer that holds the focus and the keys now, or nullptr.
+    Element* ActiveModalLayer() const { return modals_.Active(*this); }
     Element* MouseCaptor() const { return captor_; }
     // The native control (text box or list) that is the topmost element under the pointer at its
     // last move or press, 0 when another element is: the page lets that control alone take the
@@ -127,6 +131,8 @@ public:
     NodeId NextId(ElementKey) { return ++lastId_; }
     void MarkDirty(Element& e, ElementKey);
     void ElementAttached(Element& e, ElementKey);
+    // An element of the tree became a modal layer.
+    void ModalLayerJoined(Element& e, ElementKey);
     void ElementDetached(Element& e, ElementKey);
     // Before `subtree` leaves `parent`: a focus inside it passes to the nearest ancestor that can
     // take it, so keys go on bubbling through the surface's handlers instead of stopping at the root.
@@ -153,14 +159,25 @@ private:
     void LayoutBeforeInput();
     void ReleaseCapture(Element& e);
     bool SetFocus(Element* e);
+    // Brings the modal layers up to date with what is on view, moving the focus into the active one
+    // or back where it was before a closed one came.
+    void SyncModalLayers();
+    // Tab, Enter and Escape that nothing in the active layer took.
+    bool LayerKey(Element& layer, int key, std::uint8_t modifiers);
 
     void RequestTurn();
     void ScheduleWake();
     void RunSteps();
     void RaiseLayoutEvents();
 
-    // Raises the event on target and then on each ancestor until a handler marks it handled.
-    template <class Args> void Route(Element* target, Event<Args&> Element::*event, Args& args);
+    // Raises the event on target and then on each ancestor until a handler marks it handled; with a
+    // `last`, not beyond that one.
+    template <class Args>
+    void Route(Element* target, Event<Args&> Element::*event, Args& args, const Element* last = nullptr);
+    // Where a key goes: the focused element, or with none (or one the active layer does not admit) the
+    // active layer or the root.
+    Element* KeyTarget(Element* layer) const;
+    NodeId AdmittedNative(Element* hit) const;
     void UpdateHover(Element* hit, const MouseEventArgs& args);
     void UpdateCursor(Element* hit);
     Element* HitTestIn(Element& e, Point parentPoint) const;
@@ -195,6 +212,8 @@ private:
     Cursor cursor_ = Cursor::Unset;
     bool cursorSent_ = false;
     bool focusOpPending_ = false;
+    ModalLayers modals_;
+    bool syncingModals_ = false;
 };
 
 } // namespace toolkit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Enums.h"
+#include "KeyCodes.h"
 #include "Primitives.h"
 
 #include <string>
@@ -50,6 +51,12 @@ struct KeyEventArgs {
     // What a key down types when its default is left to the page (UTF-8, one character); empty for
     // keys that type nothing (Enter, arrows, a key held with Ctrl or Alt) and for every key up.
     std::string Text{};
+
+    // Whether the key presses the focused element `self` as a click would: Enter or Space alone.
+    bool PressesButton(const Element* self) const {
+        return OriginalSource == self && Modifiers == ModifierNone &&
+               (Key == Keys::Enter || Key == Keys::Space);
+    }
 };
 
 } // namespace toolkit

@@ -7,11 +7,13 @@
 namespace toolkit::Keys {
 
 inline constexpr int Backspace = 8;
+inline constexpr int Tab = 9;
 inline constexpr int Enter = 13;
 inline constexpr int Shift = 16;
 inline constexpr int Control = 17;
 inline constexpr int Alt = 18;
 inline constexpr int CapsLock = 20;
+inline constexpr int Escape = 27;
 inline constexpr int Space = 32;
 inline constexpr int PageUp = 33;
 inline constexpr int PageDown = 34;

@@ -143,6 +143,16 @@ void ScrollViewer::ScrollToVerticalOffset(double offset) {
     InvalidateArrange();
 }
 
+void ScrollViewer::BringIntoView(const Element& descendant) {
+    const Element* content = Content().get();
+    if (!content) return;
+    const Rect r = descendant.TransformToVisual(content).TransformBounds(
+        {0, 0, descendant.LayoutRect().Width, descendant.LayoutRect().Height});
+    if (r.Y + r.Height > vOffset_ + viewport_.Height)
+        ScrollToVerticalOffset(r.Y + r.Height - viewport_.Height);
+    if (r.Y < vOffset_) ScrollToVerticalOffset(r.Y);
+}
+
 void ScrollViewer::ScrollToHorizontalOffset(double offset) {
     const double v = std::clamp(offset, 0.0, ScrollableWidth());
     if (v == hOffset_) return;

@@ -25,6 +25,9 @@ public:
     // Offsets are clamped to 0 .. Scrollable (after layout).
     void ScrollToVerticalOffset(double offset);
     void ScrollToHorizontalOffset(double offset);
+    // Scrolls (vertically) the least that shows the whole of `descendant`, or its top when it is
+    // taller than the viewport.
+    void BringIntoView(const Element& descendant);
     double ViewportWidth() const { return viewport_.Width; }
     double ViewportHeight() const { return viewport_.Height; }
     double ExtentWidth() const { return extent_.Width; }

@@ -53,8 +53,10 @@ std::shared_ptr<Bookmark> MakeBookmark(const char* name, const std::string& artI
 }
 
 std::shared_ptr<Confirm> MakeConfirm(const char* name, const char* title, const char* message, const char* ok,
-                                     const char* cancel) {
+                                     const char* cancel,
+                                     Confirm::EscapeKey escape = Confirm::EscapeKey::AnswersCancel) {
     auto dialog = std::make_shared<Confirm>();
+    dialog->SetEscapeKey(escape);
     dialog->SetName(name);
     dialog->SetTitle(title);
     dialog->SetMessage(message);
@@ -77,7 +79,7 @@ MorvanelBook::MorvanelBook()
           MakeConfirm("ConfirmQuitDialog", "Quit?", "Are you sure you want to quit?", "Quit", "Cancel")),
       confirmSaveBeforeRestart_(MakeConfirm("ConfirmSaveBeforeRestartDialog", "Save Game?",
                                             "Do you want to save the current game before restarting?", "Yes",
-                                            "No")),
+                                            "No", Confirm::EscapeKey::AnswersNothing)),
       saveGameDialog_(std::make_shared<IODialog::Save>()),
       restoreGameDialog_(std::make_shared<IODialog::Restore>()),
       confirmDeleteFile_(MakeConfirm("ConfirmDeleteFileDialog", "Delete File?", "", "Yes", "No")),

@@ -34,6 +34,11 @@ DialogFrame::DialogFrame(const Layout& layout)
     titleBar->Children().Add(MemoryText);
     LayoutRoot->Children().Add(titleBar);
 
+    // The parts stand above the list (the save dialog's title and description): the keyboard's order
+    // follows the children's.
+    for (const toolkit::ElementPtr& part : layout.Parts)
+        LayoutRoot->Children().Add(part);
+
     FilesListScrollViewer->SetName("FilesListScrollViewer");
     FilesListScrollViewer->SetMargin({4, 4, 4, 4});
     ApplyThemeStyle(*FilesListScrollViewer, "ScrollViewerStyle1");
@@ -54,9 +59,6 @@ DialogFrame::DialogFrame(const Layout& layout)
         toolkit::Grid::SetRow(*FilesListScrollViewer, layout.ListRow);
         LayoutRoot->Children().Add(FilesListScrollViewer);
     }
-
-    for (const toolkit::ElementPtr& part : layout.Parts)
-        LayoutRoot->Children().Add(part);
 
     const int buttonRow = static_cast<int>(layout.Rows.size()) - 1;
     ButtonGrid->SetName("ButtonGrid");

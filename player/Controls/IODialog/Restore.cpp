@@ -28,6 +28,10 @@ Restore::Restore() : btnCancel_(DialogChrome::DialogButton("BtnCancel", "Cancel"
     frame_.ButtonGrid->Children().Add(btnCancel_);
     SetContent(frame_.Root);
 
+    // Escape cancels. The dialog itself takes the focus first: a reader still typing a command when it
+    // comes presses none of its buttons.
+    SetIsTabStop(true);
+    SetModal(toolkit::ModalLayer{{}, btnCancel_, {}});
     btnCancel_->Click += [this] {
         Hide();
         Request(std::nullopt);

@@ -81,6 +81,9 @@ Save::Save()
     frame_.ButtonGrid->Children().Add(btnSave_);
     SetContent(frame_.Root);
 
+    // Escape cancels; the focus starts in the title box. Enter saves nothing: the reader may still be
+    // typing a command when the dialog comes.
+    SetModal(toolkit::ModalLayer{{}, btnCancel_, {}});
     btnSave_->Click += [this] { OnSave(); };
     btnCancel_->Click += [this] { OnCancel(); };
     btnIncreaseStorageSpace_->Click += [this] { OnIncreaseStorageSpace(); };

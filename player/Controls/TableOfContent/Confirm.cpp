@@ -51,8 +51,9 @@ Confirm::Confirm()
     auto buttonGrid = std::make_shared<toolkit::Grid>();
     buttonGrid->SetName("ButtonGrid");
     toolkit::Grid::SetRow(*buttonGrid, 2);
-    buttonGrid->Children().Add(ok_);
+    // Tab goes in reading order: Cancel on the left, then OK.
     buttonGrid->Children().Add(cancel_);
+    buttonGrid->Children().Add(ok_);
     layoutRoot->Children().Add(buttonGrid);
 
     layoutRoot->Children().Add(DialogChrome::OuterFrame(3));
@@ -61,6 +62,10 @@ Confirm::Confirm()
     veil->Children().Add(layoutRoot);
     SetContent(veil);
 
+    // The panel itself takes the focus first, and no button is pressed by Enter unless the reader is on
+    // it: a reader who goes on typing a command under a question that just came answers nothing.
+    SetIsTabStop(true);
+    SetEscapeKey(EscapeKey::AnswersCancel);
     ok_->Click += [this] { Answer(true); };
     cancel_->Click += [this] { Answer(false); };
     SetVisibility(toolkit::Visibility::Collapsed);
@@ -86,6 +91,10 @@ void Confirm::SetCancelText(std::string text) {
     cancel_->SetCaption(cancelText_);
     cancel_->SetVisibility(cancelText_.empty() ? toolkit::Visibility::Collapsed
                                                : toolkit::Visibility::Visible);
+}
+
+void Confirm::SetEscapeKey(EscapeKey escape) {
+    SetModal(toolkit::ModalLayer{{}, escape == EscapeKey::AnswersCancel ? cancel_ : nullptr, {}});
 }
 
 void Confirm::Show() {

@@ -4,19 +4,25 @@
 #include "toolkit/core/ContentControl.h"
 #include "toolkit/core/TextBlock.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace Morvanel::UI::Controls {
 
 // The two-button question panel over the book. Its owner sets the texts; an empty cancel caption
-// hides the cancel button. It hides itself before it raises ConfirmAnswer.
+// hides the cancel button. It hides itself before it raises ConfirmAnswer. By keys: Tab goes to Cancel
+// and OK, Enter and Space press the one it is on, Escape presses Cancel (unless the owner says
+// otherwise); nothing answers a key typed before the reader moves to a button.
 class Confirm : public toolkit::UserControl {
 public:
     struct ConfirmAnswerEventArgs {
         bool IsAnswerOK = false;
     };
     using ConfirmEventArgs = ConfirmAnswerEventArgs;
+
+    // Whether Escape answers Cancel: not where Cancel is no way back (a "No" that goes ahead).
+    enum class EscapeKey : std::uint8_t { AnswersCancel, AnswersNothing };
 
     Confirm();
 
@@ -28,6 +34,7 @@ public:
     void SetMessage(std::string message);
     void SetOKText(std::string text);
     void SetCancelText(std::string text);
+    void SetEscapeKey(EscapeKey escape);
 
     void Show();
     void Hide();

@@ -106,6 +106,8 @@ ColorPicker::ColorPicker()
     SetContent(border);
 
     UpdateSample(sampleX_, sampleY_);
+    // Over the form it holds the keyboard: Enter is OK, Escape Cancel, and the focus starts on OK.
+    SetModal(toolkit::ModalLayer{btnOk_, btnCancel_, btnOk_});
     SetVisibility(toolkit::Visibility::Collapsed);
 }
 
@@ -217,6 +219,9 @@ void PlainButton(toolkit::Button& button, const char* name, const char* caption,
     button.SetBorderBrush(toolkit::SolidBrush(Color::FromUInt(0xFF707070)));
     button.SetBorderThickness(1);
     button.SetForeground(toolkit::SolidBrush(toolkit::Colors::Black));
+    // The plain look's focus rectangle: a dark line inside the edge.
+    button.GotFocus += [&button] { button.SetRing(toolkit::SolidBrush(toolkit::Colors::Black)); };
+    button.LostFocus += [&button] { button.SetRing(nullptr); };
 }
 
 } // namespace

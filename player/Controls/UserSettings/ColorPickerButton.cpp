@@ -16,6 +16,22 @@ ColorPickerButton::ColorPickerButton() : btnColor_(std::make_shared<toolkit::Rec
         if (!Click.Empty()) Click.Raise(*this);
     };
     SetContent(btnColor_);
+
+    SetIsTabStop(true);
+    KeyDown += [this](toolkit::KeyEventArgs& e) {
+        if (!e.PressesButton(this)) return;
+        e.Handled = true;
+        if (!Click.Empty()) Click.Raise(*this);
+    };
+    // The focus shows as a wider blue outline.
+    GotFocus += [this] {
+        btnColor_->SetStroke(toolkit::SolidBrush(toolkit::Color::FromUInt(0xFF3C7FB1)));
+        btnColor_->SetStrokeThickness(2);
+    };
+    LostFocus += [this] {
+        btnColor_->SetStroke(toolkit::SolidBrush(toolkit::Colors::Black));
+        btnColor_->SetStrokeThickness(1);
+    };
 }
 
 void ColorPickerButton::SetSelectedBrush(toolkit::BrushPtr brush) {

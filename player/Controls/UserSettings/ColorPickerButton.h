@@ -9,7 +9,8 @@
 namespace Morvanel::UI::Controls::UserSettings {
 
 // A colour swatch of the settings form: it shows one colour and raises Click when the left mouse
-// button is released over it; the form then opens the colour picker on it.
+// button is released over it, or when Enter or Space goes down while it has the focus (it is a tab
+// stop, as buttons are); the form then opens the colour picker on it.
 class ColorPickerButton : public toolkit::UserControl {
 public:
     ColorPickerButton();

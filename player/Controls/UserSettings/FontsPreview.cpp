@@ -9,19 +9,22 @@ namespace Morvanel::UI::Controls::UserSettings {
 
 namespace {
 
-std::shared_ptr<toolkit::TextBlock> Line(const char* name, const char* text) {
+// Each line stands 10 below the one before it; the first, below none, starts at the top.
+enum class Gap { None, Above };
+
+std::shared_ptr<toolkit::TextBlock> Line(const char* name, const char* text, Gap gap = Gap::Above) {
     auto line = std::make_shared<toolkit::TextBlock>();
     line->SetName(name);
     line->SetText(text);
     line->SetHorizontalAlignment(toolkit::HorizontalAlignment::Center);
-    line->SetMargin({0, 10, 0, 0});
+    line->SetMargin({0, gap == Gap::Above ? 10.0 : 0.0, 0, 0});
     return line;
 }
 
 } // namespace
 
 FontsPreview::FontsPreview()
-    : pageColorizer_(std::make_shared<toolkit::Grid>()), tbHeader_(Line("TbHeader", "Header")),
+    : pageColorizer_(std::make_shared<toolkit::Grid>()), tbHeader_(Line("TbHeader", "Header", Gap::None)),
       tbHeadline_(Line("TbHeadline", "Headline")), tbText_(Line("TbText", "")),
       tbInput_(Line("TbInput", ">Input ")), tbFooter_(Line("TbFooter", "Footer")),
       tbConversation_(Line("TbConversation", "Conversation")) {

@@ -84,6 +84,8 @@ UserSettingsForm::UserSettingsForm()
         if (s_colorPicker) s_colorPicker->Show(swatch);
     };
     updatePreviewToken_ = UpdatePreview += [this](toolkit::Element&) { RefreshPreview(); };
+    // Escape cancels; no key saves, which restarts the page.
+    SetModal(toolkit::ModalLayer{{}, btnClose_, {}});
     btnClose_->Click += [this] { Hide(); };
     btnReset_->Click += [this] { ClearSettings(); };
     btnOk_->Click += [this] { SaveAndRestart(); };

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cctype>
 #include <functional>
 
 namespace Morvanel::UI::Testing {
@@ -29,6 +30,17 @@ protected:
     bool CommandLineFocused() {
         return app_.GetHost().FocusedElement() == Story().InputControl().TBInput().get();
     }
+    // Types a line and Enter wherever the keyboard is, as a reader who goes on typing under a dialog:
+    // into the text box that has the focus, as bare keys anywhere else.
+    void TypeBlind(const std::string& line) {
+        if (dynamic_cast<toolkit::TextBox*>(app_.GetHost().FocusedElement()))
+            app_.TypeText(line);
+        else
+            for (const char c : line)
+                app_.Key(std::toupper(static_cast<unsigned char>(c)));
+        app_.Key(toolkit::Keys::Enter);
+        Settle();
+    }
 };
 
 struct DialogCase {
@@ -46,7 +58,7 @@ TEST_P(DialogKeysTest, NoKeyReachesTheCommandLineOrTheStoryWhileTheDialogIsUp) {
     c.show(Book());
     Settle(500);
     ASSERT_TRUE(Current::Game::IsDialogUp());
-    Type("look");
+    TypeBlind("look");
     EXPECT_THAT(Transcript(), Not(HasSubstr("&gt;look"))) << "the line never reached the story";
     EXPECT_EQ(Story().InputControl().History().size(), entered);
     app_.KeyDown(toolkit::Keys::Shift);

@@ -2,6 +2,9 @@
 
 #include "TocFixture.h"
 
+#include "toolkit/core/KeyCodes.h"
+
+#include <cstdlib>
 #include <vector>
 
 namespace TocTests {
@@ -55,6 +58,44 @@ TEST_F(ConfirmTest, EitherButtonHidesThePanelBeforeTheAnswerArrives) {
         EXPECT_TRUE(answers_[0].focusWhenTold);
         EXPECT_FALSE(confirm_->IsShown());
     }
+}
+
+TEST_F(ConfirmTest, AnsweredByKeysAloneOnceTheReaderIsOnAButton) {
+    // Tab goes to Cancel, on the left, then OK; a line typed on under the question answers nothing.
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        std::vector<bool> answers;
+    };
+    const Case cases[] = {
+        {"Enter", {toolkit::Keys::N, toolkit::Keys::Enter}, {}},
+        {"Space", {toolkit::Keys::Space}, {}},
+        {"Escape", {toolkit::Keys::Escape}, {false}},
+        {"Tab then Enter", {toolkit::Keys::Tab, toolkit::Keys::Enter}, {false}},
+        {"Tab twice then Space", {toolkit::Keys::Tab, toolkit::Keys::Tab, toolkit::Keys::Space}, {true}},
+        {"Shift+Tab then Enter", {-toolkit::Keys::Tab, toolkit::Keys::Enter}, {true}},
+    };
+    for (const Case& c : cases) {
+        answers_.clear();
+        confirm_->Show();
+        app_.RunPending();
+        for (const int key : c.keys)
+            app_.Key(std::abs(key), key < 0 ? toolkit::ModifierShift : toolkit::ModifierNone);
+        std::vector<bool> answers;
+        for (const Answer& a : answers_)
+            answers.push_back(a.ok);
+        EXPECT_EQ(answers, c.answers) << c.name;
+        EXPECT_EQ(confirm_->IsShown(), c.answers.empty()) << c.name;
+        confirm_->Hide();
+    }
+    // Where its Cancel goes ahead ("No" to saving before a restart), Escape answers nothing.
+    confirm_->SetEscapeKey(Confirm::EscapeKey::AnswersNothing);
+    confirm_->Show();
+    app_.RunPending();
+    answers_.clear();
+    app_.Key(toolkit::Keys::Escape);
+    EXPECT_TRUE(answers_.empty());
+    EXPECT_TRUE(confirm_->IsShown());
 }
 
 TEST_F(ConfirmTest, AnEmptyCancelCaptionCollapsesTheCancelButton) {

@@ -9,6 +9,8 @@
 #include "Helpers/NumberText.h"
 #include "Helpers/Text.h"
 #include "toolkit/core/Button.h"
+#include "toolkit/core/KeyCodes.h"
+#include "toolkit/core/ModalLayers.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +314,48 @@ TEST_F(UserSettingsFormTest, RowsAndPreviewFitInsideThePanel) {
     EXPECT_EQ(ok.Width, 200);
     EXPECT_EQ(reset.X + reset.Width + 218, dialog.X + dialog.Width);
     EXPECT_EQ(ok.X + ok.Width + 8, dialog.X + dialog.Width);
+}
+
+TEST_F(UserSettingsFormTest, TabWalksTheRowsThenThePageSwatchThenTheButtonsInReadingOrder) {
+    ShowForm();
+    std::vector<const toolkit::Element*> order;
+    for (std::size_t i = 0; i < UserSettingsForm::RowCount; ++i) {
+        FontPicker& row = form_->Row(i);
+        for (const toolkit::Element* e : std::initializer_list<const toolkit::Element*>{
+                 &row.FontFamilyList(), &row.FontSizeList(), &row.FontStyleList(), &row.ColorButton()})
+            order.push_back(e);
+    }
+    for (const toolkit::Element* e : std::initializer_list<const toolkit::Element*>{
+             &form_->PageColorButton(), &form_->CloseButton(), &form_->ResetButton(), &form_->OKButton()})
+        order.push_back(e);
+    EXPECT_EQ(app_.GetHost().FocusedElement(), order.front()) << "the form's first list takes the focus";
+    for (std::size_t i = 1; i <= order.size(); ++i) {
+        app_.Key(toolkit::Keys::Tab);
+        EXPECT_EQ(app_.GetHost().FocusedElement(), order[i % order.size()]) << "tab stop " << i;
+    }
+    app_.Key(toolkit::Keys::Tab, toolkit::ModifierShift);
+    EXPECT_EQ(app_.GetHost().FocusedElement(), &form_->OKButton());
+    app_.Key(toolkit::Keys::Escape);
+    EXPECT_FALSE(form_->IsShown()) << "Escape is Cancel";
+}
+
+TEST_F(UserSettingsFormTest, TheOpenPickerHoldsTheKeysAndGivesTheFocusBackToItsSwatch) {
+    ShowForm();
+    ColorPickerButton& swatch = form_->Row(3).ColorButton();
+    ASSERT_TRUE(swatch.Focus());
+    app_.Key(toolkit::Keys::Enter);
+    ColorPicker& picker = form_->ColorPickerPopup();
+    ASSERT_TRUE(picker.IsVisible()) << "Enter on a swatch opens the picker";
+    EXPECT_EQ(app_.GetHost().FocusedElement(), &picker.OKButton());
+    for (int i = 0; i < 4; ++i) {
+        app_.Key(toolkit::Keys::Tab);
+        EXPECT_TRUE(toolkit::ModalLayers::Contains(picker, app_.GetHost().FocusedElement())) << i;
+    }
+    EXPECT_FALSE(form_->Row(0).FontSizeList().Focus()) << "no list under the picker takes the focus";
+    app_.Key(toolkit::Keys::Escape);
+    EXPECT_FALSE(picker.IsVisible());
+    EXPECT_TRUE(form_->IsShown()) << "Escape closed the picker alone";
+    EXPECT_EQ(app_.GetHost().FocusedElement(), &swatch);
 }
 
 TEST_F(UserSettingsFormTest, SelectionChangesBeforeTheFirstLoadDoNotRedrawThePreview) {
