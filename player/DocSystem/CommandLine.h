@@ -24,9 +24,11 @@ public:
 
     // The control itself, as it stands in the story scroller's content panel.
     virtual toolkit::ElementPtr Element() = 0;
-    // Appends the control as the panel's last child (remembering the panel).
+    // Places the control as the panel's last child (remembering the panel); where it stands aside at
+    // the end of that panel it is shown again in place.
     virtual void AddInputToStackPanel(toolkit::Panel& hostPanel) = 0;
-    // Takes the control out of the panel it was placed in, if it is there; forgets the panel.
+    // Takes the control off the panel it was placed in, if it is there: it may stand aside in it,
+    // showing nothing and taking no keys, until the next placing; forgets the panel.
     virtual void RemoveInputFromStackPanel() = 0;
     virtual void SetModeNormal() = 0;
     virtual void SetModeKeyPress() = 0;

@@ -91,8 +91,9 @@ void Document::Input(const std::string& text, const std::string& transcriptText)
 
     if (!args.ContinueWithInput) {
         input_->ClearText();
-        AddLumoXml(Echo(args.TranscriptText));
+        // Taken off first, so that the echo goes in before it and the placing shows it in place.
         RemoveInput();
+        AddLumoXml(Echo(args.TranscriptText));
         AddInput();
         AddInputHandler();
         return;
@@ -106,6 +107,8 @@ void Document::Input(const std::string& text, const std::string& transcriptText)
 void Document::RemoveInput() {
     if (!isInputAdded_) return;
     input_->RemoveInputFromStackPanel();
+    // It stands aside where it was: the text fed until the next placing goes in before it.
+    storyPage_.SetTextEnd(input_->Element());
     isInputAdded_ = false;
 }
 
@@ -153,6 +156,7 @@ void Document::AddInputHandler() {
     if (!addInput_) return;
     toolkit::Panel* host = storyPage_.HostStackPanel();
     input_->RemoveInputFromStackPanel();
+    storyPage_.SetTextEnd(nullptr);
     isInputAdded_ = true;
     if (inputType_ == InputTypes::KeyPress) {
         input_->SetModeKeyPress();

@@ -53,6 +53,11 @@ public:
 
     // The scroller's content panel, where the command line stands; none before the first feed.
     toolkit::Panel* HostStackPanel() const;
+    // While `element` stands in that panel, the sections fed go in before it (the command line that
+    // waits for the next prompt keeps its place); none: after everything.
+    void SetTextEnd(toolkit::ElementPtr element) {
+        if (storyScroller_) storyScroller_->SetTextEnd(std::move(element));
+    }
     Controls::StoryScroller* Scroller() const { return storyScroller_.get(); }
     bool IsPaused() const { return !processSections_; }
     double LastScrollingHeight() const { return lastScrollingHeight_; }

@@ -55,15 +55,30 @@ Input::Input()
 }
 
 void Input::AddInputToStackPanel(toolkit::Panel& hostPanel) {
+    auto& children = hostPanel.Children();
+    // Standing aside at the end of this panel, it is shown where it stands; else (a first placing,
+    // another panel, text added after it) it goes last.
+    if (children.Empty() || children[children.Count() - 1].get() != this) {
+        if (auto* panel = dynamic_cast<toolkit::Panel*>(Parent())) panel->Children().Remove(*this);
+        children.Add(shared_from_this());
+    }
+    StandAside(false);
     storyPage_ = &hostPanel;
-    hostPanel.Children().Add(shared_from_this());
     const double width = hostPanel.ActualWidth() > 0 ? hostPanel.ActualWidth() : hostPanel.Width();
     if (std::isfinite(width) && width > 20) tbInput_->SetWidth(width - 20);
 }
 
 void Input::RemoveInputFromStackPanel() {
-    if (storyPage_ && storyPage_->Children().Contains(*this)) storyPage_->Children().Remove(*this);
+    if (storyPage_ && Parent() == storyPage_) StandAside(true);
     storyPage_ = nullptr;
+}
+
+void Input::StandAside(bool aside) {
+    if (standingAside_ == aside) return;
+    standingAside_ = aside;
+    // Transparent, not hidden: a hidden box would lose the focus.
+    SetHeight(aside ? 0 : toolkit::Auto);
+    SetOpacity(aside ? 0 : 1);
 }
 
 void Input::SetModeNormal() {
@@ -123,6 +138,8 @@ void Input::OnKeyDown(toolkit::KeyEventArgs& e) {
         e.Handled = true;
         return;
     }
+    // Standing aside the line takes no keys: they go on as keys away from any line.
+    if (standingAside_) return;
     // Keys the line cannot take now (its page is not on view, keys typed before are still to come)
     // go on to the document, which keeps them for the line in order.
     if (TakesKeys && !TakesKeys()) return;

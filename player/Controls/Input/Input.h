@@ -17,7 +17,10 @@ namespace Morvanel::UI::Controls {
 
 // The command line: a lead text and a borderless text box placed behind the story text for every
 // input request. Enter (or any key in single-key mode) raises InputEntered; Up and Down recall the
-// last 20 lines; while placed it keeps the keyboard focus, checking every 250 ms.
+// last 20 lines; while placed it keeps the keyboard focus, checking every 250 ms. Taken off its
+// panel, it stands aside where it is (no height, not drawn, taking no keys) instead of leaving it,
+// and the next placing at the end of that panel shows it again in place: leaving and coming back
+// would cost the page a node removed and one created, and a focus that lays the page out.
 class Input final : public toolkit::UserControl, public DocSystem::CommandLine {
 public:
     using InputEventArgs = DocSystem::InputEventArgs;
@@ -44,6 +47,8 @@ public:
     void TypeKey(const DocSystem::TypedKey& key) override;
     bool IsInputVisible() const { return true; }
     bool IsSingleCharMode() const { return isSingleCharMode_; }
+    // Taken off its panel, it still stands there (see above).
+    bool IsStandingAside() const { return standingAside_; }
 
     const std::shared_ptr<toolkit::TextBox>& TBInput() const { return tbInput_; }
     const std::shared_ptr<toolkit::TextBlock>& TBLeadText() const { return tbLeadText_; }
@@ -61,6 +66,7 @@ private:
     void AddHistory(const std::string& line);
     void ShowHistoryEntry();
     void FocusCheck();
+    void StandAside(bool aside);
 
     std::vector<std::string> history_;
     std::size_t historyPos_ = 0;
@@ -69,6 +75,7 @@ private:
     toolkit::Panel* storyPage_ = nullptr;
     toolkit::Owned<toolkit::Storyboard> inputFocusStoryboard_;
     bool isInitInputDone_ = false;
+    bool standingAside_ = false;
 
     std::shared_ptr<toolkit::Grid> layoutRoot_;
     std::shared_ptr<toolkit::TextBlock> tbLeadText_;

@@ -65,7 +65,16 @@ void StoryScroller::AddSection(const toolkit::ElementPtr& hostGridScroll, double
         skipSizeChange_ = false;
     }
     if (owner) owners_.emplace(hostGridScroll.get(), std::move(owner));
-    contentPanel_->Children().Add(hostGridScroll);
+    contentPanel_->Children().Insert(TextEndIndex(), hostGridScroll);
+}
+
+std::size_t StoryScroller::TextEndIndex() const {
+    const auto& children = contentPanel_->Children();
+    // The text end stands last, or close to it: looked for from the end.
+    if (textEnd_)
+        for (std::size_t i = children.Count(); i-- > 0;)
+            if (children[i] == textEnd_) return i;
+    return children.Count();
 }
 
 void StoryScroller::Clear() {
@@ -133,7 +142,9 @@ void StoryScroller::RemovePastTextBlocks() {
     double removed = 0;
     toolkit::ElementPtr previous;
     double previousHeight = 0;
-    for (const toolkit::ElementPtr& child : children) {
+    const std::size_t end = TextEndIndex();
+    for (std::size_t i = 0; i < end; ++i) {
+        const toolkit::ElementPtr& child = children[i];
         if (previous && total - running > keep) {
             marked.push_back(previous);
             removed += previousHeight;

@@ -25,6 +25,10 @@ public:
     // needs, such as its glossary hot spots) is kept until the block leaves the scroller.
     void AddSection(const toolkit::ElementPtr& hostGridScroll, double height,
                     std::shared_ptr<const void> owner = nullptr);
+    // While `element` is a child of the content panel, the blocks added go in before it instead of
+    // after it, and trimming stops there (the command line waiting for the next prompt keeps its place
+    // and the keyboard focus); none: they go last.
+    void SetTextEnd(toolkit::ElementPtr element) { textEnd_ = std::move(element); }
     // Takes every block away and goes back to the top (a restored game is laid out afresh).
     void Clear();
     // How far the content reaches below the visible area (after correcting the offset).
@@ -44,6 +48,8 @@ private:
     void StartScroll();
     void ScrollStep();
     void RemovePastTextBlocks();
+    // Where the text ends in the content panel: the index of the text end's element, else the count.
+    std::size_t TextEndIndex() const;
 
     std::shared_ptr<toolkit::Canvas> layoutRoot_;
     std::shared_ptr<toolkit::StackPanel> contentPanel_;
@@ -53,6 +59,7 @@ private:
     double contentYOffset_ = 0;
     bool skipSizeChange_ = false;
     std::unordered_map<const toolkit::Element*, std::shared_ptr<const void>> owners_;
+    toolkit::ElementPtr textEnd_;
 };
 
 } // namespace Morvanel::UI::Controls

@@ -210,5 +210,35 @@ TEST_F(StoryPageTest, OldBlocksGiveWayToOneSpacerOfTheirHeight) {
     EXPECT_EQ(document_.Sections().size(), 100u); // the sections themselves stay
 }
 
+TEST_F(StoryPageTest, TextFedWhileAnElementEndsTheTextGoesInBeforeItAndTrimmingStopsThere) {
+    Current::Game::IsScrollLimitEnabled = false;
+    document_.AddLumoXml("<StoryMode/>" + Lines(0, 10));
+    toolkit::Panel& panel = *document_.Feeder().HostStackPanel();
+    const auto end = std::make_shared<toolkit::Rectangle>();
+    end->SetHeight(0);
+    panel.Children().Add(end);
+    document_.Feeder().SetTextEnd(end);
+    for (int batch = 1; batch < 10; ++batch) {
+        document_.AddLumoXml(Lines(batch * 10, 10));
+        app_.RunPending();
+    }
+    // The text of a fed block: its grid's first text block.
+    const auto textOf = [](const toolkit::ElementPtr& child) -> std::string {
+        const auto* grid = dynamic_cast<const toolkit::Grid*>(child.get());
+        const auto* text = grid && !grid->Children().Empty()
+                               ? dynamic_cast<const toolkit::TextBlock*>(grid->Children()[0].get())
+                               : nullptr;
+        return text ? text->Text() : "";
+    };
+    const auto& children = panel.Children();
+    EXPECT_EQ(children[children.Count() - 1], end);
+    EXPECT_EQ(textOf(children[children.Count() - 2]), "Line 99");
+    ASSERT_TRUE(std::dynamic_pointer_cast<toolkit::Rectangle>(children[0])); // old blocks were trimmed
+    // Without a text end the text goes last again.
+    document_.Feeder().SetTextEnd(nullptr);
+    document_.AddLumoXml(Lines(100, 1));
+    EXPECT_EQ(textOf(children[children.Count() - 1]), "Line 100");
+}
+
 } // namespace
 } // namespace Morvanel::UI::DocSystem::Testing

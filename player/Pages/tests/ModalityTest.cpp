@@ -118,7 +118,9 @@ TEST_F(ModalityTest, PageUpDuringATurnTurnsThePage) {
     host.OnKeyDown(toolkit::Keys::Enter, toolkit::ModifierNone);
     host.OnKeyUp(toolkit::Keys::Enter, toolkit::ModifierNone);
     auto* panel = Story().Document().Feeder().HostStackPanel();
-    ASSERT_FALSE(panel && panel->Children().Contains(Story().InputControl())) << "the line has gone";
+    ASSERT_FALSE(panel && panel->Children().Contains(Story().InputControl()) &&
+                 !Story().InputControl().IsStandingAside())
+        << "the line has gone";
     host.OnKeyDown(toolkit::Keys::PageUp, toolkit::ModifierNone);
     host.OnKeyUp(toolkit::Keys::PageUp, toolkit::ModifierNone);
     app_.Advance(300);

@@ -76,9 +76,11 @@ protected:
         ClickOn("BtnStartNewGame");
         ASSERT_TRUE(Story().Book().ConfirmSaveBeforeRestartDialog().IsShown());
     }
+    // In the scroller and shown (taken off, it stands aside there).
     bool CommandLinePlaced() {
         auto* panel = Story().Document().Feeder().HostStackPanel();
-        return panel && panel->Children().Contains(Story().InputControl());
+        return panel && panel->Children().Contains(Story().InputControl()) &&
+               !Story().InputControl().IsStandingAside();
     }
 };
 
@@ -314,6 +316,44 @@ TEST_F(StoryTest, TheEngineRunsOnlyOnALaterTurnThanTheCommand) {
     EXPECT_EQ(Story().PendingRequest(), VM::EngineRequest::LineWanted);
     Settle();
     EXPECT_GT(Current::Game::GameState().LumoXml().size(), before);
+}
+
+// Leaving the page and coming back would cost every turn a node removed, one created and a focus
+// that lays the page out: the command line stays, shows nothing while the story computes, and the
+// turn's text goes in before it.
+TEST_F(StoryTest, TheCommandLineStaysInThePageWithTheFocusThroughTurns) {
+    Start();
+    ASSERT_TRUE(BeginGame());
+    ASSERT_TRUE(ReachLine());
+    Controls::Input& line = Story().InputControl();
+    toolkit::TextBox& box = *line.TBInput();
+    int left = 0;
+    const auto token = box.Unloaded += [&] { ++left; };
+    const toolkit::Panel& panel = *Story().Document().Feeder().HostStackPanel();
+    for (const std::string command : {"look", "wait", "north"}) {
+        app_.TypeText(command);
+        toolkit::KeyEventArgs enter{toolkit::Keys::Enter};
+        box.KeyDown.Raise(enter);
+        // The Enter's own turn, drawn; the engine answers on a later one.
+        app_.GetHost().RunTurn();
+        const std::size_t echoed = Current::Game::GameState().LumoXml().size();
+        EXPECT_EQ(line.Parent(), &panel) << command;
+        EXPECT_EQ(line.ActualHeight(), 0) << command;
+        const auto* node = app_.Backend().FindNode(line.Id());
+        EXPECT_TRUE(node && node->Opacity == 0) << command;
+        EXPECT_EQ(app_.GetHost().FocusedElement(), &box) << command;
+        EXPECT_EQ(app_.Backend().FocusedNode(), box.Id()) << command;
+        Settle();
+        ASSERT_TRUE(ReachLine()) << command;
+        EXPECT_GT(Current::Game::GameState().LumoXml().size(), echoed) << "the story answered " << command;
+        EXPECT_EQ(panel.Children()[panel.Children().Count() - 1].get(), &line) << command;
+        EXPECT_GT(line.ActualHeight(), 0) << command;
+        EXPECT_EQ(app_.Backend().FindNode(line.Id())->Opacity, 1) << command;
+        EXPECT_EQ(app_.Backend().FocusedNode(), box.Id()) << command;
+        EXPECT_THAT(StoryText(), HasSubstr(">" + command)) << command;
+    }
+    box.Unloaded.Unsubscribe(token);
+    EXPECT_EQ(left, 0);
 }
 
 TEST_F(StoryTest, SaveTypedWhileNoLineIsWantedGoesToTheNextLineRequest) {

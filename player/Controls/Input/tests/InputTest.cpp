@@ -229,7 +229,45 @@ TEST_F(InputTest, DetachedLineDoesNotPullTheFocus) {
     other->Focus();
     app_.Advance(300);
     EXPECT_EQ(app_.GetHost().FocusedElement(), other.get());
-    EXPECT_FALSE(panel_->Children().Contains(*input_));
+    EXPECT_TRUE(input_->IsStandingAside());
+}
+
+TEST_F(InputTest, TakenOffItsPanelTheLineStandsAsideAndIsShownAgainInPlace) {
+    input_->TBInput()->SetHeight(20); // the fixture's fonts have no size
+    app_.Advance(300);
+    const toolkit::NodeId box = input_->TBInput()->Id();
+    const auto& nodes = app_.Backend();
+    ASSERT_EQ(nodes.FocusedNode(), box);
+    int left = 0;
+    const auto token = input_->TBInput()->Unloaded += [&] { ++left; };
+
+    input_->RemoveInputFromStackPanel();
+    app_.Advance(300);
+    // In the panel with its node and the focus, but without height, not drawn, and deaf to keys.
+    EXPECT_EQ(input_->Parent(), panel_.get());
+    EXPECT_EQ(input_->ActualHeight(), 0);
+    EXPECT_EQ(nodes.FindNode(input_->Id())->Opacity, 0);
+    EXPECT_EQ(nodes.FocusedNode(), box);
+    EXPECT_FALSE(app_.Key(Enter));
+    EXPECT_TRUE(entered_.empty());
+
+    // Shown where it stands; or, with text added after it meanwhile, moved last.
+    for (const bool textAfter : {false, true}) {
+        if (textAfter) {
+            input_->RemoveInputFromStackPanel();
+            panel_->Children().Add(std::make_shared<toolkit::Grid>());
+        }
+        Place(false);
+        const auto& children = panel_->Children();
+        EXPECT_EQ(children[children.Count() - 1].get(), input_.get()) << textAfter;
+        EXPECT_EQ(input_->ActualHeight(), 20) << textAfter;
+        EXPECT_EQ(nodes.FindNode(input_->Id())->Opacity, 1) << textAfter;
+        EXPECT_EQ(app_.GetHost().FocusedElement(), input_->TBInput().get()) << textAfter;
+        Line("look");
+        EXPECT_EQ(entered_.back(), "look") << textAfter;
+    }
+    input_->TBInput()->Unloaded.Unsubscribe(token);
+    EXPECT_EQ(left, 1); // only the move
 }
 
 } // namespace
