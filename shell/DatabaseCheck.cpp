@@ -1,5 +1,6 @@
 #include "DatabaseCheck.h"
 
+#include <cctype>
 #include <memory>
 #include <sqlite3.h>
 
@@ -19,11 +20,31 @@ DatabaseVerdict Failed(sqlite3* db, int status) {
     return {DatabaseState::Damaged, db ? sqlite3_errmsg(db) : sqlite3_errstr(status)};
 }
 
-// Read-only and without URI parsing of the name: nothing here ever writes to the file. None, with the
-// status in `status`, when it cannot be opened.
-Database OpenReadOnly(const std::filesystem::path& file, int& status) {
+// The file as an SQLite address that reads it as it stands ("immutable"): SQLite then neither looks for
+// its write-ahead log nor makes the log's index.
+std::string UnchangingAddress(const std::filesystem::path& file) {
+    constexpr std::string_view hex = "0123456789ABCDEF";
+    std::string address = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            address += static_cast<char>(c);
+            continue;
+        }
+        address += '%';
+        address += hex[c >> 4];
+        address += hex[c & 15];
+    }
+    return address + "?immutable=1";
+}
+
+// Read-only, and a Shared file without URI parsing of its name: nothing here ever writes to the file.
+// None, with the status in `status`, when it cannot be opened.
+Database OpenReadOnly(const std::filesystem::path& file, int& status, Reading reading = Reading::Shared) {
     sqlite3* opened = nullptr;
-    status = sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READONLY, nullptr);
+    status = reading == Reading::Shared
+                 ? sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READONLY, nullptr)
+                 : sqlite3_open_v2(UnchangingAddress(file).c_str(), &opened,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     Database db(opened);
     if (status != SQLITE_OK) return Database(nullptr, CloseDatabase{});
     sqlite3_busy_timeout(db.get(), 2000);
@@ -80,9 +101,9 @@ DatabaseVerdict ItemTable(sqlite3* db) {
 
 } // namespace
 
-DatabaseVerdict CheckDatabase(const std::filesystem::path& file) {
+DatabaseVerdict CheckDatabase(const std::filesystem::path& file, Reading reading) {
     int status = SQLITE_OK;
-    const Database db = OpenReadOnly(file, status);
+    const Database db = OpenReadOnly(file, status, reading);
     if (!db) return Failed(nullptr, status);
     const DatabaseVerdict integrity = Integrity(db.get());
     if (integrity.State != DatabaseState::Sound) return integrity;
@@ -107,9 +128,10 @@ std::optional<std::set<std::string>> StoredKeys(const std::filesystem::path& fil
     return keys;
 }
 
-std::optional<std::string> CopyDatabase(const std::filesystem::path& from, const std::filesystem::path& to) {
+std::optional<std::string> CopyDatabase(const std::filesystem::path& from, const std::filesystem::path& to,
+                                        Reading reading) {
     int status = SQLITE_OK;
-    const Database source = OpenReadOnly(from, status);
+    const Database source = OpenReadOnly(from, status, reading);
     if (!source) return std::string(sqlite3_errstr(status));
     std::error_code error;
     std::filesystem::remove(to, error);

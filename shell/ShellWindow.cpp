@@ -75,6 +75,9 @@ struct Origin {
     SchemeHandler Files;
     std::optional<StoragePlace> Storage;
     std::string StorageNotice;
+    // For a store that is only read this run: the one answer to every question whether a save can be
+    // kept.
+    std::optional<std::string> Refusal;
 };
 
 SchemeResponse PlainText(const std::string& text) {
@@ -96,6 +99,7 @@ constexpr std::chrono::milliseconds StoredPatience{4000};
 SchemeResponse Answer(const Origin& origin, std::string_view path) {
     if (path == StorageNoticePath)
         return PlainText(origin.StorageNotice.empty() ? "" : "notice: " + origin.StorageNotice);
+    if (origin.Refusal && path == StorageStatePath) return PlainText(*origin.Refusal);
     if (origin.Storage && path == StorageStatePath) return StorageState(*origin.Storage);
     if (origin.Storage && path.starts_with(StoredItemsPath))
         return PlainText(ConfirmStored(*origin.Storage,
@@ -273,16 +277,19 @@ int RunWindow(ApplicationContext context) {
     }
 
     // Before the web context exists: the view opens its storage as soon as the page asks for it.
-    const StorageGuardResult guarded = GuardLocalStorage(description);
-    const StorageUse storage = guarded.Use;
-    WebKitWebContext* web = CreateWebContext(description);
+    // A copy of a store that is only read stays until the web view's processes have ended.
+    const GuardedStorage guarded = GuardLocalStorage(description, ScratchFolders());
+    const StorageUse storage = guarded.Found.Use;
+    WebKitWebContext* web = CreateWebContext(description, guarded.DataFolder());
     // Shared with the requests still decoding when the window goes.
     std::optional<StoragePlace> watched;
     if (storage == StorageUse::ReadWrite && !description.Incognito) watched = LocalStoragePlace();
+    std::optional<std::string> refusal;
+    if (storage == StorageUse::ReadOnly) refusal = StorageStateText(guarded.Found);
     webkit_web_context_register_uri_scheme(
         web, SchemeName, AnswerRequest,
-        new std::shared_ptr<const Origin>(std::make_shared<const Origin>(
-            Origin{SchemeHandler(context.Files), std::move(watched), guarded.Notice})),
+        new std::shared_ptr<const Origin>(std::make_shared<const Origin>(Origin{
+            SchemeHandler(context.Files), std::move(watched), guarded.Found.Notice, std::move(refusal)})),
         [](gpointer p) { delete static_cast<std::shared_ptr<const Origin>*>(p); });
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(web);
     webkit_security_manager_register_uri_scheme_as_secure(security, SchemeName);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <initializer_list>
 #include <optional>
 #include <thread>
 #include <unistd.h>
@@ -194,13 +195,43 @@ std::optional<std::string> BackUp(const fs::path& database) {
 // Whether the folder takes a write and has `needed` free bytes: the reason when it does not.
 std::optional<std::string> WriteProblem(const fs::path& folder, std::uintmax_t needed) {
     if (const auto failure = WriteProbeFails(folder))
-        return "the folder cannot be written (" + *failure + ")";
+        return "the saved games' folder cannot be written (" + *failure + ")";
     std::error_code error;
     const fs::space_info space = fs::space(folder, error);
     if (!error && space.available < needed)
         return "the disk is full (" + std::to_string(space.available / 1024) + " KiB free, " +
                std::to_string(needed / 1024) + " KiB needed)";
     return std::nullopt;
+}
+
+// The first of `sources` that is sound, copied to `target` (read in the first of `readings` that can
+// read it): the file it came from, or none, with nothing left at `target`.
+std::optional<fs::path> CopyFirstSound(const std::vector<fs::path>& sources, const fs::path& target,
+                                       std::initializer_list<Reading> readings) {
+    std::error_code error;
+    for (const fs::path& source : sources) {
+        if (!fs::exists(source, error)) continue;
+        for (const Reading reading : readings)
+            if (CheckDatabase(source, reading).State == DatabaseState::Sound &&
+                !CopyDatabase(source, target, reading))
+                return source;
+    }
+    fs::remove(target, error);
+    return std::nullopt;
+}
+
+// The store itself (when it is to be tried), then its backups, the newest first.
+std::vector<fs::path> StoreThenBackups(const fs::path& database, bool withStore) {
+    std::vector<fs::path> sources;
+    if (withStore) sources.push_back(database);
+    const std::vector<fs::path> backups = Backups(database);
+    sources.insert(sources.end(), backups.begin(), backups.end());
+    return sources;
+}
+
+// The date of a backup the saved games were brought back from, as the reader reads it.
+std::string CopyDate(const fs::path& backup) {
+    return LocalTime(ModifiedAt(backup), "%-d %B %Y, %H:%M");
 }
 
 // A store the web view would drop (damaged) or remove (unwritable): it is moved aside whole, and the
@@ -210,15 +241,8 @@ StorageGuardResult Replace(const StoragePlace& place, const fs::path& database, 
                            const std::string& label, bool storeIsSound, const std::string& stamp) {
     const fs::path restored = database.string() + ".restored.partial";
     std::error_code error;
-    std::optional<fs::path> source;
-    if (storeIsSound && !CopyDatabase(database, restored)) source = database;
-    for (const fs::path& backup : source ? std::vector<fs::path>{} : Backups(database)) {
-        if (CheckDatabase(backup).State == DatabaseState::Sound && !CopyDatabase(backup, restored)) {
-            source = backup;
-            break;
-        }
-    }
-    if (!source) fs::remove(restored, error);
+    std::optional<fs::path> source =
+        CopyFirstSound(StoreThenBackups(database, storeIsSound), restored, {Reading::Shared});
     const Aside aside = MoveAside(database, label, stamp);
     if (aside.Failure) {
         fs::remove(restored, error);
@@ -248,7 +272,7 @@ StorageGuardResult Replace(const StoragePlace& place, const fs::path& database, 
     return told(
         line + ", and the backup " + source->string() + " is used",
         "Your saved games could not be read, so they were kept aside and brought back from a copy of " +
-            LocalTime(ModifiedAt(*source), "%-d %B %Y, %H:%M") + ".");
+            CopyDate(*source) + ".");
 }
 
 } // namespace
@@ -256,7 +280,7 @@ StorageGuardResult Replace(const StoragePlace& place, const fs::path& database, 
 StorageGuardResult GuardStorage(const StoragePlace& place, const std::string& stamp) {
     std::error_code error;
     fs::create_directories(place.Folder, error);
-    if (error) return Off(place.Folder, "the folder cannot be made (" + error.message() + ")");
+    if (error) return Off(place.Folder, "the saved games' folder cannot be made (" + error.message() + ")");
 
     const fs::path database = place.Folder / place.DatabaseName;
     const bool present = fs::exists(database, error);
@@ -275,6 +299,43 @@ StorageGuardResult GuardStorage(const StoragePlace& place, const std::string& st
         return Replace(place, database, "is damaged (" + verdict.Finding + ")", "damaged", false, stamp);
     if (const auto failure = BackUp(database)) return Off(place.Folder, *failure);
     return {};
+}
+
+StorageGuardResult OfferToRead(const StoragePlace& place, StorageGuardResult refused,
+                               const StoragePlace& copy) {
+    if (refused.Use != StorageUse::Off) return refused;
+    const fs::path database = place.Folder / place.DatabaseName;
+    std::error_code error;
+    const bool present = fs::exists(database, error);
+    const std::uintmax_t size = present ? fs::file_size(database, error) : 0;
+    fs::create_directories(copy.Folder, error);
+    if (error || WriteProblem(copy.Folder, copy.RoomNeeded + size)) return refused;
+    const fs::path target = copy.Folder / copy.DatabaseName;
+    // The folder cannot be written, so SQLite may not be able to read a log beside the store there.
+    const std::optional<fs::path> source =
+        CopyFirstSound(StoreThenBackups(database, true), target, {Reading::Shared, Reading::Unchanging});
+
+    const std::string& reason = refused.Reason;
+    std::string line = "vellamore: saved games cannot be stored in " + place.Folder.string() + ": " + reason;
+    std::string notice;
+    if (source == database) {
+        line += "; the web view reads a copy of them (" + target.string() + ")";
+        notice = "Your saved games can be restored, but no game can be saved: " + reason + ".";
+    } else if (source) {
+        line +=
+            "; the web view reads a copy of the backup " + source->string() + " (" + target.string() + ")";
+        notice = "Your saved games could not be read, so they were brought back from a copy of " +
+                 CopyDate(*source) + "; they can be restored, but no game can be saved: " + reason + ".";
+    } else if (present) {
+        line += "; none of its saved games can be read, and the web view starts on an empty store";
+        notice =
+            "Your saved games could not be read, and none could be brought back; no game can be saved: " +
+            reason + ".";
+    } else {
+        line += "; the web view starts on an empty store";
+        notice = "No game can be saved: " + reason + ".";
+    }
+    return {StorageUse::ReadOnly, {line + ", and every save is refused this run"}, notice, reason};
 }
 
 StorageGuardResult CheckStorageWritable(const StoragePlace& place) {

@@ -4,8 +4,8 @@
 // a file it cannot write it keeps the items in memory and removes the file at the close. So before the
 // view opens the storage the shell looks at the folder and the files: a store that is damaged or cannot
 // be written by this process is moved aside whole and the newest sound copy of it is put in its place,
-// a sound one is copied to a backup that only ever grows safer, and storage that cannot be written at
-// all is not offered to the page.
+// a sound one is copied to a backup that only ever grows safer, and a store that cannot be written at
+// all is only read: the web view opens a copy of it in a folder of the run's own.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -20,8 +20,10 @@ struct StoragePlace {
     std::uintmax_t RoomNeeded = 0; // free bytes the folder must have, besides a copy of the database
 };
 
-// ReadWrite: the page may use its local storage. Off: the page is told it has none this run.
-enum class StorageUse { ReadWrite, Off };
+// ReadWrite: the page may use its local storage. ReadOnly: the web view opens a copy of the store in a
+// folder of this run's own, and every save is refused with the Reason. Off: the page is told it has
+// none this run.
+enum class StorageUse { ReadWrite, ReadOnly, Off };
 
 struct StorageGuardResult {
     StorageUse Use = StorageUse::ReadWrite;
@@ -29,7 +31,7 @@ struct StorageGuardResult {
     std::vector<std::string> Lines;
     // What the page tells the reader about their saved games, in words; empty on a normal start.
     std::string Notice;
-    // With Use Off: why the storage cannot take a save, in words the reader can read.
+    // With Use ReadOnly or Off: why the storage cannot take a save, in words the reader can read.
     std::string Reason;
 };
 
@@ -43,6 +45,14 @@ constexpr const char* SavedGameKeyPrefix = "VEA_VellamoreSaveFiles\\";
 // it holds; otherwise it is kept as an older generation "<name>.backup-<its date>", which is dropped
 // once a newer generation holds all its saved games. Nothing else is ever deleted.
 StorageGuardResult GuardStorage(const StoragePlace& place, const std::string& stamp);
+
+// When the store cannot be written this run (`refused`, with Use Off), its saved games can still be
+// read: the store (or, when it is damaged, its newest sound backup) is copied to `copy`, a place of
+// this run's own that the web view opens instead; the store itself is only read. The result is ReadOnly,
+// with the line for the standard error stream and the reader's notice, or `refused` as it was when no
+// copy can be made there.
+StorageGuardResult OfferToRead(const StoragePlace& place, StorageGuardResult refused,
+                               const StoragePlace& copy);
 
 // The address of the private origin the page asks, before it stores a save, whether the storage can
 // still be written: the web view's storage takes items in memory whatever the disk beneath it says.

@@ -52,9 +52,10 @@ void ShowShellWindow(GtkWidget* window, const WindowDescription& description) {
     if (description.Visible) gtk_widget_show_all(window);
 }
 
-WebKitWebContext* CreateWebContext(const WindowDescription& description) {
+WebKitWebContext* CreateWebContext(const WindowDescription& description,
+                                   const std::optional<std::filesystem::path>& dataFolder) {
     if (description.Incognito) return webkit_web_context_new_ephemeral();
-    const std::string data = DataFolder();
+    const std::string data = dataFolder ? dataFolder->string() : DataFolder();
     const std::string cache = std::string(g_get_user_cache_dir()) + "/vellamore";
     WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
         "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
@@ -63,21 +64,43 @@ WebKitWebContext* CreateWebContext(const WindowDescription& description) {
     return context;
 }
 
-StoragePlace LocalStoragePlace() {
+StoragePlace LocalStoragePlace(const std::optional<std::filesystem::path>& dataFolder) {
     // The web view's file name for the origin vellamore://app (scheme, host, port 0).
-    return {std::filesystem::path(DataFolder()) / "localstorage", "vellamore_app_0.localstorage",
-            LocalStorageRoom};
+    return {std::filesystem::path(dataFolder ? dataFolder->string() : DataFolder()) / "localstorage",
+            "vellamore_app_0.localstorage", LocalStorageRoom};
 }
 
-StorageGuardResult GuardLocalStorage(const WindowDescription& description) {
-    if (description.Incognito) return {};
+std::optional<std::filesystem::path> GuardedStorage::DataFolder() const {
+    if (!Copy) return std::nullopt;
+    return Copy->Path();
+}
+
+GuardedStorage GuardLocalStorage(const WindowDescription& description,
+                                 const std::vector<std::filesystem::path>& scratch) {
+    GuardedStorage guarded;
+    if (description.Incognito) return guarded;
     const gint64 started = g_get_monotonic_time();
-    StorageGuardResult result = GuardStorage(LocalStoragePlace(), LocalStamp());
+    guarded.Found = GuardStorage(LocalStoragePlace(), LocalStamp());
+    for (const std::filesystem::path& parent : scratch) {
+        if (guarded.Found.Use != StorageUse::Off) break;
+        std::optional<TemporaryFolder> copy = TemporaryFolder::Make(parent, "vellamore-");
+        if (!copy) continue;
+        guarded.Found =
+            OfferToRead(LocalStoragePlace(), std::move(guarded.Found), LocalStoragePlace(copy->Path()));
+        if (guarded.Found.Use == StorageUse::ReadOnly) guarded.Copy = std::move(copy);
+    }
     g_debug("storage guarded in %.1f ms", static_cast<double>(g_get_monotonic_time() - started) / 1000.0);
-    for (const std::string& line : result.Lines)
+    for (const std::string& line : guarded.Found.Lines)
         std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
-    return result;
+    return guarded;
+}
+
+std::vector<std::filesystem::path> ScratchFolders() {
+    std::vector<std::filesystem::path> folders;
+    if (const char* runtime = g_getenv("XDG_RUNTIME_DIR"); runtime && *runtime) folders.emplace_back(runtime);
+    folders.emplace_back(g_get_tmp_dir());
+    return folders;
 }
 
 bool HasRenderNode(const std::filesystem::path& folder) {

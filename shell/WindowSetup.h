@@ -3,9 +3,12 @@
 // from the event loop so that each value's effect can be checked on a real window.
 #include "ApplicationContext.h"
 #include "StorageGuard.h"
+#include "TemporaryFolder.h"
 
 #include <filesystem>
 #include <gtk/gtk.h>
+#include <optional>
+#include <vector>
 #include <webkit2/webkit2.h>
 
 namespace shell {
@@ -17,17 +20,33 @@ GtkWidget* CreateShellWindow(const WindowDescription& description);
 void ShowShellWindow(GtkWidget* window, const WindowDescription& description);
 
 // The web view's context: local storage (saved games, preferences) persists under the user's data
-// directory, or nothing is kept for an incognito window.
-WebKitWebContext* CreateWebContext(const WindowDescription& description);
+// directory (or `dataFolder`, when given), or nothing is kept for an incognito window.
+WebKitWebContext* CreateWebContext(const WindowDescription& description,
+                                   const std::optional<std::filesystem::path>& dataFolder = std::nullopt);
 
-// Where the web view keeps the page's local storage: the folder "localstorage" of the data folder, and
-// the database the view names after the private origin.
-StoragePlace LocalStoragePlace();
+// Where the web view keeps the page's local storage: the folder "localstorage" of the data folder (the
+// user's, unless another is given), and the database the view names after the private origin.
+StoragePlace LocalStoragePlace(const std::optional<std::filesystem::path>& dataFolder = std::nullopt);
+
+// What the storage guard found, and where the web view keeps its data this run: the user's data folder,
+// or, for a store that cannot be written, a folder of this run's own with a copy of it to read, which
+// goes with this object.
+struct GuardedStorage {
+    StorageGuardResult Found;
+    std::optional<TemporaryFolder> Copy;
+    // None: the user's data folder.
+    std::optional<std::filesystem::path> DataFolder() const;
+};
 
 // Before the web context opens: the storage is checked and kept (StorageGuard), and what was found is
-// written to the standard error stream. Its Use is Off when the storage cannot be written this run; its
+// written to the standard error stream. A store that cannot be written this run is copied to read
+// (Use ReadOnly) to a folder of its own in `scratch`, the first that takes the copy, or is Off; the
 // Notice is for the page to tell the reader.
-StorageGuardResult GuardLocalStorage(const WindowDescription& description);
+GuardedStorage GuardLocalStorage(const WindowDescription& description,
+                                 const std::vector<std::filesystem::path>& scratch);
+
+// Where a copy of the store may be kept for a run: the user's runtime folder, then the temporary one.
+std::vector<std::filesystem::path> ScratchFolders();
 
 // Whether the machine has a GPU to draw with: a DRM render node (renderD*) in `folder` (/dev/dri).
 bool HasRenderNode(const std::filesystem::path& folder);

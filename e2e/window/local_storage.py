@@ -10,6 +10,8 @@ usage: local_storage.py find DATA_DIR        prints the storage database of the 
        local_storage.py count DB [PREFIX]    prints how many stored keys begin with PREFIX
        local_storage.py mangle DB            changes one letter of the item table's schema text, as
                                              the integrity check does not notice
+       local_storage.py share-state DB TITLE every saved game takes the state of the one titled TITLE,
+                                             so that each of them restores
 The web view keeps each origin's items in an SQLite table ItemTable(key, value), values as UTF-16LE.
 """
 import base64
@@ -30,9 +32,19 @@ def main():
         print(found[0])
         return 0
     # Read-only unless writing: the digest of a database on a read-only or full disk changes nothing.
-    writes = command in ('set', 'saves', 'mangle')
+    writes = command in ('set', 'saves', 'mangle', 'share-state')
     db = sqlite3.connect(sys.argv[2] if writes else 'file:%s?mode=ro' % sys.argv[2], uri=not writes)
+    if not writes:
+        try:
+            db.execute('SELECT count(*) FROM sqlite_master').fetchone()
+        except sqlite3.OperationalError:
+            # A database in the write-ahead mode on a read-only disk, where the log's index cannot be made.
+            db.close()
+            db = sqlite3.connect('file:%s?immutable=1' % sys.argv[2], uri=True)
     try:
+        if command == 'share-state':
+            share_state(db, sys.argv[3])
+            return 0
         if command == 'saves':
             make_saves(db, int(sys.argv[3]))
             return 0
@@ -88,6 +100,20 @@ def make_saves(db, count):
         items['VEA_VellamoreSaveFiles\\%s.lvq' % name] = base64.b64encode(rng.randbytes(6000)).decode()
     for key, text in items.items():
         db.execute('INSERT INTO ItemTable (key, value) VALUES (?, ?)', (key, text.encode('utf-16-le')))
+    db.commit()
+
+
+def share_state(db, title):
+    prefix = 'VEA_VellamoreSaveFiles\\'
+    records = {key[:-4]: bytes(value).decode('utf-16-le')
+               for key, value in db.execute('SELECT key, value FROM ItemTable') if key.startswith(prefix)
+               and key.endswith('.lvt')}
+    sources = [name for name, text in records.items() if text.split('|')[1] == title]
+    if len(sources) != 1:
+        raise SystemExit('%d saved games are titled %s' % (len(sources), title))
+    (state,) = db.execute('SELECT value FROM ItemTable WHERE key = ?', (sources[0] + '.lvq',)).fetchone()
+    for name in records:
+        db.execute('INSERT INTO ItemTable (key, value) VALUES (?, ?)', (name + '.lvq', state))
     db.commit()
 
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Window test of the stored games on a small filesystem of its own (a tmpfs this test mounts, so it
 # needs root): nine saved games in the web view's database, then one case of trouble:
-#   full_disk       the filesystem is full
-#   read_only       the filesystem is read-only
+#   full_disk       a game saved in a first run; then the filesystem is full
+#   read_only       a game saved in a first run; then the filesystem is read-only
 #   damaged_header  the database's first 25 bytes are overwritten
 #   truncated       the database is cut to 8 KiB
 #   sound           nothing is wrong
@@ -16,8 +16,9 @@
 #                   can take the next save, which would replace the first (the same title)
 # The real executable runs, the reader opens the book and types "save", and the window is closed.
 # Afterwards the saves are still there (or, for a damaged file, kept aside whole), standard error says
-# what happened, and a store that cannot be written refuses the save at once (no dialog, the page's
-# "not available" line) instead of answering as if it had kept it.
+# what happened, and what became of the saved games is on the cover as the reader starts. A store that
+# cannot be written is still read: its saved games are listed and one restores, and the save is refused
+# with the reason in the dialog instead of being answered as if it had been kept.
 set -uo pipefail
 SHELL_BIN=$1
 CASE=$2
@@ -53,6 +54,43 @@ look_and_close() {
   wait_page_loaded "$RUNS"
   close_window
 }
+# How much of the save dialog's title bar shows, once it does (within 8 s).
+dialog_pixels() {
+  local pixels=0
+  for _ in $(seq 8); do
+    sleep 1
+    screenshot "$WORK/save.png"
+    pixels=$(python3 "$HERE/screen_colours.py" "$WORK/save.png" | sed -n 's/^dialog=//p')
+    [ "$pixels" -gt 10000 ] && break
+  done
+  echo "$pixels"
+}
+# "save" typed at the command line; DIALOG is how much of the save dialog's title bar then shows.
+ask_save() {
+  xdotool type --delay 40 save
+  xdotool key Return
+  dialog=$(dialog_pixels)
+}
+# A title typed into the open save dialog's title box, and its Save button.
+save_as() {
+  xdotool mousemove --window "$WINDOW" 220 144 click 1
+  sleep 0.5
+  xdotool type --delay 40 "$1"
+  xdotool mousemove --window "$WINDOW" 735 563 click 1
+  sleep 3
+}
+# A start in which the reader saves a game under the title $1, and the close.
+save_in_a_run() {
+  start_shell
+  find_window
+  RUNS=$((RUNS + 1))
+  wait_page_loaded "$RUNS"
+  open_book || fail "a click on the cover did not open the book"
+  to_command_line
+  ask_save
+  save_as "$1"
+  close_window
+}
 FOLDER=$XDG_DATA_HOME/vellamore/localstorage
 DB=$FOLDER/vellamore_app_0.localstorage
 mkdir -p "$FOLDER"
@@ -61,6 +99,18 @@ SAVES_BEFORE=$(storage digest "$DB" "$SAVES")
 ALL_BEFORE=$(storage digest "$DB")
 head -c 25 "$DB" >"$WORK/header"
 
+case $CASE in
+full_disk | read_only)
+  # Where the shell may keep a copy of a store it can only read, apart from the disk in trouble.
+  export XDG_RUNTIME_DIR=$WORK/run
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  # A game the story really saved; every saved game takes its state, so whichever row is pressed restores.
+  save_in_a_run Kept
+  storage share-state "$DB" Kept || fail "the first run's save is not in the store"
+  SAVES_BEFORE=$(storage digest "$DB" "$SAVES")
+  ALL_BEFORE=$(storage digest "$DB")
+  ;;
+esac
 case $CASE in
 full_disk) dd if=/dev/zero of="$DISK/filler" bs=64k 2>/dev/null; dd if=/dev/zero of="$DISK/filler2" bs=512 2>/dev/null ;;
 read_only) mount -o remount,ro "$DISK" || fail "cannot make the tmpfs read-only" ;;
@@ -92,35 +142,41 @@ start_shell
 find_window
 RUNS=$((RUNS + 1))
 wait_page_loaded "$RUNS"
+# The cover, once it is up: how much of the notice's brown shows on its left half (within 15 s when
+# the shell has something to tell).
+notice=0
+for _ in $(seq 30); do
+  screenshot "$WORK/cover.png"
+  leather=$(python3 "$HERE/screen_colours.py" "$WORK/cover.png" 500 100 340 400 | sed -n 's/^leather=//p')
+  notice=$(python3 "$HERE/screen_colours.py" "$WORK/cover.png" 0 100 440 450 | sed -n 's/^leather=//p')
+  [ "$leather" -gt 40000 ] && [ "$notice" -gt 200 ] && break
+  sleep 0.5
+done
+[ -n "${SHOTS:-}" ] && cp "$WORK/cover.png" "$SHOTS/cover-$CASE.png"
+echo "on the cover: $notice pixels of the notice"
 open_book || fail "a click on the cover did not open the book"
 to_command_line
-# How much of the save dialog's title bar shows, once it does (within 8 s).
-dialog_pixels() {
-  local pixels=0
-  for _ in $(seq 8); do
-    sleep 1
-    screenshot "$WORK/save.png"
-    pixels=$(python3 "$HERE/screen_colours.py" "$WORK/save.png" | sed -n 's/^dialog=//p')
-    [ "$pixels" -gt 10000 ] && break
-  done
-  echo "$pixels"
-}
-# "save" typed at the command line; DIALOG is how much of the save dialog's title bar then shows.
-ask_save() {
-  xdotool type --delay 40 save
+case $CASE in
+full_disk | read_only)
+  # The restore list of the store that cannot be written: a row in its middle.
+  xdotool type --delay 40 restore
   xdotool key Return
-  dialog=$(dialog_pixels)
-}
-# A title typed into the open save dialog's title box, and its Save button.
-save_as() {
-  xdotool mousemove --window "$WINDOW" 220 144 click 1
-  sleep 0.5
-  xdotool type --delay 40 "$1"
-  xdotool mousemove --window "$WINDOW" 735 563 click 1
-  sleep 3
-}
+  restore=$(dialog_pixels)
+  [ -n "${SHOTS:-}" ] && cp "$WORK/save.png" "$SHOTS/restore-$CASE.png"
+  xdotool mousemove --window "$WINDOW" 300 330 click 1
+  sleep 4
+  xdotool key space
+  sleep 1
+  ;;
+esac
 ask_save
-case $CASE in unwritable | schema | damaged_then_normal) save_as Fresh ;; esac
+case $CASE in unwritable | schema | damaged_then_normal | full_disk | read_only) save_as Fresh ;; esac
+case $CASE in full_disk | read_only)
+  # The save is refused, and the dialog comes back to say why.
+  again=$(dialog_pixels)
+  [ -n "${SHOTS:-}" ] && cp "$WORK/save.png" "$SHOTS/refused-$CASE.png"
+  ;;
+esac
 if [ "$CASE" = full_in_run ]; then
   # One save while there is room, then the disk fills while the reader names the next one.
   save_as Kept
@@ -162,11 +218,19 @@ full_disk | read_only)
   [ "$(sum "$DB")" = "$DAMAGED_SUM" ] || problem "the database was changed"
   [ "$(storage digest "$DB")" = "$ALL_BEFORE" ] || problem "the stored items are not all there"
   said "vellamore: saved games cannot be stored in $FOLDER"
-  said "saving and restoring are off until it can be written"
-  said "console.log: [VEA] localStorage not available"
-  [ "$dialog" -lt 1000 ] || problem "the save dialog opened on a store that cannot be written"
-  grep -qF "[VEA] Saved " "$WORK/shell.log" && problem "a save was reported as stored"
-  [ ${#PROBLEMS[@]} -eq 0 ] && echo "the store was not offered to the page, the save was refused at once, and all nine saves are there"
+  said "; the web view reads a copy of them ("
+  said "console.log: [VEA] Storage notice: Your saved games can be restored, but no game can be saved: "
+  [ "$notice" -gt 200 ] || problem "the cover does not show what became of the saved games"
+  [ "$restore" -gt 10000 ] || problem "the restore dialog did not open on the store that cannot be written"
+  said "console.log: [VEA] Restored "
+  [ "$dialog" -gt 10000 ] || problem "the save dialog did not open"
+  said "console.log: [VEA] Save refused: the storage cannot be written now: "
+  [ "$again" -gt 10000 ] || problem "the save dialog did not come back to say why the game was not saved"
+  saved=$(grep -cF "[VEA] Saved " "$WORK/shell.log")
+  [ "$saved" -eq 1 ] || problem "$saved saves were reported as stored, not only the first run's"
+  left=$(ls -A "$XDG_RUNTIME_DIR")
+  [ -z "$left" ] || problem "the copy of the store was left behind: $left"
+  [ ${#PROBLEMS[@]} -eq 0 ] && echo "the saved games were listed and one restored, the save was refused with its reason, and nothing stored changed"
   ;;
 damaged_header | truncated)
   aside=$(ls "$DB".damaged-* 2>/dev/null | head -1)
@@ -175,6 +239,7 @@ damaged_header | truncated)
   said "vellamore: the saved games' database $DB is damaged"
   said "it is kept whole as $aside"
   [ "$dialog" -gt 10000 ] || problem "the save dialog did not open on the new store"
+  [ "$notice" -gt 200 ] || problem "the cover does not show that the saved games were kept aside"
   if [ "$CASE" = damaged_header ]; then
     # The header was all that was wrong: put back, the kept file holds every item again.
     cp "$aside" "$WORK/repaired"
@@ -205,6 +270,7 @@ unwritable | schema | damaged_then_normal)
     said "it is kept whole as $aside"
   fi
   [ "$CASE" = unwritable ] && said "cannot be written by this user"
+  [ "$notice" -gt 200 ] || problem "the cover does not show what became of the saved games"
   [ "$CASE" = schema ] && said "is not the web view's"
   [ "$dialog" -gt 10000 ] || problem "the save dialog did not open"
   [ -f "$DB" ] && kept=$(storage count "$DB" "$SAVES") || kept=0
@@ -232,6 +298,7 @@ full_after_check)
   ;;
 sound)
   [ "$dialog" -gt 10000 ] || problem "the save dialog did not open"
+  [ "$notice" -lt 50 ] || problem "the cover shows a notice ($notice pixels) though nothing happened to the saved games"
   [ "$(storage digest "$DB" "$SAVES")" = "$SAVES_BEFORE" ] || problem "the saves are not all there"
   [ "$(storage digest "$DB.backup")" = "$ALL_BEFORE" ] || problem "no backup of the database as it was"
   [ ${#PROBLEMS[@]} -eq 0 ] && echo "the saves are there and a backup of the database was made before the start"

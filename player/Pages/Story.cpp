@@ -1,5 +1,6 @@
 #include "Pages/Story.h"
 
+#include "Controls/Book/BookCover.h"
 #include "Controls/Book/MorvanelBook.h"
 #include "Controls/IODialog/Restore.h"
 #include "Controls/IODialog/Save.h"
@@ -110,8 +111,8 @@ Story::Story(std::vector<std::uint8_t> storyImage, std::string storyFileName)
     LoadGame(std::move(storyImage), std::move(storyFileName));
 }
 
-// The desktop shell may have had to keep the saved games aside or bring them back from a copy: the
-// reader reads it in both dialogs.
+// The desktop shell may have had to keep the saved games aside or bring them back from a copy, or may
+// refuse saves this run: the reader reads it on the cover as they start, and in both dialogs.
 void Story::AskForStorageNotice() {
     toolkit::Host::Current().GetBackend().FetchText(
         Storage::StorageHandler::HostNoticePath, lifetime_.Guard([this](std::optional<std::string> answer) {
@@ -119,6 +120,7 @@ void Story::AskForStorageNotice() {
             if (!notice) return;
             Helpers::Console::WriteLine("[VEA] Storage notice: " + *notice);
             storageNotice_ = *notice;
+            book_->Cover().ShowNotice(storageNotice_);
             book_->SaveGameDialog().SetNotice(storageNotice_);
             book_->RestoreGameDialog().SetNotice(storageNotice_);
         }));
@@ -415,9 +417,13 @@ void Story::CompleteRestore() {
             } else {
                 // Only a state the engine takes rebuilds the book; that step is queued while the engine
                 // restores, so it runs before the restored story's first output is shown.
-                stream = std::make_shared<RestoringStream>(std::move(*state), [this, record = *saveFile_] {
-                    Queue([this, record] { RestoreUiState(record); });
-                });
+                const std::string taken = "[VEA] Restored " + std::to_string(state->size()) + " bytes from " +
+                                          saveFile_->BinaryStoryFilePath();
+                stream =
+                    std::make_shared<RestoringStream>(std::move(*state), [this, taken, record = *saveFile_] {
+                        Helpers::Console::WriteLine(taken);
+                        Queue([this, record] { RestoreUiState(record); });
+                    });
             }
         } catch (const std::exception& e) {
             Helpers::Console::WriteLine(std::string("[VEA] Restore failed: ") + e.what());

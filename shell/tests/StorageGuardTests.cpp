@@ -120,6 +120,9 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
     return names;
 }
 
+// Each StorageUse as one letter, in their order, across the pipe from the child.
+constexpr const char* UseLetters = "RWO";
+
 // The result of `guard` as an ordinary user meets it: root may write any file, so a test run as root
 // drops to the user "nobody" in a child process, which owns the test's folder.
 template <class Guarding> shell::StorageGuardResult AsOrdinaryUser(const fs::path& root, Guarding guard) {
@@ -133,7 +136,7 @@ template <class Guarding> shell::StorageGuardResult AsOrdinaryUser(const fs::pat
         std::string text = "!";
         if (dropped) {
             const shell::StorageGuardResult result = guard();
-            text = std::string(result.Use == shell::StorageUse::ReadWrite ? "R" : "O") + result.Notice;
+            text = std::string(1, UseLetters[static_cast<std::size_t>(result.Use)]) + result.Notice;
             for (const std::string& line : result.Lines)
                 text += '\n' + line;
         }
@@ -150,7 +153,7 @@ template <class Guarding> shell::StorageGuardResult AsOrdinaryUser(const fs::pat
     EXPECT_FALSE(text.empty() || text[0] == '!') << "could not run as an ordinary user";
     shell::StorageGuardResult result;
     if (text.empty()) return result;
-    result.Use = text[0] == 'R' ? shell::StorageUse::ReadWrite : shell::StorageUse::Off;
+    result.Use = static_cast<shell::StorageUse>(std::string_view(UseLetters).find(text[0]));
     std::size_t end = text.find('\n');
     result.Notice = text.substr(1, end == std::string::npos ? std::string::npos : end - 1);
     while (end != std::string::npos) {
@@ -494,6 +497,132 @@ TEST_F(StorageGuard, AFolderThatCannotBeMadeOrHasNoRoomTurnsStorageOffAndSaysWhy
     EXPECT_EQ(unmade.Use, shell::StorageUse::Off);
     ASSERT_EQ(unmade.Lines.size(), 1u);
     EXPECT_NE(unmade.Lines[0].find("cannot be made"), std::string::npos) << unmade.Lines[0];
+}
+
+// A store that cannot be written this run is still read: the web view gets a copy of its saved games in
+// a place of the run's own, the reader is told that saving is refused and why, and the store, its
+// backups and its folder are left as they were.
+TEST_F(StorageGuard, AStoreThatCannotBeWrittenIsReadFromACopy) {
+    struct Case {
+        const char* What;
+        void (*Make)(const fs::path& database);
+        std::vector<std::string> Copied; // the saved games the copy holds
+        const char* Line;
+        const char* Notice;
+    };
+    const Case cases[] = {
+        {"a sound store",
+         [](const fs::path& db) {
+             MakeSaves(db, {"a", "b"});
+         },
+         {"a", "b"},
+         "; the web view reads a copy of them (",
+         "Your saved games can be restored, but no game can be saved: "},
+        {"a damaged store with a sound backup",
+         [](const fs::path& db) {
+             MakeSaves(db.string() + ".backup", {"a"});
+             Write(db, std::string(5000, 'z'));
+         },
+         {"a"},
+         "; the web view reads a copy of the backup ",
+         "Your saved games could not be read, so they were brought back from a copy of "},
+        {"a damaged store without a backup",
+         [](const fs::path& db) { Write(db, std::string(5000, 'z')); },
+         {},
+         "none of its saved games can be read",
+         "Your saved games could not be read, and none could be brought back; no game can be saved: "},
+        {"no store",
+         [](const fs::path&) {},
+         {},
+         "the web view starts on an empty store",
+         "No game can be saved: "},
+    };
+    const fs::path copyFolder = root_ / "run" / "localstorage";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        fs::remove_all(root_);
+        fs::create_directories(Folder());
+        c.Make(Database());
+        std::map<fs::path, std::string> before;
+        for (const auto& entry : fs::directory_iterator(Folder()))
+            before[entry.path()] = Contents(entry.path());
+        // The disk has no room for a save.
+        const shell::StorageGuardResult refused = Guard(std::uintmax_t{1} << 62);
+        ASSERT_EQ(refused.Use, shell::StorageUse::Off);
+        const shell::StorageGuardResult result =
+            shell::OfferToRead({Folder(), Name, 0}, refused, {copyFolder, Name, 0});
+        EXPECT_EQ(result.Use, shell::StorageUse::ReadOnly);
+        EXPECT_EQ(result.Reason, refused.Reason);
+        EXPECT_TRUE(result.Reason.starts_with("the disk is full")) << result.Reason;
+        ASSERT_EQ(result.Lines.size(), 1u);
+        EXPECT_NE(result.Lines[0].find("saved games cannot be stored in " + Folder().string() +
+                                       ": the disk is full"),
+                  std::string::npos)
+            << result.Lines[0];
+        EXPECT_NE(result.Lines[0].find(c.Line), std::string::npos) << result.Lines[0];
+        EXPECT_TRUE(result.Lines[0].ends_with("every save is refused this run")) << result.Lines[0];
+        EXPECT_TRUE(result.Notice.starts_with(c.Notice)) << result.Notice;
+        EXPECT_TRUE(result.Notice.ends_with(result.Reason + ".")) << result.Notice;
+        EXPECT_EQ(SavesOf(copyFolder / Name), c.Copied);
+        std::map<fs::path, std::string> after;
+        for (const auto& entry : fs::directory_iterator(Folder()))
+            after[entry.path()] = Contents(entry.path());
+        EXPECT_EQ(after, before);
+    }
+
+    // No room for the copy either: storage stays off, as the guard said.
+    MakeSaves(Database(), {"a"});
+    const shell::StorageGuardResult refused = Guard(std::uintmax_t{1} << 62);
+    const shell::StorageGuardResult off =
+        shell::OfferToRead({Folder(), Name, 0}, refused, {copyFolder, Name, std::uintmax_t{1} << 62});
+    EXPECT_EQ(off.Use, shell::StorageUse::Off);
+    EXPECT_EQ(off.Lines, refused.Lines);
+    EXPECT_TRUE(off.Notice.empty());
+    // A store that can be written is no business of it.
+    const shell::StorageGuardResult sound =
+        shell::OfferToRead({Folder(), Name, 0}, Guard(), {copyFolder, Name, 0});
+    EXPECT_EQ(sound.Use, shell::StorageUse::ReadWrite);
+    EXPECT_TRUE(sound.Lines.empty());
+}
+
+// In a folder this user cannot write SQLite cannot make the index of a write-ahead log: a store in the
+// web view's journal mode is read with its log when the index is there, and as it stands when not.
+TEST_F(StorageGuard, AStoreInAFolderThisUserCannotWriteIsCopiedWithWhatItsLogHolds) {
+    struct Case {
+        const char* What;
+        bool IndexKept;
+        std::vector<std::string> Copied;
+    };
+    const Case cases[] = {{"its log and index there", true, {"in-log"}},
+                          {"its log closed, no index", false, {"in-log"}}};
+    const fs::path copyFolder = root_ / "run" / "localstorage";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        fs::permissions(Folder(), fs::perms::owner_all);
+        fs::remove_all(root_);
+        fs::create_directories(Folder());
+        fs::create_directories(copyFolder);
+        MakeDatabaseWithLog(Database());
+        if (!c.IndexKept) {
+            // A clean close folds the log in and removes both side files; the file stays in the log's mode.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(Database().c_str(), &db), SQLITE_OK);
+            Exec(db, "SELECT count(*) FROM ItemTable;");
+            sqlite3_close(db);
+            ASSERT_FALSE(fs::exists(Database().string() + "-shm"));
+        }
+        const std::string before = Contents(Database());
+        GiveToOrdinaryUser(root_);
+        fs::permissions(Folder(), fs::perms::owner_read | fs::perms::owner_exec);
+        const shell::StorageGuardResult result = AsOrdinaryUser(root_, [&] {
+            return shell::OfferToRead({Folder(), Name, 0}, Guard(), {copyFolder, Name, 0});
+        });
+        fs::permissions(Folder(), fs::perms::owner_all);
+        EXPECT_EQ(result.Use, shell::StorageUse::ReadOnly);
+        EXPECT_TRUE(result.Notice.starts_with("Your saved games can be restored")) << result.Notice;
+        EXPECT_EQ(SavesOf(copyFolder / Name), c.Copied);
+        EXPECT_EQ(Contents(Database()), before);
+    }
 }
 
 // While the page runs, each save asks again: the answer follows the folder as it is now.

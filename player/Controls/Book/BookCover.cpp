@@ -1,6 +1,7 @@
 #include "BookCover.h"
 #include "ThemeStyle.h"
 
+#include "Controls/Dialog/DialogChrome.h"
 #include "Current/Font.h"
 #include "Current/Game.h"
 #include "Current/Settings.h"
@@ -8,10 +9,16 @@
 
 namespace Morvanel::UI::Controls {
 
+namespace {
+// The notice keeps clear of the edges of the left half.
+constexpr double NoticeInset = 60;
+} // namespace
+
 BookCover::BookCover(std::function<void()> restartGame)
     : restartGame_(std::move(restartGame)), layoutRoot_(std::make_shared<toolkit::Grid>()),
       bookCoverImage_(std::make_shared<Art>()), hideBook_(std::make_shared<toolkit::Rectangle>()),
-      loadingText_(std::make_shared<toolkit::TextBlock>()) {
+      loadingText_(std::make_shared<toolkit::TextBlock>()),
+      noticeText_(std::make_shared<toolkit::TextBlock>()) {
     const double leftHalf = Settings::BookPageWidth + Settings::BookPageOffsetLeft;
     SetWidth(Settings::BookWidth);
     SetHeight(600);
@@ -42,6 +49,18 @@ BookCover::BookCover(std::function<void()> restartGame)
     loadingText_->SetMargin({leftHalf, 370, 0, 0});
     loadingText_->SetText(LoadingMessage);
     layoutRoot_->Children().Add(loadingText_);
+
+    noticeText_->SetName("StorageNotice");
+    Current::Font::ApplyFont(Current::Font::FontType::Main, *noticeText_);
+    noticeText_->SetForeground(toolkit::SolidBrush(DialogChrome::Notice));
+    noticeText_->SetTextAlignment(toolkit::TextAlignment::Center);
+    noticeText_->SetTextWrapping(toolkit::TextWrapping::Wrap);
+    noticeText_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
+    noticeText_->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    noticeText_->SetWidth(leftHalf - 2 * NoticeInset);
+    noticeText_->SetMargin({NoticeInset, 340, 0, 0});
+    noticeText_->SetVisibility(toolkit::Visibility::Collapsed);
+    layoutRoot_->Children().Add(noticeText_);
     SetContent(layoutRoot_);
 
     const auto open = [this](toolkit::MouseButtonEventArgs& args) {
@@ -77,6 +96,11 @@ void BookCover::ShowError(const std::string& message) {
     loadingText_->SetText(message);
     bookCoverImage_->SetCursor(toolkit::Cursor::Unset);
     loadingText_->SetCursor(toolkit::Cursor::Unset);
+}
+
+void BookCover::ShowNotice(const std::string& text) {
+    noticeText_->SetText(text);
+    noticeText_->SetVisibility(text.empty() ? toolkit::Visibility::Collapsed : toolkit::Visibility::Visible);
 }
 
 void BookCover::OpenBook() {

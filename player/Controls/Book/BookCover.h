@@ -28,8 +28,12 @@ public:
     bool IsOpen() const { return open_; }
     // The story could not be loaded: the cover stays closed and says why.
     void ShowError(const std::string& message);
+    // What became of the saved games (brought back from a copy, kept aside, not to be saved), on the
+    // left half while the cover is closed, so the reader reads it as they start; empty text shows none.
+    void ShowNotice(const std::string& text);
 
     toolkit::TextBlock& LoadingText() { return *loadingText_; }
+    const toolkit::TextBlock& NoticeText() const { return *noticeText_; }
     toolkit::Event<> BookOpen;
 
 private:
@@ -40,6 +44,7 @@ private:
     std::shared_ptr<Art> bookCoverImage_;
     std::shared_ptr<toolkit::Rectangle> hideBook_;
     std::shared_ptr<toolkit::TextBlock> loadingText_;
+    std::shared_ptr<toolkit::TextBlock> noticeText_;
     std::size_t storyReadyToken_ = 0;
     bool clickOpens_ = false;
     bool failed_ = false;

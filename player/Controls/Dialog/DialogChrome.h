@@ -19,6 +19,8 @@ struct DialogChrome {
     static constexpr toolkit::Color PanelFill = toolkit::Color::FromUInt(0xFFEDD8C2);
     static constexpr toolkit::Color TitleFill = toolkit::Color::FromUInt(0xFFDFC4A7);
     static constexpr toolkit::Color Frame = toolkit::Color::FromUInt(0xFF8C7052);
+    // What the reader is told about the saved games: the frame's brown, darker, read at once.
+    static constexpr toolkit::Color Notice = toolkit::Color::FromUInt(0xFF6B2A12);
 
     // The grid that covers the book in the veil colour.
     static std::shared_ptr<toolkit::Grid> VeilGrid();

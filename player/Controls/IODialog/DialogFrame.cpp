@@ -8,11 +8,6 @@
 
 namespace Morvanel::UI::Controls::IODialog {
 
-namespace {
-// The frame's brown, darker: read at once, and still the dialog's own colour.
-constexpr toolkit::Color NoticeColour = toolkit::Color::FromUInt(0xFF6B2A12);
-} // namespace
-
 DialogFrame::DialogFrame(const Layout& layout)
     : Root(DialogChrome::VeilGrid()), LayoutRoot(DialogChrome::Panel(640, 480, layout.Rows)),
       DialogTitle(std::make_shared<toolkit::TextBlock>()), MemoryText(std::make_shared<toolkit::TextBlock>()),
@@ -47,7 +42,7 @@ DialogFrame::DialogFrame(const Layout& layout)
     Notice->SetTextWrapping(toolkit::TextWrapping::Wrap);
     Notice->SetMargin({4, 4, 4, 8});
     Current::Font::ApplyFont(Current::Font::FontType::Main, *Notice);
-    Notice->SetForeground(toolkit::SolidBrush(NoticeColour));
+    Notice->SetForeground(toolkit::SolidBrush(DialogChrome::Notice));
     FilesListScrollViewer->SetContent(FilesList);
     if (layout.ListBordered) {
         auto border = DialogChrome::FrameBorder();

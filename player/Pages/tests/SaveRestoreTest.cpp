@@ -1,5 +1,6 @@
 #include "PagesFixture.h"
 
+#include "Controls/Book/BookCover.h"
 #include "Controls/IODialog/Restore.h"
 #include "Controls/IODialog/Save.h"
 #include "Controls/MorePrompt/Wait.h"
@@ -20,10 +21,14 @@
 namespace Morvanel::UI::Testing {
 namespace {
 
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::SizeIs;
+using ::testing::StartsWith;
 
 // The page's local storage with writes of saved-game states refused, as a full storage refuses them.
 class StatesRefused final : public Helpers::ScriptRunner {
@@ -180,6 +185,8 @@ TEST_F(SaveRestoreTest, AGameSavedAndRestoredThroughThePageComesBackWithItsBook)
     // The reader still looks at the story spread, with the restored game on it.
     EXPECT_EQ(Current::Game::LeftPageIndex, Story().Book().GetFirstPageWithPageID("Story")->BookPageIndex);
     EXPECT_FALSE(Logged("[VEA] Engine.RunAsync failed"));
+    EXPECT_THAT(console_.Lines, Contains(AllOf(StartsWith("[VEA] Restored "),
+                                               EndsWith(" bytes from " + saves[0].BinaryStoryFilePath()))));
 
     // The restored game plays on.
     Play("south");
@@ -322,12 +329,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ShellAnswer{std::nullopt, std::nullopt, std::nullopt},
                       ShellAnswer{"<!DOCTYPE html>", "<!DOCTYPE html>", std::nullopt}));
 
-// What the shell says at the start about the saved games stands above the list of both dialogs.
+// What the shell says at the start about the saved games is on the cover as the reader starts, and
+// stands above the list of both dialogs.
 TEST_F(SaveRestoreTest, TheShellsWordAboutTheSavedGamesStandsInBothDialogs) {
     const std::string notice = "Your saved games could not be read, so they were kept aside and brought "
                                "back from a copy of 16 December 2026, 10:05.";
     app_.Backend().AddFile(std::string(Storage::StorageHandler::HostNoticePath), "notice: " + notice);
-    StartAtTheCommandLine();
+    Start();
+    const toolkit::TextBlock& onCover = Story().Book().Cover().NoticeText();
+    EXPECT_EQ(onCover.Text(), notice);
+    EXPECT_TRUE(onCover.IsVisible());
+    EXPECT_FALSE(Story().Book().Cover().IsOpen());
+    ASSERT_TRUE(BeginGame());
+    ASSERT_TRUE(ReachLine());
     EXPECT_TRUE(Logged("[VEA] Storage notice: " + notice));
     Type("restore");
     ASSERT_TRUE(RestoreDialog().IsShown());
@@ -340,6 +354,14 @@ TEST_F(SaveRestoreTest, TheShellsWordAboutTheSavedGamesStandsInBothDialogs) {
     ASSERT_TRUE(SaveDialog().IsShown());
     EXPECT_EQ(SaveDialog().Frame().Notice->Text(), notice);
     EXPECT_THAT(SaveDialog().Frame().Rows, SizeIs(1));
+}
+
+// A start after which nothing happened to the saved games shows no notice on the cover.
+TEST_F(SaveRestoreTest, WithoutAWordFromTheShellTheCoverShowsNoNotice) {
+    app_.Backend().AddFile(std::string(Storage::StorageHandler::HostNoticePath), "");
+    Start();
+    EXPECT_FALSE(Story().Book().Cover().NoticeText().IsVisible());
+    EXPECT_TRUE(Story().Book().Cover().NoticeText().Text().empty());
 }
 
 TEST_F(SaveRestoreTest, AStateTheEngineRefusesLeavesTheBookAsItWas) {
@@ -358,6 +380,7 @@ TEST_F(SaveRestoreTest, AStateTheEngineRefusesLeavesTheBookAsItWas) {
     EXPECT_GT(Story().Document().Sections().size(), sectionsBefore);
     EXPECT_THAT(ScrollerText(), HasSubstr(">look"));
     EXPECT_TRUE(Logged("[VEA] Restore failed: "));
+    EXPECT_FALSE(Logged("[VEA] Restored "));
 }
 
 TEST_F(SaveRestoreTest, ARecordWithoutItsStateIsRefusedWithItsLine) {
