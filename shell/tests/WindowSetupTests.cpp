@@ -183,6 +183,9 @@ TEST_F(WindowSetup, WebViewKeepsStorageUnlessIncognitoAndTakesTheUserAgent) {
     shell::ApplyWebViewSettings(WEBKIT_WEB_VIEW(view), Shipped(), shell::StorageUse::ReadWrite);
     EXPECT_EQ(webkit_settings_get_user_agent(settings), standard);
     EXPECT_TRUE(webkit_settings_get_enable_html5_local_storage(settings));
+    // A store that is only read this run is offered to the page as a copy, so the page has storage.
+    shell::ApplyWebViewSettings(WEBKIT_WEB_VIEW(view), Shipped(), shell::StorageUse::ReadOnly);
+    EXPECT_TRUE(webkit_settings_get_enable_html5_local_storage(settings));
     description.UserAgent = "VellamoreTest/1.0";
     shell::ApplyWebViewSettings(WEBKIT_WEB_VIEW(view), description, shell::StorageUse::Off);
     EXPECT_STREQ(webkit_settings_get_user_agent(settings), "VellamoreTest/1.0");
@@ -191,6 +194,39 @@ TEST_F(WindowSetup, WebViewKeepsStorageUnlessIncognitoAndTakesTheUserAgent) {
     g_object_unref(view);
     g_object_unref(ephemeral);
     g_object_unref(kept);
+}
+
+// A store that cannot be written is read from a copy in the first scratch folder that takes one, and
+// the copy goes with the guard's result; a store that can be written has none.
+TEST_F(WindowSetup, AStoreOnlyReadIsCopiedToTheFirstScratchFolderThatTakesIt) {
+    namespace fs = std::filesystem;
+    const fs::path place = shell::LocalStoragePlace().Folder;
+    const fs::path scratch = fs::temp_directory_path() / ("vellamore-scratch-" + std::to_string(getpid()));
+    fs::remove_all(place);
+    fs::create_directories(place.parent_path());
+    fs::create_directories(scratch);
+    // A file where the folder would be: the folder cannot be made.
+    std::ofstream(place).put('\n');
+    fs::path copy;
+    {
+        const shell::GuardedStorage guarded =
+            shell::GuardLocalStorage(Shipped(), {scratch / "missing", scratch});
+        EXPECT_EQ(guarded.Found.Use, shell::StorageUse::ReadOnly);
+        ASSERT_TRUE(guarded.DataFolder());
+        copy = *guarded.DataFolder();
+        EXPECT_EQ(copy.parent_path(), scratch);
+        EXPECT_TRUE(fs::is_directory(shell::LocalStoragePlace(copy).Folder));
+        EXPECT_TRUE(
+            guarded.Found.Notice.starts_with("No game can be saved: the saved games' folder cannot be made"))
+            << guarded.Found.Notice;
+    }
+    EXPECT_FALSE(fs::exists(copy));
+    fs::remove(place);
+    const shell::GuardedStorage kept = shell::GuardLocalStorage(Shipped(), {scratch});
+    EXPECT_EQ(kept.Found.Use, shell::StorageUse::ReadWrite);
+    EXPECT_FALSE(kept.DataFolder());
+    EXPECT_TRUE(fs::is_empty(scratch));
+    fs::remove_all(scratch);
 }
 
 // The web view composites only where a GPU can draw: a folder holding a render node.
