@@ -121,9 +121,14 @@ void Story::AskForStorageNotice() {
             Helpers::Console::WriteLine("[VEA] Storage notice: " + *notice);
             storageNotice_ = *notice;
             book_->Cover().ShowNotice(storageNotice_);
-            book_->SaveGameDialog().SetNotice(storageNotice_);
-            book_->RestoreGameDialog().SetNotice(storageNotice_);
+            ShowStorageNotice();
         }));
+}
+
+// What the dialogs say above their lists when nothing went wrong in them.
+void Story::ShowStorageNotice() {
+    book_->SaveGameDialog().SetNotice(storageNotice_);
+    book_->RestoreGameDialog().SetNotice(storageNotice_);
 }
 
 Story::~Story() {
@@ -148,6 +153,7 @@ void Story::LinkBook() {
         document.OfferTypeAhead();
     };
     book_->Link.AddHints = [&document](const std::string& hints) { document.AddHints(hints); };
+    book_->Link.DeleteSaveFile = [this](const Entities::SaveFile& file) { DeleteIfStorageWritable(file); };
     document.SetStoryPageLocator([this] { return StoryPageView(); });
     // The story-aid page shows the topics when the prompt places the command line, sends a chosen
     // topic back as the story's command, and takes the story's hints.
@@ -322,26 +328,45 @@ void Story::OnDialogAnswered(DialogWait dialog, std::optional<Entities::SaveFile
     if (dialogWait_ != dialog) return;
     dialogWait_ = DialogWait::None;
     saveFile_ = std::move(record);
+    ShowStorageNotice(); // a refused deletion's word goes with the dialog
     if (dialog == DialogWait::Save && saveFile_) {
-        CompleteSaveIfStorageWritable();
+        WhenStorageWritable(
+            "Save", [this] { CompleteSave(); },
+            [this](const std::string& reason) { AskAgainForSave(reason); });
         return;
     }
     Queue([this, dialog] { dialog == DialogWait::Save ? CompleteSave() : CompleteRestore(); });
 }
 
-// The page's storage takes an item in memory even when the disk beneath it is full or read-only: the
-// desktop shell, which can look at its data folder, is asked first. A page without it saves as before.
-void Story::CompleteSaveIfStorageWritable() {
+// The page's storage takes a change in memory even when the disk beneath it is full or read-only, or is
+// a copy the shell gave it to read: the desktop shell, which can look at its data folder, is asked
+// first. A page without it goes on as before.
+void Story::WhenStorageWritable(std::string_view change, std::function<void()> go,
+                                std::function<void(const std::string&)> refused) {
     toolkit::Host::Current().GetBackend().FetchText(
-        Storage::StorageHandler::HostStoragePath, lifetime_.Guard([this](std::optional<std::string> answer) {
+        Storage::StorageHandler::HostStoragePath,
+        lifetime_.Guard([change = std::string(change), go = std::move(go),
+                         refused = std::move(refused)](std::optional<std::string> answer) {
             if (const auto refusal = Storage::StorageHandler::HostWriteRefusal(answer)) {
-                Helpers::Console::WriteLine("[VEA] Save refused: the storage cannot be written now: " +
-                                            *refusal);
-                AskAgainForSave(*refusal);
+                Helpers::Console::WriteLine("[VEA] " + change +
+                                            " refused: the storage cannot be written now: " + *refusal);
+                refused(*refusal);
                 return;
             }
-            CompleteSave();
+            go();
         }));
+}
+
+// A deletion the shell cannot keep would come back at the next start: the row stays and the dialog
+// says why.
+void Story::DeleteIfStorageWritable(const Entities::SaveFile& file) {
+    WhenStorageWritable(
+        "Delete", [this, file] { book_->DeleteSaveFile(file); },
+        [this](const std::string& reason) {
+            const std::string notice = "The game was not deleted: " + reason + ".";
+            book_->SaveGameDialog().SetNotice(notice);
+            book_->RestoreGameDialog().SetNotice(notice);
+        });
 }
 
 // The state is written and stored while the engine still waits, so the story says "Ok." only once the

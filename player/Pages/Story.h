@@ -94,10 +94,14 @@ private:
     void OnDialogAnswered(DialogWait dialog, std::optional<Entities::SaveFile> record);
     // Answers the pending save or restore; the engine goes on on a later turn.
     void AnswerStream(std::shared_ptr<VM::MemoryStream> stream);
-    void CompleteSaveIfStorageWritable();
+    // Calls `go` once the shell says its store can take a change, else `refused` with the reason.
+    void WhenStorageWritable(std::string_view change, std::function<void()> go,
+                             std::function<void(const std::string&)> refused);
     void CompleteSave();
     void AskAgainForSave(const std::string& reason);
+    void DeleteIfStorageWritable(const Entities::SaveFile& file);
     void AskForStorageNotice();
+    void ShowStorageNotice();
     void CompleteRestore();
     // The book follows a restored state: the saved transcript replayed, theme, chapter and hints.
     void RestoreUiState(const Entities::SaveFile& record);

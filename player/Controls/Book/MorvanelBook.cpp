@@ -380,11 +380,18 @@ void MorvanelBook::OnDeleteRequest(const IODialog::FileEventArgs& e) {
     confirmDeleteFile_->Show();
 }
 
+void MorvanelBook::DeleteSaveFile(const Entities::SaveFile& file) {
+    file.Delete();
+    saveGameDialog_->Refresh();
+    restoreGameDialog_->Refresh();
+}
+
 void MorvanelBook::OnConfirmDelete(bool ok) {
     if (saveFileToDelete_ && ok) {
-        saveFileToDelete_->Delete();
-        saveGameDialog_->Refresh();
-        restoreGameDialog_->Refresh();
+        if (Link.DeleteSaveFile)
+            Link.DeleteSaveFile(*saveFileToDelete_);
+        else
+            DeleteSaveFile(*saveFileToDelete_);
     }
     saveFileToDelete_.reset();
     // The asking dialog is still open: the command line must not take its keyboard.

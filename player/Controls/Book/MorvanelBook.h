@@ -70,6 +70,9 @@ public:
         std::function<void(const std::string&)> Input; // the document's Input: a line as if typed
         std::function<void()> PageTurned;              // after every refresh of the flip control
         std::function<void(const std::string&)> AddHints;
+        // Carries out a deletion the reader confirmed (the page asks the shell first, and calls
+        // DeleteSaveFile); none: deleted at once.
+        std::function<void(const Entities::SaveFile&)> DeleteSaveFile;
     };
 
     MorvanelBook();
@@ -87,6 +90,9 @@ public:
     std::shared_ptr<MorvanelBookPage> CreatePageAtIndex(const std::string& pageId, int index) override;
     MorvanelBookPage* GetFirstPageWithPageID(std::string_view pageId) const override;
     toolkit::Event<int, int>& PageTurned() override;
+
+    // Deletes the saved game and lists the dialogs' rows anew.
+    void DeleteSaveFile(const Entities::SaveFile& file);
 
     void FlipTo(int pageNumber);
     void FlipForward();

@@ -329,6 +329,43 @@ INSTANTIATE_TEST_SUITE_P(
                       ShellAnswer{std::nullopt, std::nullopt, std::nullopt},
                       ShellAnswer{"<!DOCTYPE html>", "<!DOCTYPE html>", std::nullopt}));
 
+// A saved game is deleted only where the shell can write the change: while it refuses writes the row
+// stays, the dialog says why, and the next start lists it as this one did (a deletion kept only in the
+// web view's copy would come back).
+TEST_F(SaveRestoreTest, ADeletionTheShellCannotKeepIsRefusedWithTheReason) {
+    StartAtTheCommandLine();
+    SaveAs("Quay");
+    const auto deleteFirstRow = [this] {
+        Type("restore");
+        ASSERT_TRUE(RestoreDialog().IsShown());
+        ASSERT_THAT(RestoreDialog().Frame().Rows, SizeIs(1));
+        ClickOn(RestoreDialog().Frame().Rows.front()->DeleteButton());
+        ASSERT_TRUE(Story().Book().ConfirmDeleteFileDialog().IsShown());
+        ClickOn(Story().Book().ConfirmDeleteFileDialog().OKButton());
+        Settle();
+    };
+    app_.Backend().AddFile(std::string(Storage::StorageHandler::HostStoragePath),
+                           "unwritable: the disk is full (4 KiB free)");
+    deleteFirstRow();
+    ASSERT_TRUE(RestoreDialog().IsShown());
+    EXPECT_EQ(RestoreDialog().Frame().Notice->Text(),
+              "The game was not deleted: the disk is full (4 KiB free).");
+    EXPECT_THAT(RestoreDialog().Frame().Rows, SizeIs(1));
+    EXPECT_THAT(Entities::SaveFile::SaveFiles(), SizeIs(1));
+    EXPECT_THAT(SaveKeys(), SizeIs(2));
+    EXPECT_TRUE(
+        Logged("[VEA] Delete refused: the storage cannot be written now: the disk is full (4 KiB free)"));
+    ClickOn(RestoreDialog().BtnCancel());
+    ASSERT_TRUE(ReachLine());
+
+    app_.Backend().AddFile(std::string(Storage::StorageHandler::HostStoragePath), "writable");
+    deleteFirstRow();
+    EXPECT_THAT(RestoreDialog().Frame().Rows, SizeIs(0));
+    EXPECT_THAT(Entities::SaveFile::SaveFiles(), SizeIs(0));
+    EXPECT_THAT(SaveKeys(), SizeIs(0));
+    EXPECT_TRUE(RestoreDialog().Frame().Notice->Text().empty());
+}
+
 // What the shell says at the start about the saved games is on the cover as the reader starts, and
 // stands above the list of both dialogs.
 TEST_F(SaveRestoreTest, TheShellsWordAboutTheSavedGamesStandsInBothDialogs) {
