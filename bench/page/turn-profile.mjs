@@ -9,7 +9,7 @@
 // the same objects with the functions' names kept (em++ ... --profiling-funcs), so that the
 // WebAssembly functions have their C++ names.
 //   node bench/page/turn-profile.mjs     (MODE=turn|pageup, ROUNDS=5, TURNS=1000, THROTTLE=1, TOP=25;
-//                                         VELLAMORE_BUNDLE_SERVER as the others)
+//                                         INCLUSIVE=1, CALLERS=; VELLAMORE_BUNDLE_SERVER as the others)
 import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -25,6 +25,9 @@ const WINDOW = process.env.WINDOW || 'drawn';
 // CALLERS=remove,focus: also the call chains of these functions' self time.
 const CALLERS = (process.env.CALLERS || '').split(',').filter(Boolean);
 const byChain = new Map();
+// INCLUSIVE=1: also the functions by total time (their callees' included), each counted once a sample.
+const INCLUSIVE = Boolean(process.env.INCLUSIVE);
+const byTotal = new Map();
 const COMMANDS = ['look', 'x fog', 'north', 'x charts', 'x notice', 'south', 'wait', 'inventory'];
 
 // The share a sample's function belongs to.
@@ -78,6 +81,16 @@ function addProfile(profile, byCategory, byFunction, { origin, from = -Infinity,
     byCategory.set(category, (byCategory.get(category) || 0) + spent);
     const key = `${frame.functionName || '(anonymous)'} ${frame.url.split('/').pop().split('?')[0]}:${frame.lineNumber}`;
     byFunction.set(key, (byFunction.get(key) || 0) + spent);
+    if (INCLUSIVE) {
+      const seen = new Set();
+      for (let id = profile.samples[i]; id !== undefined; id = parents.get(id)) {
+        const f = nodes.get(id).callFrame;
+        if (!f.functionName || f.functionName === '(root)') continue;
+        const k = `${f.functionName} ${f.url.split('/').pop().split('?')[0]}:${f.lineNumber}`;
+        if (!seen.has(k)) byTotal.set(k, (byTotal.get(k) || 0) + spent);
+        seen.add(k);
+      }
+    }
     if (CALLERS.includes(frame.functionName)) {
       const chain = [];
       for (let id = parents.get(profile.samples[i]); id !== undefined && chain.length < 6; id = parents.get(id))
@@ -98,6 +111,9 @@ function report(label, count, byCategory, byFunction) {
   }
   console.log(`  top functions by self time (ms each):`);
   for (const [key, us] of [...byFunction].sort((a, b) => b[1] - a[1]).slice(0, TOP))
+    console.log(`    ${(us / 1000 / count).toFixed(2).padStart(7)}  ${key}`);
+  if (byTotal.size) console.log(`  top functions by total time (ms each):`);
+  for (const [key, us] of [...byTotal].sort((a, b) => b[1] - a[1]).slice(0, TOP))
     console.log(`    ${(us / 1000 / count).toFixed(2).padStart(7)}  ${key}`);
   if (byChain.size) console.log(`  callers (ms each):`);
   for (const [key, us] of [...byChain].sort((a, b) => b[1] - a[1]).slice(0, TOP))

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <unordered_set>
 #include <utility>
 
 namespace Morvanel::UI::DocSystem {
@@ -75,28 +76,17 @@ void BackPages::Refresh() {
 }
 
 void BackPages::Fill() {
-    // Every page that changes is emptied first: its sections may go to another changed page.
+    // Every page that changes first gives up what it no longer shows: its sections may go to another
+    // changed page. What it keeps stays in place (emptied and filled again, a page would lay out
+    // every section anew).
     std::vector<std::pair<std::size_t, PageFill>> changed;
     for (std::size_t i = 0; i < bookPages_.size(); ++i) {
         // A page the book has just taken away keeps its text until the pager forgets it.
         if (bookPages_[i]->PageID() != "BackPage") continue;
         const PageFill wanted = i < placed_.size() && IsNear(i) ? placed_[i] : PageFill{};
-        PageFill& fill = fills_[i];
-        if (fill == wanted) continue;
-        auto* panel = Panel(bookPages_[i].get());
-        if (!panel) continue;
-        const bool blankBoth =
-            fill.Blank && wanted.Blank && fill.First == fill.End && wanted.First == wanted.End;
-        if (blankBoth && fill.Gap > 0 && wanted.Gap > 0) {
-            // A blank page only moves its spacer.
-            if (auto* spacer = dynamic_cast<toolkit::Rectangle*>(panel->Children()[0].get())) {
-                spacer->SetHeight(wanted.Gap);
-                fill = wanted;
-                continue;
-            }
-        }
-        panel->Children().Clear();
-        fill = PageFill{};
+        if (fills_[i] == wanted) continue;
+        if (!Panel(bookPages_[i].get())) continue;
+        KeepOnly(i, wanted);
         changed.emplace_back(i, wanted);
     }
     for (const auto& [i, wanted] : changed)
@@ -106,6 +96,25 @@ void BackPages::Fill() {
         if (auto* panel = Panel(bookPages_[i].get());
             panel && panel->VerticalAlignment() != toolkit::VerticalAlignment::Top)
             panel->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+}
+
+void BackPages::KeepOnly(std::size_t index, const PageFill& wanted) {
+    const PageFill fill = fills_[index];
+    auto& children = Panel(bookPages_[index].get())->Children();
+    // A fill of a list given before knows nothing of the sections now shown.
+    const bool known = fill.Gap != UnknownGap;
+    std::unordered_set<const toolkit::Element*> kept;
+    if (known)
+        for (std::size_t k = std::max(fill.First, wanted.First); k < std::min(fill.End, wanted.End); ++k)
+            if (visuals_[k].HostGrid) kept.insert(visuals_[k].HostGrid.get());
+    for (std::size_t c = children.Count(); c-- > 0;) {
+        const toolkit::Element* child = children[c].get();
+        const bool spacer = known && c == 0 && fill.Gap > 0 && wanted.Gap > 0;
+        const bool blank = known && c + 1 == children.Count() && fill.Blank && wanted.Blank &&
+                           dynamic_cast<const toolkit::TextBlock*>(child);
+        if (!spacer && !blank && !kept.contains(child)) children.RemoveAt(c);
+    }
+    fills_[index] = PageFill{};
 }
 
 bool BackPages::IsNear(std::size_t index) const {
@@ -160,12 +169,19 @@ std::vector<BackPages::PageFill> BackPages::Placement(std::size_t& aligned) cons
 }
 
 void BackPages::Show(std::size_t index, const PageFill& fill) {
-    auto* panel = Panel(bookPages_[index].get());
+    auto& children = Panel(bookPages_[index].get())->Children();
+    // What the page kept stands in order among what it shows; the rest goes in around it.
+    std::size_t at = 0;
     if (fill.Gap > 0) {
-        auto spacer = std::make_shared<toolkit::Rectangle>();
-        spacer->SetWidth(SpacerWidth);
+        auto* spacer = children.Empty() ? nullptr : dynamic_cast<toolkit::Rectangle*>(children[0].get());
+        if (!spacer) {
+            auto made = std::make_shared<toolkit::Rectangle>();
+            made->SetWidth(SpacerWidth);
+            spacer = made.get();
+            children.Insert(0, std::move(made));
+        }
         spacer->SetHeight(fill.Gap);
-        panel->Children().Add(spacer);
+        at = 1;
     }
     for (std::size_t k = fill.First; k < fill.End; ++k) {
         HistoryVisuals& visuals = visuals_[k];
@@ -175,10 +191,14 @@ void BackPages::Show(std::size_t index, const PageFill& fill) {
         }
         const toolkit::ElementPtr& grid = visuals.HostGrid;
         if (!grid) continue;
-        if (auto* parent = dynamic_cast<toolkit::Panel*>(grid->Parent())) parent->Children().Remove(*grid);
-        panel->Children().Add(grid);
+        if (at >= children.Count() || children[at] != grid) {
+            if (auto* parent = dynamic_cast<toolkit::Panel*>(grid->Parent()))
+                parent->Children().Remove(*grid);
+            children.Insert(at, grid);
+        }
+        ++at;
     }
-    if (fill.Blank) panel->Children().Add(std::make_shared<toolkit::TextBlock>());
+    if (fill.Blank && at == children.Count()) children.Add(std::make_shared<toolkit::TextBlock>());
     fills_[index] = fill;
 }
 

@@ -81,6 +81,9 @@ private:
     bool IsNear(std::size_t index) const;
     // The pages' fills; `aligned` is how many of the first pages the placing reached below the limit.
     std::vector<PageFill> Placement(std::size_t& aligned) const;
+    // Takes off the page of bookPages_ at `index` what `wanted` does not show of what it shows now.
+    void KeepOnly(std::size_t index, const PageFill& wanted);
+    // Completes that page to show `fill`.
     void Show(std::size_t index, const PageFill& fill);
     // Lets go of the visuals of the sections no page shows.
     void ReleaseUnshown();

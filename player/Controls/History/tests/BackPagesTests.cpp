@@ -463,4 +463,36 @@ TEST_F(BackPagesTest, ABatchAtTheStorySpreadLeavesThePagesItDoesNotChangeAlone) 
     EXPECT_EQ(Panel(pages[3].get()).Children()[1].get(), blank);
 }
 
+// Emptied and filled again, a page would lay out every section it keeps anew, turn after turn: a page
+// whose run of sections shifts keeps in place those that stay, and its spacer.
+TEST_F(BackPagesTest, APageWhoseSectionsShiftKeepsThoseThatStayInPlace) {
+    pager_->Do(Sections({100}));
+    book_->ShowSheetOf("Story");
+    pager_->Do(Sections(std::vector<double>(10, 200)));
+    const auto& pages = pager_->Pages();
+    ASSERT_EQ(Shown(pages[0]), (Shows{"gap:47", "S6", "S7"}));
+    // The pages in a shown tree, so that what leaves it is seen leaving.
+    const auto root = std::make_shared<toolkit::StackPanel>();
+    for (const auto& page : pages)
+        root->Children().Add(page);
+    app_.GetHost().SetRoot(root);
+    app_.RunPending();
+    const toolkit::ElementPtr spacer = Panel(pages[0].get()).Children()[0];
+    const toolkit::ElementPtr s7 = Panel(pages[0].get()).Children()[2];
+    int left = 0;
+    const auto onSpacer = spacer->Unloaded += [&] { ++left; };
+    const auto onS7 = s7->Unloaded += [&] { ++left; };
+
+    // S7 moves up its page, S6 goes to the next one, S8 comes from the story page's span.
+    pager_->Add(Sections({200}, 10));
+    app_.RunPending();
+    EXPECT_EQ(Shown(pages[0]), (Shows{"gap:47", "S7", "S8"}));
+    EXPECT_EQ(Shown(pages[1]), (Shows{"gap:47", "S5", "S6"}));
+    EXPECT_EQ(Panel(pages[0].get()).Children()[0].get(), spacer.get());
+    EXPECT_EQ(Panel(pages[0].get()).Children()[1].get(), s7.get());
+    EXPECT_EQ(left, 0);
+    spacer->Unloaded.Unsubscribe(onSpacer);
+    s7->Unloaded.Unsubscribe(onS7);
+}
+
 } // namespace
