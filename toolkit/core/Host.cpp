@@ -224,6 +224,7 @@ void Host::MarkDirty(Element& e, ElementKey) {
 }
 
 void Host::ElementAttached(Element& e, ElementKey) {
+    byNode_[e.Id()] = &e;
     loaded_.push_back(e.weak_from_this());
     if (e.Modal()) modals_.Register(e);
 }
@@ -257,6 +258,7 @@ void Host::ForgetNode(Element& e) {
 }
 
 void Host::ElementDestroyed(Element& e, ElementKey) {
+    byNode_.erase(e.Id());
     if (e.InRenderQueue()) EraseValue(dirty_, &e);
     EraseValue(sizeChanged_, &e);
     EraseValue(hovered_, &e);
@@ -606,8 +608,8 @@ bool Host::OnKeyUp(int key, std::uint8_t modifiers) {
 }
 
 Element* Host::ElementByNode(NodeId node) const {
-    if (!root_ || node == 0) return nullptr;
-    return root_->FindInSubtree([node](const Element& e) { return e.Id() == node; });
+    const auto found = byNode_.find(node);
+    return found != byNode_.end() ? found->second : nullptr;
 }
 
 void Host::OnTextChanged(NodeId node, std::string text) {

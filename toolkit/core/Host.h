@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace toolkit {
@@ -205,6 +206,8 @@ private:
     Element* focused_ = nullptr;
     Element* captor_ = nullptr;
     std::vector<Element*> hovered_;
+    // Every element in the tree by its node: the page names the nodes of its edits and focus moves.
+    std::unordered_map<NodeId, Element*> byNode_;
     Point lastMouse_;
     NodeId nativeUnderPointer_ = 0;
     bool lastLeftButton_ = false;

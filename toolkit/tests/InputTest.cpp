@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace toolkit;
 using headless::HeadlessApp;
 
@@ -397,6 +399,50 @@ TEST(Focus, MovesRaiseLostFocusAndTheQueryFollows) {
     EXPECT_EQ(app.GetHost().FocusedElement(), a.get());
     // And that focus left the page's inputs.
     app.GetHost().OnFocusChanged(0);
+    EXPECT_EQ(app.GetHost().FocusedElement(), nullptr);
+}
+
+// The page names a box by its node: wherever the box stands now, and nothing once it has left the tree.
+TEST(TextBox, ThePageReachesABoxByItsNodeWhereverItStandsAndNothingOnceItLeft) {
+    HeadlessApp app({300, 300});
+    auto root = std::make_shared<StackPanel>();
+    auto first = std::make_shared<StackPanel>();
+    auto second = std::make_shared<StackPanel>();
+    root->Children().Add(first);
+    root->Children().Add(second);
+    auto box = std::make_shared<TextBox>();
+    first->Children().Add(box);
+    app.Show(root);
+    const NodeId node = box->Id();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"in place", [] {}, true},
+        {"moved to another panel", [&] { first->Children().Remove(*box), second->Children().Add(box); },
+         true},
+        {"taken out", [&] { second->Children().Remove(*box); }, false},
+        {"put back", [&] { first->Children().Add(box); }, true},
+        {"its panel taken out", [&] { root->Children().Remove(*first); }, false},
+        {"its panel put back", [&] { root->Children().Add(first); }, true},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        app.RunPending();
+        const std::string text = std::string("text ") + c.what;
+        app.GetHost().OnTextChanged(node, text);
+        EXPECT_EQ(box->Text() == text, c.reached) << c.what;
+        app.GetHost().OnFocusChanged(node);
+        EXPECT_EQ(app.GetHost().FocusedElement() == box.get(), c.reached) << c.what;
+        app.GetHost().OnFocusChanged(0);
+    }
+    // Gone altogether: its node names nothing.
+    first->Children().Clear();
+    box.reset();
+    app.GetHost().OnTextChanged(node, "nobody");
+    app.GetHost().OnFocusChanged(node);
     EXPECT_EQ(app.GetHost().FocusedElement(), nullptr);
 }
 
