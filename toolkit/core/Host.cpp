@@ -248,6 +248,10 @@ void Host::SubtreeLeaving(Element& subtree, Element& parent, ElementKey) {
     while (next && !next->CanFocus())
         next = next->Parent();
     // No LostFocus: the element is leaving, and a handler taking the focus back would keep it there.
+    // Where it moves within the turn it has the focus back once the turn is done (a move out of the
+    // focus's place again keeps the element it first left).
+    if (displaced_.expired() || focused_ != displacedTo_) displaced_ = focused_->weak_from_this();
+    displacedTo_ = next;
     focused_ = next;
     focusOpPending_ = true;
     RequestTurn();
@@ -273,7 +277,25 @@ void Host::ElementDestroyed(Element& e, ElementKey) {
     }
 }
 
+void Host::ForgetDisplacedFocus() {
+    displaced_.reset();
+    displacedTo_ = nullptr;
+}
+
+void Host::RestoreDisplacedFocus() {
+    // Back in the tree and shown by the turn's end (a page put in a slot that is shown after it), with
+    // the focus still where it went: the element never lost it. Still out: it has, for good.
+    const auto displaced = displaced_.lock();
+    if (displaced && displaced->GetHost() == this && focused_ == displacedTo_ && displaced->CanFocus() &&
+        modals_.Admits(*this, displaced.get())) {
+        focused_ = displaced.get();
+        focusOpPending_ = true;
+    }
+    ForgetDisplacedFocus();
+}
+
 void Host::Flush() {
+    RestoreDisplacedFocus();
     RenderBatch batch;
     for (auto& [id, weak] : detached_) {
         auto e = weak.lock();
@@ -533,6 +555,7 @@ bool Host::SetFocus(Element* e) {
     if (e == focused_) return e != nullptr;
     if (e && !e->CanFocus()) return false;
     if (e && !modals_.Admits(*this, e)) return false;
+    ForgetDisplacedFocus();
     Element* old = focused_;
     focused_ = e;
     focusOpPending_ = true;

@@ -153,6 +153,8 @@ public:
 
 private:
     void ForgetNode(Element& e);
+    void ForgetDisplacedFocus();
+    void RestoreDisplacedFocus();
     void LayoutInvalidated() {
         layoutDirty_ = true;
         RequestTurn();
@@ -204,6 +206,10 @@ private:
     bool inLayout_ = false;
 
     Element* focused_ = nullptr;
+    // The element a subtree leaving this turn took the focus from, and where the focus went: put back
+    // in the same turn (a move), it has the focus again as if it had never left.
+    std::weak_ptr<Element> displaced_;
+    Element* displacedTo_ = nullptr;
     Element* captor_ = nullptr;
     std::vector<Element*> hovered_;
     // Every element in the tree by its node: the page names the nodes of its edits and focus moves.

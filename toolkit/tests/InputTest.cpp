@@ -402,6 +402,40 @@ TEST(Focus, MovesRaiseLostFocusAndTheQueryFollows) {
     EXPECT_EQ(app.GetHost().FocusedElement(), nullptr);
 }
 
+// A book turning its pages moves each page's subtree to another slot within one turn: the box in it
+// has the focus back once the turn is done, never having lost it, as the page's node keeps it,
+// instead of the focus passing to an ancestor and being given again (which lays the page out).
+TEST(Focus, ABoxMovedWithinOneTurnKeepsTheFocusWithoutLosingIt) {
+    HeadlessApp app({300, 300});
+    auto root = std::make_shared<StackPanel>();
+    auto first = std::make_shared<Grid>();
+    auto second = std::make_shared<Grid>();
+    auto page = std::make_shared<StackPanel>();
+    auto box = std::make_shared<TextBox>();
+    root->Children().Add(first);
+    root->Children().Add(second);
+    page->Children().Add(box);
+    first->Children().Add(page);
+    app.Show(root);
+    ASSERT_TRUE(box->Focus());
+    app.RunPending();
+    int lost = 0, got = 0;
+    box->LostFocus += [&] { ++lost; };
+    box->GotFocus += [&] { ++got; };
+    first->Children().Remove(*page);
+    second->Children().Add(page);
+    app.RunPending();
+    EXPECT_EQ(app.GetHost().FocusedElement(), box.get());
+    EXPECT_EQ(app.Backend().FocusedNode(), box->Id());
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(got, 0);
+    // Taken out and not back by the turn's end, it has lost the focus for good.
+    second->Children().Remove(*page);
+    app.RunPending();
+    second->Children().Add(page);
+    EXPECT_NE(app.GetHost().FocusedElement(), box.get());
+}
+
 // The page names a box by its node: wherever the box stands now, and nothing once it has left the tree.
 TEST(TextBox, ThePageReachesABoxByItsNodeWhereverItStandsAndNothingOnceItLeft) {
     HeadlessApp app({300, 300});

@@ -415,13 +415,30 @@
     forget(node);
   }
 
+  // A node that moves within the page goes in one state-preserving move where the browser has it: taken
+  // out and put back, a subtree would lose the focus it holds, and giving it again lays the page out.
   function attach(node, parent, beforeId) {
-    if (node.parent) detach(node);
+    const moving = node.parent !== null && node.el.isConnected && parent.el.isConnected &&
+      typeof parent.el.moveBefore === 'function';
+    if (node.parent) {
+      const old = node.parent.children;
+      const i = old.indexOf(node);
+      if (i >= 0) old.splice(i, 1);
+      node.parent = null;
+    }
     const kids = parent.children;
     const before = beforeId ? nodes.get(beforeId) : null;
     let index = before && before.parent === parent ? kids.indexOf(before) : -1;
     if (index < 0) index = kids.length;
-    parent.el.insertBefore(node.el, index < kids.length ? kids[index].el : null);
+    const next = index < kids.length ? kids[index].el : null;
+    let moved = false;
+    if (moving) {
+      try {
+        parent.el.moveBefore(node.el, next);
+        moved = true;
+      } catch (e) { /* not movable in place (another document, a shadow boundary): inserted instead */ }
+    }
+    if (!moved) parent.el.insertBefore(node.el, next);
     kids.splice(index, 0, node);
     node.parent = parent;
   }

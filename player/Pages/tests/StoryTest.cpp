@@ -356,6 +356,29 @@ TEST_F(StoryTest, TheCommandLineStaysInThePageWithTheFocusThroughTurns) {
     EXPECT_EQ(left, 0);
 }
 
+// A page turn moves the story page to another slot of the book: the command line keeps the keyboard
+// focus through it, in the host and in the page, instead of the page being focused and the line again
+// (each focus lays the page out).
+TEST_F(StoryTest, ThePageTurnsAwayFromTheStoryAndBackWithTheCommandLineKeepingItsFocus) {
+    Start();
+    ASSERT_TRUE(BeginGame());
+    ASSERT_TRUE(ReachLine());
+    Type("look");
+    ASSERT_TRUE(ReachLine());
+    const toolkit::TextBox& box = *Story().InputControl().TBInput();
+    ASSERT_EQ(app_.Backend().FocusedNode(), box.Id());
+    for (const int key : {toolkit::Keys::PageUp, toolkit::Keys::PageDown}) {
+        const int sheet = Story().Book().FlipBook().CurrentSheetIndex();
+        app_.Key(key);
+        for (int step = 0; step < 60; ++step) {
+            app_.Advance(16);
+            EXPECT_EQ(app_.GetHost().FocusedElement(), &box) << key << " at step " << step;
+            ASSERT_EQ(app_.Backend().FocusedNode(), box.Id()) << key << " at step " << step;
+        }
+        EXPECT_NE(Story().Book().FlipBook().CurrentSheetIndex(), sheet) << key;
+    }
+}
+
 TEST_F(StoryTest, SaveTypedWhileNoLineIsWantedGoesToTheNextLineRequest) {
     Start();
     ASSERT_TRUE(BeginGame());

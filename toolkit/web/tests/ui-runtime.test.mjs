@@ -303,6 +303,41 @@ test('a batch gives its focus once its writes are in, and only where the focus i
   await page.evaluate(() => { HTMLElement.prototype.focus = nativeFocus; events.splice(0); });
 });
 
+// A page turn moves a page's subtree to another slot: the text box in it keeps the focus through the
+// move (the browser drops the focus of a node it takes out), so the host's focus asked for again afterwards
+// finds it in place and lays nothing out.
+test('a subtree moved to another parent or place keeps the focus it holds, and the host hears nothing', async () => {
+  await apply([['cl'], ['fn', 1, '14px "Georgia"'], ['c', 1, 'box'], ['c', 2, 'box'], ['c', 3, 'box'], ['c', 4, 'box'],
+    ['c', 5, 'input'], ['a', 1, 0, 0], ['a', 2, 0, 0], ['a', 3, 2, 0], ['a', 4, 1, 0], ['a', 5, 4, 0],
+    ['in', 5, 1, '#333333ff', 0, 0], ['fo', 5]]);
+  await page.evaluate(() => {
+    window.focusCalls = [];
+    window.blurs = 0;
+    UiRuntime.element(5).addEventListener('blur', () => { blurs += 1; });
+    const focus = (window.nativeFocus = HTMLElement.prototype.focus);
+    HTMLElement.prototype.focus = function (...args) {
+      focusCalls.push(this._uiId);
+      return focus.apply(this, args);
+    };
+    events.splice(0);
+  });
+  const cases = [
+    { what: 'to another parent', batch: [['a', 4, 2, 0], ['fo', 5]], parent: 2, next: null },
+    { what: 'before a sibling in the same parent', batch: [['a', 4, 2, 3], ['fo', 5]], parent: 2, next: 3 },
+  ];
+  for (const c of cases) {
+    await apply(c.batch);
+    const r = await page.evaluate(() => {
+      const box = UiRuntime.element(4);
+      return { parent: box.parentNode._uiId, next: box.nextElementSibling?._uiId ?? null,
+        active: document.activeElement._uiId, focusCalls: focusCalls.splice(0), blurs, events: events.splice(0) };
+    });
+    assert.deepEqual(r, { parent: c.parent, next: c.next, active: 5, focusCalls: [], blurs: 0, events: [] }, c.what);
+  }
+  await apply([['cl']]);
+  await page.evaluate(() => { HTMLElement.prototype.focus = nativeFocus; events.splice(0); });
+});
+
 test('a batch reads no layout between its writes, also where it declares a font not measured yet', async () => {
   const reads = await page.evaluate((batch) => {
     const counted = [[Element.prototype, 'getBoundingClientRect'], [window, 'getComputedStyle']];
