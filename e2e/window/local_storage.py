@@ -12,6 +12,8 @@ usage: local_storage.py find DATA_DIR        prints the storage database of the 
                                              the integrity check does not notice
        local_storage.py share-state DB TITLE every saved game takes the state of the one titled TITLE,
                                              so that each of them restores
+       local_storage.py fold DB              folds the write-ahead log into the database file and
+                                             removes it
 The web view keeps each origin's items in an SQLite table ItemTable(key, value), values as UTF-16LE.
 """
 import base64
@@ -32,7 +34,7 @@ def main():
         print(found[0])
         return 0
     # Read-only unless writing: the digest of a database on a read-only or full disk changes nothing.
-    writes = command in ('set', 'saves', 'mangle', 'share-state')
+    writes = command in ('set', 'saves', 'mangle', 'share-state', 'fold')
     db = sqlite3.connect(sys.argv[2] if writes else 'file:%s?mode=ro' % sys.argv[2], uri=not writes)
     if not writes:
         try:
@@ -42,6 +44,11 @@ def main():
             db.close()
             db = sqlite3.connect('file:%s?immutable=1' % sys.argv[2], uri=True)
     try:
+        if command == 'fold':
+            # A window closed soon after its start can leave pages (the first among them) in the log,
+            # where SQLite reads them first: damage done to the file alone would not be damage.
+            db.execute('PRAGMA wal_checkpoint(TRUNCATE)')
+            return 0
         if command == 'share-state':
             share_state(db, sys.argv[3])
             return 0

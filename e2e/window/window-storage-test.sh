@@ -46,13 +46,22 @@ mkdir -p "$DISK"
 mount -t tmpfs -o size=24m tmpfs "$DISK" || fail "cannot mount a tmpfs at $DISK"
 export XDG_DATA_HOME=$DISK/data
 RUNS=0
+# Whether a process (the window's web view among them) holds the store or its side files open.
+store_held() { find /proc/[0-9]*/fd -lname "$DB*" 2>/dev/null | grep -q .; }
+# Closes the window and waits until nothing holds the store any more: a web view process that outlives
+# the window by a moment could still write it while the next step reads or damages it.
+close_and_release() {
+  close_window
+  for _ in $(seq 100); do store_held || return 0; sleep 0.1; done
+  fail "the store is still held open 10 s after the window closed"
+}
 # A start to the loaded page and a close, as a reader who only looks.
 look_and_close() {
   start_shell
   find_window
   RUNS=$((RUNS + 1))
   wait_page_loaded "$RUNS"
-  close_window
+  close_and_release
 }
 # How much of the save dialog's title bar shows, once it does (within 8 s).
 dialog_pixels() {
@@ -79,7 +88,8 @@ save_as() {
   xdotool mousemove --window "$WINDOW" 735 563 click 1
   sleep 3
 }
-# A start in which the reader saves a game under the title $1, and the close.
+# A start in which the reader saves a game under the title $1, and the close once the story has said
+# the save is kept (within 20 s: a busy machine may take longer than save_as waits).
 save_in_a_run() {
   start_shell
   find_window
@@ -87,9 +97,18 @@ save_in_a_run() {
   wait_page_loaded "$RUNS"
   open_book || fail "a click on the cover did not open the book"
   to_command_line
+  local saved
+  saved=$(grep -cF "[VEA] Saved " "$WORK/shell.log")
   ask_save
+  [ "$dialog" -gt 10000 ] || fail "the save dialog of the run that saves \"$1\" did not open"
   save_as "$1"
-  close_window
+  for _ in $(seq 40); do
+    [ "$(grep -cF "[VEA] Saved " "$WORK/shell.log")" -gt "$saved" ] && break
+    sleep 0.5
+  done
+  [ "$(grep -cF "[VEA] Saved " "$WORK/shell.log")" -gt "$saved" ] ||
+    fail "the save of \"$1\" was not reported stored within 20 s of its Save button"
+  close_and_release
 }
 FOLDER=$XDG_DATA_HOME/vellamore/localstorage
 DB=$FOLDER/vellamore_app_0.localstorage
@@ -106,7 +125,7 @@ full_disk | read_only)
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   # A game the story really saved; every saved game takes its state, so whichever row is pressed restores.
   save_in_a_run Kept
-  storage share-state "$DB" Kept || fail "the first run's save is not in the store"
+  storage share-state "$DB" Kept || fail "the first run's save is not in the store: $(tail -1 "$WORK/storage.log")"
   SAVES_BEFORE=$(storage digest "$DB" "$SAVES")
   ALL_BEFORE=$(storage digest "$DB")
   ;;
@@ -131,6 +150,7 @@ schema)
   ;;
 damaged_then_normal)
   look_and_close
+  storage fold "$DB" || fail "could not fold the log into the database"
   printf 'xxxxxxxxxxxxxxxxxxxxxxxxx' | dd of="$DB" conv=notrunc 2>/dev/null
   ;;
 sound | full_in_run | full_after_check) ;;
@@ -204,7 +224,7 @@ if [ "$CASE" = full_after_check ]; then
   # The shell looks for the save on its disk for a few seconds; then the dialog says why it was not made.
   again=$(dialog_pixels)
 fi
-close_window
+close_and_release
 echo "after \"save\": $dialog pixels of the dialog's title bar"
 [ "$CASE" = damaged_then_normal ] && look_and_close
 
