@@ -263,21 +263,31 @@ test('the turns a key asks for run within its event also while an earlier timer 
   assert.equal(r.ticked, 1, 'and the timer still ticks once');
 });
 
+// The turns run within the key for a frame's time at most: a key whose event took longer (a starved
+// machine) may have left the second turn to the release, which then gives its own focus. Such a press
+// shows nothing and is tried again.
 test('of the focus moves the turns of a key ask for, the page is given the last one only', async () => {
   const r = await page.evaluate(async () => {
     const idle = () => new Promise((done) => setTimeout(done, 50));
-    UiRuntime.surface().focus();
-    await idle();
-    const focused = [];
-    const listener = (e) => focused.push(e.target.dataset.name || 'surface');
-    document.addEventListener('focusin', listener);
-    for (const type of ['keydown', 'keyup']) {
-      document.body.dispatchEvent(new KeyboardEvent(type, { keyCode: 114, bubbles: true, cancelable: true }));
+    const press = (type) => document.body.dispatchEvent(new KeyboardEvent(type, { keyCode: 114, bubbles: true, cancelable: true }));
+    for (let attempt = 1; ; ++attempt) {
+      UiRuntime.surface().focus();
+      await idle();
+      const focused = [];
+      const listener = (e) => focused.push(e.target.dataset.name || 'surface');
+      document.addEventListener('focusin', listener);
+      const start = performance.now();
+      press('keydown');
+      const keyTook = performance.now() - start;
+      press('keyup');
+      document.removeEventListener('focusin', listener);
+      const state = JSON.parse(scene.sceneInputState());
+      if (keyTook < 16 || attempt === 10) {
+        return { focused, active: document.activeElement.dataset.name, host: state[1], attempt, keyTook };
+      }
     }
-    document.removeEventListener('focusin', listener);
-    const state = JSON.parse(scene.sceneInputState());
-    return { focused, active: document.activeElement.dataset.name, host: state[1] };
   });
+  assert.ok(r.keyTook < 16, `a key event within a frame in ${r.attempt} tries (the last took ${r.keyTook} ms)`);
   assert.deepEqual(r.focused, ['Command'], 'one focus change, to the command box');
   assert.equal(r.active, 'Command');
   assert.equal(r.host, 'Command', 'the C++ side has the same focus');
