@@ -28,8 +28,15 @@ std::string OffLine(const fs::path& folder, const std::string& reason) {
            "; saving and restoring are off until it can be written";
 }
 
+// Preferences live in the same store: in a run that cannot keep it, what the reader changes in the
+// settings is gone when the window closes, and the notice says so.
+constexpr const char* SettingsLastTheRun = " Settings changed now are kept only until the window closes.";
+
 StorageGuardResult Off(const fs::path& folder, const std::string& reason) {
-    return {StorageUse::Off, {OffLine(folder, reason)}, {}, reason};
+    return {StorageUse::Off,
+            {OffLine(folder, reason)},
+            "No game can be saved or restored: " + reason + "." + SettingsLastTheRun,
+            reason};
 }
 
 // Writes and removes a file of a few blocks: a read-only or full filesystem refuses it.
@@ -335,7 +342,10 @@ StorageGuardResult OfferToRead(const StoragePlace& place, StorageGuardResult ref
         line += "; the web view starts on an empty store";
         notice = "No game can be saved: " + reason + ".";
     }
-    return {StorageUse::ReadOnly, {line + ", and every save is refused this run"}, notice, reason};
+    return {StorageUse::ReadOnly,
+            {line + ", and every save is refused this run"},
+            notice + SettingsLastTheRun,
+            reason};
 }
 
 StorageGuardResult CheckStorageWritable(const StoragePlace& place) {

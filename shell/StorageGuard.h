@@ -29,7 +29,8 @@ struct StorageGuardResult {
     StorageUse Use = StorageUse::ReadWrite;
     // What was found and done, for the standard error stream, one line each; none on a normal start.
     std::vector<std::string> Lines;
-    // What the page tells the reader about their saved games, in words; empty on a normal start.
+    // What the page tells the reader about their saved games (and, in a run that cannot keep the store,
+    // their settings), in words; empty on a normal start.
     std::string Notice;
     // With Use ReadOnly or Off: why the storage cannot take a save, in words the reader can read.
     std::string Reason;

@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* Name = "vellamore_app_0.localstorage";
 constexpr const char* Stamp = "2026-12-16-120000";
+// What every notice of a run that cannot keep the store ends with.
+constexpr const char* SettingsLastTheRun = " Settings changed now are kept only until the window closes.";
 
 std::string Contents(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -489,6 +491,8 @@ TEST_F(StorageGuard, AFolderThatCannotBeMadeOrHasNoRoomTurnsStorageOffAndSaysWhy
     ASSERT_EQ(full.Lines.size(), 1u);
     EXPECT_NE(full.Lines[0].find("the disk is full"), std::string::npos) << full.Lines[0];
     EXPECT_NE(full.Lines[0].find("saving and restoring are off"), std::string::npos) << full.Lines[0];
+    // The reader is told too, on the cover, where a refused save says only "Save failed.".
+    EXPECT_EQ(full.Notice, "No game can be saved or restored: " + full.Reason + "." + SettingsLastTheRun);
     EXPECT_EQ(Contents(Database()), before);
 
     Write(root_ / "file", "a file where the folder would be");
@@ -562,7 +566,7 @@ TEST_F(StorageGuard, AStoreThatCannotBeWrittenIsReadFromACopy) {
         EXPECT_NE(result.Lines[0].find(c.Line), std::string::npos) << result.Lines[0];
         EXPECT_TRUE(result.Lines[0].ends_with("every save is refused this run")) << result.Lines[0];
         EXPECT_TRUE(result.Notice.starts_with(c.Notice)) << result.Notice;
-        EXPECT_TRUE(result.Notice.ends_with(result.Reason + ".")) << result.Notice;
+        EXPECT_TRUE(result.Notice.ends_with(result.Reason + "." + SettingsLastTheRun)) << result.Notice;
         EXPECT_EQ(SavesOf(copyFolder / Name), c.Copied);
         std::map<fs::path, std::string> after;
         for (const auto& entry : fs::directory_iterator(Folder()))
@@ -577,7 +581,7 @@ TEST_F(StorageGuard, AStoreThatCannotBeWrittenIsReadFromACopy) {
         shell::OfferToRead({Folder(), Name, 0}, refused, {copyFolder, Name, std::uintmax_t{1} << 62});
     EXPECT_EQ(off.Use, shell::StorageUse::Off);
     EXPECT_EQ(off.Lines, refused.Lines);
-    EXPECT_TRUE(off.Notice.empty());
+    EXPECT_EQ(off.Notice, refused.Notice);
     // A store that can be written is no business of it.
     const shell::StorageGuardResult sound =
         shell::OfferToRead({Folder(), Name, 0}, Guard(), {copyFolder, Name, 0});
