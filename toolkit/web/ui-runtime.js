@@ -534,25 +534,60 @@
     if (node.kind === 'rect' || node.kind === 'ellipse') layoutShape(node);
   }
 
+  // A line and its spans are cloned from one element per font, line height and colour, whose inline
+  // style is parsed once: setting each span's font, line height and colour parses them every time.
+  const lineModels = new Map();  // "fontId|lineHeight" -> a line division
+  const spanModels = new Map();  // "fontId|lineHeight|colour" -> a span
+
+  function modelLine(fontId, lh) {
+    const key = fontId + '|' + lh;
+    let model = lineModels.get(key);
+    if (!model) {
+      model = document.createElement('div');
+      model.className = 'ui-line';
+      const font = fonts.get(fontId);
+      if (font) model.style.font = font.css;
+      model.style.lineHeight = lh;
+      model.style.height = lh;
+      lineModels.set(key, model);
+    }
+    return model.cloneNode(false);
+  }
+
+  function modelSpan(fontId, lh, color) {
+    const key = fontId + '|' + lh + '|' + color;
+    let model = spanModels.get(key);
+    if (!model) {
+      model = document.createElement('span');
+      const font = fonts.get(fontId);
+      if (font) model.style.font = font.css;
+      model.style.lineHeight = lh;
+      model.style.color = color;
+      // Colours an animation runs through would otherwise pile up.
+      if (spanModels.size > 1000) spanModels.clear();
+      spanModels.set(key, model);
+    }
+    return model.cloneNode(false);
+  }
+
+  function declareFont(fontId, css) {
+    const known = fonts.get(fontId);
+    if (known && known.css === css) return;
+    fonts.set(fontId, { css });
+    lineModels.clear();
+    spanModels.clear();
+  }
+
   function setText(node, lines) {
     const el = node.el;
     el.textContent = '';
     for (const line of lines) {
-      const div = document.createElement('div');
-      div.className = 'ui-line';
+      const lh = line[2] + 'px';
+      const div = modelLine(line[3], lh);
       div.style.left = line[0] + 'px';
       div.style.top = line[1] + 'px';
-      const lh = line[2] + 'px';
-      const first = fonts.get(line[3]);
-      if (first) div.style.font = first.css;
-      div.style.lineHeight = lh;
-      div.style.height = lh;
       for (let i = 3; i + 2 < line.length; i += 3) {
-        const font = fonts.get(line[i]);
-        const span = document.createElement('span');
-        if (font) span.style.font = font.css;
-        span.style.lineHeight = lh;
-        span.style.color = line[i + 1];
+        const span = modelSpan(line[i], lh, line[i + 1]);
         span.textContent = line[i + 2];
         div.appendChild(span);
       }
@@ -642,7 +677,7 @@
     if (code === 'fn') {
       // Its line height is read where a text box needs it: a probe here would lay the page out
       // between the batch's writes (layout has measured the font's already, which is kept).
-      fonts.set(op[1], { css: op[2] });
+      declareFont(op[1], op[2]);
       return;
     }
     if (code === 'cu') {
@@ -953,6 +988,21 @@
     }
   }
 
+  // The oldest zero-delay wake not run yet, or 0.
+  function nextImmediate() {
+    for (const [handle, f] of pending) if (typeof f === 'function') return handle;
+    return 0;
+  }
+
+  // One message is in flight at a time, and each runs the oldest wake still due: the turns an input
+  // runs at once leave no message of their own behind (a post costs tens of microseconds).
+  let messagePosted = false;
+  function post() {
+    if (messagePosted) return;
+    messagePosted = true;
+    channel.port2.postMessage(0);
+  }
+
   function schedule(fn, delayMs) {
     const handle = nextHandle++;
     if (delayMs > 0) {
@@ -961,10 +1011,19 @@
     }
     if (!channel) {
       channel = new MessageChannel();
-      channel.port1.onmessage = (e) => wake(e.data);
+      channel.port1.onmessage = () => {
+        messagePosted = false;
+        const next = nextImmediate();
+        if (!next) return;
+        try {
+          wake(next);
+        } finally {
+          if (nextImmediate()) post();
+        }
+      };
     }
     pending.set(handle, fn);
-    channel.port2.postMessage(handle);
+    post();
     return handle;
   }
 
@@ -984,13 +1043,7 @@
     try {
       const start = performance.now();
       while (performance.now() - start < INPUT_TURNS_MS) {
-        let next = 0;
-        for (const [handle, f] of pending) {
-          if (typeof f === 'function') {
-            next = handle;
-            break;
-          }
-        }
+        const next = nextImmediate();
         if (!next) break;
         wake(next);
       }
