@@ -358,7 +358,7 @@ void Element::MarkDirty(std::uint32_t bits) {
 
 void Element::QueueForRender() {
     inDirtyList_ = true;
-    host_->MarkDirty(*this, ElementKey{});
+    renderSlot_ = host_->MarkDirty(*this, ElementKey{});
 }
 
 void Element::LeaveHost() {

@@ -210,12 +210,17 @@ public:
     bool TakeLoaded(HostKey);
     // The change of the laid-out size since the last one taken, if any.
     std::optional<SizeChangedEventArgs> TakeSizeChange(HostKey);
+    // Whether the host's list of sizes to report holds the element (once at most).
+    bool InSizeChangedList() const { return inSizeChangedList_; }
+    void SetInSizeChangedList(bool in, HostKey) { inSizeChangedList_ = in; }
 
     // Render synchronisation, for the host's flush. A changed element is in the host's render queue
     // once until the flush; its node is created once, then placed among its siblings and sent what
     // changed, each over all queued elements in that order.
     bool HasNode() const { return created_; }
     bool InRenderQueue() const { return inDirtyList_; }
+    // Where in the host's render queue the element stands while it is in it.
+    std::size_t RenderQueueSlot() const { return renderSlot_; }
     void LeaveRenderQueue(HostKey) { inDirtyList_ = false; }
     void EmitCreate(RenderBatch& batch, HostKey);
     // The root's node goes into the surface.
@@ -326,6 +331,8 @@ private:
     // Render state.
     bool created_ = false;
     bool inDirtyList_ = false;
+    std::size_t renderSlot_ = 0;
+    bool inSizeChangedList_ = false;
     bool loadedPending_ = false;
     bool mouseOver_ = false;
     std::uint32_t dirty_ = 0;

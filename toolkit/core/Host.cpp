@@ -190,16 +190,19 @@ void Host::LayoutBeforeInput() {
 }
 
 void Host::SizeChangedPending(Element& e, ElementKey) {
-    if (std::find(sizeChanged_.begin(), sizeChanged_.end(), &e) == sizeChanged_.end())
-        sizeChanged_.push_back(&e);
+    if (e.InSizeChangedList()) return;
+    e.SetInSizeChangedList(true, HostKey{});
+    sizeChanged_.push_back(&e);
 }
 
 void Host::RaiseLayoutEvents() {
     std::vector<Element*> changed;
     changed.swap(sizeChanged_);
     std::vector<std::shared_ptr<Element>> kept;
-    for (Element* e : changed)
+    for (Element* e : changed) {
+        e->SetInSizeChangedList(false, HostKey{});
         kept.push_back(Keep(e));
+    }
     for (std::size_t i = 0; i < changed.size(); ++i) {
         Element* e = changed[i];
         if (!kept[i] || e->GetHost() != this) continue;
@@ -218,13 +221,14 @@ void Host::RaiseLayoutEvents() {
 
 // ---- element bookkeeping ----
 
-void Host::MarkDirty(Element& e, ElementKey) {
+std::size_t Host::MarkDirty(Element& e, ElementKey) {
     dirty_.push_back(&e);
     RequestTurn();
+    return dirty_.size() - 1;
 }
 
 void Host::ElementAttached(Element& e, ElementKey) {
-    byNode_[e.Id()] = &e;
+    if (IsNative(&e)) byNode_[e.Id()] = &e;
     loaded_.push_back(e.weak_from_this());
     if (e.Modal()) modals_.Register(e);
 }
@@ -262,9 +266,20 @@ void Host::ForgetNode(Element& e) {
 }
 
 void Host::ElementDestroyed(Element& e, ElementKey) {
+    // Not by its kind: a dying element's destructor has lost the kind it had.
     byNode_.erase(e.Id());
-    if (e.InRenderQueue()) EraseValue(dirty_, &e);
-    EraseValue(sizeChanged_, &e);
+    // A leaving subtree may hold most of a large queue: its elements are taken out by their slots.
+    if (e.InRenderQueue()) {
+        const std::size_t slot = e.RenderQueueSlot();
+        if (slot < dirty_.size() && dirty_[slot] == &e)
+            dirty_[slot] = nullptr;
+        else
+            EraseValue(dirty_, &e);
+    }
+    if (e.InSizeChangedList()) {
+        EraseValue(sizeChanged_, &e);
+        e.SetInSizeChangedList(false, HostKey{});
+    }
     EraseValue(hovered_, &e);
     if (focused_ == &e) {
         focused_ = nullptr;
@@ -307,6 +322,7 @@ void Host::Flush() {
 
     std::vector<Element*> list;
     list.swap(dirty_);
+    std::erase(list, nullptr);
     for (Element* e : list)
         e->LeaveRenderQueue(HostKey{});
     for (Element* e : list)

@@ -130,7 +130,8 @@ public:
     // The tree's bookkeeping, called by its elements alone: node ids, the render queue, joining and
     // leaving the tree, layout, capture, focus and the cursor.
     NodeId NextId(ElementKey) { return ++lastId_; }
-    void MarkDirty(Element& e, ElementKey);
+    // Returns the element's slot in the render queue.
+    std::size_t MarkDirty(Element& e, ElementKey);
     void ElementAttached(Element& e, ElementKey);
     // An element of the tree became a modal layer.
     void ModalLayerJoined(Element& e, ElementKey);
@@ -195,6 +196,7 @@ private:
     TimerSchedule schedule_{*this};
 
     NodeId lastId_ = 0;
+    // The render queue; an element that leaves the tree leaves an empty slot behind.
     std::vector<Element*> dirty_;
     std::vector<NodeId> destroyed_;
     std::vector<std::pair<NodeId, std::weak_ptr<Element>>> detached_;
@@ -212,7 +214,8 @@ private:
     Element* displacedTo_ = nullptr;
     Element* captor_ = nullptr;
     std::vector<Element*> hovered_;
-    // Every element in the tree by its node: the page names the nodes of its edits and focus moves.
+    // The tree's text boxes and lists by their nodes: the page names the nodes of its edits and focus
+    // moves, and no other element takes an edit or the page's focus.
     std::unordered_map<NodeId, Element*> byNode_;
     Point lastMouse_;
     NodeId nativeUnderPointer_ = 0;
