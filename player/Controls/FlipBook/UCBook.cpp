@@ -1,6 +1,7 @@
 #include "UCBook.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Morvanel::UI::Controls::FlipBook {
 
@@ -63,9 +64,12 @@ void UCBook::SetCurrentSheetIndex(int value) {
     RefreshSheetsContent();
 }
 
-toolkit::ElementPtr UCBook::GetPage(std::optional<int> index) {
-    toolkit::ElementPtr item = index ? dataProvider_->GetItem(*index) : nullptr;
-    return item ? item : std::make_shared<toolkit::Canvas>();
+toolkit::ElementPtr UCBook::GetPage(std::optional<int> index, std::size_t slot) {
+    if (toolkit::ElementPtr item = index ? dataProvider_->GetItem(*index) : nullptr) return item;
+    // The same empty canvas each time, so that a slot left empty is left alone.
+    auto& filler = fillers_[slot];
+    if (!filler) filler = std::make_shared<toolkit::Canvas>();
+    return filler;
 }
 
 void UCBook::RefreshSheetsContent() {
@@ -77,20 +81,26 @@ void UCBook::RefreshSheetsContent() {
     const bool rightCorners = model.RightCornersEnabled(s);
     rightPage_->SetCornersEnabled(false, rightCorners, false, rightCorners);
     if (s == 0) DrawAbove(*leftPage_, *rightPage_);
-    const auto left = model.Left(s);
-    const auto right = model.Right(s);
-    // A page sits in one slot at a time, and after a turn it moves to another: empty all first.
-    for (auto* page : {leftPage_.get(), rightPage_.get()}) {
-        page->Page0().SetContent(nullptr);
-        page->Page1().SetContent(nullptr);
-        page->Page2().SetContent(nullptr);
-    }
-    for (auto [page, slots] : {std::pair{leftPage_.get(), left}, std::pair{rightPage_.get(), right}}) {
-        page->Page2().SetContent(GetPage(slots.Page2));
-        page->Page1().SetContent(GetPage(slots.Page1));
-        page->Page0().SetContent(GetPage(slots.Page0));
-        page->ShowHiddenSlots();
-    }
+    struct Placing {
+        toolkit::ContentControl* Slot;
+        toolkit::ElementPtr Content;
+    };
+    std::vector<Placing> placings;
+    for (auto [page, slots] :
+         {std::pair{leftPage_.get(), model.Left(s)}, std::pair{rightPage_.get(), model.Right(s)}})
+        for (auto [slot, index] :
+             {std::pair{&page->Page2(), slots.Page2}, std::pair{&page->Page1(), slots.Page1},
+              std::pair{&page->Page0(), slots.Page0}})
+            placings.push_back({slot, GetPage(index, placings.size())});
+    // A page sits in one slot at a time, and after a turn it moves to another: every slot that changes
+    // is emptied before any is filled. A page that keeps its slot stays in the tree (taken out and put
+    // back, it would be laid out and drawn anew).
+    for (const Placing& placing : placings)
+        if (placing.Slot->Content() != placing.Content) placing.Slot->SetContent(nullptr);
+    for (const Placing& placing : placings)
+        if (placing.Slot->Content() != placing.Content) placing.Slot->SetContent(placing.Content);
+    leftPage_->ShowHiddenSlots();
+    rightPage_->ShowHiddenSlots();
     if (OnPageTurned.Empty()) return;
     const auto visible = model.Visible(s);
     OnPageTurned.Raise(visible.Left, visible.Right);

@@ -6,6 +6,8 @@
 
 #include "toolkit/core/Grid.h"
 
+#include <array>
+
 namespace Morvanel::UI::Controls::FlipBook {
 
 // The two-page flip control: the left flip page turns back, the right one forward, over the items of
@@ -44,7 +46,8 @@ public:
 
 private:
     int Count() const { return dataProvider_ ? dataProvider_->GetCount() : 0; }
-    toolkit::ElementPtr GetPage(std::optional<int> index);
+    // The source's item for a slot (0-5, in the order the refresh fills them), or that slot's filler.
+    toolkit::ElementPtr GetPage(std::optional<int> index, std::size_t slot);
     void DrawAbove(UCPage& above, UCPage& below);
     bool BeginStep();
 
@@ -52,6 +55,8 @@ private:
     int currentSheetIndex_ = 0;
     std::shared_ptr<toolkit::Grid> layoutRoot_;
     std::shared_ptr<UCPage> leftPage_, rightPage_;
+    // The empty canvas of each slot that shows no item.
+    std::array<toolkit::ElementPtr, 6> fillers_;
 };
 
 } // namespace Morvanel::UI::Controls::FlipBook

@@ -105,6 +105,60 @@ TEST_F(UCBookTest, SheetsReportTheVisiblePagesAndClampOutOfRange) {
     EXPECT_EQ(reports_.size(), count + 1) << "a refresh without a sheet change still reports";
 }
 
+// A refresh takes out of the tree only what leaves its slot: a page taken out and put back would
+// lose its place in the drawing and be laid out and drawn anew (the story page after every page the
+// history adds). The slot contents before and after, and how many source pages left the tree.
+TEST_F(UCBookTest, ARefreshLeavesThePagesThatKeepTheirSlotsInThem) {
+    const auto slots = [this] {
+        std::vector<const toolkit::Element*> held;
+        for (UCPage* page : {&book_->LeftPage(), &book_->RightPage()})
+            for (toolkit::ContentControl* slot : {&page->Page0(), &page->Page1(), &page->Page2()})
+                held.push_back(slot->Content().get());
+        return held;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(UCBook&, Pages&)> apply;
+        bool slotsKept;
+        // The first sheet and the last, whose sides show no page, and one between.
+        std::vector<int> sheets = {0, 2, 4};
+    };
+    const auto nextSheet = [](UCBook& book) { book.SetCurrentSheetIndex(book.CurrentSheetIndex() + 1); };
+    const Case cases[] = {
+        {"a refresh of the same sheet", [](UCBook& book, Pages&) { book.RefreshSheetsContent(); }, true},
+        {"a pair of pages put before the sheet, which moves along with them",
+         [&](UCBook& book, Pages& pages) {
+             for (int k = 0; k < 2; ++k)
+                 pages.items.insert(pages.items.begin(), std::make_shared<NamedPage>("new"));
+             nextSheet(book);
+         },
+         true,
+         // (On the first sheet the left side's empty slots take the first new page.)
+         {2, 4}},
+        {"the next sheet", [&](UCBook& book, Pages&) { nextSheet(book); }, false, {0, 2}},
+    };
+    for (const Case& c : cases) {
+        for (int sheet : c.sheets) {
+            Load(8);
+            book_->SetCurrentSheetIndex(sheet);
+            app_.RunPending();
+            int unloaded = 0;
+            std::vector<toolkit::Subscription> counted;
+            for (const auto& item : pages_.items)
+                counted.push_back(item->Unloaded.Connect([&unloaded] { ++unloaded; }));
+            const auto before = slots();
+            c.apply(*book_, pages_);
+            app_.RunPending();
+            if (c.slotsKept) {
+                EXPECT_EQ(slots(), before) << c.change << ", sheet " << sheet;
+                EXPECT_EQ(unloaded, 0) << c.change << ", sheet " << sheet;
+            } else {
+                EXPECT_GT(unloaded, 0) << c.change << ", sheet " << sheet;
+            }
+        }
+    }
+}
+
 TEST_F(UCBookTest, EvenSourceEndsWithAnEmptyRightSideAndRefusesToTurnPastIt) {
     Load(8);
     book_->SetCurrentSheetIndex(4);
