@@ -88,7 +88,8 @@ MorvanelBook::MorvanelBook()
       notesDialog_(std::make_shared<Controls::IODialog::Notes>()), storyAid_(std::make_shared<StoryAid>()),
       userSettingsDialog_(std::make_shared<UserSettings::UserSettingsForm>()),
       demoGPEnter_(std::make_shared<Demographic::Enter>()),
-      dispatch_(*this, *confirmQuit_, *confirmSaveBeforeRestart_), history_(*this) {
+      dispatch_(*this, *confirmQuit_, *confirmSaveBeforeRestart_),
+      history_(*this, DocSystem::StorySpreadFill::WhenIdle) {
     SetWidth(Settings::BookWidth);
     SetHeight(600);
     SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
@@ -199,6 +200,10 @@ MorvanelBook::~MorvanelBook() {
 
 toolkit::Event<int, int>& MorvanelBook::PageTurned() {
     return flipBook_->OnPageTurned;
+}
+
+toolkit::Event<>& MorvanelBook::LeafLifting() {
+    return flipBook_->LeafLifting;
 }
 
 std::shared_ptr<MorvanelBookPage> MorvanelBook::MakePage(const std::string& pageId, int number) {

@@ -90,6 +90,7 @@ public:
     std::shared_ptr<MorvanelBookPage> CreatePageAtIndex(const std::string& pageId, int index) override;
     MorvanelBookPage* GetFirstPageWithPageID(std::string_view pageId) const override;
     toolkit::Event<int, int>& PageTurned() override;
+    toolkit::Event<>& LeafLifting() override;
 
     // Deletes the saved game and lists the dialogs' rows anew.
     void DeleteSaveFile(const Entities::SaveFile& file);

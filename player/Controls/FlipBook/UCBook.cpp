@@ -30,6 +30,8 @@ UCBook::UCBook()
     leftPage_->PageTurned += [this](UCPage&) {
         if (currentSheetIndex_ > 0) SetCurrentSheetIndex(currentSheetIndex_ - 1);
     };
+    for (auto* page : {leftPage_.get(), rightPage_.get()})
+        page->Curling += [this](UCPage&) { LeafLifting.Raise(); };
     Loaded += [this] { RefreshSheetsContent(); };
     CurrentUCBook = this;
 }

@@ -43,6 +43,9 @@ public:
 
     // The 1-based page numbers on view (left, right), -1 for a side without a page.
     toolkit::Event<int, int> OnPageTurned;
+    // A leaf starts to lift from either page (a corner peeled, dragged or turned), before it shows what
+    // lies under it.
+    toolkit::Event<> LeafLifting;
 
 private:
     int Count() const { return dataProvider_ ? dataProvider_->GetCount() : 0; }

@@ -158,6 +158,13 @@ void UCPage::ShowHiddenSlots() {
     }
 }
 
+void UCPage::Curl() {
+    const bool lifting = shape_ == Shape::Flat;
+    shape_ = Shape::Curled;
+    if (lifting) Curling.Raise(*this);
+    ShowHiddenSlots();
+}
+
 void UCPage::Draw(toolkit::Point p, CornerOrigin origin) {
     if (const auto parameters = CurlGeometry::ComputePage(RenderSize(), p, origin))
         ApplyParameters(*parameters, origin);
@@ -180,13 +187,11 @@ void UCPage::Apply(const PageTurnEffects& effects) {
             break;
         }
         case Kinds::Draw:
-            shape_ = Shape::Curled;
-            ShowHiddenSlots();
+            Curl();
             Draw(effect.Position, effect.Origin);
             break;
         case Kinds::DrawHint:
-            shape_ = Shape::Curled;
-            ShowHiddenSlots();
+            Curl();
             canvasReflection_->SetVisibility(toolkit::Visibility::Visible);
             Draw(effect.Position, CornerOrigin::BottomRight);
             break;

@@ -51,6 +51,9 @@ public:
 
     // A turn animation has finished (sender = this page).
     toolkit::Event<UCPage&> PageTurned;
+    // The flat page starts to curl (a corner peeled, dragged or turned): what its leaf uncovers is about
+    // to show.
+    toolkit::Event<UCPage&> Curling;
 
     // Shows the leaf's back and the page beneath while the page curls, hides them while it lies flat
     // (the book calls it when it has put other pages in the slots).
@@ -66,6 +69,8 @@ private:
     PageTurnInteraction::Context CurrentContext() const;
     void OnMouseMove(const toolkit::MouseEventArgs& args);
     void Apply(const PageTurnEffects& effects);
+    // Curled for a drawing: a flat page raises Curling first.
+    void Curl();
     void Draw(toolkit::Point p, CornerOrigin origin);
     void OnAnimationTick();
     void ShowLayers(bool shadow, bool highlight);

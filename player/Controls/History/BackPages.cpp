@@ -23,6 +23,16 @@ toolkit::StackPanel* Panel(Controls::MorvanelBookPage* page) {
 
 } // namespace
 
+BackPages::BackPages(HistoryBook& book, StorySpreadFill fill) : book_(book), storySpreadFill_(fill) {
+    if (fill != StorySpreadFill::WhenIdle) return;
+    idleFill_ = toolkit::Owned<toolkit::DispatcherTimer>::Make();
+    idleFill_->SetInterval(IdleFillDelayMs);
+    idleFill_->Tick += [this] {
+        idleFill_->Stop();
+        if (fillOwed_) Fill();
+    };
+}
+
 double BackPages::PageHeight() {
     return Settings::BookPageInnerInnerContentHeight - 10;
 }
@@ -47,14 +57,18 @@ void BackPages::Add(std::vector<HistorySection> added) {
     sections_.insert(sections_.end(), std::make_move_iterator(added.begin()),
                      std::make_move_iterator(added.end()));
     visuals_.resize(sections_.size());
-    Refresh();
+    const bool waits = storySpreadFill_ == StorySpreadFill::WhenIdle && leftPageID_ == "Story";
+    Refresh(waits ? Filling::WhenIdle : Filling::Now);
 }
 
-void BackPages::Refresh() {
+void BackPages::Refresh(Filling filling) {
     maxPages_ = leftPageID_ == "Story" ? StorySpreadPages : Settings::MaxBackPages;
     if (!hasInit_) {
         hasInit_ = true;
         pageTurned_ = book_.PageTurned().Connect([this](int left, int right) { OnPageTurned(left, right); });
+        leafLifting_ = book_.LeafLifting().Connect([this] {
+            if (fillOwed_) Fill();
+        });
     }
     // Pages the book has taken away (no longer "BackPage") are forgotten.
     for (std::size_t i = bookPages_.size(); i-- > 0;) {
@@ -66,7 +80,10 @@ void BackPages::Refresh() {
     placed_ = Placement(aligned_);
     while (bookPages_.size() < placed_.size() && AddPage())
         AddPage();
-    Fill();
+    if (filling == Filling::Now)
+        Fill();
+    else
+        OweFill();
     placing_ = false;
     // A report during the placing that asked for a refill (the reader left the story spread).
     if (refillWanted_) {
@@ -75,7 +92,16 @@ void BackPages::Refresh() {
     }
 }
 
+void BackPages::OweFill() {
+    fillOwed_ = true;
+    // Not put off again by the batches that follow: the pages are filled at most the delay after the
+    // first one they wait for.
+    if (!idleFill_->IsEnabled()) idleFill_->Start();
+}
+
 void BackPages::Fill() {
+    fillOwed_ = false;
+    if (idleFill_) idleFill_->Stop();
     // Every page that changes first gives up what it no longer shows: its sections may go to another
     // changed page. What it keeps stays in place (emptied and filled again, a page would lay out
     // every section anew).

@@ -2,6 +2,9 @@
 
 #include "HistoryBook.h"
 
+#include "toolkit/core/DispatcherTimer.h"
+#include "toolkit/core/Owned.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -16,6 +19,13 @@ struct HistoryVisuals {
     toolkit::ElementPtr HostGrid;
     std::shared_ptr<const void> Owner;
 };
+
+// When a batch at the story spread fills the two history pages nearest the story: at once, or once the
+// story rests (IdleFillDelayMs later), a leaf lifts or the book turns, whichever comes first. Those
+// pages lie under the story's leaf until it lifts; filled at once, each turn would lay out their
+// copies of the newest text and send them to the page within the turn. Their pages are added at once
+// either way, so the book's page numbers never wait.
+enum class StorySpreadFill { AtOnce, WhenIdle };
 
 // One section as the history pages see it: its height, whether it is a page break, and how to lay out
 // its book-page visuals, which the pager does only for a page it fills and keeps only while some page
@@ -39,7 +49,7 @@ struct HistorySection {
 // near the reader, not the session's.
 class BackPages {
 public:
-    explicit BackPages(HistoryBook& book) : book_(book) {}
+    explicit BackPages(HistoryBook& book, StorySpreadFill fill = StorySpreadFill::AtOnce);
     BackPages(const BackPages&) = delete;
     BackPages& operator=(const BackPages&) = delete;
 
@@ -52,6 +62,8 @@ public:
     const std::vector<std::shared_ptr<Controls::MorvanelBookPage>>& Pages() const { return bookPages_; }
     // How many sections have their visuals laid out now.
     std::size_t LaidOut() const { return laidOut_.size(); }
+    // Whether the pages near the spread wait for a batch's text (StorySpreadFill::WhenIdle).
+    bool FillOwed() const { return fillOwed_; }
     static double PageHeight();
 
     static constexpr double FirstSpanExtra = 22;
@@ -61,6 +73,7 @@ public:
     // How far from the spread in view a page is still filled, in page numbers: the flip control holds
     // the leaves either side of the spread (two pages each way), and one spread more is kept ready.
     static constexpr int NearPages = 4;
+    static constexpr double IdleFillDelayMs = 100;
 
 private:
     // What one history page holds, top to bottom: a spacer of `Gap` pixels (none when 0), then the
@@ -73,9 +86,12 @@ private:
         bool operator==(const PageFill&) const = default;
     };
 
-    void Refresh();
+    enum class Filling { Now, WhenIdle };
+    void Refresh(Filling filling = Filling::Now);
     // Fills the pages near the spread in view as placed_ has them and empties the others.
     void Fill();
+    // The fill waits: it comes with the idle timer, a leaf lifting or a page turn.
+    void OweFill();
     // Whether the page of bookPages_ at `index` is near the spread last reported (every page while
     // none has been).
     bool IsNear(std::size_t index) const;
@@ -109,6 +125,10 @@ private:
     int maxPages_ = 0;
     bool hasInit_ = false;
     toolkit::Subscription pageTurned_;
+    toolkit::Subscription leafLifting_;
+    const StorySpreadFill storySpreadFill_;
+    bool fillOwed_ = false;
+    toolkit::Owned<toolkit::DispatcherTimer> idleFill_;
     bool placing_ = false;
     bool refillWanted_ = false;
 };

@@ -27,6 +27,8 @@ public:
     virtual toolkit::ElementPtr GetItem(int index) = 0;
     // Raised with the 1-based left and right page numbers (-1 for an empty side) at every refresh.
     virtual toolkit::Event<int, int>& PageTurned() = 0;
+    // Raised when a leaf starts to lift, before what it uncovers shows.
+    virtual toolkit::Event<>& LeafLifting() = 0;
 };
 
 } // namespace Morvanel::UI::DocSystem

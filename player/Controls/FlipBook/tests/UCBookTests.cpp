@@ -188,6 +188,24 @@ TEST_F(UCBookTest, HoveringACornerPeelsAndLeavingItDropsBack) {
     EXPECT_EQ(book_->CurrentSheetIndex(), 0);
 }
 
+// What a leaf uncovers may be made ready as it lifts: the book says so once as a flat page starts to
+// curl (peeled, dragged, turned), not on every drawing of the curl.
+TEST_F(UCBookTest, ALeafLiftingIsReportedOnceEachTimeAFlatPageStartsToCurl) {
+    Load(7);
+    int lifted = 0;
+    const auto counted = book_->LeafLifting.Connect([&lifted] { ++lifted; });
+    app_.MouseMove(RightCorner());
+    app_.MouseMove({2 * W - 8, H - 8});
+    EXPECT_EQ(lifted, 1) << "peeled, then drawn again";
+    app_.MouseMove({2 * W - 100, H / 2});
+    app_.Advance(300);
+    EXPECT_EQ(lifted, 1) << "dropped back flat";
+    book_->AnimateToNextPage(100);
+    app_.Advance(300);
+    EXPECT_EQ(lifted, 2) << "an automatic turn";
+    EXPECT_EQ(book_->CurrentSheetIndex(), 1);
+}
+
 TEST_F(UCBookTest, ReleasePastTheSpineTurnsAndReleaseMidPageDropsInItsDuration) {
     Load(7);
     app_.MouseDown(RightCorner());

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ public:
         return pages[static_cast<std::size_t>(index)];
     }
     toolkit::Event<int, int>& PageTurned() override { return pageTurned; }
+    toolkit::Event<>& LeafLifting() override { return leafLifting; }
 
     void ShowSheet(int s) {
         sheet = s;
@@ -74,6 +76,7 @@ public:
     std::vector<std::shared_ptr<MorvanelBookPage>> pages;
     int sheet = 1;
     toolkit::Event<int, int> pageTurned;
+    toolkit::Event<> leafLifting;
 };
 
 class BackPagesTest : public ::testing::Test {
@@ -493,6 +496,61 @@ TEST_F(BackPagesTest, APageWhoseSectionsShiftKeepsThoseThatStayInPlace) {
     EXPECT_EQ(left, 0);
     spacer->Unloaded.Unsubscribe(onSpacer);
     s7->Unloaded.Unsubscribe(onS7);
+}
+
+// The book's own pager waits at the story spread: a batch adds the pages it needs at once (the page
+// numbers do not wait), but fills the two pages nearest the story, which lie under its leaf, only once
+// the story rests, a leaf lifts or the book reports its spread; away from the story spread it fills at
+// once. Sections of 200: after section n the newest history page shows S(n-3) and S(n-2).
+TEST_F(BackPagesTest, AtTheStorySpreadTheBooksPagerFillsOnceTheStoryRestsALeafLiftsOrTheBookTurns) {
+    pager_ = std::make_unique<BackPages>(*book_, DocSystem::StorySpreadFill::WhenIdle);
+    pager_->Do(Sections({100}));
+    book_->ShowSheetOf("Story");
+    pager_->Do(Sections(std::vector<double>(10, 200)));
+    const auto& pages = pager_->Pages();
+    const auto newest = [](std::size_t n) {
+        return Shows{"gap:47", "S" + std::to_string(n - 3), "S" + std::to_string(n - 2)};
+    };
+    ASSERT_EQ(Shown(pages[0]), newest(9));
+    std::size_t count = 10;
+    // Adds section `count`, the next one.
+    const auto addOne = [&] { pager_->Add(Sections({200}, count++)); };
+    struct Case {
+        const char* what;
+        std::function<void()> pay;
+    };
+    const Case cases[] = {
+        // Put off by no later batch: due the delay after the first one.
+        {"the story rests",
+         [&] {
+             app_.Advance(BackPages::IdleFillDelayMs / 2);
+             addOne();
+             app_.Advance(BackPages::IdleFillDelayMs / 2);
+         }},
+        {"a leaf lifts", [&] { book_->leafLifting.Raise(); }},
+        {"the book reports its spread", [&] { book_->Refresh(); }},
+    };
+    for (const Case& c : cases) {
+        const Shows before = Shown(pages[0]);
+        addOne();
+        EXPECT_TRUE(pager_->FillOwed()) << c.what;
+        EXPECT_EQ(Shown(pages[0]), before) << c.what;
+        c.pay();
+        EXPECT_FALSE(pager_->FillOwed()) << c.what;
+        EXPECT_EQ(Shown(pages[0]), newest(count - 1)) << c.what;
+        EXPECT_EQ(pager_->LaidOut(), Alive()) << c.what;
+    }
+    // Two more sections need a pair of pages more: added at once, filled later.
+    const std::size_t added = pages.size();
+    addOne();
+    addOne();
+    EXPECT_EQ(pages.size(), added + 2);
+    EXPECT_TRUE(pager_->FillOwed());
+    // Away from the story spread a batch fills at once.
+    book_->ShowSheet(book_->sheet - 1);
+    EXPECT_FALSE(pager_->FillOwed());
+    addOne();
+    EXPECT_FALSE(pager_->FillOwed());
 }
 
 } // namespace
