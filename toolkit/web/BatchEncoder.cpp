@@ -1,6 +1,7 @@
 #include "toolkit/web/BatchEncoder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <type_traits>
@@ -18,25 +19,21 @@ public:
     JsonOut& Num(double v) {
         Sep();
         if (!std::isfinite(v)) v = 0;
-        char buf[40];
         const double r = std::round(v);
-        if (std::fabs(v - r) < 5e-5 && std::fabs(r) < 1e15) {
-            std::snprintf(buf, sizeof buf, "%.0f", r == 0 ? 0.0 : r);
-        } else {
-            std::snprintf(buf, sizeof buf, "%.4f", v);
-            char* end = buf + std::char_traits<char>::length(buf);
-            while (end[-1] == '0')
-                --end;
-            if (end[-1] == '.') --end;
-            *end = '\0';
-        }
-        out_ += buf;
+        // Most numbers are whole pixels: written as integers, without a formatted print.
+        if (std::fabs(v - r) < 5e-5 && std::fabs(r) < 1e15) return Whole(static_cast<long long>(r));
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.4f", v);
+        char* end = buf + std::char_traits<char>::length(buf);
+        while (end[-1] == '0')
+            --end;
+        if (end[-1] == '.') --end;
+        out_.append(buf, end);
         return *this;
     }
     JsonOut& Int(long long v) {
         Sep();
-        out_ += std::to_string(v);
-        return *this;
+        return Whole(v);
     }
     JsonOut& Bool(bool v) { return Int(v ? 1 : 0); }
     JsonOut& Null() {
@@ -76,6 +73,13 @@ public:
     }
 
 private:
+    JsonOut& Whole(long long v) {
+        char buf[24];
+        const auto written = std::to_chars(buf, buf + sizeof buf, v);
+        out_.append(buf, written.ptr);
+        return *this;
+    }
+
     void Sep() {
         if (!first_) out_ += ',';
         first_ = false;
