@@ -85,13 +85,22 @@ const std::string& WebBackend::Css(const Font& font) const {
     if (lastCss_.empty() || !(font == lastFont_)) {
         lastFont_ = font;
         lastCss_ = BatchEncoder::CssFont(font);
+        lastAdvances_ = &advances_[lastCss_];
     }
     return lastCss_;
 }
 
 double WebBackend::Advance(const Font& font, std::string_view text) const {
     if (text.empty()) return 0;
-    return tkw_advance(Css(font).c_str(), text.data(), static_cast<int>(text.size()));
+    const std::string& css = Css(font);
+    auto& known = *lastAdvances_;
+    std::string key(text);
+    if (const auto found = known.find(key); found != known.end()) return found->second;
+    const double width = tkw_advance(css.c_str(), text.data(), static_cast<int>(text.size()));
+    // Bounded as the page's own cache is: a long session's words would pile up.
+    if (known.size() > 50000) known.clear();
+    known.emplace(std::move(key), width);
+    return width;
 }
 
 double WebBackend::LineHeight(const Font& font) const {

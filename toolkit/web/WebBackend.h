@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 namespace toolkit {
 
@@ -70,6 +71,10 @@ private:
     mutable std::map<std::string, double> lineHeights_;
     mutable Font lastFont_;
     mutable std::string lastCss_;
+    // Each font's measured advances, by text: a measure crosses into the page's script, which reads
+    // both strings there, and the same words come again turn after turn. lastAdvances_ is lastCss_'s.
+    mutable std::unordered_map<std::string, std::unordered_map<std::string, double>> advances_;
+    mutable std::unordered_map<std::string, double>* lastAdvances_ = nullptr;
     int wakeHandle_ = 0;
     double wakeAt_ = 0;
     // The pending wake is a zero-delay one (a message), not a timeout.
