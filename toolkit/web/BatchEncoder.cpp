@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <type_traits>
 
@@ -23,8 +24,7 @@ public:
         // Most numbers are whole pixels: written as integers, without a formatted print.
         if (std::fabs(v - r) < 5e-5 && std::fabs(r) < 1e15) return Whole(static_cast<long long>(r));
         char buf[40];
-        std::snprintf(buf, sizeof buf, "%.4f", v);
-        char* end = buf + std::char_traits<char>::length(buf);
+        char* end = std::fabs(v) < 1e14 ? Fixed4(buf, v) : buf + std::snprintf(buf, sizeof buf, "%.4f", v);
         while (end[-1] == '0')
             --end;
         if (end[-1] == '.') --end;
@@ -73,6 +73,34 @@ public:
     }
 
 private:
+    // Writes v (below 1e14 in size) as printf's "%.4f" does: its exact binary value rounded to four
+    // decimals, ties to even. The page's printf works in software long doubles, and the gradients of a
+    // page turn's shadows made a fifth of its time. Returns the end of what it wrote.
+    static char* Fixed4(char* buf, double v) {
+        int exponent = 0;
+        // |v| = mantissa * 2^(exponent - 53), the mantissa exact in 53 bits.
+        const auto mantissa = static_cast<std::uint64_t>(std::ldexp(std::frexp(std::fabs(v), &exponent), 53));
+        const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 10000u;
+        const int shift = 53 - exponent;
+        std::uint64_t units = 0; // |v| * 10^4, rounded
+        if (shift <= 0) {
+            units = static_cast<std::uint64_t>(scaled << -shift);
+        } else if (shift < 128) {
+            const unsigned __int128 whole = scaled >> shift;
+            const unsigned __int128 rest = scaled - (whole << shift);
+            const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+            units =
+                static_cast<std::uint64_t>(whole) + (rest > half || (rest == half && (whole & 1)) ? 1 : 0);
+        }
+        char* at = buf;
+        if (std::signbit(v)) *at++ = '-';
+        at = std::to_chars(at, buf + 30, units / 10000).ptr;
+        *at++ = '.';
+        for (std::uint64_t digits = units % 10000, scale = 1000; scale > 0; digits %= scale, scale /= 10)
+            *at++ = static_cast<char>('0' + digits / scale);
+        return at;
+    }
+
     JsonOut& Whole(long long v) {
         char buf[24];
         const auto written = std::to_chars(buf, buf + sizeof buf, v);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace toolkit;
 
@@ -114,4 +118,27 @@ TEST(BatchEncoder, NumbersStayValidJson) {
     EXPECT_EQ(EncodeOne(Op(OpCode::Bounds, 1, Rect{nan, -0.0, 1e-9, 2.00004})), R"([["b",1,0,0,0,2]])");
     EXPECT_EQ(EncodeOne(Op(OpCode::Opacity, 1, 0.123456)), R"([["o",1,0.1235]])");
     EXPECT_EQ(BatchEncoder().Encode({}), "[]");
+}
+
+// A number that is no whole pixel reads as the C library's "%.4f" writes it, trailing zeros dropped:
+// ties, values either side of a rounding step, negatives, tiny and large ones, and a sweep between.
+TEST(BatchEncoder, FractionsAreWrittenAsTheCLibraryRoundsThemToFourDecimals) {
+    std::vector<double> values = {
+        0.123456, 1.03125,     1.03135, 0.00015, 0.00025,           -0.00005,
+        0.5,      12345.67895, 1.0 / 3, 2.0 / 3, 99999999999.99995, 0.30000000000000004,
+        -1407.25, 1e13 + 0.5};
+    for (int k = 1; k < 20000; ++k)
+        values.push_back(k * 0.0000371 + 0.0000123);
+    for (const double magnitude : std::vector<double>(values)) {
+        for (const double v : {magnitude, -magnitude}) {
+            if (std::fabs(v - std::round(v)) < 5e-5) continue; // written whole
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%.4f", v);
+            std::string text = expected;
+            while (text.back() == '0')
+                text.pop_back();
+            if (text.back() == '.') text.pop_back();
+            ASSERT_EQ(EncodeOne(Op(OpCode::Opacity, 1, v)), R"([["o",1,)" + text + "]]") << v;
+        }
+    }
 }
