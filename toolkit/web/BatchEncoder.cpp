@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <type_traits>
 
 namespace toolkit {
@@ -217,10 +218,15 @@ std::string BatchEncoder::CssFont(const Font& font) {
 }
 
 std::string BatchEncoder::CssColor(Color c, double opacity) {
-    const double a = std::clamp(opacity, 0.0, 1.0) * c.A;
-    char buf[12];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", c.R, c.G, c.B, static_cast<unsigned>(std::lround(a)));
-    return buf;
+    const auto a = static_cast<unsigned>(std::lround(std::clamp(opacity, 0.0, 1.0) * c.A));
+    // Written digit by digit: every span of every line names its colour.
+    constexpr char hex[] = "0123456789abcdef";
+    std::string css = "#";
+    for (const unsigned channel : {unsigned{c.R}, unsigned{c.G}, unsigned{c.B}, a}) {
+        css += hex[(channel >> 4) & 15];
+        css += hex[channel & 15];
+    }
+    return css;
 }
 
 const char* BatchEncoder::CssCursor(Cursor cursor) {
