@@ -88,6 +88,8 @@ save_as() {
   xdotool mousemove --window "$WINDOW" 735 563 click 1
   sleep 3
 }
+# How many saves the story has said are kept, in every run so far.
+reported_saves() { grep -cF "[VEA] Saved " "$WORK/shell.log"; }
 # A start in which the reader saves a game under the title $1, and the close once the story has said
 # the save is kept (within 20 s: a busy machine may take longer than save_as waits).
 save_in_a_run() {
@@ -97,16 +99,16 @@ save_in_a_run() {
   wait_page_loaded "$RUNS"
   open_book || fail "a click on the cover did not open the book"
   to_command_line
-  local saved
-  saved=$(grep -cF "[VEA] Saved " "$WORK/shell.log")
+  local before
+  before=$(reported_saves)
   ask_save
   [ "$dialog" -gt 10000 ] || fail "the save dialog of the run that saves \"$1\" did not open"
   save_as "$1"
   for _ in $(seq 40); do
-    [ "$(grep -cF "[VEA] Saved " "$WORK/shell.log")" -gt "$saved" ] && break
+    [ "$(reported_saves)" -gt "$before" ] && break
     sleep 0.5
   done
-  [ "$(grep -cF "[VEA] Saved " "$WORK/shell.log")" -gt "$saved" ] ||
+  [ "$(reported_saves)" -gt "$before" ] ||
     fail "the save of \"$1\" was not reported stored within 20 s of its Save button"
   close_and_release
 }
