@@ -3,6 +3,7 @@
 #include "BigEndian.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -26,6 +27,20 @@ void AppendWord(Quetzal::Bytes& out, std::uint32_t value) {
 }
 
 constexpr std::uint32_t MaxLength = 0x7FFFFFFF;
+
+// How many bytes from `at` on, at most `most`, are as they were (the original reads as zeros past its
+// end). Saving undo state runs this over the whole RAM every turn, and most of it never changes: within
+// the original it compares eight bytes at a time.
+std::uint32_t UnchangedRun(const std::uint8_t* before, std::uint32_t originalLength,
+                           const std::uint8_t* after, std::uint32_t at, std::uint32_t most) {
+    std::uint32_t n = 0;
+    while (n + 8 <= most && std::uint64_t{at} + n + 8 <= originalLength &&
+           std::memcmp(after + at + n, before + at + n, 8) == 0)
+        n += 8;
+    while (n < most && after[at + n] == (at + n < originalLength ? before[at + n] : 0))
+        ++n;
+    return n;
+}
 
 } // namespace
 
@@ -104,10 +119,8 @@ Quetzal::Bytes Quetzal::CompressMemory(std::span<const std::uint8_t> original, s
             ++i;
             continue;
         }
-        std::uint32_t run = 1;
-        while (run < 256 && i + run < changedLength &&
-               after[i + run] == (i + run < originalLength ? before[i + run] : 0))
-            ++run;
+        const std::uint32_t run =
+            1 + UnchangedRun(before, originalLength, after, i + 1, std::min(255u, changedLength - i - 1));
         out.push_back(0);
         out.push_back(static_cast<std::uint8_t>(run - 1));
         i += run;

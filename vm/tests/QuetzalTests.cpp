@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -154,6 +155,51 @@ TEST(QuetzalMemory, RangesInsideLargerArrays) {
     const Bytes before{0xEE, 5, 6};
     const Bytes after{0xEE, 0xEE, 5, 8};
     EXPECT_EQ(Quetzal::CompressMemory(before, 1, 2, after, 2, 2), Join({Word(2), Bytes{0, 0, 6 ^ 8}}));
+}
+
+// The format byte by byte: a changed byte as its XOR with the original (zeros past its end), a run of
+// up to 256 unchanged bytes as 0 and the run's length less one.
+Bytes ReferenceDelta(const Bytes& before, const Bytes& after) {
+    Bytes out = Word(static_cast<std::uint32_t>(after.size()));
+    const auto original = [&](std::size_t i) { return i < before.size() ? before[i] : std::uint8_t{0}; };
+    for (std::size_t i = 0; i < after.size();) {
+        std::size_t run = 0;
+        while (run < 256 && i + run < after.size() && after[i + run] == original(i + run))
+            ++run;
+        if (run == 0) {
+            out.push_back(static_cast<std::uint8_t>(after[i] ^ original(i)));
+            ++i;
+        } else {
+            out.insert(out.end(), {0, static_cast<std::uint8_t>(run - 1)});
+            i += run;
+        }
+    }
+    return out;
+}
+
+// Runs that start and end at every offset of the word-wise scan, at the original's end, across it into
+// grown memory, and at the 256-byte limit.
+TEST(QuetzalMemory, DeltasAreTheByteWiseFormatWhereverRunsStartAndEnd) {
+    std::mt19937 random(7);
+    struct Case {
+        std::size_t originalSize, grownSize;
+        int changes;
+    };
+    const Case cases[] = {{0, 40, 3},    {7, 7, 0},        {9, 9, 1},         {600, 600, 0},
+                          {600, 600, 5}, {1000, 1301, 40}, {4096, 4096, 300}, {513, 1029, 2}};
+    for (const auto& [originalSize, grownSize, changes] : cases) {
+        Bytes before(originalSize);
+        for (auto& b : before)
+            b = random() % 4 == 0 ? 0 : static_cast<std::uint8_t>(random());
+        Bytes after = before;
+        after.resize(grownSize, 0);
+        for (int k = 0; k < changes; ++k)
+            after[random() % after.size()] ^= static_cast<std::uint8_t>(1 + random() % 255);
+        const Bytes delta = Quetzal::CompressMemory(before, 0, static_cast<std::uint32_t>(before.size()),
+                                                    after, 0, static_cast<std::uint32_t>(after.size()));
+        EXPECT_EQ(delta, ReferenceDelta(before, after)) << originalSize << " -> " << grownSize;
+        EXPECT_EQ(Quetzal::DecompressMemory(before, delta), after);
+    }
 }
 
 TEST(QuetzalMemory, CompressRefusals) {
