@@ -81,35 +81,30 @@ void WebBackend::Connect(Host& host) {
     host_ = &host;
 }
 
-const std::string& WebBackend::Css(const Font& font) const {
-    if (lastCss_.empty() || !(font == lastFont_)) {
+WebBackend::FontMetrics& WebBackend::MetricsOf(const Font& font) const {
+    if (!lastMetrics_ || !(font == lastFont_)) {
         lastFont_ = font;
         lastCss_ = BatchEncoder::CssFont(font);
-        lastAdvances_ = &advances_[lastCss_];
+        lastMetrics_ = &fonts_[lastCss_];
     }
-    return lastCss_;
+    return *lastMetrics_;
 }
 
 double WebBackend::Advance(const Font& font, std::string_view text) const {
     if (text.empty()) return 0;
-    const std::string& css = Css(font);
-    auto& known = *lastAdvances_;
-    std::string key(text);
-    if (const auto found = known.find(key); found != known.end()) return found->second;
-    const double width = tkw_advance(css.c_str(), text.data(), static_cast<int>(text.size()));
+    auto& known = MetricsOf(font).Advances;
+    if (const auto found = known.find(text); found != known.end()) return found->second;
+    const double width = tkw_advance(lastCss_.c_str(), text.data(), static_cast<int>(text.size()));
     // Bounded as the page's own cache is: a long session's words would pile up.
     if (known.size() > 50000) known.clear();
-    known.emplace(std::move(key), width);
+    known.emplace(text, width);
     return width;
 }
 
 double WebBackend::LineHeight(const Font& font) const {
-    const std::string& css = Css(font);
-    const auto found = lineHeights_.find(css);
-    if (found != lineHeights_.end()) return found->second;
-    const double h = tkw_line_height(css.c_str());
-    lineHeights_.emplace(css, h);
-    return h;
+    FontMetrics& metrics = MetricsOf(font);
+    if (!metrics.LineHeight) metrics.LineHeight = tkw_line_height(lastCss_.c_str());
+    return *metrics.LineHeight;
 }
 
 void WebBackend::Apply(const RenderBatch& batch) {

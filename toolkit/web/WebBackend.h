@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace toolkit {
@@ -63,18 +65,27 @@ public:
     void OnFetched(int request, bool ok, const std::string& text);
 
 private:
-    const std::string& Css(const Font& font) const;
+    // What the page has measured of one CSS font: a measure crosses into the page's script, which reads
+    // both strings there, and the same words come again turn after turn.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    struct FontMetrics {
+        std::optional<double> LineHeight;
+        std::unordered_map<std::string, double, TextHash, std::equal_to<>> Advances;
+    };
+
+    // The metrics of the font's CSS text, kept for the last font asked for.
+    FontMetrics& MetricsOf(const Font& font) const;
 
     std::string rootId_;
     Host* host_ = nullptr;
     BatchEncoder encoder_;
-    mutable std::map<std::string, double> lineHeights_;
+    mutable std::unordered_map<std::string, FontMetrics> fonts_;
     mutable Font lastFont_;
     mutable std::string lastCss_;
-    // Each font's measured advances, by text: a measure crosses into the page's script, which reads
-    // both strings there, and the same words come again turn after turn. lastAdvances_ is lastCss_'s.
-    mutable std::unordered_map<std::string, std::unordered_map<std::string, double>> advances_;
-    mutable std::unordered_map<std::string, double>* lastAdvances_ = nullptr;
+    mutable FontMetrics* lastMetrics_ = nullptr; // lastCss_'s
     int wakeHandle_ = 0;
     double wakeAt_ = 0;
     // The pending wake is a zero-delay one (a message), not a timeout.

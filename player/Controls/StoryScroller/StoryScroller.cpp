@@ -149,8 +149,8 @@ void StoryScroller::RemovePastTextBlocks() {
             marked.push_back(previous);
             removed += previousHeight;
         }
-        // The running height only grows: nothing further down can go (a turn adds a section at a time,
-        // so this stops after the few blocks that leave instead of walking the whole page).
+        // The running height only grows: nothing further down can go (sections come one at a time, so
+        // this stops after the few blocks that leave instead of walking the whole page).
         if (total - running <= keep) break;
         previous = nullptr;
         if (const std::optional<double> height = MeasuredHeight(*child)) {
