@@ -5,10 +5,33 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace toolkit {
 
 namespace {
+
+// Marks the longest run of the drawn positions (-1: not drawn here yet) that is already in order:
+// those children stay where they are and the others move around them.
+std::vector<bool> LongestRunInOrder(const std::vector<std::ptrdiff_t>& was) {
+    // tails[k]: the index of the smallest position ending a run of length k + 1; back[i]: i's predecessor.
+    std::vector<std::size_t> tails;
+    std::vector<std::ptrdiff_t> back(was.size(), -1);
+    for (std::size_t i = 0; i < was.size(); ++i) {
+        if (was[i] < 0) continue;
+        const auto at = std::lower_bound(tails.begin(), tails.end(), was[i],
+                                         [&](std::size_t t, std::ptrdiff_t v) { return was[t] < v; });
+        if (at != tails.begin()) back[i] = static_cast<std::ptrdiff_t>(*(at - 1));
+        if (at == tails.end())
+            tails.push_back(i);
+        else
+            *at = i;
+    }
+    std::vector<bool> stays(was.size(), false);
+    for (auto i = tails.empty() ? -1 : static_cast<std::ptrdiff_t>(tails.back()); i >= 0; i = back[i])
+        stays[static_cast<std::size_t>(i)] = true;
+    return stays;
+}
 
 struct MinMax {
     double MinW, MaxW, MinH, MaxH;
@@ -479,16 +502,28 @@ void Element::EmitAttachAsRoot(RenderBatch& batch, HostKey) {
 
 void Element::EmitChildOrder(RenderBatch& batch, HostKey) {
     if (!(dirty_ & DirtyChildren)) return;
-    // Each child goes before the one drawn after it, so the walk runs from the last.
-    NodeId before = 0;
-    for (std::size_t i = VisualChildCount(); i-- > 0;) {
+    std::unordered_map<NodeId, std::ptrdiff_t> drawnAt;
+    for (std::size_t i = 0; i < drawnChildren_.size(); ++i)
+        drawnAt.emplace(drawnChildren_[i], static_cast<std::ptrdiff_t>(i));
+    std::vector<Element*> children;
+    std::vector<std::ptrdiff_t> was;
+    for (std::size_t i = 0; i < VisualChildCount(); ++i) {
         Element* c = VisualChild(i);
         if (!c || !c->created_) continue;
+        const auto found = c->lastAttach_.Parent == id_ ? drawnAt.find(c->id_) : drawnAt.end();
+        children.push_back(c);
+        was.push_back(found == drawnAt.end() ? -1 : found->second);
+    }
+    const std::vector<bool> stays = LongestRunInOrder(was);
+    // Each child that moves goes before the one drawn after it, so the walk runs from the last.
+    NodeId before = 0;
+    drawnChildren_.resize(children.size());
+    for (std::size_t i = children.size(); i-- > 0;) {
+        Element* c = children[i];
         const AttachArgs place{id_, before};
-        if (c->lastAttach_ != place) {
-            c->lastAttach_ = place;
-            batch.push_back({OpCode::Attach, c->id_, place});
-        }
+        if (!stays[i]) batch.push_back({OpCode::Attach, c->id_, place});
+        c->lastAttach_ = place;
+        drawnChildren_[i] = c->id_;
         before = c->id_;
     }
 }
@@ -503,6 +538,7 @@ void Element::ForgetNodes(HostKey) {
     ForEachInSubtree([](Element& e) {
         e.created_ = false;
         e.lastAttach_ = AttachArgs{~0u, ~0u};
+        e.drawnChildren_.clear();
         e.dirty_ = DirtyAll;
     });
 }

@@ -337,6 +337,8 @@ private:
     bool mouseOver_ = false;
     std::uint32_t dirty_ = 0;
     AttachArgs lastAttach_{~0u, ~0u};
+    // The children's nodes in the order the backend was last told.
+    std::vector<NodeId> drawnChildren_;
 };
 
 template <class F> Element* Element::FindInSubtree(F&& f) {

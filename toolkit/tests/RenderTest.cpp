@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 using namespace toolkit;
@@ -105,6 +107,70 @@ TEST(Render, TheNodeTreeFollowsStructuralChanges) {
     slot->SetContent(page);
     app.RunPending();
     ExpectMirrors(app, *root, 0);
+}
+
+// A node taken out and put back loses its layout in the page (and a text box its focus): only the
+// children whose place among the others changed are moved.
+TEST(Render, OnlyTheChildrenThatChangePlaceAreMoved) {
+    struct Case {
+        const char* edit;
+        std::function<void(ElementCollection&, std::vector<std::shared_ptr<Rectangle>>&)> apply;
+        std::vector<std::string> moved;
+    };
+    const std::vector<Case> cases{
+        {"append", [](auto& c, auto&) { c.Add(Bar("new")); }, {"new"}},
+        {"insert", [](auto& c, auto&) { c.Insert(2, Bar("new")); }, {"new"}},
+        {"remove", [](auto& c, auto& bars) { c.Remove(*bars[2]); }, {}},
+        {"remove the first and append",
+         [](auto& c, auto& bars) {
+             c.Remove(*bars[0]);
+             c.Add(Bar("new"));
+         },
+         {"new"}},
+        {"to the end",
+         [](auto& c, auto& bars) {
+             c.Remove(*bars[1]);
+             c.Add(bars[1]);
+         },
+         {"b1"}},
+        {"to the front",
+         [](auto& c, auto& bars) {
+             c.Remove(*bars[4]);
+             c.Insert(0, bars[4]);
+         },
+         {"b4"}},
+        {"two to the front",
+         [](auto& c, auto& bars) {
+             c.Remove(*bars[3]);
+             c.Remove(*bars[4]);
+             c.Insert(0, bars[3]);
+             c.Insert(1, bars[4]);
+         },
+         {"b3", "b4"}},
+    };
+    for (const Case& test : cases) {
+        HeadlessApp app({300, 300});
+        auto stack = std::make_shared<StackPanel>();
+        std::vector<std::shared_ptr<Rectangle>> bars;
+        for (int i = 0; i < 5; ++i) {
+            bars.push_back(Bar("b" + std::to_string(i)));
+            stack->Children().Add(bars.back());
+        }
+        app.Show(stack);
+        test.apply(stack->Children(), bars);
+        app.RunPending();
+        ExpectMirrors(app, *stack, 0);
+        std::map<NodeId, std::string> names;
+        for (std::size_t i = 0; i < stack->VisualChildCount(); ++i)
+            names[stack->VisualChild(i)->Id()] = stack->VisualChild(i)->Name();
+        std::vector<std::string> moved;
+        for (const RenderOp& op : app.Backend().LastBatch())
+            if (op.Code == OpCode::Attach) moved.push_back(names[op.Node]);
+        std::ranges::sort(moved);
+        std::vector<std::string> expected = test.moved;
+        std::ranges::sort(expected);
+        EXPECT_EQ(moved, expected) << test.edit;
+    }
 }
 
 TEST(Render, AFrameSendsOnlyWhatChanged) {
