@@ -62,7 +62,8 @@ bool Panel::HitTestSelf(Point local) const {
 }
 
 void Panel::EmitContent(RenderBatch& batch, std::uint32_t dirty) {
-    EmitChrome(batch, dirty & ~std::uint32_t{DirtyBorder}, background_, nullptr, {}, 0);
+    // A panel has no edge: a new node sends none, and no change of the panel marks one.
+    EmitChrome(batch, dirty, background_, nullptr, {}, 0);
 }
 
 } // namespace toolkit
