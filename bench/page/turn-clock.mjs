@@ -34,9 +34,10 @@ export function instrumentTurns() {
     clock.wrapped = true;
     const rt = window.UiRuntime;
     const schedule = rt.schedule;
-    rt.schedule = (fn, delay) => schedule(() => {
+    // A wake's arguments (whether the page draws it later, with others) pass through.
+    rt.schedule = (fn, delay) => schedule((...args) => {
       const t = performance.now();
-      fn();
+      fn(...args);
       const spent = performance.now() - t;
       clock.wakeTime += spent;
       if (clock.active) clock.cpp += spent;
@@ -181,12 +182,12 @@ export function instrumentWakes() {
     window.addEventListener(type, () => clock.endInput(type));
   }
   const schedule = rt.schedule;
-  rt.schedule = (fn, delay) => schedule(() => {
+  rt.schedule = (fn, delay) => schedule((...args) => {
     const nested = inputStart !== null || depth > 0;
     const t = performance.now();
     ++depth;
     try {
-      fn();
+      fn(...args);
     } finally {
       --depth;
     }

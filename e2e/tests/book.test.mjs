@@ -90,6 +90,36 @@ test('a typed command shows its echo and the reply', async () => {
   assert.ok(prose.slice(prose.lastIndexOf('>north')).includes('The Harbour Office'), prose);
 });
 
+// The turns a key runs within its own task are drawn once at their end: the page shows none of them
+// between, and what they changed (the command line hidden and shown, the panel grown) goes over once.
+test('the turns of a command\'s Enter reach the page as one batch', async () => {
+  const { page } = player;
+  await page.evaluate(() => {
+    const rt = window.UiRuntime;
+    const apply = rt.apply;
+    window.keyBatches = null;
+    rt.apply = (batch) => {
+      if (window.keyBatches) window.keyBatches.push(String(batch));
+      apply(batch);
+    };
+    const first = (e) => { if (e.key === 'Enter') window.keyBatches = []; };
+    const last = (e) => {
+      if (e.key !== 'Enter' || !window.keyBatches) return;
+      window.enterBatches = window.keyBatches;
+      window.keyBatches = null;
+      rt.apply = apply;
+      window.removeEventListener('keydown', first, { capture: true });
+      window.removeEventListener('keydown', last);
+    };
+    window.addEventListener('keydown', first, { capture: true });
+    window.addEventListener('keydown', last);
+  });
+  await playTurn(page, 'x fog');
+  const batches = await page.evaluate(() => window.enterBatches);
+  assert.equal(batches.length, 1, batches.join('\n'));
+  assert.match(batches[0], />x fog/);
+});
+
 test('a long reply shows "<More>"', async () => {
   const { page } = player;
   // To the lamp room and its logbook, whose reading is longer than a page.

@@ -57,10 +57,22 @@ test('Page Up pressed while the story computes a slow turn turns the page', asyn
       const key = (type, k, code) => cdp.send('Input.dispatchKeyEvent',
         { type, key: k, code: k, windowsVirtualKeyCode: code, nativeVirtualKeyCode: code });
       await page.keyboard.type('look', { delay: 15 });
-      const sent = [key('keyDown', 'Enter', 13), key('keyUp', 'Enter', 13), key('keyDown', 'PageUp', 33),
-        key('keyUp', 'PageUp', 33)];
-      underWay = !(await commandLineUp(page));
-      await Promise.all(sent);
+      // Whether the turn was under way is read as the Page Up arrives, before the page takes it.
+      await page.evaluate(() => {
+        window.pageUpUnderWay = null;
+        const shown = (e) => e && window.onView(e);
+        const seen = (e) => {
+          if (e.key !== 'PageUp') return;
+          window.removeEventListener('keydown', seen, { capture: true });
+          const lead = [...document.querySelectorAll('[data-name="_tbLeadText"]')].filter(shown).pop();
+          const box = [...document.querySelectorAll('[data-name="_tbInput"]')].filter(shown).pop();
+          window.pageUpUnderWay = !box || !lead || lead.textContent.trim() !== '>';
+        };
+        window.addEventListener('keydown', seen, { capture: true });
+      });
+      await Promise.all([key('keyDown', 'Enter', 13), key('keyUp', 'Enter', 13), key('keyDown', 'PageUp', 33),
+        key('keyUp', 'PageUp', 33)]);
+      underWay = await page.evaluate(() => window.pageUpUnderWay);
     } finally {
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     }

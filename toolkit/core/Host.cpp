@@ -122,7 +122,7 @@ void Host::RunSteps() {
     }
 }
 
-void Host::RunTurn() {
+void Host::RunTurn(TurnEnd end) {
     if (inTurn_) return;
     turnRequested_ = false;
     {
@@ -140,6 +140,15 @@ void Host::RunTurn() {
             // A layer shown by a layout event takes the focus within this turn.
             SyncModalLayers();
         }
+        if (end == TurnEnd::Draw) Flush();
+    }
+    ScheduleWake(end);
+}
+
+void Host::DrawHeldTurns() {
+    if (inTurn_) return;
+    {
+        const FlagScope turn(inTurn_);
         Flush();
     }
     ScheduleWake();
@@ -151,10 +160,11 @@ void Host::RequestTurn() {
     backend_.RequestWake(Now());
 }
 
-void Host::ScheduleWake() {
+void Host::ScheduleWake(TurnEnd end) {
     const double now = Now();
-    if (!queue_.empty() || layoutDirty_ || !dirty_.empty() || !detached_.empty() || !cursorSent_ ||
-        focusOpPending_) {
+    // What a held turn leaves to draw waits for DrawHeldTurns, not for another turn.
+    const bool undrawn = !dirty_.empty() || !detached_.empty() || !cursorSent_ || focusOpPending_;
+    if (!queue_.empty() || layoutDirty_ || (end == TurnEnd::Draw && undrawn)) {
         RequestTurn();
         return;
     }

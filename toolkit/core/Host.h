@@ -8,7 +8,7 @@
 // A turn (RunTurn, called by the backend when a requested wake-up comes) runs, in this order: due
 // timers, storyboards, the queued steps that were queued before the turn began (first in, first out),
 // the layout pass with SizeChanged and Loaded, and then sends one batch of what changed to the
-// backend. Steps queued during a turn run in the next one. A step, tick or handler that throws goes
+// backend (or holds it for a drawing after the backend's other turns of the same task: TurnEnd). Steps queued during a turn run in the next one. A step, tick or handler that throws goes
 // to UnhandledException; if no handler marks it handled it is logged, and the turn goes on.
 
 #include "Backend.h"
@@ -66,7 +66,12 @@ public:
             ReportException(std::current_exception());
         }
     }
-    void RunTurn();
+    // How a turn ends: it sends its batch (Draw), or leaves what it changed for DrawHeldTurns, which
+    // the backend calls once the other turns it runs in the same task are done (Hold): the page would
+    // show none of the turns between, and what several of them change goes over once.
+    enum class TurnEnd { Draw, Hold };
+    void RunTurn(TurnEnd end = TurnEnd::Draw);
+    void DrawHeldTurns();
 
     // Layout now (also part of every turn), and the render batch now.
     void UpdateLayout();
@@ -170,7 +175,7 @@ private:
     bool LayerKey(Element& layer, int key, std::uint8_t modifiers);
 
     void RequestTurn();
-    void ScheduleWake();
+    void ScheduleWake(TurnEnd end = TurnEnd::Draw);
     void RunSteps();
     void RaiseLayoutEvents();
 

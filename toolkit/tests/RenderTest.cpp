@@ -109,6 +109,39 @@ TEST(Render, TheNodeTreeFollowsStructuralChanges) {
     ExpectMirrors(app, *root, 0);
 }
 
+// The page runs an input's turns in one task and draws none of them between: they are held, and
+// drawn once after the last, with what several of them changed sent once.
+TEST(Render, HeldTurnsAreDrawnOnceAfterTheLast) {
+    HeadlessApp app({300, 300});
+    auto stack = std::make_shared<StackPanel>();
+    auto bar = Bar("bar");
+    stack->Children().Add(bar);
+    app.Show(stack);
+    const std::size_t batches = app.Backend().BatchCount();
+    for (const double height : {20.0, 30.0}) {
+        bar->SetHeight(height);
+        ASSERT_TRUE(app.Backend().TakeDueWake());
+        app.GetHost().RunTurn(Host::TurnEnd::Hold);
+        EXPECT_EQ(app.Backend().BatchCount(), batches);
+        EXPECT_FALSE(app.Backend().PendingWake()) << "what is held waits for its drawing, not a turn";
+    }
+    app.GetHost().DrawHeldTurns();
+    EXPECT_EQ(app.Backend().BatchCount(), batches + 1);
+    EXPECT_EQ(CountOps(app.Backend().LastBatch()), (std::map<OpCode, int>{{OpCode::Bounds, 1}}));
+    EXPECT_EQ(app.Backend().FindNode(bar->Id())->Bounds.Height, 30);
+    EXPECT_FALSE(app.Backend().PendingWake());
+}
+
+TEST(Render, ANewPanelSendsNoFaceOrEdgeItDoesNotHave) {
+    HeadlessApp app({300, 300});
+    auto root = std::make_shared<Grid>();
+    root->Children().Add(std::make_shared<StackPanel>());
+    app.Show(root);
+    const auto ops = CountOps(app.Backend().LastBatch());
+    EXPECT_EQ(ops.count(OpCode::Background), 0u);
+    EXPECT_EQ(ops.count(OpCode::Border), 0u);
+}
+
 // A node taken out and put back loses its layout in the page (and a text box its focus): only the
 // children whose place among the others changed are moved.
 TEST(Render, OnlyTheChildrenThatChangePlaceAreMoved) {

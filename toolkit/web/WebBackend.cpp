@@ -28,6 +28,7 @@ EM_JS(void, tkw_mount, (const char* rootId, std::uintptr_t self), {
         text: function(id, value) { Module.toolkitWebText(self, id, value); },
         select: function(id, index) { Module.toolkitWebSelect(self, id, index); },
         focus: function(id) { Module.toolkitWebFocus(self, id); },
+        draw: function() { Module.toolkitWebDraw(self); },
         resize: function(w, h) { Module.toolkitWebResize(self, w, h); }
     });
 });
@@ -43,7 +44,7 @@ EM_JS(double, tkw_line_height, (const char* css), { return window.UiRuntime.line
 EM_JS(void, tkw_apply, (const char* json, int length), { window.UiRuntime.apply(UTF8ToString(json, length)); });
 
 EM_JS(int, tkw_schedule, (std::uintptr_t self, double delay), {
-    return window.UiRuntime.schedule(function() { Module.toolkitWebWake(self); }, delay);
+    return window.UiRuntime.schedule(function(held) { Module.toolkitWebWake(self, !!held); }, delay);
 });
 
 EM_JS(void, tkw_cancel, (int handle), { window.UiRuntime.cancel(handle); });
@@ -131,10 +132,14 @@ void WebBackend::RequestWake(double atMs) {
     wakeHandle_ = tkw_schedule(reinterpret_cast<std::uintptr_t>(this), wakeImmediate_ ? 0 : delay);
 }
 
-void WebBackend::OnWake() {
+void WebBackend::OnWake(bool held) {
     wakeHandle_ = 0;
     wakeImmediate_ = false;
-    if (host_) host_->RunTurn();
+    if (host_) host_->RunTurn(held ? Host::TurnEnd::Hold : Host::TurnEnd::Draw);
+}
+
+void WebBackend::OnDraw() {
+    if (host_) host_->DrawHeldTurns();
 }
 
 Size WebBackend::HostSize() const {
@@ -291,8 +296,11 @@ void Focus(std::uintptr_t self, toolkit::NodeId id) {
 void Resize(std::uintptr_t self, double w, double h) {
     Self(self).OnResize(w, h);
 }
-void Wake(std::uintptr_t self) {
-    Self(self).OnWake();
+void Wake(std::uintptr_t self, bool held) {
+    Self(self).OnWake(held);
+}
+void Draw(std::uintptr_t self) {
+    Self(self).OnDraw();
 }
 void Fetched(std::uintptr_t self, int request, bool ok, std::string text) {
     Self(self).OnFetched(request, ok, text);
@@ -309,5 +317,6 @@ EMSCRIPTEN_BINDINGS(toolkit_web) {
     emscripten::function("toolkitWebFocus", &Focus);
     emscripten::function("toolkitWebResize", &Resize);
     emscripten::function("toolkitWebWake", &Wake);
+    emscripten::function("toolkitWebDraw", &Draw);
     emscripten::function("toolkitWebFetched", &Fetched);
 }

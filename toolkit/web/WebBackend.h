@@ -52,7 +52,9 @@ public:
     void PreloadImage(std::string_view url) override;
 
     // Entry points of the page's events (called through the bindings in WebBackend.cpp).
-    void OnWake();
+    // `held`: the page runs more wakes in this task (an input's turns) and then calls OnDraw.
+    void OnWake(bool held);
+    void OnDraw();
     // Returns the node of the native control that takes the browser's pointer there (0 = none).
     NodeId OnMouse(int kind, double x, double y, bool leftButton);
     // Whether the page should suppress the default (the wheel never is: the host handles it itself).

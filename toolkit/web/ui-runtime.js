@@ -976,13 +976,14 @@
   let channel = null;
   let waking = 0;             // wakes running now (a batch they apply may raise events at once)
 
-  function wake(handle) {
+  // `held`: more wakes run in this task, and the sink draws once after them.
+  function wake(handle, held) {
     const f = pending.get(handle);
     if (typeof f !== 'function') return;
     pending.delete(handle);
     ++waking;
     try {
-      f();
+      f(held);
     } finally {
       --waking;
     }
@@ -1032,24 +1033,30 @@
   // They run here, in the input's own task, for up to a frame's time; the rest keeps its queued wake.
   // Only where the browser has nothing of its own left to do with the input (a key whose default is
   // dropped, a release, an edit done, a press that is not a native control's).
-  // Focusing lays the page out first, so only the focus the last of these turns asked for is given,
-  // once they have all run (the first often moves it off a command line it removes, the last onto the
-  // next one).
+  // The browser draws nothing between them, so they are drawn once, after the last (a command line the
+  // first hides and the last shows again goes over untouched). Focusing lays the page out first, so
+  // only the focus the last of them asked for is given, once they are drawn.
   const INPUT_TURNS_MS = 16;
   let askedTurns = false;
   function runAskedTurns() {
     if (waking || askedTurns) return;
     askedTurns = true;
+    let ran = false;
     try {
       const start = performance.now();
       while (performance.now() - start < INPUT_TURNS_MS) {
         const next = nextImmediate();
         if (!next) break;
-        wake(next);
+        ran = true;
+        wake(next, true);
       }
     } finally {
-      askedTurns = false;
-      giveFocus();
+      try {
+        if (ran && sink) sink.draw();
+      } finally {
+        askedTurns = false;
+        giveFocus();
+      }
     }
   }
 

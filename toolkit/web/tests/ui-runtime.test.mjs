@@ -25,6 +25,7 @@ before(async () => {
       select: (id, index) => { events.push(['select', id, index]); },
       focus: (id) => { events.push(['focus', id]); },
       resize: (w, h) => { events.push(['resize', w, h]); },
+      draw: () => { events.push(['draw']); },
     });
   });
 });
@@ -505,6 +506,22 @@ test('services: snippets with bound arguments, failures reported, wake-ups in or
   assert.match(r.length[1], /^\d+$/);
   assert.equal(r.bad[0], false);
   assert.deepEqual(r.order, ['now1', 'now2', 't20']);
+});
+
+test('the wakes a handled key runs in its task are held, and drawn once after the last', async () => {
+  const r = await page.evaluate(() => {
+    events.length = 0;
+    const wakes = [];
+    // Each wake asks for the next, as a turn that leaves work does.
+    const turn = (n) => (held) => {
+      wakes.push([n, held]);
+      if (n < 3) UiRuntime.schedule(turn(n + 1), 0);
+    };
+    UiRuntime.schedule(turn(1), 0);
+    document.dispatchEvent(new KeyboardEvent('keydown', { keyCode: 13, key: 'Enter', bubbles: true }));
+    return { wakes, draws: events.filter((e) => e[0] === 'draw').length };
+  });
+  assert.deepEqual(r, { wakes: [[1, true], [2, true], [3, true]], draws: 1 });
 });
 
 test('a bad operation is reported and skipped, the rest of the batch still applies', async () => {
