@@ -8,8 +8,9 @@
 // A turn (RunTurn, called by the backend when a requested wake-up comes) runs, in this order: due
 // timers, storyboards, the queued steps that were queued before the turn began (first in, first out),
 // the layout pass with SizeChanged and Loaded, and then sends one batch of what changed to the
-// backend (or holds it for a drawing after the backend's other turns of the same task: TurnEnd). Steps queued during a turn run in the next one. A step, tick or handler that throws goes
-// to UnhandledException; if no handler marks it handled it is logged, and the turn goes on.
+// backend (or holds it for one drawing after the backend's other turns of the same task: TurnEnd).
+// Steps queued during a turn run in the next one. A step, tick or handler that throws goes to
+// UnhandledException; if no handler marks it handled it is logged, and the turn goes on.
 
 #include "Backend.h"
 #include "Element.h"
