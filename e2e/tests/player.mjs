@@ -267,14 +267,16 @@ export async function waitForOpenPages(page, check, what, timeout = 10000) {
   }
 }
 
-// The command line is up when its text box and its ">" lead are on screen.
+// In the page: the command line is up when its text box and its ">" lead are on screen.
+export function commandLineShown() {
+  const shown = (e) => e && window.onView(e);
+  const lead = [...document.querySelectorAll('[data-name="_tbLeadText"]')].filter(shown).pop();
+  const box = [...document.querySelectorAll('[data-name="_tbInput"]')].filter(shown).pop();
+  return !!box && !!lead && lead.textContent.trim() === '>';
+}
+
 export function commandLineUp(page) {
-  return page.evaluate(() => {
-    const shown = (e) => e && window.onView(e);
-    const lead = [...document.querySelectorAll('[data-name="_tbLeadText"]')].filter(shown).pop();
-    const box = [...document.querySelectorAll('[data-name="_tbInput"]')].filter(shown).pop();
-    return !!box && !!lead && lead.textContent.trim() === '>';
-  });
+  return page.evaluate(commandLineShown);
 }
 
 // Passes "<More>" prompts with a key, as a reader does, until the command line is up; returns how

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import {
   playerSession, waitForText, waitForNoText, waitForProse, screenProse, clickText, commandLineUp,
   reachCommandLine, turnToStoryPage, typeCommand, playTurn, openPages, waitForOpenPages, openBookAndStartGame,
-  clickOn, bookAtRest,
+  clickOn, bookAtRest, commandLineShown,
 } from './player.mjs';
 
 const player = playerSession();
@@ -58,15 +58,13 @@ test('Page Up pressed while the story computes a slow turn turns the page', asyn
         { type, key: k, code: k, windowsVirtualKeyCode: code, nativeVirtualKeyCode: code });
       await page.keyboard.type('look', { delay: 15 });
       // Whether the turn was under way is read as the Page Up arrives, before the page takes it.
+      await page.evaluate(`window.commandLineShown = ${commandLineShown}`);
       await page.evaluate(() => {
         window.pageUpUnderWay = null;
-        const shown = (e) => e && window.onView(e);
         const seen = (e) => {
           if (e.key !== 'PageUp') return;
           window.removeEventListener('keydown', seen, { capture: true });
-          const lead = [...document.querySelectorAll('[data-name="_tbLeadText"]')].filter(shown).pop();
-          const box = [...document.querySelectorAll('[data-name="_tbInput"]')].filter(shown).pop();
-          window.pageUpUnderWay = !box || !lead || lead.textContent.trim() !== '>';
+          window.pageUpUnderWay = !window.commandLineShown();
         };
         window.addEventListener('keydown', seen, { capture: true });
       });

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace toolkit {
 
@@ -502,28 +501,23 @@ void Element::EmitAttachAsRoot(RenderBatch& batch, HostKey) {
 
 void Element::EmitChildOrder(RenderBatch& batch, HostKey) {
     if (!(dirty_ & DirtyChildren)) return;
-    std::unordered_map<NodeId, std::ptrdiff_t> drawnAt;
-    for (std::size_t i = 0; i < drawnChildren_.size(); ++i)
-        drawnAt.emplace(drawnChildren_[i], static_cast<std::ptrdiff_t>(i));
     std::vector<Element*> children;
     std::vector<std::ptrdiff_t> was;
     for (std::size_t i = 0; i < VisualChildCount(); ++i) {
         Element* c = VisualChild(i);
         if (!c || !c->created_) continue;
-        const auto found = c->lastAttach_.Parent == id_ ? drawnAt.find(c->id_) : drawnAt.end();
         children.push_back(c);
-        was.push_back(found == drawnAt.end() ? -1 : found->second);
+        was.push_back(c->lastAttach_.Parent == id_ ? static_cast<std::ptrdiff_t>(c->drawnIndex_) : -1);
     }
     const std::vector<bool> stays = LongestRunInOrder(was);
     // Each child that moves goes before the one drawn after it, so the walk runs from the last.
     NodeId before = 0;
-    drawnChildren_.resize(children.size());
     for (std::size_t i = children.size(); i-- > 0;) {
         Element* c = children[i];
         const AttachArgs place{id_, before};
         if (!stays[i]) batch.push_back({OpCode::Attach, c->id_, place});
         c->lastAttach_ = place;
-        drawnChildren_[i] = c->id_;
+        c->drawnIndex_ = i;
         before = c->id_;
     }
 }
@@ -538,7 +532,6 @@ void Element::ForgetNodes(HostKey) {
     ForEachInSubtree([](Element& e) {
         e.created_ = false;
         e.lastAttach_ = AttachArgs{~0u, ~0u};
-        e.drawnChildren_.clear();
         e.dirty_ = DirtyAll;
     });
 }

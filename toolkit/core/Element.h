@@ -337,8 +337,9 @@ private:
     bool mouseOver_ = false;
     std::uint32_t dirty_ = 0;
     AttachArgs lastAttach_{~0u, ~0u};
-    // The children's nodes in the order the backend was last told.
-    std::vector<NodeId> drawnChildren_;
+    // Where the node stood among its parent's (lastAttach_.Parent) when the backend was last told their
+    // order.
+    std::size_t drawnIndex_ = 0;
 };
 
 template <class F> Element* Element::FindInSubtree(F&& f) {
