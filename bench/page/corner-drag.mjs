@@ -44,7 +44,7 @@ async function drag({ x0, y0, w, h, steps }) {
 }
 
 await withBrowser(async (server, browser) => {
-  const player = await openPlayer(browser, server.base);
+  const player = await openPlayer(browser, server.base, { recordDrawnTexts: false });
   const { page } = player;
   await openBookAndStartGame(page);
   const right = await boxOf(page, 'rightPage');

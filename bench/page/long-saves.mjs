@@ -40,7 +40,7 @@ function webViewQuota() {
 }
 
 await withBrowser(async (server, browser) => {
-  const player = await openPlayer(browser, server.base);
+  const player = await openPlayer(browser, server.base, { recordDrawnTexts: false });
   const { page } = player;
   await page.addInitScript(instrumentTurns);
   await page.addInitScript(webViewQuota);

@@ -245,7 +245,7 @@ export async function timeKeyTurn(page, key) {
 
 // A player of the build at `base` with the turn clock installed, its game started on the story page.
 export async function startedPlayer(browser, base) {
-  const player = await openPlayer(browser, base);
+  const player = await openPlayer(browser, base, { recordDrawnTexts: false });
   await player.page.addInitScript(instrumentTurns);
   await player.page.reload();
   await openBookAndStartGame(player.page);

@@ -137,7 +137,7 @@ async function serveNamedApp(page, dir) {
 }
 
 await withBrowser(async (server, browser) => {
-  const player = await openPlayer(browser, server.base);
+  const player = await openPlayer(browser, server.base, { recordDrawnTexts: false });
   const { page } = player;
   if (process.env.NAMED_APP) await serveNamedApp(page, process.env.NAMED_APP);
   await page.addInitScript(instrumentTurns);

@@ -14,42 +14,63 @@ const ROUNDS = Number(process.env.ROUNDS || 2);
 const COMMANDS = ['look', 'x fog', 'north', 'x charts', 'x notice', 'south', 'wait', 'inventory'];
 
 // Arms the page's clock for one turn of `command`: resolves window.turnTime when the command line
-// stands below the echo again.
+// stands below the echo again, looked at once the key's listeners have run (the page's turn runs
+// within its own) and, failing that, at each animation frame. Nothing observes the page's nodes: an
+// observer of every attribute under the surface made each of the page's writes dearer and ran inside
+// the key's task, so the clock timed itself too. The batches' operations are counted afterwards.
 function armTurn(command) {
   const rt = window.UiRuntime;
   if (!rt.benchApply) {
     rt.benchApply = rt.apply;
     rt.apply = (batch) => {
       rt.benchApply(batch);
-      if (window.benchOps !== undefined) window.benchOps += (String(batch).match(/\["[a-z]{1,2}",/g) || []).length;
+      window.benchBatches?.push(batch);
     };
   }
-  window.benchOps = 0;
+  window.benchBatches = [];
   window.turnTime = new Promise((resolve) => {
     let start = null;
-    const onKey = (e) => { if (e.key === 'Enter' && start === null) start = performance.now(); };
-    document.addEventListener('keydown', onKey, { capture: true });
     const shown = (e) => e && e.checkVisibility({ checkOpacity: true, checkVisibilityCSS: true });
-    const observer = new MutationObserver(() => {
-      if (start === null) return;
+    // The time at which the page stood laid out with the command line below the echo, or null.
+    const drawnAt = () => {
+      const box = [...document.querySelectorAll('[data-name="_tbInput"]')].filter(shown).pop();
+      if (!box) return null;
+      const top = box.getBoundingClientRect().top; // the layout the drawing needs
+      const at = performance.now() - start;
       const echo = [...document.querySelectorAll('.ui-line')].filter((l) => l.textContent === '>' + command &&
         shown(l)).pop();
-      const box = [...document.querySelectorAll('[data-name="_tbInput"]')].filter(shown).pop();
-      if (!echo || !box || box.getBoundingClientRect().top <= echo.getBoundingClientRect().top) return;
-      const drawn = performance.now() - start;
-      observer.disconnect();
-      document.removeEventListener('keydown', onKey, { capture: true });
-      const ops = window.benchOps;
-      window.benchOps = undefined;
+      return echo && top > echo.getBoundingClientRect().top ? at : null;
+    };
+    const done = (drawn) => {
+      const batches = window.benchBatches;
+      window.benchBatches = undefined;
+      const ops = batches.reduce((n, b) => n + (String(b).match(/\["[a-z]{1,2}",/g) || []).length, 0);
       requestAnimationFrame(() => resolve({ drawn, frame: performance.now() - start, ops }));
-    });
-    observer.observe(document.querySelector('.ui-surface'), { childList: true, subtree: true, attributes: true,
-      characterData: true });
+    };
+    const look = () => {
+      const drawn = drawnAt();
+      if (drawn === null) requestAnimationFrame(look);
+      else done(drawn);
+    };
+    const isEnter = (e) => e.key === 'Enter';
+    const onStart = (e) => {
+      if (!isEnter(e)) return;
+      start = performance.now();
+      window.removeEventListener('keydown', onStart, { capture: true });
+    };
+    // The page's key listener sits on the document: the window's bubbling listener runs after it.
+    const onEnd = (e) => {
+      if (!isEnter(e)) return;
+      window.removeEventListener('keydown', onEnd);
+      look();
+    };
+    window.addEventListener('keydown', onStart, { capture: true });
+    window.addEventListener('keydown', onEnd);
   });
 }
 
 async function startedPlayer(browser, base) {
-  const player = await openPlayer(browser, base);
+  const player = await openPlayer(browser, base, { recordDrawnTexts: false });
   await openBookAndStartGame(player.page);
   await turnToStoryPage(player.page);
   await player.page.evaluate(instrumentWakes);

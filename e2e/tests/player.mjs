@@ -20,8 +20,9 @@ export async function saveScreenshot(page, name) {
 
 // Opens the player at "/" in a 900 x 650 view (the window's size) and collects its console.
 // withoutLocalStorage: the page's "localStorage" is null, as the desktop window leaves it when the
-// storage cannot be written.
-export async function openPlayer(browser, base, { withoutLocalStorage = false } = {}) {
+// storage cannot be written. recordDrawnTexts false: no window.drawnTexts, and no observer of the page's
+// nodes, which makes each of its DOM writes dearer (the benchmarks time those).
+export async function openPlayer(browser, base, { withoutLocalStorage = false, recordDrawnTexts = true } = {}) {
   const context = await browser.newContext({ viewport: { width: 900, height: 650 } });
   const page = await context.newPage();
   if (withoutLocalStorage) {
@@ -35,9 +36,9 @@ export async function openPlayer(browser, base, { withoutLocalStorage = false } 
   });
   page.on('pageerror', (e) => errors.push(String(e)));
   // Every line of text ever drawn, in order, with its time: a text may be on screen only briefly.
-  await page.addInitScript(() => {
+  await page.addInitScript((recordDrawnTexts) => {
     window.drawnTexts = [];
-    new MutationObserver((records) => {
+    if (recordDrawnTexts) new MutationObserver((records) => {
       for (const r of records) {
         for (const n of r.addedNodes) {
           if (n.nodeType === 1 && n.classList.contains('ui-line')) {
@@ -117,7 +118,7 @@ export async function openPlayer(browser, base, { withoutLocalStorage = false } 
       }
       return true;
     };
-  });
+  }, recordDrawnTexts);
   await page.goto(`${base}/`);
   return { page, consoleLines, errors, close: () => context.close() };
 }
