@@ -59,13 +59,22 @@ StoryScroller::StoryScroller()
 void StoryScroller::AddSection(const toolkit::ElementPtr& hostGridScroll, double height,
                                std::shared_ptr<const void> owner) {
     contentHeight_ += height;
+    // The blocks to drop lie far above the view: while the text slides they go at its first step, out
+    // of the turn, whose task then only adds; a jump has no step to wait for.
     if (contentHeight_ > 0) {
-        skipSizeChange_ = true;
-        RemovePastTextBlocks();
-        skipSizeChange_ = false;
+        trimDue_ = true;
+        if (!Current::Game::IsScrollLimitEnabled) TrimIfDue();
     }
     if (owner) owners_.emplace(hostGridScroll.get(), std::move(owner));
     contentPanel_->Children().Insert(TextEndIndex(), hostGridScroll);
+}
+
+void StoryScroller::TrimIfDue() {
+    if (!trimDue_) return;
+    trimDue_ = false;
+    skipSizeChange_ = true;
+    RemovePastTextBlocks();
+    skipSizeChange_ = false;
 }
 
 std::size_t StoryScroller::TextEndIndex() const {
@@ -84,6 +93,7 @@ void StoryScroller::Clear() {
     }
     contentPanel_->Children().Clear();
     owners_.clear();
+    trimDue_ = false;
     contentHeight_ = 0;
     SetYOffset(0);
 }
@@ -125,6 +135,7 @@ void StoryScroller::StartScroll() {
 
 void StoryScroller::ScrollStep() {
     scrollStoryboard_->Stop();
+    TrimIfDue();
     SetYOffset(contentYOffset_ - std::min(Settings::ScrollSpeed, AmountToScroll()));
     if (AmountToScroll() > 0) {
         scrollStoryboard_->Begin();

@@ -48,6 +48,8 @@ private:
     void StartScroll();
     void ScrollStep();
     void RemovePastTextBlocks();
+    // Drops the blocks far above the view if a section came since the last time.
+    void TrimIfDue();
     // Where the text ends in the content panel: the index of the text end's element, else the count.
     std::size_t TextEndIndex() const;
 
@@ -58,6 +60,7 @@ private:
     double viewportHeight_ = 0;
     double contentYOffset_ = 0;
     bool skipSizeChange_ = false;
+    bool trimDue_ = false;
     std::unordered_map<const toolkit::Element*, std::shared_ptr<const void>> owners_;
     toolkit::ElementPtr textEnd_;
 };

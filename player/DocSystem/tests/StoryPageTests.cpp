@@ -210,6 +210,37 @@ TEST_F(StoryPageTest, OldBlocksGiveWayToOneSpacerOfTheirHeight) {
     EXPECT_EQ(document_.Sections().size(), 100u); // the sections themselves stay
 }
 
+// The blocks far above the page lie out of view: they go at the first scroll step, in a task of their
+// own, and the turn that pushes them there only adds its text.
+TEST_F(StoryPageTest, OldBlocksGoAtTheFirstScrollStepNotInTheTurnThatPassesThem) {
+    Controls::StoryScroller* scroller = nullptr;
+    for (int turn = 0; turn < 6; ++turn) {
+        if (turn > 0) input_->Enter("wait");
+        document_.AddLumoXml((turn == 0 ? "<StoryMode/>" : "") + Lines(turn * 20, 20) +
+                             "<prompt>&gt;</prompt>");
+        scroller = document_.Feeder().Scroller();
+        app_.RunPending();
+        app_.Advance(1000);
+    }
+    ASSERT_FALSE(scroller->IsScrolling());
+    const auto& children = scroller->ContentPanel()->Children();
+    const std::size_t before = children.Count();
+    const double restingOffset = scroller->YOffset();
+
+    input_->Enter("wait");
+    document_.AddLumoXml(Lines(120, 10) + "<prompt>&gt;</prompt>");
+    app_.RunPending();
+    EXPECT_EQ(children.Count(), before + 11); // the echo and the ten lines; nothing taken away
+    EXPECT_TRUE(scroller->IsScrolling());
+    const double height = scroller->ContentPanel()->ActualHeight();
+
+    app_.Advance(50);
+    EXPECT_LT(children.Count(), before + 11);
+    ASSERT_TRUE(std::dynamic_pointer_cast<toolkit::Rectangle>(children[0]));
+    EXPECT_EQ(scroller->ContentPanel()->ActualHeight(), height); // the spacer stands for what went
+    EXPECT_EQ(scroller->YOffset(), restingOffset - 100);         // one step, as without the trim
+}
+
 TEST_F(StoryPageTest, TextFedWhileAnElementEndsTheTextGoesInBeforeItAndTrimmingStopsThere) {
     Current::Game::IsScrollLimitEnabled = false;
     document_.AddLumoXml("<StoryMode/>" + Lines(0, 10));
