@@ -54,24 +54,29 @@ StoryScroller::StoryScroller()
     contentPanel_->SizeChanged += [this](const toolkit::SizeChangedEventArgs& args) {
         if (!skipSizeChange_) OnContentSizeChanged(args.NewSize.Height);
     };
+    trim_ = toolkit::Owned<toolkit::DispatcherTimer>::Make();
+    trim_->SetInterval(StepMs);
+    trim_->Tick += [this] { Trim(); };
 }
 
 void StoryScroller::AddSection(const toolkit::ElementPtr& hostGridScroll, double height,
                                std::shared_ptr<const void> owner) {
     contentHeight_ += height;
-    // The blocks to drop lie far above the view: while the text slides they go at its first step, out
-    // of the turn, whose task then only adds; a jump has no step to wait for.
+    // The blocks to drop lie far above the view: they go a scroll step's time later, in a task of their
+    // own, so that a turn only adds its text; without the scroll limit (a restored game's replay, which
+    // jumps) they go as the text comes.
     if (contentHeight_ > 0) {
-        trimDue_ = true;
-        if (!Current::Game::IsScrollLimitEnabled) TrimIfDue();
+        if (!Current::Game::IsScrollLimitEnabled)
+            Trim();
+        else if (!trim_->IsEnabled())
+            trim_->Start();
     }
     if (owner) owners_.emplace(hostGridScroll.get(), std::move(owner));
     contentPanel_->Children().Insert(TextEndIndex(), hostGridScroll);
 }
 
-void StoryScroller::TrimIfDue() {
-    if (!trimDue_) return;
-    trimDue_ = false;
+void StoryScroller::Trim() {
+    trim_->Stop();
     skipSizeChange_ = true;
     RemovePastTextBlocks();
     skipSizeChange_ = false;
@@ -91,9 +96,9 @@ void StoryScroller::Clear() {
         scrollStoryboard_->Stop();
         scrollStoryboard_.Reset();
     }
+    trim_->Stop();
     contentPanel_->Children().Clear();
     owners_.clear();
-    trimDue_ = false;
     contentHeight_ = 0;
     SetYOffset(0);
 }
@@ -135,7 +140,6 @@ void StoryScroller::StartScroll() {
 
 void StoryScroller::ScrollStep() {
     scrollStoryboard_->Stop();
-    TrimIfDue();
     SetYOffset(contentYOffset_ - std::min(Settings::ScrollSpeed, AmountToScroll()));
     if (AmountToScroll() > 0) {
         scrollStoryboard_->Begin();

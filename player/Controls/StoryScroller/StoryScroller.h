@@ -2,6 +2,7 @@
 
 #include "toolkit/core/Canvas.h"
 #include "toolkit/core/ContentControl.h"
+#include "toolkit/core/DispatcherTimer.h"
 #include "toolkit/core/Owned.h"
 #include "toolkit/core/StackPanel.h"
 #include "toolkit/core/Storyboard.h"
@@ -48,19 +49,20 @@ private:
     void StartScroll();
     void ScrollStep();
     void RemovePastTextBlocks();
-    // Drops the blocks far above the view if a section came since the last time.
-    void TrimIfDue();
+    // Drops the blocks far above the view now; a trim that was due is done with it.
+    void Trim();
     // Where the text ends in the content panel: the index of the text end's element, else the count.
     std::size_t TextEndIndex() const;
 
     std::shared_ptr<toolkit::Canvas> layoutRoot_;
     std::shared_ptr<toolkit::StackPanel> contentPanel_;
     toolkit::Owned<toolkit::Storyboard> scrollStoryboard_;
+    // The trim due a scroll step's time after a section came.
+    toolkit::Owned<toolkit::DispatcherTimer> trim_;
     double contentHeight_ = 0;
     double viewportHeight_ = 0;
     double contentYOffset_ = 0;
     bool skipSizeChange_ = false;
-    bool trimDue_ = false;
     std::unordered_map<const toolkit::Element*, std::shared_ptr<const void>> owners_;
     toolkit::ElementPtr textEnd_;
 };

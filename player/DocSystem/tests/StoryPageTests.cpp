@@ -210,9 +210,9 @@ TEST_F(StoryPageTest, OldBlocksGiveWayToOneSpacerOfTheirHeight) {
     EXPECT_EQ(document_.Sections().size(), 100u); // the sections themselves stay
 }
 
-// The blocks far above the page lie out of view: they go at the first scroll step, in a task of their
+// The blocks far above the page lie out of view: they go a scroll step's time later, in a task of their
 // own, and the turn that pushes them there only adds its text.
-TEST_F(StoryPageTest, OldBlocksGoAtTheFirstScrollStepNotInTheTurnThatPassesThem) {
+TEST_F(StoryPageTest, OldBlocksGoAStepAfterTheTurnThatPassesThem) {
     Controls::StoryScroller* scroller = nullptr;
     for (int turn = 0; turn < 6; ++turn) {
         if (turn > 0) input_->Enter("wait");
