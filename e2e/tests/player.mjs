@@ -37,16 +37,19 @@ export async function openPlayer(browser, base, { withoutLocalStorage = false, r
   page.on('pageerror', (e) => errors.push(String(e)));
   // Every line of text ever drawn, in order, with its time: a text may be on screen only briefly.
   await page.addInitScript((recordDrawnTexts) => {
-    window.drawnTexts = [];
-    if (recordDrawnTexts) new MutationObserver((records) => {
-      for (const r of records) {
-        for (const n of r.addedNodes) {
-          if (n.nodeType === 1 && n.classList.contains('ui-line')) {
-            window.drawnTexts.push({ text: n.textContent, at: performance.now() });
+    // Left undefined when not recorded, so that a reader of it fails instead of seeing no text.
+    if (recordDrawnTexts) {
+      window.drawnTexts = [];
+      new MutationObserver((records) => {
+        for (const r of records) {
+          for (const n of r.addedNodes) {
+            if (n.nodeType === 1 && n.classList.contains('ui-line')) {
+              window.drawnTexts.push({ text: n.textContent, at: performance.now() });
+            }
           }
         }
-      }
-    }).observe(document, { childList: true, subtree: true });
+      }).observe(document, { childList: true, subtree: true });
+    }
     // Whether an element is on view: displayed, not transparent, and its middle inside the clip of
     // every clipped ancestor (a turning leaf clips the pages to the curl; a page behind the leaf is
     // in the DOM but only its clipped corner shows).
