@@ -971,27 +971,28 @@
 
   // ---- services the backend uses -------------------------------------------------------------------
   // Zero-delay wake-ups go through a message channel: nested timeouts are clamped to 4 ms by browsers.
-  const pending = new Map();  // handle -> the timeout of a delayed wake, or the function of a zero-delay one
+  // handle -> { fn, at, timeout }: the wake, when it is due and, for a delayed one, its timeout.
+  const pending = new Map();
   let nextHandle = 1;
   let channel = null;
   let waking = 0;             // wakes running now (a batch they apply may raise events at once)
 
   // `held`: more wakes run in this task, and the sink draws once after them.
   function wake(handle, held) {
-    const f = pending.get(handle);
-    if (typeof f !== 'function') return;
+    const w = pending.get(handle);
+    if (!w) return;
     pending.delete(handle);
     ++waking;
     try {
-      f(held);
+      w.fn(held);
     } finally {
       --waking;
     }
   }
 
-  // The oldest zero-delay wake not run yet, or 0.
-  function nextImmediate() {
-    for (const [handle, f] of pending) if (typeof f === 'function') return handle;
+  // The oldest zero-delay wake not run yet that was asked for by `at`, or 0.
+  function nextImmediate(at = Infinity) {
+    for (const [handle, w] of pending) if (w.timeout === undefined) return w.at <= at ? handle : 0;
     return 0;
   }
 
@@ -1006,8 +1007,18 @@
 
   function schedule(fn, delayMs) {
     const handle = nextHandle++;
+    const w = { fn, at: performance.now() + Math.max(delayMs, 0), timeout: undefined };
+    pending.set(handle, w);
     if (delayMs > 0) {
-      pending.set(handle, setTimeout(() => { pending.delete(handle); fn(); }, delayMs));
+      w.timeout = setTimeout(() => {
+        // The zero-delay wakes asked for before this one was due run first: on a busy page its task
+        // can come before their message.
+        try {
+          for (let next = nextImmediate(w.at); next; next = nextImmediate(w.at)) wake(next);
+        } finally {
+          wake(handle);
+        }
+      }, delayMs);
       return handle;
     }
     if (!channel) {
@@ -1023,7 +1034,6 @@
         }
       };
     }
-    pending.set(handle, fn);
     post();
     return handle;
   }
@@ -1061,10 +1071,10 @@
   }
 
   function cancel(handle) {
-    const t = pending.get(handle);
-    if (t === undefined) return;
+    const w = pending.get(handle);
+    if (!w) return;
     pending.delete(handle);
-    if (typeof t !== 'function') clearTimeout(t);
+    if (w.timeout !== undefined) clearTimeout(w.timeout);
   }
 
   // Runs a snippet with its arguments bound to $0, $1, ...: [true, text or null] or [false, message].

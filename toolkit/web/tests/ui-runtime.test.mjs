@@ -508,6 +508,24 @@ test('services: snippets with bound arguments, failures reported, wake-ups in or
   assert.deepEqual(r.order, ['now1', 'now2', 't20']);
 });
 
+test('zero-delay wakes run before a timer due after them, also on a page too busy to run them in time', async () => {
+  const order = await page.evaluate(async () => {
+    const order = [];
+    await new Promise((done) => {
+      UiRuntime.schedule(() => order.push('t10'), 10);
+      UiRuntime.schedule(() => order.push('now1'), 0);
+      UiRuntime.schedule(() => order.push('now2'), 0);
+      UiRuntime.schedule(done, 60);
+      // A busy page: the timer is overdue before the first wake runs, so its task is queued before the
+      // second wake's.
+      const start = performance.now();
+      while (performance.now() - start < 30) { /* busy */ }
+    });
+    return order;
+  });
+  assert.deepEqual(order, ['now1', 'now2', 't10']);
+});
+
 test('the wakes a handled key runs in its task are held, and drawn once after the last', async () => {
   const r = await page.evaluate(() => {
     events.length = 0;
