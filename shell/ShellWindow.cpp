@@ -211,9 +211,9 @@ GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
 }
 
 // The web view's helper processes end once their connections to this process close; waits for that (a
-// few seconds at most), so that none outlives the shell.
+// few seconds at most: a loaded machine took more than three), so that none outlives the shell.
 void WaitForHelpers() {
-    const gint64 deadline = g_get_monotonic_time() + 3 * G_USEC_PER_SEC;
+    const gint64 deadline = g_get_monotonic_time() + 6 * G_USEC_PER_SEC;
     while (g_get_monotonic_time() < deadline) {
         int status = 0;
         const pid_t ended = ::waitpid(-1, &status, WNOHANG);
