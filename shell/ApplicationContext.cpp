@@ -1,5 +1,6 @@
 #include "ApplicationContext.h"
 
+#include "ApplicationIdentity.h"
 #include "BundledFiles.h"
 
 namespace shell {
@@ -9,20 +10,21 @@ std::string Version::Text() const {
 }
 
 ApplicationContext BuildApplicationContext() {
-    const Version version{1, 8, 0};
+    const Version version{Identity::VersionMajor, Identity::VersionMinor, Identity::VersionPatch};
     WindowDescription window;
-    window.Title = "Vellamore";
+    window.Title = std::string(Identity::ProductName);
     window.Width = 900.0;
     window.Height = 650.0;
 
     ApplicationContext context;
-    context.Config.ProductName = "Vellamore";
+    context.Config.ProductName = std::string(Identity::ProductName);
     context.Config.AppVersion = version;
-    context.Config.Identifier = "com.morvanel.vellamore";
+    context.Config.Identifier = std::string(Identity::ApplicationId);
     context.Config.Windows.push_back(window);
     context.Files = BundledFiles();
     context.DefaultIcon = DefaultWindowIcon();
-    context.Package = PackageInfo{"Vellamore", version, "", "Vellamore", "vellamore"};
+    const std::string title(Identity::ProductName);
+    context.Package = PackageInfo{title, version, "", title, "vellamore"};
     return context;
 }
 
