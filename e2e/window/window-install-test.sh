@@ -47,6 +47,8 @@ ENTRY=$PREFIX/share/applications/$ID.desktop
 desktop-file-validate "$ENTRY" || fail "desktop-file-validate found faults in the entry"
 METAINFO=$PREFIX/share/metainfo/$ID.metainfo.xml
 appstreamcli validate --no-net --pedantic "$METAINFO" || fail "appstreamcli found faults in the metadata"
+# The tree as a whole: the metadata's entry and icon are where it says.
+appstreamcli validate-tree --no-net --pedantic "$PREFIX" || fail "appstreamcli found faults in the installed tree"
 echo "the entry and the metadata are valid"
 
 [ "$(entry_key Name)" = Vellamore ] || fail "the entry's Name is '$(entry_key Name)'"
