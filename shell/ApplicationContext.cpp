@@ -11,19 +11,20 @@ std::string Version::Text() const {
 
 ApplicationContext BuildApplicationContext() {
     const Version version{Identity::VersionMajor, Identity::VersionMinor, Identity::VersionPatch};
+    // The game's full title: the product's name, the window's title and the package's description.
+    const std::string title(Identity::ProductName);
     WindowDescription window;
-    window.Title = std::string(Identity::ProductName);
+    window.Title = title;
     window.Width = 900.0;
     window.Height = 650.0;
 
     ApplicationContext context;
-    context.Config.ProductName = std::string(Identity::ProductName);
+    context.Config.ProductName = title;
     context.Config.AppVersion = version;
     context.Config.Identifier = std::string(Identity::ApplicationId);
     context.Config.Windows.push_back(window);
     context.Files = BundledFiles();
     context.DefaultIcon = DefaultWindowIcon();
-    const std::string title(Identity::ProductName);
     context.Package = PackageInfo{title, version, "", title, "vellamore"};
     return context;
 }
