@@ -1,5 +1,6 @@
 #include "ApplicationContext.h"
 
+#include "ApplicationIdentity.h"
 #include "BundledFiles.h"
 
 namespace shell {
@@ -9,20 +10,22 @@ std::string Version::Text() const {
 }
 
 ApplicationContext BuildApplicationContext() {
-    const Version version{1, 8, 0};
+    const Version version{Identity::VersionMajor, Identity::VersionMinor, Identity::VersionPatch};
+    // The game's full title: the product's name, the window's title and the package's description.
+    const std::string title(Identity::ProductName);
     WindowDescription window;
-    window.Title = "Vellamore";
+    window.Title = title;
     window.Width = 900.0;
     window.Height = 650.0;
 
     ApplicationContext context;
-    context.Config.ProductName = "Vellamore";
+    context.Config.ProductName = title;
     context.Config.AppVersion = version;
-    context.Config.Identifier = "com.morvanel.vellamore";
+    context.Config.Identifier = std::string(Identity::ApplicationId);
     context.Config.Windows.push_back(window);
     context.Files = BundledFiles();
     context.DefaultIcon = DefaultWindowIcon();
-    context.Package = PackageInfo{"Vellamore", version, "", "Vellamore", "vellamore"};
+    context.Package = PackageInfo{title, version, "", title, "vellamore"};
     return context;
 }
 

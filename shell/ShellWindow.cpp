@@ -265,6 +265,7 @@ private:
 
 int RunWindow(ApplicationContext context) {
     ChooseRenderer();
+    SetApplicationIdentity(context.Config);
     if (!gtk_init_check(nullptr, nullptr))
         return SetupFailed(
             "no display to open the window on (the window needs a graphical session: DISPLAY or "

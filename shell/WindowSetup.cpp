@@ -29,6 +29,15 @@ void ApplyFunctions(GtkWidget* window, const WindowDescription& description) {
 
 } // namespace
 
+void SetApplicationIdentity(const ApplicationConfig& config) {
+    g_set_prgname(config.Identifier.c_str());
+    g_set_application_name(config.ProductName.c_str());
+    // GDK sets the class to the program name capitalised when it reads its options: set after that and
+    // before the display opens, so the display's leader window and every window carry it.
+    gtk_parse_args(nullptr, nullptr);
+    gdk_set_program_class(config.Identifier.c_str());
+}
+
 GtkWidget* CreateShellWindow(const WindowDescription& description) {
     GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(widget);

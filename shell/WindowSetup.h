@@ -13,6 +13,11 @@
 
 namespace shell {
 
+// Before the display opens: the program's name and class, which make the window's class (WM_CLASS on
+// X11, the app id on Wayland), are the application's identifier, as the installed desktop entry names
+// it, so the desktop ties the window to its entry and icon; the application's name is the product's.
+void SetApplicationIdentity(const ApplicationConfig& config);
+
 // A top-level window with every value of the description applied, realised but not yet shown.
 GtkWidget* CreateShellWindow(const WindowDescription& description);
 

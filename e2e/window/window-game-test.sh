@@ -20,13 +20,8 @@ wait_page_loaded 1
 
 # The cover: wait until the screenshot shows the leather of the closed book.
 cover=
-for _ in $(seq 120); do
-  screenshot "$WORK/cover.png"
-  census=$(colours "$WORK/cover.png")
-  leather=$(echo "$census" | value leather)
-  [ "$leather" -gt 40000 ] && cover=yes && break
-  sleep 0.5
-done
+wait_cover "$WORK/cover.png" && cover=yes
+census=$COVER_CENSUS
 keep "$WORK/cover.png" window-cover.png
 echo "cover: $(echo "$census" | tr '\n' ' ')"
 [ -n "$cover" ] || fail "no cover on screen (too few of its leather pixels)"

@@ -77,6 +77,18 @@ close_window() {
   ended_after "its window was closed"
 }
 
+# wait_cover FILE: waits up to a minute for the closed book's cover (its leather) in the window; leaves
+# the last screenshot in FILE and its colour census in COVER_CENSUS. Returns 1 when no cover came.
+wait_cover() {
+  for _ in $(seq 120); do
+    screenshot "$1"
+    COVER_CENSUS=$(python3 "$WINDOW_LIB/screen_colours.py" "$1")
+    [ "$(sed -n 's/^leather=//p' <<<"$COVER_CENSUS")" -gt 40000 ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
 # Clicks the cover until the book lies open: its left half no longer hidden in white, no leather on
 # the right (the cover is ready once the story has started, so a reader who clicks too early clicks
 # again). Leaves the last screenshot in $WORK/open.png and its counts in OPEN_WHITE and OPEN_LEATHER.
@@ -85,11 +97,17 @@ open_book() {
     xdotool mousemove --window "$WINDOW" 620 300 click 1
     sleep 1
     screenshot "$WORK/open.png"
-    OPEN_WHITE=$(python3 "$WINDOW_LIB/screen_colours.py" "$WORK/open.png" 60 100 340 400 | sed -n 's/^white=//p')
-    OPEN_LEATHER=$(python3 "$WINDOW_LIB/screen_colours.py" "$WORK/open.png" 500 100 340 400 | sed -n 's/^leather=//p')
-    [ "$OPEN_WHITE" -lt 10000 ] && [ "$OPEN_LEATHER" -lt 1000 ] && return 0
+    book_is_open "$WORK/open.png" && return 0
   done
   return 1
+}
+
+# book_is_open FILE: whether the screenshot FILE shows the book open, its counts in OPEN_WHITE and
+# OPEN_LEATHER.
+book_is_open() {
+  OPEN_WHITE=$(python3 "$WINDOW_LIB/screen_colours.py" "$1" 60 100 340 400 | sed -n 's/^white=//p')
+  OPEN_LEATHER=$(python3 "$WINDOW_LIB/screen_colours.py" "$1" 500 100 340 400 | sed -n 's/^leather=//p')
+  [ "$OPEN_WHITE" -lt 10000 ] && [ "$OPEN_LEATHER" -lt 1000 ]
 }
 
 # From the open book to the story page's command line: the contents page's "Start a New Game", the
