@@ -34,6 +34,25 @@ TEST_F(HelpCommand, TypedOnTheCommandLineOpensTheManual) {
     EXPECT_NE(Game::LastCommand, "help");
 }
 
+// What the manual draws (its page picture is larger than a page, as the book pages' are) stays on the
+// right-hand page it covers: not over the book's edge, the ribbon or the window's bottom.
+TEST_F(HelpCommand, TheManualIsDrawnWithinTheRightHandPage) {
+    ASSERT_TRUE(BeginGame());
+    host_.TypeText("help");
+    host_.Key(toolkit::Keys::Enter);
+    host_.Advance(3000);
+    ASSERT_TRUE(host_.IsShown("Manual"));
+    const auto right = Game::MorvanelBook()->GetItem(Game::RightPageIndex - 1);
+    ASSERT_NE(right, nullptr);
+    const toolkit::Rect page = toolkit::headless::HeadlessApp::SurfaceBounds(*right);
+    const toolkit::Rect drawn = toolkit::headless::HeadlessApp::DrawnBounds(Game::MorvanelBook()->Manual());
+    constexpr double Px = 0.01;
+    EXPECT_NEAR(drawn.X, page.X, Px);
+    EXPECT_NEAR(drawn.Y, page.Y, Px);
+    EXPECT_NEAR(drawn.Right(), page.Right(), Px);
+    EXPECT_NEAR(drawn.Bottom(), page.Bottom(), Px);
+}
+
 TEST_F(HelpCommand, TheDefinitionBubbleWearsTheThemesSpeechBubbleLook) {
     auto& bubble = Game::MorvanelBook()->WordDefBubble();
     const auto* brush = host_.GetHost().Resources().Find<toolkit::BrushPtr>("SpeechBubbleBrush");
