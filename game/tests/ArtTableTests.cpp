@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 
 using Morvanel::UI::Helpers::Text;
 using Vellamore::Tests::LoadGameFile;
@@ -66,7 +68,7 @@ TEST(ArtTable, PicturesOfEachRoleHaveTheirSizes) {
     };
     const std::vector<Role> roles = {
         {"Book", 825, 582},      {"BookCover", 418, 582}, {"BookPage1", 400, 564}, {"BookPage2", 400, 564},
-        {"TitlePage", 280, 429}, {"CreditArt", 280, 186}, {"Map1Left", 392, 500},  {"Map1Right", 392, 500},
+        {"TitlePage", 280, 429}, {"CreditArt", 280, 186}, {"Map1Left", 379, 500},  {"Map1Right", 381, 500},
         {"Theme_", 280, 429},    {"CameoArt_", 140, 215}, {"SpotArt_", 280, 182}};
     const auto table = LoadArtTable();
     for (const Role& role : roles) {
@@ -97,6 +99,33 @@ TEST(ArtTable, EntriesThePlayerPlacesHaveTheirMarginsAndFades) {
     }
     EXPECT_EQ(table.at("BookmarkTOC").Path, "Images/bookmarktoc.xaml");
     EXPECT_TRUE(std::filesystem::exists(PictureFile("Images/bookmarktoc.xaml")));
+}
+
+// A picture set on a book page is cut at the page's edge: the map halves lie whole inside their pages
+// (the left half's right edge meets the spine), so no letter of the map's title falls under the cut.
+TEST(ArtTable, TheMapHalvesLieWholeInsideTheirPages) {
+    static const pugi::xml_document settings = LoadGameFile("Settings.xml");
+    const auto setting = [](const char* key) {
+        return settings.select_node(("//Setting[@Key='" + std::string(key) + "']").c_str())
+            .node()
+            .attribute("Value")
+            .as_int();
+    };
+    const int pageWidth = setting("BookPageWidth"), pageHeight = setting("BookPageHeight");
+    ASSERT_GT(pageWidth, 0);
+    const auto table = LoadArtTable();
+    for (const char* id : {"Map1Left", "Map1Right"}) {
+        ASSERT_EQ(table.count(id), 1u) << id;
+        const ArtEntry& art = table.at(id);
+        int left = 0, top = 0;
+        ASSERT_EQ(std::sscanf(art.Margin.c_str(), "%d,%d", &left, &top), 2) << id;
+        EXPECT_LE(left + art.Width, pageWidth) << id << " reaches past its page's edge";
+        EXPECT_LE(top + art.Height, pageHeight) << id;
+        // The left half fills its page up to the spine, where the right half goes on.
+        if (std::string_view(id) == "Map1Left") {
+            EXPECT_EQ(left + art.Width, pageWidth) << id;
+        }
+    }
 }
 
 TEST(ArtTable, TheBookmarkDrawingIsAUserControlWithItsThreeParts) {

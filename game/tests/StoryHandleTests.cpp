@@ -124,18 +124,19 @@ TEST(MapPages, EachHalfShowsItsArtTableEntryWhenLoaded) {
         std::shared_ptr<Vellamore::Controls::MapPage> Page;
         const char* Url;
         toolkit::Thickness Margin;
+        double Width;
     };
     for (const Case& c :
          {Case{std::make_shared<Vellamore::Controls::MapLeft>(), "/resources/vellamore/images/map1left.jpg",
-               toolkit::Thickness{2, 20, 0, 0}},
+               toolkit::Thickness{2, 20, 0, 0}, 379},
           Case{std::make_shared<Vellamore::Controls::MapRight>(), "/resources/vellamore/images/map1right.jpg",
-               toolkit::Thickness{0, 20, 0, 0}}}) {
+               toolkit::Thickness{0, 20, 0, 0}, 381}}) {
         SCOPED_TRACE(c.Url);
         toolkit::headless::HeadlessApp app({400, 564});
         app.Show(c.Page);
         const auto& art = app.Find<toolkit::Image>("mapArt");
         EXPECT_EQ(art.Source(), c.Url);
-        EXPECT_EQ(app.BoundsOf("mapArt"), (toolkit::Rect{c.Margin.Left, 20, 392, 500}));
+        EXPECT_EQ(app.BoundsOf("mapArt"), (toolkit::Rect{c.Margin.Left, 20, c.Width, 500}));
         EXPECT_EQ(art.Parent()->Name(), "LayoutRoot");
     }
     Morvanel::UI::ResetPlayerState();

@@ -43,6 +43,16 @@ void ComboBox::OnUserSelect(int index) {
     SelectionChanged.Raise();
 }
 
+void ComboBox::SetFont(const toolkit::Font& f) {
+    Control::SetFont(f);
+    MarkDirty(DirtyInput);
+}
+
+void ComboBox::SetForeground(BrushPtr b) {
+    Control::SetForeground(std::move(b));
+    MarkDirty(DirtyInput);
+}
+
 Size ComboBox::MeasureOverride(Size) {
     const Host* h = GetHost() ? GetHost() : Host::TryCurrent();
     double width = 0, line = Font().Size;
@@ -64,6 +74,7 @@ void ComboBox::EmitContent(RenderBatch& batch, std::uint32_t dirty) {
         batch.push_back({OpCode::Items, Id(), std::move(texts)});
     }
     if (dirty & DirtySelected) batch.push_back({OpCode::Selected, Id(), selected_});
+    if (dirty & DirtyInput) batch.push_back({OpCode::TextInput, Id(), InputLook()});
     if ((dirty & DirtyEnabled) && (dirty != DirtyAll || !IsEnabled()))
         batch.push_back({OpCode::Enabled, Id(), IsEnabled()});
 }

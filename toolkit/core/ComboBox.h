@@ -30,6 +30,9 @@ public:
     NodeKind Kind() const override { return NodeKind::Select; }
     // From the backend: the user picked an item.
     void OnUserSelect(int index);
+    // The backend draws the items in the font the box is measured for, and in the foreground.
+    void SetFont(const toolkit::Font& f) override;
+    void SetForeground(BrushPtr b) override;
 
 protected:
     Size MeasureOverride(Size available) override;

@@ -55,6 +55,12 @@ void Control::SetForeground(BrushPtr b) {
     foreground_ = std::move(b);
 }
 
+TextInputArgs Control::InputLook(bool multiLine, bool readOnly) const {
+    const Color fg =
+        foreground_ && foreground_->Kind == Brush::Kinds::Solid ? foreground_->SolidColor : Colors::Black;
+    return {font_, fg, multiLine, readOnly};
+}
+
 void Control::SetFont(const toolkit::Font& f) {
     if (font_ == f) return;
     font_ = f;

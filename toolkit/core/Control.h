@@ -54,6 +54,9 @@ protected:
     void EmitContent(RenderBatch& batch, std::uint32_t dirty) override;
     // The box inside border and padding.
     Rect ContentBox(Size outer) const;
+    // What a native text control of the backend is told of its text: the font its box was measured
+    // for and the solid foreground (black otherwise).
+    TextInputArgs InputLook(bool multiLine = false, bool readOnly = false) const;
     Size ChromeSize() const;
     // Called when enabled, pressed, hover or focus change, to pick the common state.
     virtual void UpdateVisualState();

@@ -28,7 +28,8 @@
 // PathData     Geometry                  Path figures in local px, Stretch already applied
 // Text         TextLayout                lines positioned by the core; draw each line with
 //                                        white-space:pre and line-height = its Height
-// TextInput    TextInputArgs             font, colour, multi-line, read-only of a TextInput node
+// TextInput    TextInputArgs             font, colour, multi-line, read-only of a TextInput node; the
+//                                        font and colour of a Select node's texts
 // InputValue   InputValueArgs            text of a TextInput; CaretToEnd puts the caret after it
 // Focus        -                         give this node (TextInput) or the surface (node 0) focus
 // ImageSource  std::string               image URL, drawn stretched to the bounds

@@ -383,7 +383,7 @@ Size TextBlock::MeasureOverride(Size available) {
 }
 
 Size TextBlock::ArrangeOverride(Size finalSize) {
-    if (arrangedWidth_ != finalSize.Width) {
+    if (arrangedWidth_ != finalSize.Width || sentWithoutBox_) {
         arrangedWidth_ = finalSize.Width;
         MarkDirty(DirtyText);
     }
@@ -391,9 +391,10 @@ Size TextBlock::ArrangeOverride(Size finalSize) {
 }
 
 void TextBlock::EmitContent(RenderBatch& batch, std::uint32_t dirty) {
-    if (dirty & DirtyText)
-        batch.push_back(
-            {OpCode::Text, Id(), LayoutAt(wrapping_ == TextWrapping::Wrap ? LayoutRect().Width : Infinity)});
+    if (!(dirty & DirtyText)) return;
+    batch.push_back(
+        {OpCode::Text, Id(), LayoutAt(wrapping_ == TextWrapping::Wrap ? LayoutRect().Width : Infinity)});
+    sentWithoutBox_ = !IsLayoutValid();
 }
 
 } // namespace toolkit

@@ -109,6 +109,9 @@ private:
     toolkit::TextWrapping wrapping_ = TextWrapping::NoWrap;
     toolkit::TextAlignment alignment_ = TextAlignment::Left;
     double arrangedWidth_ = Auto;
+    // The text last sent was laid out without its box (a collapsed ancestor kept it out of the layout
+    // pass): its lines are sent again once the box is laid out.
+    bool sentWithoutBox_ = false;
     mutable TextLayout layout_;
     mutable double layoutWrap_ = -1;
     mutable double layoutBoxWidth_ = -1;

@@ -62,11 +62,7 @@ Size TextBox::MeasureOverride(Size) {
 
 void TextBox::EmitContent(RenderBatch& batch, std::uint32_t dirty) {
     Control::EmitContent(batch, dirty);
-    if (dirty & DirtyInput) {
-        const Color fg = Foreground() && Foreground()->Kind == Brush::Kinds::Solid ? Foreground()->SolidColor
-                                                                                   : Colors::Black;
-        batch.push_back({OpCode::TextInput, Id(), TextInputArgs{Font(), fg, multiLine_, readOnly_}});
-    }
+    if (dirty & DirtyInput) batch.push_back({OpCode::TextInput, Id(), InputLook(multiLine_, readOnly_)});
     if (dirty & DirtyValue) {
         batch.push_back({OpCode::InputValue, Id(), InputValueArgs{text_, caretToEnd_}});
         caretToEnd_ = false;

@@ -5,6 +5,7 @@
 #include "toolkit/core/TextBlock.h"
 #include "toolkit/core/TextBox.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace toolkit::headless {
@@ -154,6 +155,54 @@ Element& HeadlessApp::Find(std::string_view name) const {
 
 Rect HeadlessApp::SurfaceBounds(const Element& e) {
     return e.LocalToSurface().TransformBounds({0, 0, e.LayoutRect().Width, e.LayoutRect().Height});
+}
+
+namespace {
+
+Rect Intersection(const Rect& a, const Rect& b) {
+    const double x = std::max(a.X, b.X), y = std::max(a.Y, b.Y);
+    return {x, y, std::max(0.0, std::min(a.Right(), b.Right()) - x),
+            std::max(0.0, std::min(a.Bottom(), b.Bottom()) - y)};
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    if (a.Width <= 0 || a.Height <= 0) return b;
+    if (b.Width <= 0 || b.Height <= 0) return a;
+    const double x = std::min(a.X, b.X), y = std::min(a.Y, b.Y);
+    return {x, y, std::max(a.Right(), b.Right()) - x, std::max(a.Bottom(), b.Bottom()) - y};
+}
+
+// The surface rect that `e`'s own clip leaves drawn (the whole surface when it has none).
+Rect ClipOf(const Element& e) {
+    constexpr double Huge = 1e9;
+    Rect local{-Huge, -Huge, 2 * Huge, 2 * Huge};
+    if (e.Clip())
+        local = e.Clip()->Bounds();
+    else if (e.ClipsToBounds())
+        local = {0, 0, e.LayoutRect().Width, e.LayoutRect().Height};
+    else
+        return local;
+    return e.LocalToSurface().TransformBounds(local);
+}
+
+Rect DrawnWithin(const Element& e, const Rect& clip) {
+    if (!e.IsVisible()) return {};
+    const Rect cut = Intersection(clip, ClipOf(e));
+    Rect drawn = Intersection(HeadlessApp::SurfaceBounds(e), cut);
+    for (std::size_t i = 0, n = e.VisualChildCount(); i < n; ++i)
+        if (const Element* child = e.VisualChild(i)) drawn = Union(drawn, DrawnWithin(*child, cut));
+    return drawn;
+}
+
+} // namespace
+
+Rect HeadlessApp::DrawnBounds(const Element& e) {
+    Rect clip = ClipOf(e);
+    for (const Element* a = e.Parent(); a; a = a->Parent()) {
+        if (!a->IsVisible()) return {};
+        clip = Intersection(clip, ClipOf(*a));
+    }
+    return DrawnWithin(e, clip);
 }
 
 Rect HeadlessApp::BoundsOf(std::string_view name) const {

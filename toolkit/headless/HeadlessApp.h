@@ -58,6 +58,9 @@ public:
     // The element's laid-out box in surface px (the bounds of its transformed box).
     Rect BoundsOf(std::string_view name) const;
     static Rect SurfaceBounds(const Element& e);
+    // What the element's shown subtree draws, in surface px: the union of the boxes of its shown
+    // elements, each cut by its own clip and those of its ancestors (a zero rect when nothing shows).
+    static Rect DrawnBounds(const Element& e);
     // Visible = it and all its ancestors are visible.
     bool IsShown(std::string_view name) const;
     // The text of a TextBlock or TextBox, or of a button's caption.

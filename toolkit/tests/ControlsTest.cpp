@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace toolkit;
 using headless::HeadlessApp;
 
@@ -132,6 +134,27 @@ TEST(Controls, ComboBoxItemsWithHiddenValuesAndNoSelection) {
     app.GetHost().OnSelectionChanged(combo->Id(), 0); // the user picks in the page
     EXPECT_EQ(combo->SelectedItem()->Text, "Georgia");
     EXPECT_EQ(changes, 3);
+}
+
+// The backend draws a list's text in the font its box was measured for (an engine's own control font
+// is another, and one engine set it lower than the box holds), and follows a change of it.
+TEST(Controls, AComboBoxTellsTheBackendTheFontItsBoxWasMeasuredFor) {
+    HeadlessApp app({300, 300});
+    auto combo = Placed<ComboBox>(150, 24);
+    combo->AddItem("Georgia", "georgia");
+    const auto sentFont = [&]() -> std::optional<Font> {
+        std::optional<Font> font;
+        for (const RenderOp& op : app.Backend().LastBatch())
+            if (op.Code == OpCode::TextInput && op.Node == combo->Id())
+                font = std::get<TextInputArgs>(op.Value).InputFont;
+        return font;
+    };
+    app.Show(combo);
+    EXPECT_EQ(sentFont(), combo->Font());
+    const Font verdana{"Verdana", 14, true, false};
+    combo->SetFont(verdana);
+    app.RunPending();
+    EXPECT_EQ(sentFont(), verdana);
 }
 
 TEST(Controls, RadioButtonsOfAGroupUncheckEachOther) {

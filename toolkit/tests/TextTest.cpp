@@ -144,6 +144,39 @@ TEST(TextMeasure, AlignmentPlacesLinesInTheBoxAndTheDrawnTextIsTheMeasuredText) 
     EXPECT_EQ(node->Bounds, (Rect{0, 0, 200, 13}));
 }
 
+// A text changed while a collapsed ancestor keeps it out of the layout is drawn, once shown, placed in
+// its box as any other (a page's footer renumbered on a page that is not on view).
+TEST(TextMeasure, TextChangedWhileHiddenIsAlignedInItsBoxOnceShown) {
+    struct Case {
+        TextAlignment Alignment;
+        double X; // of the line "changed!" (40 wide) in the 200 px box
+    };
+    for (const Case& c : {Case{TextAlignment::Center, 80}, Case{TextAlignment::Right, 160}}) {
+        HeadlessApp app({200, 100});
+        auto root = std::make_shared<Grid>();
+        auto page = std::make_shared<Grid>();
+        auto text = std::make_shared<TextBlock>("first");
+        text->SetFont(Georgia(10));
+        text->SetTextAlignment(c.Alignment);
+        text->SetVerticalAlignment(VerticalAlignment::Top);
+        page->Children().Add(text);
+        root->Children().Add(page);
+        app.Show(root);
+        page->SetVisibility(Visibility::Collapsed);
+        app.RunPending();
+        text->SetText("changed!");
+        app.RunPending();
+        page->SetVisibility(Visibility::Visible);
+        app.RunPending();
+        const auto* node = app.Backend().FindNode(text->Id());
+        ASSERT_NE(node, nullptr);
+        ASSERT_EQ(node->Text.Lines.size(), 1u);
+        EXPECT_EQ(node->Text.Lines[0].Spans.at(0).Text, "changed!");
+        EXPECT_DOUBLE_EQ(node->Text.Lines[0].X, c.X) << static_cast<int>(c.Alignment);
+        EXPECT_EQ(node->Bounds, (Rect{0, 0, 200, 13}));
+    }
+}
+
 TEST(TextMeasure, RunForegroundIsReadBackAndUnsetRunsTakeTheBlockColour) {
     HeadlessApp app;
     TextBlock block;

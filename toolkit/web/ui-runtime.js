@@ -18,7 +18,8 @@
 //   ["rr", id, rx, ry]           rectangle corner radii; ["g", id, figures] path geometry
 //   ["fn", fontId, cssFont]      declare a font used by later text operations
 //   ["tx", id, lines]            text lines, each [x, y, height, fontId, color, text, fontId, color, text...]
-//   ["in", id, fontId, color, multiLine, readOnly]  text-box look; ["iv", id, text, caretToEnd] its value
+//   ["in", id, fontId, color, multiLine, readOnly]  text-box look (a select's: font and colour);
+//                                ["iv", id, text, caretToEnd] a text box's value
 //   ["it", id, texts]            select items; ["se", id, index] selected (-1 none); ["en", id, 0|1] enabled
 //   ["tt", id, text]             tooltip ("" = none)
 //   ["im", id, url]              picture source; ["fo", id] focus (0 = the surface); ["cu", css] cursor
@@ -595,8 +596,13 @@
     }
   }
 
-  // A multi-line box is a textarea: the element is swapped in place, keeping its node styles.
+  // A multi-line box is a textarea: the element is swapped in place, keeping its node styles. A list
+  // keeps its element and takes the font and colour alone.
   function setInput(node, fontId, color, multiLine, readOnly) {
+    if (node.kind === 'select') {
+      setInputLook(node, fontId, color);
+      return;
+    }
     const wantTag = multiLine ? 'TEXTAREA' : 'INPUT';
     if (node.el.tagName !== wantTag) {
       const el = makeElement(multiLine ? 'textarea' : 'input');
@@ -618,11 +624,18 @@
       }
     }
     node.el.readOnly = !!readOnly;
+    setInputLook(node, fontId, color);
+  }
+
+  // The font its box was measured for: without it a list draws in the engine's own control font, which
+  // WebKitGTK sets so low in the box that the descenders are cut. (A list's line height is the engines'
+  // own: their style sheets hold it at normal.)
+  function setInputLook(node, fontId, color) {
     const font = fonts.get(fontId);
     const st = node.el.style;
     if (font) {
       st.font = font.css;
-      st.lineHeight = lineHeight(font.css) + 'px';
+      if (node.kind !== 'select') st.lineHeight = lineHeight(font.css) + 'px';
     }
     st.color = color;
   }

@@ -1,6 +1,7 @@
 #include "MorvanelBookPage.h"
 #include "ThemeStyle.h"
 
+#include "Controls/Art/PagePicture.h"
 #include "Current/Font.h"
 #include "Current/Settings.h"
 #include "Current/UserSettings.h"
@@ -43,14 +44,7 @@ MorvanelBookPage::MorvanelBookPage(std::string pageId, int pageNumber)
     SetHeight(Settings::BookPageHeight);
     layoutRoot_->SetWidth(Settings::BookPageWidth);
     layoutRoot_->SetHeight(Settings::BookPageHeight);
-    // The page pictures are a little larger than a page: the page shows them within its own bounds.
-    toolkit::PathFigure bounds;
-    bounds.StartPoint = {0, 0};
-    bounds.Points = {{Settings::BookPageWidth, 0},
-                     {Settings::BookPageWidth, Settings::BookPageHeight},
-                     {0, Settings::BookPageHeight}};
-    bounds.IsClosed = true;
-    layoutRoot_->SetClip(toolkit::Geometry{{bounds}});
+    layoutRoot_->SetClip(PageBoundsClip());
 
     Show(*bookPage2_, false);
     // Until the player's page colour is stored, the tint is transparent.

@@ -2,6 +2,7 @@
 
 #include "ManualText.h"
 
+#include "Controls/Art/PagePicture.h"
 #include "Controls/Book/ThemeStyle.h"
 #include "Current/Application.h"
 #include "Current/Font.h"
@@ -98,6 +99,8 @@ void ManualControl::OnLoaded() {
     SetWidth(Settings::BookPageWidth);
     SetHeight(Settings::BookPageHeight);
     SetMargin({Settings::BookPageWidth + Settings::BookPageOffsetLeft, Settings::BookPageOffsetTop, 0, 0});
+    // Its page picture, as a book page's, is cut at the page's edges.
+    layoutRoot_->SetClip(PageBoundsClip());
 }
 
 void ManualControl::Show() {

@@ -475,6 +475,19 @@ test('select nodes list their items and report the chosen index', async () => {
   assert.deepEqual(r, [['select', 7, 2]]);
 });
 
+// A list is drawn in the font its box was measured for (WebKitGTK drew its own control font so low in
+// the box that the descenders were cut), and stays a list.
+test('select nodes draw their text in the font and colour they are given', async () => {
+  await apply([['cl'], ['fn', 1, '11px "Georgia"'], ['c', 7, 'select'], ['a', 7, 0, 0], ['b', 7, 10, 10, 150, 19],
+    ['it', 7, ['Georgia']], ['in', 7, 1, '#333333ff', 0, 0]]);
+  const look = await page.evaluate(() => {
+    const el = UiRuntime.element(7);
+    const cs = getComputedStyle(el);
+    return { tag: el.tagName, options: el.options?.length, size: cs.fontSize, family: cs.fontFamily, color: cs.color };
+  });
+  assert.deepEqual(look, { tag: 'SELECT', options: 1, size: '11px', family: 'Georgia', color: 'rgb(51, 51, 51)' });
+});
+
 test('services: snippets with bound arguments, failures reported, wake-ups in order', async () => {
   const r = await page.evaluate(async () => {
     const out = {};
