@@ -69,7 +69,6 @@ PageRecovery::PageRecovery(WebKitWebView* view, std::shared_ptr<PageNotice> noti
 
 PageRecovery::~PageRecovery() {
     g_source_remove(watch_);
-    if (silence_) g_source_remove(silence_);
     if (asking_) {
         g_cancellable_cancel(asking_);
         g_object_unref(asking_);
@@ -84,21 +83,43 @@ std::string PageRecovery::Words(const std::string& why) {
            ". Your saved games are kept, but the game in progress since it was last saved is lost.";
 }
 
-// A page that waits on the storage that died does not run a script any more.
-constexpr guint AnswerPatienceMs = 3000;
+// A page that waits on the storage that died runs no script any more; one that answers within this
+// long still runs.
+constexpr std::chrono::seconds AnswerPatience{3};
+// A storage call under way when the network process ended hangs; later ones go to the next process.
+constexpr std::chrono::seconds WatchAfterEnd{20};
 
 gboolean PageRecovery::WatchNetworkProcess(gpointer data) {
     auto* self = static_cast<PageRecovery*>(data);
-    if (self->network_ != 0 && !Running(self->network_) && self->view_ && !self->asking_) {
+    const auto now = std::chrono::steady_clock::now();
+    if (self->network_ != 0 && !Running(self->network_) && self->view_) {
         std::fprintf(stderr, "vellamore: the web view's network process ended\n");
         std::fflush(stderr);
-        self->asking_ = g_cancellable_new();
-        webkit_web_view_evaluate_javascript(self->view_, "0", -1, nullptr, nullptr, self->asking_,
-                                            &PageRecovery::OnPageAnswered, self);
-        self->silence_ = g_timeout_add(AnswerPatienceMs, &PageRecovery::OnPageSilent, self);
+        self->watchedUntil_ = now + WatchAfterEnd;
     }
     self->network_ = FindNetworkProcess();
+    if (now < self->watchedUntil_ || self->asking_) self->Probe(now);
     return G_SOURCE_CONTINUE;
+}
+
+void PageRecovery::Probe(std::chrono::steady_clock::time_point now) {
+    if (!view_) return;
+    if (!asking_) {
+        asking_ = g_cancellable_new();
+        askedAt_ = now;
+        webkit_web_view_evaluate_javascript(view_, "0", -1, nullptr, nullptr, asking_,
+                                            &PageRecovery::OnPageAnswered, this);
+        return;
+    }
+    if (now - askedAt_ < AnswerPatience) return;
+    g_cancellable_cancel(asking_);
+    g_clear_object(&asking_);
+    watchedUntil_ = {};
+    std::fprintf(stderr,
+                 "vellamore: the page does not answer since its network process ended; it is ended\n");
+    std::fflush(stderr);
+    ending_ = "its storage stopped unexpectedly";
+    webkit_web_view_terminate_web_process(view_);
 }
 
 void PageRecovery::OnPageAnswered(GObject* view, GAsyncResult* result, gpointer data) {
@@ -108,24 +129,7 @@ void PageRecovery::OnPageAnswered(GObject* view, GAsyncResult* result, gpointer 
     const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
     if (error) g_error_free(error);
     if (cancelled) return; // this object has gone, or the page was ended already
-    auto* self = static_cast<PageRecovery*>(data);
-    g_debug("the page still runs after its network process ended");
-    g_source_remove(self->silence_);
-    self->silence_ = 0;
-    g_clear_object(&self->asking_);
-}
-
-gboolean PageRecovery::OnPageSilent(gpointer data) {
-    auto* self = static_cast<PageRecovery*>(data);
-    self->silence_ = 0;
-    g_cancellable_cancel(self->asking_);
-    g_clear_object(&self->asking_);
-    std::fprintf(stderr,
-                 "vellamore: the page does not answer since its network process ended; it is ended\n");
-    std::fflush(stderr);
-    self->ending_ = "its storage stopped unexpectedly";
-    if (self->view_) webkit_web_view_terminate_web_process(self->view_);
-    return G_SOURCE_REMOVE;
+    g_clear_object(&static_cast<PageRecovery*>(data)->asking_);
 }
 
 void PageRecovery::OnTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {

@@ -33,7 +33,9 @@ private:
     static void OnTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
     static gboolean WatchNetworkProcess(gpointer self);
     static void OnPageAnswered(GObject* view, GAsyncResult* result, gpointer self);
-    static gboolean OnPageSilent(gpointer self);
+    // While the page is watched after its network process ended: asks it again, or ends it when it
+    // has left a question unanswered too long.
+    void Probe(std::chrono::steady_clock::time_point now);
     void Reload(const std::string& why);
 
     WebKitWebView* view_;
@@ -45,9 +47,10 @@ private:
     guint watch_ = 0;
     // The network process seen last; 0 before it has started.
     int network_ = 0;
-    // While the page is asked whether it still runs.
+    // Until when the page is watched, and the question it has not answered yet (asked when).
+    std::chrono::steady_clock::time_point watchedUntil_{};
     GCancellable* asking_ = nullptr;
-    guint silence_ = 0;
+    std::chrono::steady_clock::time_point askedAt_{};
     // Why the page is being ended by this object, for the words once it has ended.
     std::string ending_;
 };

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Window test of the web view's helper processes ending under the page. The web process killed (as a
 # crash does), twice: the page is loaded again each time and the cover says that the game in progress
-# was lost and the saved games are kept. The network process killed just after a save's Save button,
-# in each of NETWORK_TRIES runs: the page does not stay waiting; the save is kept ("Ok."), or the dialog
+# was lost and the saved games are kept. The network process killed about the moment of a save's Save
+# button (just before it, or within 0.3 s after it), in each of NETWORK_TRIES runs: the page does not stay waiting; the save is kept ("Ok."), or the dialog
 # comes back to say it was not, or (a page left waiting on the storage that died) the page is loaded
 # again and the cover says that the game in progress was lost.
 set -uo pipefail
 SHELL_BIN=$1
-NETWORK_TRIES=${NETWORK_TRIES:-3}
+NETWORK_TRIES=${NETWORK_TRIES:-6}
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/window-lib.sh"
 
@@ -64,9 +64,17 @@ for try in $(seq "$NETWORK_TRIES"); do
   xdotool type --delay 40 "Net$try"
   before=$(answered)
   network=$(helper WebKitNetworkPr) || fail "no network process of the window was found (try $try)"
-  xdotool mousemove --window "$WINDOW" 735 563 click 1
-  sleep "0.$(printf '%03d' $((RANDOM % 300)))"
-  kill -KILL "$network"
+  # Every other try the process ends just before the click, while the page's first storage calls of the
+  # save are on their way; else at a moment of the first 0.3 s after it.
+  if [ $((try % 2)) -eq 1 ]; then
+    kill -KILL "$network"
+    sleep "0.0$((RANDOM % 10))"
+    xdotool mousemove --window "$WINDOW" 735 563 click 1
+  else
+    xdotool mousemove --window "$WINDOW" 735 563 click 1
+    sleep "0.$(printf '%03d' $((RANDOM % 300)))"
+    kill -KILL "$network"
+  fi
   # The shell looks for a save on its disk for 4 s, the page waits 10 s for its answer.
   for _ in $(seq 40); do
     [ "$(answered)" -gt "$before" ] && break
