@@ -2,9 +2,10 @@
 # Window test of the web view's helper processes ending under the page. The web process killed (as a
 # crash does), twice: the page is loaded again each time and the cover says that the game in progress
 # was lost and the saved games are kept. The network process killed about the moment of a save's Save
-# button (just before it, or within 0.3 s after it), in each of NETWORK_TRIES runs: the page does not stay waiting; the save is kept ("Ok."), or the dialog
-# comes back to say it was not, or (a page left waiting on the storage that died) the page is loaded
-# again and the cover says that the game in progress was lost.
+# button (just before it, or within 0.3 s after it), in each of NETWORK_TRIES runs: the page does not
+# stay waiting; the save is kept ("Ok."), or the dialog comes back to say it was not, or (a page left
+# waiting on the storage that died) the page is loaded again and the cover says that the game in
+# progress was lost.
 set -uo pipefail
 SHELL_BIN=$1
 NETWORK_TRIES=${NETWORK_TRIES:-6}
