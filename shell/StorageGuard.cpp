@@ -36,7 +36,8 @@ StorageGuardResult Off(const fs::path& folder, const std::string& reason) {
     return {StorageUse::Off,
             {OffLine(folder, reason)},
             "No game can be saved or restored: " + reason + "." + SettingsLastTheRun,
-            reason};
+            reason,
+            {}};
 }
 
 // Writes and removes a file of a few blocks: a read-only or full filesystem refuses it.
@@ -363,9 +364,13 @@ StorageGuardResult GuardStorage(const StoragePlace& place, const std::string& st
     std::error_code error;
     const fs::path database = place.Folder / place.DatabaseName;
     // The web view would remove such a link and start an empty store in its place.
-    if (const auto link = AbsentLink(database))
-        return Off(place.Folder, "the saved games' store " + link->Link.string() + " is a link to " +
-                                     link->Target.string() + ", which is not there");
+    if (const auto link = AbsentLink(database)) {
+        StorageGuardResult off =
+            Off(place.Folder, "their store is on a disk or in a folder that is not there now");
+        off.Detail = link->Link.string() + " is a link to " + link->Target.string() + ", which is not there";
+        off.Lines.front() += " (" + off.Detail + ")";
+        return off;
+    }
     fs::create_directories(place.Folder, error);
     if (error) return Off(place.Folder, "the saved games' folder cannot be made (" + error.message() + ")");
 
@@ -403,6 +408,7 @@ StorageGuardResult OfferToRead(const StoragePlace& place, StorageGuardResult ref
 
     const std::string& reason = refused.Reason;
     std::string line = "vellamore: saved games cannot be stored in " + place.Folder.string() + ": " + reason;
+    if (!refused.Detail.empty()) line += " (" + refused.Detail + ")";
     std::string notice;
     if (source == database) {
         line += "; the web view reads a copy of them (" + target.string() + ")";
@@ -424,7 +430,8 @@ StorageGuardResult OfferToRead(const StoragePlace& place, StorageGuardResult ref
     return {StorageUse::ReadOnly,
             {line + ", and every save is refused this run"},
             notice + SettingsLastTheRun,
-            reason};
+            reason,
+            refused.Detail};
 }
 
 StorageGuardResult CheckStorageWritable(const StoragePlace& place) {

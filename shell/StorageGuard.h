@@ -36,6 +36,8 @@ struct StorageGuardResult {
     std::string Notice;
     // With Use ReadOnly or Off: why the storage cannot take a save, in words the reader can read.
     std::string Reason;
+    // What the standard error stream is told besides the Reason (paths the reader's notice leaves out).
+    std::string Detail;
 };
 
 // The keys of the reader's saved games (record and state) in the store, after the game's

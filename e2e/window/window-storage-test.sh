@@ -348,7 +348,7 @@ dangling_link)
   [ "$(readlink "$DB")" = "$DISK/absent/vellamore_app_0.localstorage" ] || problem "the link was changed"
   [ -e "$DISK/absent" ] && problem "something was made where the link points"
   said "is a link to $DISK/absent/vellamore_app_0.localstorage, which is not there"
-  said "console.log: [VEA] Storage notice: No game can be saved: the saved games' store $DB is a link to "
+  said "console.log: [VEA] Storage notice: No game can be saved: their store is on a disk or in a folder that is not there now."
   [ "$notice" -gt 200 ] || problem "the cover does not say that the saved games cannot be reached"
   # The disk is back: the next start has every saved game.
   mkdir -p "$DISK/absent"

@@ -831,11 +831,19 @@ TEST_F(StorageGuard, ALinkToSomethingAbsentIsAStoreThatCannotBeOpened) {
         EXPECT_TRUE(fs::is_symlink(c.Link));
         EXPECT_EQ(fs::read_symlink(c.Link), absent);
         EXPECT_FALSE(fs::exists(absent.parent_path()));
-        EXPECT_NE(result.Reason.find("is a link to " + absent.string() + ", which is not there"),
-                  std::string::npos)
-            << result.Reason;
+        EXPECT_EQ(result.Reason, "their store is on a disk or in a folder that is not there now");
         ASSERT_EQ(result.Lines.size(), 1u);
-        EXPECT_FALSE(result.Notice.empty());
+        EXPECT_NE(result.Lines[0].find(c.Link.string() + " is a link to " + absent.string() +
+                                       ", which is not there"),
+                  std::string::npos)
+            << result.Lines[0];
+        EXPECT_TRUE(result.Notice.starts_with("No game can be saved or restored: " + result.Reason))
+            << result.Notice;
+        // Read from a copy, the line still says where the link points.
+        const shell::StorageGuardResult read =
+            shell::OfferToRead({c.Place, Name, 0}, result, {root_ / "run" / "localstorage", Name, 0});
+        ASSERT_EQ(read.Lines.size(), 1u);
+        EXPECT_NE(read.Lines[0].find("is a link to " + absent.string()), std::string::npos) << read.Lines[0];
         fs::remove(c.Link);
     }
 }
