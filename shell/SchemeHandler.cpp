@@ -1,6 +1,7 @@
 #include "SchemeHandler.h"
 
 #include "ContentType.h"
+#include "Storage/StorageProtocol.h"
 
 #include <array>
 #include <optional>
@@ -8,35 +9,13 @@
 namespace shell {
 namespace {
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 constexpr std::string_view HostPage = "index.html";
 
 } // namespace
 
-std::string PercentDecode(std::string_view text) {
-    std::string decoded;
-    decoded.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-            HexValue(text[i + 2]) >= 0) {
-            decoded.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
-            i += 2;
-        } else {
-            decoded.push_back(text[i]);
-        }
-    }
-    return decoded;
-}
-
 std::string SchemeHandler::RequestedPath(std::string_view path) {
     path = path.substr(0, path.find_first_of("?#"));
-    std::string decoded = PercentDecode(path);
+    std::string decoded = Morvanel::UI::Storage::Protocol::PercentDecode(path);
     if (decoded.ends_with('/')) decoded.pop_back();
     if (decoded.starts_with('/')) decoded.erase(0, 1);
     if (decoded.empty()) decoded = HostPage;

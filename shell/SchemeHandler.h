@@ -36,6 +36,4 @@ private:
     EmbeddedFileTable table_;
 };
 
-std::string PercentDecode(std::string_view text);
-
 } // namespace shell

@@ -1,7 +1,10 @@
 #include "ShellWindow.h"
 
 #include "ConsoleBridge.h"
+#include "FolderClaim.h"
 #include "LinkPolicy.h"
+#include "PageNotice.h"
+#include "PageRecovery.h"
 #include "SchemeHandler.h"
 #include "WindowSetup.h"
 
@@ -74,7 +77,7 @@ void FinishRequest(WebKitURISchemeRequest* request, SchemeResponse answer) {
 struct Origin {
     SchemeHandler Files;
     std::optional<StoragePlace> Storage;
-    std::string StorageNotice;
+    std::shared_ptr<PageNotice> StorageNotice;
     // For a store that is only read this run: the one answer to every question whether a save can be
     // kept.
     std::optional<std::string> Refusal;
@@ -96,15 +99,21 @@ SchemeResponse StorageState(const StoragePlace& place) {
 // The web view writes a page's items within a second or so; a save not on disk after this has failed.
 constexpr std::chrono::milliseconds StoredPatience{4000};
 
+// The keys after `prefix` in a request's path, or none for another path.
+std::optional<std::string_view> KeysAfter(std::string_view path, std::string_view prefix) {
+    if (!path.starts_with(prefix)) return std::nullopt;
+    return path.substr(prefix.size());
+}
+
 SchemeResponse Answer(const Origin& origin, std::string_view path) {
-    if (path == StorageNoticePath)
-        return PlainText(origin.StorageNotice.empty() ? "" : "notice: " + origin.StorageNotice);
-    if (origin.Refusal && path == StorageStatePath) return PlainText(*origin.Refusal);
-    if (origin.Storage && path == StorageStatePath) return StorageState(*origin.Storage);
-    if (origin.Storage && path.starts_with(StoredItemsPath))
-        return PlainText(ConfirmStored(*origin.Storage,
-                                       PercentDecode(path.substr(std::string_view(StoredItemsPath).size())),
-                                       StoredPatience));
+    if (path == Protocol::NoticePath) return PlainText(StorageNoticeText(origin.StorageNotice->Text()));
+    if (origin.Refusal && path == Protocol::StatePath) return PlainText(*origin.Refusal);
+    if (origin.Storage && path == Protocol::StatePath) return StorageState(*origin.Storage);
+    if (!origin.Storage) return origin.Files.Respond(path);
+    if (const auto keys = KeysAfter(path, Protocol::StoredPath))
+        return PlainText(ConfirmStored(*origin.Storage, *keys, StoredPatience));
+    if (const auto keys = KeysAfter(path, Protocol::RemovedPath))
+        return PlainText(ConfirmRemoved(*origin.Storage, *keys, StoredPatience));
     return origin.Files.Respond(path);
 }
 
@@ -277,6 +286,20 @@ int RunWindow(ApplicationContext context) {
         return SetupFailed("the web view runtime is not installed");
     }
 
+    // One window per data folder: a second start brings this one to the front and ends.
+    GtkWidget* shown = nullptr;
+    const FolderClaim claim(UniqueNameFor(context.Config.Identifier, UserDataFolder(), UsualDataFolder()),
+                            [&shown] {
+                                if (shown) gtk_window_present(GTK_WINDOW(shown));
+                            });
+    if (claim.Result() == FolderClaim::Outcome::Forwarded) {
+        std::fprintf(stderr,
+                     "vellamore: the window of the saved games in %s is open already; it is brought to "
+                     "the front\n",
+                     UserDataFolder().c_str());
+        return 0;
+    }
+
     // Before the web context exists: the view opens its storage as soon as the page asks for it.
     // A copy of a store that is only read stays until the web view's processes have ended.
     const GuardedStorage guarded = GuardLocalStorage(description, ScratchFolders());
@@ -287,10 +310,11 @@ int RunWindow(ApplicationContext context) {
     if (storage == StorageUse::ReadWrite && !description.Incognito) watched = LocalStoragePlace();
     std::optional<std::string> refusal;
     if (storage == StorageUse::ReadOnly) refusal = StorageStateText(guarded.Found);
+    const auto notice = std::make_shared<PageNotice>(guarded.Found.Notice);
     webkit_web_context_register_uri_scheme(
         web, SchemeName, AnswerRequest,
-        new std::shared_ptr<const Origin>(std::make_shared<const Origin>(Origin{
-            SchemeHandler(context.Files), std::move(watched), guarded.Found.Notice, std::move(refusal)})),
+        new std::shared_ptr<const Origin>(std::make_shared<const Origin>(
+            Origin{SchemeHandler(context.Files), std::move(watched), notice, std::move(refusal)})),
         [](gpointer p) { delete static_cast<std::shared_ptr<const Origin>*>(p); });
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(web);
     webkit_security_manager_register_uri_scheme_as_secure(security, SchemeName);
@@ -311,6 +335,9 @@ int RunWindow(ApplicationContext context) {
     gtk_window_set_icon(GTK_WINDOW(window), icon);
     g_object_unref(icon);
     gtk_container_add(GTK_CONTAINER(window), view);
+    shown = window;
+    g_object_add_weak_pointer(G_OBJECT(window), reinterpret_cast<gpointer*>(&shown));
+    const PageRecovery recovery(WEBKIT_WEB_VIEW(view), notice, guarded.Found.Notice, RootAddress);
 
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     const EndingSignals signals(window);

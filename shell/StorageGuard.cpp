@@ -36,7 +36,8 @@ StorageGuardResult Off(const fs::path& folder, const std::string& reason) {
     return {StorageUse::Off,
             {OffLine(folder, reason)},
             "No game can be saved or restored: " + reason + "." + SettingsLastTheRun,
-            reason};
+            reason,
+            {}};
 }
 
 // Writes and removes a file of a few blocks: a read-only or full filesystem refuses it.
@@ -65,6 +66,21 @@ std::vector<fs::path> PresentFiles(const fs::path& database) {
     return files;
 }
 
+// The first of the database and the folders above it that is a symbolic link to nothing (a disk not
+// mounted, a folder removed), with where it points.
+struct Link {
+    fs::path Link;
+    fs::path Target;
+};
+std::optional<Link> AbsentLink(const fs::path& database) {
+    std::error_code error;
+    for (fs::path at = database; at.has_relative_path(); at = at.parent_path()) {
+        if (fs::exists(at, error)) return std::nullopt;
+        if (fs::is_symlink(at, error)) return Link{at, fs::read_symlink(at, error)};
+    }
+    return std::nullopt;
+}
+
 // The web view opens the database and its side files for writing: one it cannot open so is a file it
 // gives up on and removes. The reason for the first such file.
 std::optional<std::string> WriteRefusal(const fs::path& database) {
@@ -79,32 +95,53 @@ std::optional<std::string> WriteRefusal(const fs::path& database) {
     return std::nullopt;
 }
 
+// `base` for the first of a kind, "<base>-2", "-3", ... after it.
+std::string Numbered(const std::string& base, int n) {
+    return n == 1 ? base : base + "-" + std::to_string(n);
+}
+
 // "<name><suffix>.<label>-<stamp>", with "-2", "-3", ... when a file of that name is there already.
 std::string FreeAsideName(const fs::path& database, const std::string& label, const std::string& stamp) {
     std::error_code error;
     for (int n = 1;; ++n) {
-        const std::string candidate = "." + label + "-" + (n == 1 ? stamp : stamp + "-" + std::to_string(n));
-        bool taken = false;
+        const std::string candidate = Numbered("." + label + "-" + stamp, n);
+        bool taken = fs::exists(database.string() + candidate, error);
         for (const fs::path& file : PresentFiles(database))
             taken = taken || fs::exists(file.string() + candidate, error);
         if (!taken) return candidate;
     }
 }
 
-// Renames the database and its side files to "<file>.<label>-<stamp>": the aside name of the
-// database, or the reason it could not be done.
+// What is to stand at the database's name once the store is set aside.
+enum class Successor { None, Ready };
+
+// Sets the database and its side files aside as "<file>.<label>-<stamp>": the aside name of the
+// database, or the reason it could not be done. The side files go first, for a log beside a database
+// it was not written for would be read into it. With a Ready successor the database keeps its name
+// until the successor is renamed over it (a second name is linked to it first), so a kill at any moment
+// leaves the old store or the new one in place, never none.
 struct Aside {
     fs::path Database;
     std::optional<std::string> Failure;
 };
-Aside MoveAside(const fs::path& database, const std::string& label, const std::string& stamp) {
+Aside SetAside(const fs::path& database, const std::string& label, const std::string& stamp,
+               Successor successor) {
     const std::string aside = FreeAsideName(database, label, stamp);
+    std::error_code error;
     for (const fs::path& file : PresentFiles(database)) {
-        std::error_code error;
+        if (file == database) continue;
         fs::rename(file, file.string() + aside, error);
         if (error) return {{}, error.message()};
     }
-    return {database.string() + aside, std::nullopt};
+    const fs::path kept = database.string() + aside;
+    if (!fs::exists(database, error)) return {kept, std::nullopt};
+    // A filesystem without hard links (or a file this user may not link) falls back to a rename; the
+    // next start then brings a missing store back from its backup.
+    if (successor == Successor::Ready && ::link(database.c_str(), kept.c_str()) == 0)
+        return {kept, std::nullopt};
+    fs::rename(database, kept, error);
+    if (error) return {{}, error.message()};
+    return {kept, std::nullopt};
 }
 
 // The local date and time of `when` in `format`.
@@ -151,7 +188,7 @@ std::vector<fs::path> Backups(const fs::path& database) {
 }
 
 std::optional<std::set<std::string>> SavedGames(const fs::path& file) {
-    return StoredKeys(file, SavedGameKeyPrefix);
+    return StoredKeys(file, SavedGameKeyPrefix());
 }
 
 bool HoldsAll(const std::optional<std::set<std::string>>& newer,
@@ -186,8 +223,11 @@ std::optional<std::string> BackUp(const fs::path& database) {
         return "no backup of " + database.string() + " could be made (" + *failure + ")";
     }
     if (fs::exists(newest, error) && !HoldsAll(SavedGames(partial), SavedGames(newest))) {
-        const fs::path kept = newest.string() + "-" + LocalTime(ModifiedAt(newest), "%Y-%m-%d-%H%M%S");
-        fs::rename(newest, fs::exists(kept, error) ? fs::path(kept.string() + "-2") : kept, error);
+        const std::string dated = newest.string() + "-" + LocalTime(ModifiedAt(newest), "%Y-%m-%d-%H%M%S");
+        int n = 1;
+        while (fs::exists(Numbered(dated, n), error))
+            ++n;
+        fs::rename(newest, Numbered(dated, n), error);
         if (error) {
             fs::remove(partial, error);
             return "the backup " + newest.string() + " cannot be kept (" + error.message() + ")";
@@ -241,6 +281,41 @@ std::string CopyDate(const fs::path& backup) {
     return LocalTime(ModifiedAt(backup), "%-d %B %Y, %H:%M");
 }
 
+StorageGuardResult Told(std::string line, std::string notice) {
+    StorageGuardResult result;
+    result.Lines.push_back(std::move(line));
+    result.Notice = std::move(notice);
+    return result;
+}
+
+// A store whose files are gone while a backup of it is there (they were removed, or a kill cut a repair
+// short in an older version): the newest sound backup is brought back and the reader is told. A first
+// start, without any backup, starts empty and says nothing.
+StorageGuardResult BringBack(const StoragePlace& place, const fs::path& database, const std::string& stamp) {
+    const std::vector<fs::path> backups = Backups(database);
+    if (backups.empty() && PresentFiles(database).empty()) return {};
+    const fs::path restored = database.string() + ".restored.partial";
+    const std::optional<fs::path> source = CopyFirstSound(backups, restored, {Reading::Shared});
+    // Side files left without their database would be read into whatever store comes next.
+    const Aside aside = SetAside(database, "orphaned", stamp, Successor::None);
+    std::error_code error;
+    if (aside.Failure) {
+        fs::remove(restored, error);
+        return Off(place.Folder, "the files left beside the missing database " + database.string() +
+                                     " cannot be moved aside (" + *aside.Failure + ")");
+    }
+    const std::string line = "vellamore: the saved games' database " + database.string() + " is missing";
+    if (source) fs::rename(restored, database, error);
+    if (!source || error) {
+        fs::remove(restored, error);
+        return Told(line + ", and none of its backups can be read; an empty one is started",
+                    "Your saved games were missing, and none of their copies could be read.");
+    }
+    return Told(line + "; the backup " + source->string() + " is used",
+                "Your saved games were missing, so they were brought back from a copy of " +
+                    CopyDate(*source) + ".");
+}
+
 // A store the web view would drop (damaged) or remove (unwritable): it is moved aside whole, and the
 // newest sound copy of the saved games (the store itself when only its rights are wrong, else the
 // newest sound backup) is put in its place; the reader is told which, or that none could be.
@@ -250,7 +325,7 @@ StorageGuardResult Replace(const StoragePlace& place, const fs::path& database, 
     std::error_code error;
     std::optional<fs::path> source =
         CopyFirstSound(StoreThenBackups(database, storeIsSound), restored, {Reading::Shared});
-    const Aside aside = MoveAside(database, label, stamp);
+    const Aside aside = SetAside(database, label, stamp, source ? Successor::Ready : Successor::None);
     if (aside.Failure) {
         fs::remove(restored, error);
         return Off(place.Folder, "the database " + database.string() + " " + finding +
@@ -260,23 +335,20 @@ StorageGuardResult Replace(const StoragePlace& place, const fs::path& database, 
                        "; it is kept whole as " + aside.Database.string();
     if (source) {
         fs::rename(restored, database, error);
-        if (error) source.reset();
+        if (error) {
+            source.reset();
+            fs::remove(database, error); // the second name of the store set aside
+        }
     }
-    const auto told = [](std::string said, std::string notice) {
-        StorageGuardResult result;
-        result.Lines.push_back(std::move(said));
-        result.Notice = std::move(notice);
-        return result;
-    };
     if (!source)
-        return told(
+        return Told(
             line + ", and an empty one is started",
             "Your saved games could not be read, so they were kept aside; none could be brought back.");
     if (*source == database)
-        return told(
+        return Told(
             line + ", and a copy of it that can be written is used",
             "Your saved games could not be written where they were, so they were copied to a new store.");
-    return told(
+    return Told(
         line + ", and the backup " + source->string() + " is used",
         "Your saved games could not be read, so they were kept aside and brought back from a copy of " +
             CopyDate(*source) + ".");
@@ -284,18 +356,30 @@ StorageGuardResult Replace(const StoragePlace& place, const fs::path& database, 
 
 } // namespace
 
+StorageGuardResult StorageOff(const fs::path& folder, const std::string& reason) {
+    return Off(folder, reason);
+}
+
 StorageGuardResult GuardStorage(const StoragePlace& place, const std::string& stamp) {
     std::error_code error;
+    const fs::path database = place.Folder / place.DatabaseName;
+    // The web view would remove such a link and start an empty store in its place.
+    if (const auto link = AbsentLink(database)) {
+        StorageGuardResult off =
+            Off(place.Folder, "their store is on a disk or in a folder that is not there now");
+        off.Detail = link->Link.string() + " is a link to " + link->Target.string() + ", which is not there";
+        off.Lines.front() += " (" + off.Detail + ")";
+        return off;
+    }
     fs::create_directories(place.Folder, error);
     if (error) return Off(place.Folder, "the saved games' folder cannot be made (" + error.message() + ")");
 
-    const fs::path database = place.Folder / place.DatabaseName;
     const bool present = fs::exists(database, error);
     const std::uintmax_t copy = present ? fs::file_size(database, error) : 0;
     // Room for the backup copy as well.
     if (const auto problem = WriteProblem(place.Folder, place.RoomNeeded + copy))
         return Off(place.Folder, *problem);
-    if (!present) return {};
+    if (!present) return BringBack(place, database, stamp);
 
     const DatabaseVerdict verdict = CheckDatabase(database);
     const bool sound = verdict.State == DatabaseState::Sound;
@@ -324,6 +408,7 @@ StorageGuardResult OfferToRead(const StoragePlace& place, StorageGuardResult ref
 
     const std::string& reason = refused.Reason;
     std::string line = "vellamore: saved games cannot be stored in " + place.Folder.string() + ": " + reason;
+    if (!refused.Detail.empty()) line += " (" + refused.Detail + ")";
     std::string notice;
     if (source == database) {
         line += "; the web view reads a copy of them (" + target.string() + ")";
@@ -345,7 +430,8 @@ StorageGuardResult OfferToRead(const StoragePlace& place, StorageGuardResult ref
     return {StorageUse::ReadOnly,
             {line + ", and every save is refused this run"},
             notice + SettingsLastTheRun,
-            reason};
+            reason,
+            refused.Detail};
 }
 
 StorageGuardResult CheckStorageWritable(const StoragePlace& place) {
@@ -353,29 +439,72 @@ StorageGuardResult CheckStorageWritable(const StoragePlace& place) {
     return {};
 }
 
-std::string StorageStateText(const StorageGuardResult& state) {
-    return state.Use == StorageUse::ReadWrite ? "writable" : "unwritable: " + state.Reason;
+const std::string& SavedGameKeyPrefix() {
+    static const std::string prefix = Protocol::SavedGameKeyPrefix(VELLAMORE_SAVE_GAME_DIRECTORY);
+    return prefix;
 }
 
-std::string ConfirmStored(const StoragePlace& place, std::string_view keys,
-                          std::chrono::milliseconds patience) {
-    std::set<std::string> wanted;
-    for (std::size_t at = 0; at <= keys.size();) {
-        const std::size_t end = std::min(keys.find('|', at), keys.size());
-        if (end > at) wanted.emplace(keys.substr(at, end - at));
-        at = end + 1;
-    }
+std::string StorageNoticeText(const std::string& notice) {
+    return notice.empty() ? std::string() : Protocol::Answer(Protocol::Notice, notice);
+}
+
+std::string StorageStateText(const StorageGuardResult& state) {
+    return state.Use == StorageUse::ReadWrite ? Protocol::Answer(Protocol::Writable)
+                                              : Protocol::Answer(Protocol::Unwritable, state.Reason);
+}
+
+namespace {
+
+enum class Wanted { Present, Absent };
+
+// Reads the database (read-only) until every key of `keys` is there (or none is), for up to `patience`:
+// whether it came to be so, and otherwise why, when the folder says why.
+struct Outcome {
+    bool Reached = false;
+    std::optional<std::string> Problem;
+};
+Outcome WaitForKeys(const StoragePlace& place, std::string_view keys, Wanted wanted,
+                    std::chrono::milliseconds patience) {
+    const std::vector<std::string> list = Protocol::KeysOf(keys);
+    const std::set<std::string> expected(list.begin(), list.end());
     const fs::path database = place.Folder / place.DatabaseName;
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
         const auto held = SavedGames(database);
-        if (HoldsAll(held, std::optional(wanted))) return "stored";
+        const bool reached =
+            wanted == Wanted::Present
+                ? HoldsAll(held, std::optional(expected))
+                : held && std::none_of(expected.begin(), expected.end(),
+                                       [&](const std::string& key) { return held->contains(key); });
+        if (reached) return {true, std::nullopt};
         if (std::chrono::steady_clock::now() >= deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    if (const auto problem = WriteProblem(place.Folder, place.RoomNeeded)) return "not stored: " + *problem;
-    return "not stored: the saved game did not reach the disk within " +
-           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(patience).count()) + " seconds";
+    return {false, WriteProblem(place.Folder, place.RoomNeeded)};
+}
+
+std::string Seconds(std::chrono::milliseconds patience) {
+    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(patience).count()) + " seconds";
+}
+
+} // namespace
+
+std::string ConfirmStored(const StoragePlace& place, std::string_view keys,
+                          std::chrono::milliseconds patience) {
+    const Outcome outcome = WaitForKeys(place, keys, Wanted::Present, patience);
+    if (outcome.Reached) return Protocol::Answer(Protocol::Stored);
+    return Protocol::Answer(
+        Protocol::NotStored,
+        outcome.Problem.value_or("the saved game did not reach the disk within " + Seconds(patience)));
+}
+
+std::string ConfirmRemoved(const StoragePlace& place, std::string_view keys,
+                           std::chrono::milliseconds patience) {
+    const Outcome outcome = WaitForKeys(place, keys, Wanted::Absent, patience);
+    if (outcome.Reached) return Protocol::Answer(Protocol::Removed);
+    return Protocol::Answer(
+        Protocol::NotRemoved,
+        outcome.Problem.value_or("the deletion did not reach the disk within " + Seconds(patience)));
 }
 
 std::string LocalStamp() {

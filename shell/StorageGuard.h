@@ -6,6 +6,8 @@
 // be written by this process is moved aside whole and the newest sound copy of it is put in its place,
 // a sound one is copied to a backup that only ever grows safer, and a store that cannot be written at
 // all is only read: the web view opens a copy of it in a folder of the run's own.
+#include "Storage/StorageProtocol.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -34,11 +36,14 @@ struct StorageGuardResult {
     std::string Notice;
     // With Use ReadOnly or Off: why the storage cannot take a save, in words the reader can read.
     std::string Reason;
+    // What the standard error stream is told besides the Reason (paths the reader's notice leaves out).
+    std::string Detail;
 };
 
-// The keys of the reader's saved games (record and state) in the store: a backup is replaced only by a
+// The keys of the reader's saved games (record and state) in the store, after the game's
+// SaveGameDirectory setting (read from its settings file at build time): a backup is replaced only by a
 // store that holds every one of them.
-constexpr const char* SavedGameKeyPrefix = "VEA_VellamoreSaveFiles\\";
+const std::string& SavedGameKeyPrefix();
 
 // `stamp` names a store moved aside ("<name>.damaged-<stamp>", "<name>.unwritable-<stamp>"): the local
 // date and time. A sound database is copied whole (its write-ahead log folded in) to "<name>.backup"
@@ -46,6 +51,10 @@ constexpr const char* SavedGameKeyPrefix = "VEA_VellamoreSaveFiles\\";
 // it holds; otherwise it is kept as an older generation "<name>.backup-<its date>", which is dropped
 // once a newer generation holds all its saved games. Nothing else is ever deleted.
 StorageGuardResult GuardStorage(const StoragePlace& place, const std::string& stamp);
+
+// A run that cannot keep the store: Use Off, with the line for the standard error stream and the
+// reader's notice, both saying `reason`.
+StorageGuardResult StorageOff(const std::filesystem::path& folder, const std::string& reason);
 
 // When the store cannot be written this run (`refused`, with Use Off), its saved games can still be
 // read: the store (or, when it is damaged, its newest sound backup) is copied to `copy`, a place of
@@ -55,30 +64,32 @@ StorageGuardResult GuardStorage(const StoragePlace& place, const std::string& st
 StorageGuardResult OfferToRead(const StoragePlace& place, StorageGuardResult refused,
                                const StoragePlace& copy);
 
-// The address of the private origin the page asks, before it stores a save, whether the storage can
-// still be written: the web view's storage takes items in memory whatever the disk beneath it says.
-constexpr const char* StorageStatePath = "/.shell/storage-state";
+// The page asks (Protocol::StatePath), before it stores a save, whether the storage can still be
+// written: the web view's storage takes items in memory whatever the disk beneath it says.
+namespace Protocol = Morvanel::UI::Storage::Protocol;
 
 // While the page runs: the folder is probed again for a write and the room a save needs. Off, with the
 // line that says why, when it cannot take one now.
 StorageGuardResult CheckStorageWritable(const StoragePlace& place);
 
-// The address the page asks at its start for what the reader is to be told about the saved games:
-// "notice: " and the guard's Notice, or empty text when there is nothing to tell.
-constexpr const char* StorageNoticePath = "/.shell/storage-notice";
+// The answer to the page's question at its start (Protocol::NoticePath): the guard's Notice.
+std::string StorageNoticeText(const std::string& notice);
 
-// The page's answer: "writable", or "unwritable: " and the reason in words the reader can read.
+// The page's answer to Protocol::StatePath: Writable, or Unwritable and the reason in words the
+// reader can read.
 std::string StorageStateText(const StorageGuardResult& state);
 
-// The address the page asks once it has stored a save, followed by the keys of the save's items
-// separated by "|": the web view writes its storage to disk when it can, and says nothing when it
-// cannot, so the shell reads the database (read-only) until the items are there.
-constexpr const char* StoredItemsPath = "/.shell/stored/";
-
-// Waits up to `patience` for every key of `keys` ("|"-separated) to be in the database on disk:
-// "stored", or "not stored: " and the reason.
+// Once the page has stored a save it asks Protocol::StoredPath with the keys of its items: the web view
+// writes its storage to disk when it can, and says nothing when it cannot, so the shell reads the
+// database (read-only) until the items are there. Waits up to `patience` for every key of `keys` (a
+// Protocol::KeyList) to be in the database on disk: Stored, or NotStored and the reason.
 std::string ConfirmStored(const StoragePlace& place, std::string_view keys,
                           std::chrono::milliseconds patience);
+
+// The same for items the page removed (Protocol::RemovedPath): Removed once none of them is in the
+// database on disk, or NotRemoved and the reason.
+std::string ConfirmRemoved(const StoragePlace& place, std::string_view keys,
+                           std::chrono::milliseconds patience);
 
 // The local date and time as "YYYY-MM-DD-HHMMSS".
 std::string LocalStamp();

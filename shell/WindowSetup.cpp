@@ -10,10 +10,6 @@ namespace {
 // holds with its write-ahead log: this much room must be free for a run to keep what it saves.
 constexpr std::uintmax_t LocalStorageRoom = 16u * 1024 * 1024;
 
-std::string DataFolder() {
-    return std::string(g_get_user_data_dir()) + "/vellamore";
-}
-
 // What the window manager may offer; set only when the description takes something away, so a
 // window that allows everything keeps the window manager's defaults.
 void ApplyFunctions(GtkWidget* window, const WindowDescription& description) {
@@ -36,6 +32,14 @@ void SetApplicationIdentity(const ApplicationConfig& config) {
     // before the display opens, so the display's leader window and every window carry it.
     gtk_parse_args(nullptr, nullptr);
     gdk_set_program_class(config.Identifier.c_str());
+}
+
+std::filesystem::path UserDataFolder() {
+    return std::filesystem::path(g_get_user_data_dir()) / "vellamore";
+}
+
+std::filesystem::path UsualDataFolder() {
+    return std::filesystem::path(g_get_home_dir()) / ".local" / "share" / "vellamore";
 }
 
 GtkWidget* CreateShellWindow(const WindowDescription& description) {
@@ -64,7 +68,7 @@ void ShowShellWindow(GtkWidget* window, const WindowDescription& description) {
 WebKitWebContext* CreateWebContext(const WindowDescription& description,
                                    const std::optional<std::filesystem::path>& dataFolder) {
     if (description.Incognito) return webkit_web_context_new_ephemeral();
-    const std::string data = dataFolder ? dataFolder->string() : DataFolder();
+    const std::string data = (dataFolder ? *dataFolder : UserDataFolder()).string();
     const std::string cache = std::string(g_get_user_cache_dir()) + "/vellamore";
     WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
         "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
@@ -75,8 +79,8 @@ WebKitWebContext* CreateWebContext(const WindowDescription& description,
 
 StoragePlace LocalStoragePlace(const std::optional<std::filesystem::path>& dataFolder) {
     // The web view's file name for the origin vellamore://app (scheme, host, port 0).
-    return {std::filesystem::path(dataFolder ? dataFolder->string() : DataFolder()) / "localstorage",
-            "vellamore_app_0.localstorage", LocalStorageRoom};
+    return {(dataFolder ? *dataFolder : UserDataFolder()) / "localstorage", "vellamore_app_0.localstorage",
+            LocalStorageRoom};
 }
 
 std::optional<std::filesystem::path> GuardedStorage::DataFolder() const {
@@ -89,7 +93,10 @@ GuardedStorage GuardLocalStorage(const WindowDescription& description,
     GuardedStorage guarded;
     if (description.Incognito) return guarded;
     const gint64 started = g_get_monotonic_time();
-    guarded.Found = GuardStorage(LocalStoragePlace(), LocalStamp());
+    guarded.Lock.emplace(StoreLock::Take(LocalStoragePlace()));
+    guarded.Found = guarded.Lock->Held() == StoreLock::State::HeldElsewhere
+                        ? KeptByAnotherRun(LocalStoragePlace())
+                        : GuardStorage(LocalStoragePlace(), LocalStamp());
     for (const std::filesystem::path& parent : scratch) {
         if (guarded.Found.Use != StorageUse::Off) break;
         std::optional<TemporaryFolder> copy = TemporaryFolder::Make(parent, "vellamore-");

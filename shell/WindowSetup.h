@@ -3,6 +3,7 @@
 // from the event loop so that each value's effect can be checked on a real window.
 #include "ApplicationContext.h"
 #include "StorageGuard.h"
+#include "StoreLock.h"
 #include "TemporaryFolder.h"
 
 #include <filesystem>
@@ -29,6 +30,10 @@ void ShowShellWindow(GtkWidget* window, const WindowDescription& description);
 WebKitWebContext* CreateWebContext(const WindowDescription& description,
                                    const std::optional<std::filesystem::path>& dataFolder = std::nullopt);
 
+// The data folder of the user's (under XDG_DATA_HOME), and where it is when XDG_DATA_HOME is not set.
+std::filesystem::path UserDataFolder();
+std::filesystem::path UsualDataFolder();
+
 // Where the web view keeps the page's local storage: the folder "localstorage" of the data folder (the
 // user's, unless another is given), and the database the view names after the private origin.
 StoragePlace LocalStoragePlace(const std::optional<std::filesystem::path>& dataFolder = std::nullopt);
@@ -38,12 +43,15 @@ StoragePlace LocalStoragePlace(const std::optional<std::filesystem::path>& dataF
 // goes with this object.
 struct GuardedStorage {
     StorageGuardResult Found;
+    // Held for the run when this run keeps the store.
+    std::optional<StoreLock> Lock;
     std::optional<TemporaryFolder> Copy;
     // None: the user's data folder.
     std::optional<std::filesystem::path> DataFolder() const;
 };
 
-// Before the web context opens: the storage is checked and kept (StorageGuard), and what was found is
+// Before the web context opens: the store is locked for this run (a store another run keeps is only
+// read), checked and kept (StorageGuard), and what was found is
 // written to the standard error stream. A store that cannot be written this run is copied to read
 // (Use ReadOnly) to a folder of its own in `scratch`, the first that takes the copy, or is Off; the
 // Notice is for the page to tell the reader.

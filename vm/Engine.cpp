@@ -393,9 +393,14 @@ void Engine::WritePendingSave(MemoryStream& stream) {
 void Engine::CompleteStream(StreamUse use) {
     const bool saving = use == StreamUse::Save;
     const std::shared_ptr<MemoryStream> stream = saveRestoreArgs_.Stream;
+    const StreamContent content = saveRestoreArgs_.Content;
     saveRestoreArgs_ = {};
     if (!stream) {
         PerformDelayedStore(pending_.destType, pending_.dest.addr, 1);
+        return;
+    }
+    if (saving && content == StreamContent::Written) {
+        PerformDelayedStore(pending_.destType, pending_.dest.addr, 0);
         return;
     }
     const auto reportError = [&] {

@@ -33,10 +33,15 @@ struct OutputReadyEventArgs {
     OutputPackage Package;
 };
 
+// What a save's answer stream holds: ToWrite, the engine writes the state into it; Written, the host
+// wrote the state already (Engine::WritePendingSave) and kept it, so the engine only answers the story.
+enum class StreamContent { ToWrite, Written };
+
 // A save or restore request: the host sets Stream to the stream to write to or read from; unset
-// refuses. The engine closes a stream it was handed.
+// refuses. The engine closes a stream it was handed (one already Written it leaves as it is).
 struct SaveRestoreEventArgs {
     std::shared_ptr<MemoryStream> Stream;
+    StreamContent Content = StreamContent::ToWrite;
 };
 
 // Raised when writing or reading a save on the host's stream fails, before the stream is closed.

@@ -10,8 +10,9 @@ usage: local_storage.py find DATA_DIR        prints the storage database of the 
        local_storage.py count DB [PREFIX]    prints how many stored keys begin with PREFIX
        local_storage.py mangle DB            changes one letter of the item table's schema text, as
                                              the integrity check does not notice
-       local_storage.py share-state DB TITLE every saved game takes the state of the one titled TITLE,
-                                             so that each of them restores
+       local_storage.py share-state DB KEY   every saved game takes the state stored under KEY (the
+                                             page logs the path of each state it saves), so that
+                                             each of them restores
        local_storage.py fold DB              folds the write-ahead log into the database file and
                                              removes it
 The web view keeps each origin's items in an SQLite table ItemTable(key, value), values as UTF-16LE.
@@ -110,17 +111,15 @@ def make_saves(db, count):
     db.commit()
 
 
-def share_state(db, title):
+def share_state(db, key):
     prefix = 'VEA_VellamoreSaveFiles\\'
-    records = {key[:-4]: bytes(value).decode('utf-16-le')
-               for key, value in db.execute('SELECT key, value FROM ItemTable') if key.startswith(prefix)
-               and key.endswith('.lvt')}
-    sources = [name for name, text in records.items() if text.split('|')[1] == title]
-    if len(sources) != 1:
-        raise SystemExit('%d saved games are titled %s' % (len(sources), title))
-    (state,) = db.execute('SELECT value FROM ItemTable WHERE key = ?', (sources[0] + '.lvq',)).fetchone()
+    found = db.execute('SELECT value FROM ItemTable WHERE key = ?', (key,)).fetchone()
+    if found is None:
+        raise SystemExit('no saved game state is stored under %s' % key)
+    records = [key[:-4] for (key,) in db.execute('SELECT key FROM ItemTable')
+               if key.startswith(prefix) and key.endswith('.lvt')]
     for name in records:
-        db.execute('INSERT INTO ItemTable (key, value) VALUES (?, ?)', (name + '.lvq', state))
+        db.execute('INSERT INTO ItemTable (key, value) VALUES (?, ?)', (name + '.lvq', found[0]))
     db.commit()
 
 

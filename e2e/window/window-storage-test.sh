@@ -14,6 +14,9 @@
 #   damaged_then_normal  the header damaged after a normal start, then one more normal start
 #   full_after_check  one save made; the filesystem fills just after the page has asked whether it
 #                   can take the next save, which would replace the first (the same title)
+#   missing         after a normal start, the store's files are gone as a kill between the two steps
+#                   of an older repair left them (set aside, a half-made copy beside them)
+#   dangling_link   the store is a link to a disk that is not there at the start; then the disk is back
 # The real executable runs, the reader opens the book and types "save", and the window is closed.
 # Afterwards the saves are still there (or, for a damaged file, kept aside whole), standard error says
 # what happened, and what became of the saved games is on the cover as the reader starts. A store that
@@ -127,7 +130,10 @@ full_disk | read_only)
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   # A game the story really saved; every saved game takes its state, so whichever row is pressed restores.
   save_in_a_run Kept
-  storage share-state "$DB" Kept || fail "the first run's save is not in the store: $(tail -1 "$WORK/storage.log")"
+  # The save's state as the page logged it (its title may have been typed elsewhere on a busy machine).
+  kept=$(sed -n 's/.*\[VEA\] Saved [0-9]* bytes to //p' "$WORK/shell.log" | tail -1)
+  [ -n "$kept" ] || fail "the page did not log where the first run's save went"
+  storage share-state "$DB" "VEA_$kept" || fail "the first run's save is not in the store: $(tail -1 "$WORK/storage.log")"
   SAVES_BEFORE=$(storage digest "$DB" "$SAVES")
   ALL_BEFORE=$(storage digest "$DB")
   ;;
@@ -154,6 +160,17 @@ damaged_then_normal)
   look_and_close
   storage fold "$DB" || fail "could not fold the log into the database"
   printf 'xxxxxxxxxxxxxxxxxxxxxxxxx' | dd of="$DB" conv=notrunc 2>/dev/null
+  ;;
+missing)
+  look_and_close
+  mv "$DB" "$DB.damaged-2026-01-01-000000"
+  for side in -wal -shm; do [ -f "$DB$side" ] && mv "$DB$side" "$DB$side.damaged-2026-01-01-000000"; done
+  cp "$DB.backup" "$DB.restored.partial"
+  ;;
+dangling_link)
+  storage fold "$DB" || fail "could not fold the log into the database"
+  mv "$DB" "$DISK/away.localstorage"
+  ln -s "$DISK/absent/vellamore_app_0.localstorage" "$DB"
   ;;
 sound | full_in_run | full_after_check) ;;
 *) fail "no case $CASE" ;;
@@ -317,6 +334,29 @@ full_after_check)
   [ -f "$DB" ] && kept=$(storage count "$DB" "$SAVES") || kept=0
   [ "$kept" -eq 20 ] || problem "the store holds $kept saved-game items, not the nine saves and the first new one (20)"
   [ ${#PROBLEMS[@]} -eq 0 ] && echo "the save the disk could not take was not called stored, and the save it would replace is there"
+  ;;
+missing)
+  said "vellamore: the saved games' database $DB is missing; the backup $DB.backup is used"
+  said "console.log: [VEA] Storage notice: Your saved games were missing, so they were brought back from a copy of "
+  [ "$notice" -gt 200 ] || problem "the cover does not show that the saved games were brought back"
+  [ -f "$DB" ] && kept=$(storage count "$DB" "$SAVES") || kept=0
+  [ "$kept" -eq 18 ] || problem "the store holds $kept saved-game items, not the nine saves (18)"
+  [ ${#PROBLEMS[@]} -eq 0 ] && echo "the missing store was brought back from its backup and said"
+  ;;
+dangling_link)
+  [ -L "$DB" ] || problem "the link to the store is gone"
+  [ "$(readlink "$DB")" = "$DISK/absent/vellamore_app_0.localstorage" ] || problem "the link was changed"
+  [ -e "$DISK/absent" ] && problem "something was made where the link points"
+  said "is a link to $DISK/absent/vellamore_app_0.localstorage, which is not there"
+  said "console.log: [VEA] Storage notice: No game can be saved: their store is on a disk or in a folder that is not there now."
+  [ "$notice" -gt 200 ] || problem "the cover does not say that the saved games cannot be reached"
+  # The disk is back: the next start has every saved game.
+  mkdir -p "$DISK/absent"
+  mv "$DISK/away.localstorage" "$DISK/absent/vellamore_app_0.localstorage"
+  look_and_close
+  kept=$(storage count "$DB" "$SAVES")
+  [ "$kept" -eq 18 ] || problem "with the disk back the store holds $kept saved-game items, not the nine saves (18)"
+  [ ${#PROBLEMS[@]} -eq 0 ] && echo "the link to the absent store was left, the reader told, and with the disk back every save is there"
   ;;
 sound)
   [ "$dialog" -gt 10000 ] || problem "the save dialog did not open"

@@ -187,11 +187,15 @@ void SaveFile::StoreState(std::span<const std::uint8_t> state) {
 }
 
 void SaveFile::KeepReplacing() {
-    if (const std::optional<std::string> replaced = std::exchange(replaces_, std::nullopt)) {
-        SaveFile earlier;
-        earlier.Filename = *replaced;
-        earlier.Delete();
-    }
+    if (const std::optional<SaveFile> earlier = Replaced()) earlier->Delete();
+    replaces_.reset();
+}
+
+std::optional<SaveFile> SaveFile::Replaced() const {
+    if (!replaces_) return std::nullopt;
+    SaveFile earlier;
+    earlier.Filename = *replaces_;
+    return earlier;
 }
 
 void SaveFile::Withdraw() {

@@ -44,6 +44,8 @@ public:
     // StoreState leaves the save it replaces, KeepReplacing removes it once this one is known kept.
     void StoreState(std::span<const std::uint8_t> state);
     void KeepReplacing();
+    // The listed save this one replaces once it is kept (its Filename only); none when it replaces none.
+    std::optional<SaveFile> Replaced() const;
     // This save was not kept after all: its files are removed, and the save it would replace stays.
     void Withdraw();
     // Removes the record file, then the machine-state file.

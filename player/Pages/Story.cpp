@@ -64,7 +64,14 @@ Story::Story(std::vector<std::uint8_t> storyImage, std::string storyFileName)
       book_(std::make_shared<Controls::MorvanelBook>()),
       document_(std::make_unique<DocSystem::Document>(
           input_, DocSystem::LayoutServices{&artSource_, &book_->WordDefBubble(), book_.get()})),
-      wait_(std::make_shared<Controls::Wait>()) {
+      wait_(std::make_shared<Controls::Wait>()),
+      save_({[this](Entities::SaveFile& record) { return WriteSave(record); },
+             [this](std::shared_ptr<PersistingStream> kept) { AnswerSave(std::move(kept)); },
+             [this](const std::string& reason) { AskAgainForSave(reason); },
+             [this](const std::string& notice) {
+                 book_->SaveGameDialog().SetNotice(notice);
+                 book_->RestoreGameDialog().SetNotice(notice);
+             }}) {
     layoutRoot_->SetName("LayoutRoot");
     layoutRoot_->SetHorizontalAlignment(toolkit::HorizontalAlignment::Left);
     bookGrid_->SetName("BookGrid");
@@ -327,15 +334,16 @@ void Story::AskForSavedGame(VM::SaveRestoreEventArgs& args, DialogWait dialog) {
 void Story::OnDialogAnswered(DialogWait dialog, std::optional<Entities::SaveFile> record) {
     if (dialogWait_ != dialog) return;
     dialogWait_ = DialogWait::None;
-    saveFile_ = std::move(record);
     ShowStorageNotice(); // a refused deletion's word goes with the dialog
-    if (dialog == DialogWait::Save && saveFile_) {
-        WhenStorageWritable(
-            "Save", [this] { CompleteSave(); },
-            [this](const std::string& reason) { AskAgainForSave(reason); });
+    if (dialog == DialogWait::Save) {
+        if (record)
+            save_.Begin(std::move(*record));
+        else
+            Queue([this] { AnswerSave(nullptr); });
         return;
     }
-    Queue([this, dialog] { dialog == DialogWait::Save ? CompleteSave() : CompleteRestore(); });
+    saveFile_ = std::move(record);
+    Queue([this] { CompleteRestore(); });
 }
 
 // The page's storage takes a change in memory even when the disk beneath it is full or read-only, or is
@@ -371,39 +379,17 @@ void Story::DeleteIfStorageWritable(const Entities::SaveFile& file) {
 
 // The state is written and stored while the engine still waits, so the story says "Ok." only once the
 // shell has found the save on its disk.
-void Story::CompleteSave() {
-    std::shared_ptr<PersistingStream> kept;
-    if (saveFile_) {
-        try {
-            if (!saveFile_->Save().empty()) {
-                kept = std::make_shared<PersistingStream>(*saveFile_);
-                engine_->WritePendingSave(*kept);
-                kept->Close();
-            }
-        } catch (const std::exception& e) {
-            Helpers::Console::WriteLine(std::string("[VEA] Save failed: ") + e.what());
-            kept.reset();
-        }
+std::shared_ptr<PersistingStream> Story::WriteSave(Entities::SaveFile& record) {
+    try {
+        if (record.Save().empty()) return nullptr;
+        auto kept = std::make_shared<PersistingStream>(record);
+        engine_->WritePendingSave(*kept);
+        kept->Close();
+        return kept;
+    } catch (const std::exception& e) {
+        Helpers::Console::WriteLine(std::string("[VEA] Save failed: ") + e.what());
+        return nullptr;
     }
-    if (!kept || !kept->IsStored()) {
-        saveFile_.reset();
-        AnswerSave(nullptr);
-        return;
-    }
-    const std::array<std::string, 2> files{saveFile_->BinaryStoryFilePath(), saveFile_->RecordFilePath()};
-    saveFile_.reset();
-    toolkit::Host::Current().GetBackend().FetchText(
-        Storage::StorageHandler::HostStoredAddress(files),
-        lifetime_.Guard([this, kept](std::optional<std::string> answer) {
-            if (const auto failure = Storage::StorageHandler::HostStoreFailure(answer)) {
-                Helpers::Console::WriteLine("[VEA] Save not kept: " + *failure);
-                kept->Withdraw();
-                AskAgainForSave(*failure);
-                return;
-            }
-            kept->Keep();
-            AnswerSave(kept);
-        }));
 }
 
 // The engine still waits for this save: the reader reads why it was not made, and saves again or
@@ -418,8 +404,8 @@ void Story::AskAgainForSave(const std::string& reason) {
 
 void Story::AnswerSave(std::shared_ptr<PersistingStream> kept) {
     book_->SaveGameDialog().SetNotice(storageNotice_);
-    // The state is kept already: the engine writes it once more into a stream that keeps nothing.
-    AnswerStream(kept ? std::make_shared<VM::MemoryStream>() : nullptr);
+    // The state is written and kept already: the engine only answers the story.
+    AnswerStream(kept, VM::StreamContent::Written);
     // Queued after the engine's run: only a save that was really stored lets a restart that waited
     // for it go on.
     Queue([this, kept] {
@@ -458,8 +444,11 @@ void Story::CompleteRestore() {
     AnswerStream(std::move(stream));
 }
 
-void Story::AnswerStream(std::shared_ptr<VM::MemoryStream> stream) {
-    if (saveArgs_) saveArgs_->Stream = std::move(stream);
+void Story::AnswerStream(std::shared_ptr<VM::MemoryStream> stream, VM::StreamContent content) {
+    if (saveArgs_) {
+        saveArgs_->Stream = std::move(stream);
+        saveArgs_->Content = content;
+    }
     saveArgs_ = nullptr;
     Queue([this] { wait_->Hide(); });
     Queue([this] { Drive(&VM::Engine::Resume); });

@@ -3,6 +3,7 @@
 #include "Controls/Art/ArtPictureSource.h"
 #include "DocSystem/ScreenUpdate.h"
 #include "Entities/SaveFile.h"
+#include "Pages/SaveConversation.h"
 
 #include "EngineEventArgs.h"
 
@@ -93,11 +94,13 @@ private:
     void AskForSavedGame(VM::SaveRestoreEventArgs& args, DialogWait dialog);
     void OnDialogAnswered(DialogWait dialog, std::optional<Entities::SaveFile> record);
     // Answers the pending save or restore; the engine goes on on a later turn.
-    void AnswerStream(std::shared_ptr<VM::MemoryStream> stream);
+    void AnswerStream(std::shared_ptr<VM::MemoryStream> stream,
+                      VM::StreamContent content = VM::StreamContent::ToWrite);
     // Calls `go` once the shell says its store can take a change, else `refused` with the reason.
     void WhenStorageWritable(std::string_view change, std::function<void()> go,
                              std::function<void(const std::string&)> refused);
-    void CompleteSave();
+    // Writes the engine's pending save into the store for `record`: none when it cannot be written.
+    std::shared_ptr<PersistingStream> WriteSave(Entities::SaveFile& record);
     void AskAgainForSave(const std::string& reason);
     void DeleteIfStorageWritable(const Entities::SaveFile& file);
     void AskForStorageNotice();
@@ -142,6 +145,8 @@ private:
     DialogWait dialogWait_ = DialogWait::None;
     // The saved game chosen in the save or restore dialog; none when it was cancelled.
     std::optional<Entities::SaveFile> saveFile_;
+    // The save the reader asked for, from its title to the story's answer.
+    SaveConversation save_;
     // What the desktop shell told at the start about the saved games (brought back from a copy, kept
     // aside); shown in both dialogs.
     std::string storageNotice_;

@@ -6,7 +6,6 @@
 #include "Storage/Base64.h"
 
 #include <array>
-#include <cctype>
 #include <exception>
 #include <stdexcept>
 
@@ -133,48 +132,39 @@ bool StorageHandler::HostRefusesWrites(const std::optional<std::string>& answer)
     return HostWriteRefusal(answer).has_value();
 }
 
+std::optional<std::string> StorageHandler::HostWriteRefusal(const std::optional<std::string>& answer) {
+    return Protocol::ReasonAfter(answer, Protocol::Unwritable, "the storage cannot be written");
+}
+
 namespace {
-// The reason after `word` and ": " in a shell's answer; the answer is `word` alone from an older shell.
-std::optional<std::string> ReasonAfter(const std::optional<std::string>& answer, std::string_view word,
-                                       std::string_view otherwise) {
-    if (!answer || !answer->starts_with(word)) return std::nullopt;
-    const std::string_view rest = std::string_view(*answer).substr(word.size());
-    if (rest.empty()) return std::string(otherwise);
-    if (!rest.starts_with(": ")) return std::nullopt;
-    return std::string(rest.substr(2));
+std::string KeysAddress(std::string_view address, std::span<const std::string> paths) {
+    std::vector<std::string> keys;
+    for (const std::string& path : paths)
+        keys.push_back(KeyOf(path));
+    return std::string(address) + Protocol::KeyList(keys);
 }
 } // namespace
 
-std::optional<std::string> StorageHandler::HostWriteRefusal(const std::optional<std::string>& answer) {
-    return ReasonAfter(answer, "unwritable", "the storage cannot be written");
+std::string StorageHandler::HostStoredAddress(std::span<const std::string> paths) {
+    return KeysAddress(HostStoredPath, paths);
 }
 
-std::string StorageHandler::HostStoredAddress(std::span<const std::string> paths) {
-    constexpr std::string_view hex = "0123456789ABCDEF";
-    std::string address(HostStoredPath);
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (i > 0) address += "%7C";
-        for (const unsigned char c : KeyOf(paths[i])) {
-            if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
-                address += static_cast<char>(c);
-                continue;
-            }
-            address += '%';
-            address += hex[c >> 4];
-            address += hex[c & 15];
-        }
-    }
-    return address;
+std::string StorageHandler::HostRemovedAddress(std::span<const std::string> paths) {
+    return KeysAddress(Protocol::RemovedPath, paths);
+}
+
+std::optional<std::string> StorageHandler::HostRemoveFailure(const std::optional<std::string>& answer) {
+    return Protocol::ReasonAfter(answer, Protocol::NotRemoved, "the deletion did not reach the disk");
 }
 
 std::optional<std::string> StorageHandler::HostNotice(const std::optional<std::string>& answer) {
-    std::optional<std::string> notice = ReasonAfter(answer, "notice", "");
+    std::optional<std::string> notice = Protocol::ReasonAfter(answer, Protocol::Notice, "");
     if (notice && notice->empty()) return std::nullopt;
     return notice;
 }
 
 std::optional<std::string> StorageHandler::HostStoreFailure(const std::optional<std::string>& answer) {
-    return ReasonAfter(answer, "not stored", "the saved game did not reach the disk");
+    return Protocol::ReasonAfter(answer, Protocol::NotStored, "the saved game did not reach the disk");
 }
 
 bool StorageHandler::IsAvailable() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Storage/StorageProtocol.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -42,7 +44,7 @@ public:
     // The page's storage keeps an item in memory when its disk cannot take it. The desktop shell answers
     // this address of the page's origin with "unwritable" while its data folder cannot be written (full,
     // read-only); any other answer, or none (a plain web server), leaves saving as it is.
-    static constexpr std::string_view HostStoragePath = "/.shell/storage-state";
+    static constexpr std::string_view HostStoragePath = Protocol::StatePath;
     static bool HostRefusesWrites(const std::optional<std::string>& answer);
     // Why the shell refuses ("unwritable: " and its reason), in words for the reader; none otherwise.
     static std::optional<std::string> HostWriteRefusal(const std::optional<std::string>& answer);
@@ -50,19 +52,24 @@ public:
     // The web view says nothing when it cannot write an item to its disk: once a save's files are
     // stored, this address of the shell (followed by their keys, "|"-separated, percent-encoded) answers
     // "stored" when they are on disk, or "not stored: " and the reason.
-    static constexpr std::string_view HostStoredPath = "/.shell/stored/";
+    static constexpr std::string_view HostStoredPath = Protocol::StoredPath;
     static std::string HostStoredAddress(std::span<const std::string> paths);
     // Why the shell says the files did not reach its disk; none for any other answer, or none (a plain
     // web server keeps no disk of its own to ask about).
     static std::optional<std::string> HostStoreFailure(const std::optional<std::string>& answer);
 
+    // The same once items are removed: "removed" once none is on the shell's disk any more, or "not
+    // removed: " and the reason.
+    static std::string HostRemovedAddress(std::span<const std::string> paths);
+    static std::optional<std::string> HostRemoveFailure(const std::optional<std::string>& answer);
+
     // The desktop shell tells the page at its start what became of the saved games (brought back from a
     // copy, or kept aside): "notice: " and the words for the reader. Any other answer, or none, means
     // nothing happened to them.
-    static constexpr std::string_view HostNoticePath = "/.shell/storage-notice";
+    static constexpr std::string_view HostNoticePath = Protocol::NoticePath;
     static std::optional<std::string> HostNotice(const std::optional<std::string>& answer);
 
-    static constexpr std::string_view KeyPrefix = "VEA_";
+    static constexpr std::string_view KeyPrefix = Protocol::ItemKeyPrefix;
 };
 
 } // namespace Morvanel::UI::Storage

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 #include <map>
 #include <sqlite3.h>
 #include <string>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -56,7 +60,7 @@ void Exec(sqlite3* db, const std::string& sql) {
 }
 
 std::string SaveKey(const std::string& name) {
-    return std::string(shell::SavedGameKeyPrefix) + name + ".lvt";
+    return shell::SavedGameKeyPrefix() + name + ".lvt";
 }
 
 // A store holding a preference item and a record for each of `saves`.
@@ -110,7 +114,7 @@ Items ItemsOf(const fs::path& file) {
 
 std::vector<std::string> SavesOf(const fs::path& file) {
     std::vector<std::string> saves;
-    const std::string prefix = shell::SavedGameKeyPrefix;
+    const std::string prefix = shell::SavedGameKeyPrefix();
     for (const auto& [key, value] : ItemsOf(file))
         if (key.starts_with(prefix))
             saves.push_back(key.substr(prefix.size(), key.size() - prefix.size() - 4));
@@ -239,7 +243,7 @@ TEST_F(StorageGuard, TheBackupHoldsWhatTheWriteAheadLogHolds) {
     MakeDatabaseWithLog(Database());
     ASSERT_TRUE(fs::exists(Database().string() + "-wal"));
     const Items items = ItemsOf(Database());
-    ASSERT_TRUE(items.contains(std::string(shell::SavedGameKeyPrefix) + "in-log.lvt"));
+    ASSERT_TRUE(items.contains(shell::SavedGameKeyPrefix() + "in-log.lvt"));
     EXPECT_EQ(Guard().Use, shell::StorageUse::ReadWrite);
     EXPECT_EQ(ItemsOf(Backup()), items);
     EXPECT_FALSE(fs::exists(Backup().string() + "-wal"));
@@ -675,6 +679,172 @@ TEST_F(StorageGuard, ASaveIsConfirmedOnlyOnceItsItemsAreInTheDatabase) {
         const std::string answer =
             shell::ConfirmStored({Folder(), Name, c.Room}, c.Keys, std::chrono::milliseconds(200));
         EXPECT_TRUE(answer.starts_with(c.Answer)) << answer;
+    }
+}
+
+// A store whose files are gone (removed, or a kill between two steps of a repair) while a sound copy of
+// it is there: the copy is brought back and said, not an empty store started in silence, and a log left
+// without its database is kept aside rather than read into the copy.
+TEST_F(StorageGuard, AMissingStoreIsBroughtBackFromTheNewestSoundCopyAndSaid) {
+    struct Case {
+        const char* What;
+        void (*Leave)(const fs::path& database);
+    };
+    const Case cases[] = {
+        {"only the backup left", [](const fs::path&) {}},
+        {"a repair cut short",
+         [](const fs::path& db) {
+             Write(db.string() + ".damaged-2026-12-15-100000", std::string(5000, 'z'));
+             Write(db.string() + ".restored.partial", "half a copy");
+         }},
+        {"a log without its database", [](const fs::path& db) { Write(db.string() + "-wal", "stale log"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        const fs::path older = Backup().string() + "-2026-12-01-100000";
+        MakeSaves(older, {"a"});
+        MakeSaves(Backup(), {"a", "b", "c"});
+        c.Leave(Database());
+        const shell::StorageGuardResult result = Guard();
+        EXPECT_EQ(result.Use, shell::StorageUse::ReadWrite);
+        EXPECT_EQ(SavesOf(Database()), (std::vector<std::string>{"a", "b", "c"}));
+        EXPECT_FALSE(fs::exists(Database().string() + "-wal"));
+        ASSERT_EQ(result.Lines.size(), 1u);
+        EXPECT_NE(result.Lines[0].find("is missing"), std::string::npos) << result.Lines[0];
+        EXPECT_NE(result.Lines[0].find("the backup " + Backup().string() + " is used"), std::string::npos)
+            << result.Lines[0];
+        EXPECT_TRUE(result.Notice.starts_with("Your saved games were missing, so they were brought back "
+                                              "from a copy of "))
+            << result.Notice;
+
+        // The next start finds a sound store and keeps the backup as the newest generation.
+        const shell::StorageGuardResult next = Guard();
+        EXPECT_TRUE(next.Notice.empty()) << next.Notice;
+        EXPECT_EQ(SavesOf(Backup()), (std::vector<std::string>{"a", "b", "c"}));
+    }
+}
+
+// The filesystem calls that change names: a kill before or after each is a moment the store must
+// survive.
+bool ChangesNames(long call) {
+#if defined(__x86_64__)
+    return call == SYS_rename || call == SYS_renameat || call == SYS_renameat2 || call == SYS_link ||
+           call == SYS_linkat || call == SYS_unlink || call == SYS_unlinkat;
+#else
+    (void)call;
+    return false;
+#endif
+}
+
+// Runs the guard in a child traced by this process, and kills it at the `moment`-th stop of a call
+// that changes names (each such call stops on its way in and on its way out): whether it was killed
+// (false: the guard ended before that moment).
+bool GuardKilledAt(const shell::StoragePlace& place, int moment) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        ::raise(SIGSTOP);
+        shell::GuardStorage(place, Stamp);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    int stops = 0;
+    for (;;) {
+        ::ptrace(PTRACE_SYSCALL, child, nullptr, nullptr);
+        if (::waitpid(child, &status, 0) != child || WIFEXITED(status) || WIFSIGNALED(status)) return false;
+        if (!WIFSTOPPED(status) || WSTOPSIG(status) != (SIGTRAP | 0x80)) continue;
+        user_regs_struct regs{};
+        ::ptrace(PTRACE_GETREGS, child, nullptr, &regs);
+        if (!ChangesNames(static_cast<long>(regs.orig_rax)) || stops++ < moment) continue;
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return true;
+    }
+}
+
+// The repair of a damaged store killed at every moment a name changes, before and after each change:
+// the store is there at each, either the damaged one as it was or the copy holding every saved game.
+TEST_F(StorageGuard, ARepairKilledAtAnyMomentLeavesTheOldStoreOrTheNew) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the moments are found by tracing x86-64 system calls";
+#endif
+    const std::string damaged(64 * 1024, 'z');
+    int moment = 0;
+    for (;; ++moment) {
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        MakeSaves(Backup(), {"a", "b"});
+        Write(Database(), damaged);
+        Write(Database().string() + "-wal", "a log of the damaged store");
+        if (!GuardKilledAt({Folder(), Name, 0}, moment)) break;
+        ASSERT_TRUE(fs::exists(Database())) << "no store after a kill at moment " << moment;
+        if (Contents(Database()) != damaged) {
+            EXPECT_EQ(SavesOf(Database()), (std::vector<std::string>{"a", "b"}))
+                << "a kill at moment " << moment;
+        }
+    }
+    // The repair renames and links the store, its log and the copy: some moments were tried.
+    EXPECT_GE(moment, 4);
+}
+
+// Backups of several starts within one second each keep a generation of their own.
+TEST_F(StorageGuard, BackupGenerationsOfOneSecondNeverReplaceOneAnother) {
+    // The middle of a whole second, so that every generation's date is the same second.
+    const auto second = std::chrono::floor<std::chrono::seconds>(fs::last_write_time(Folder())) +
+                        std::chrono::milliseconds(500);
+    const std::vector<std::vector<std::string>> starts{{"a"}, {"b"}, {"c"}, {"d"}};
+    for (const std::vector<std::string>& saves : starts) {
+        fs::remove(Database());
+        MakeSaves(Database(), saves);
+        ASSERT_EQ(Guard().Use, shell::StorageUse::ReadWrite);
+        fs::last_write_time(Backup(), second);
+    }
+    for (const char* save : {"a", "b", "c", "d"})
+        EXPECT_TRUE(InSomeGeneration(save)) << save;
+    EXPECT_EQ(Generations(), 4u);
+}
+
+// A store (or its folder) that is a link to something not there now, such as a disk not mounted, is a
+// store that cannot be opened: the link is left as it is and nothing is made where it points.
+TEST_F(StorageGuard, ALinkToSomethingAbsentIsAStoreThatCannotBeOpened) {
+    struct Case {
+        const char* What;
+        fs::path Link;
+        fs::path Place; // the store's folder
+    };
+    const fs::path absent = root_ / "unmounted" / "disk";
+    const Case cases[] = {
+        {"the database", Database(), Folder()},
+        {"the folder", root_ / "linked" / "localstorage", root_ / "linked" / "localstorage"},
+    };
+    MakeSaves(Backup(), {"a"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        fs::create_directories(c.Link.parent_path());
+        fs::create_symlink(absent, c.Link);
+        const shell::StorageGuardResult result = shell::GuardStorage({c.Place, Name, 0}, Stamp);
+        EXPECT_EQ(result.Use, shell::StorageUse::Off);
+        EXPECT_TRUE(fs::is_symlink(c.Link));
+        EXPECT_EQ(fs::read_symlink(c.Link), absent);
+        EXPECT_FALSE(fs::exists(absent.parent_path()));
+        EXPECT_EQ(result.Reason, "their store is on a disk or in a folder that is not there now");
+        ASSERT_EQ(result.Lines.size(), 1u);
+        EXPECT_NE(result.Lines[0].find(c.Link.string() + " is a link to " + absent.string() +
+                                       ", which is not there"),
+                  std::string::npos)
+            << result.Lines[0];
+        EXPECT_TRUE(result.Notice.starts_with("No game can be saved or restored: " + result.Reason))
+            << result.Notice;
+        // Read from a copy, the line still says where the link points.
+        const shell::StorageGuardResult read =
+            shell::OfferToRead({c.Place, Name, 0}, result, {root_ / "run" / "localstorage", Name, 0});
+        ASSERT_EQ(read.Lines.size(), 1u);
+        EXPECT_NE(read.Lines[0].find("is a link to " + absent.string()), std::string::npos) << read.Lines[0];
+        fs::remove(c.Link);
     }
 }
 

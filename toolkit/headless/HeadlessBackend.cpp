@@ -76,6 +76,7 @@ std::optional<std::string> HeadlessBackend::Fetched(const std::string& path) con
 }
 
 void HeadlessBackend::FetchText(std::string_view path, std::function<void(std::optional<std::string>)> done) {
+    if (unanswered_ && unanswered_(std::string(path))) return;
     // As in the page: the answer comes in a queued step on a later turn.
     if (Host* host = Host::TryCurrent()) {
         host->BeginInvoke([this, p = std::string(path), done = std::move(done)] { done(Fetched(p)); });

@@ -77,6 +77,8 @@ public:
     void AnswerOtherFetches(std::function<std::optional<std::string>(const std::string& path)> answer) {
         otherFetches_ = std::move(answer);
     }
+    // Fetches of the paths it picks are never answered, as on a page whose network helper died.
+    void LeaveUnanswered(std::function<bool(const std::string& path)> pick) { unanswered_ = std::move(pick); }
     // Fetches answered on the next turn (queued through RunFetches by HeadlessApp).
     bool RunFetches();
 
@@ -118,6 +120,7 @@ private:
     std::optional<std::string> Fetched(const std::string& path) const;
     std::map<std::string, std::string> files_;
     std::function<std::optional<std::string>(const std::string&)> otherFetches_;
+    std::function<bool(const std::string&)> unanswered_;
     std::vector<std::pair<std::string, std::function<void(std::optional<std::string>)>>> fetches_;
 
     std::map<NodeId, Node> nodes_;

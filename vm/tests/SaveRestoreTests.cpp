@@ -132,6 +132,28 @@ TEST(SaveRestore, APendingSaveIsWrittenAsTheAnswerWritesIt) {
     EXPECT_THROW(host.engine.WritePendingSave(none), std::logic_error);
 }
 
+// A host that wrote and kept the state already answers that it is written: the engine takes the save
+// as made and does not write the state a second time, into that stream or any other.
+TEST(SaveRestore, AStateTheHostWroteAheadIsNotWrittenAgain) {
+    StoryHost host("SaveRestore", "s");
+    std::vector<Bytes> early;
+    host.engine.SaveRequestedAsync = [&host, &early](Engine& engine, SaveRestoreEventArgs& args) {
+        auto kept = std::make_shared<MemoryStream>();
+        engine.WritePendingSave(*kept);
+        kept->Close();
+        early.push_back(kept->Bytes());
+        args.Stream = kept;
+        args.Content = StreamContent::Written;
+        host.saves.push_back(kept);
+    };
+    host.RunToEnd();
+    EXPECT_EQ(host.Main(), "first save=0\nsave=0\nquit\n");
+    EXPECT_TRUE(host.errors.empty());
+    ASSERT_EQ(host.saves.size(), 2u);
+    EXPECT_EQ(host.saves[0]->Bytes(), early[0]);
+    EXPECT_EQ(host.saves[1]->Bytes(), early[1]);
+}
+
 TEST(SaveRestore, ARestoreStreamFailingOnCloseStillRestores) {
     StoryHost host("SaveRestore", "wswwrh");
     host.nextLoad = [&host] { return std::make_shared<UnkeptStream>(host.saves.at(1)->Bytes()); };

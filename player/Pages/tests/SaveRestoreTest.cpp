@@ -61,12 +61,16 @@ protected:
     }
     // "save", then a title typed into the save dialog and its Save button.
     void SaveAs(const std::string& title) {
+        SubmitSave(title);
+        ASSERT_TRUE(ReachLine());
+    }
+    // "save", the title typed into the dialog and its Save button; the story's answer is not awaited.
+    void SubmitSave(const std::string& title) {
         Type("save");
         ASSERT_TRUE(SaveDialog().IsShown());
         ClickOn(SaveDialog().TbTitle());
         app_.TypeText(title);
         ClickOn(SaveDialog().BtnSave());
-        ASSERT_TRUE(ReachLine());
     }
     // "restore", then the row of the saved game with that title.
     void RestoreFrom(const std::string& title) {
@@ -285,11 +289,7 @@ TEST_P(ShellAnswerTest, ASaveIsOkOnlyOnceTheShellFindsItOnItsDisk) {
     asked.clear();
 
     const std::size_t from = Said();
-    Type("save");
-    ASSERT_TRUE(SaveDialog().IsShown());
-    ClickOn(SaveDialog().TbTitle());
-    app_.TypeText("Quay");
-    ClickOn(SaveDialog().BtnSave());
+    SubmitSave("Quay");
     Settle();
     if (reason) {
         ASSERT_TRUE(SaveDialog().IsShown());
@@ -308,10 +308,11 @@ TEST_P(ShellAnswerTest, ASaveIsOkOnlyOnceTheShellFindsItOnItsDisk) {
     EXPECT_EQ(listed[0].Filename == earlier.Filename, !saved);
     EXPECT_THAT(SaveKeys(), SizeIs(2));
     EXPECT_FALSE(Story().WaitControl().IsWanted());
-    // The shell is asked about the new save's two files once they are stored, and only then.
-    const bool refusedBefore = state && state->starts_with("unwritable");
-    ASSERT_THAT(asked, SizeIs(refusedBefore ? 0 : 1));
-    if (!refusedBefore) {
+    // The shell is asked about the new save's two files once they are stored, and only then; a page
+    // without the shell (no answer of its words to the first question) has none to ask.
+    const bool shellTakesIt = state == "writable";
+    ASSERT_THAT(asked, SizeIs(shellTakesIt ? 1 : 0));
+    if (shellTakesIt) {
         EXPECT_THAT(asked[0], HasSubstr("VEA_VellamoreSaveFiles%5C"));
         EXPECT_THAT(asked[0], HasSubstr(".lvq%7CVEA_VellamoreSaveFiles%5C"));
         EXPECT_TRUE(asked[0].ends_with(".lvt")) << asked[0];
@@ -320,14 +321,111 @@ TEST_P(ShellAnswerTest, ASaveIsOkOnlyOnceTheShellFindsItOnItsDisk) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ShellAnswerTest,
-    ::testing::Values(ShellAnswer{"unwritable", std::nullopt, "the storage cannot be written"},
-                      ShellAnswer{"unwritable: the disk is full (4 KiB free)", std::nullopt,
-                                  "the disk is full (4 KiB free)"},
-                      ShellAnswer{"writable", "stored", std::nullopt},
-                      ShellAnswer{"writable", "not stored: the disk is full", "the disk is full"},
-                      ShellAnswer{"writable", "not stored", "the saved game did not reach the disk"},
-                      ShellAnswer{std::nullopt, std::nullopt, std::nullopt},
-                      ShellAnswer{"<!DOCTYPE html>", "<!DOCTYPE html>", std::nullopt}));
+    ::testing::Values(
+        ShellAnswer{"unwritable", std::nullopt, "the storage cannot be written"},
+        ShellAnswer{"unwritable: the disk is full (4 KiB free)", std::nullopt,
+                    "the disk is full (4 KiB free)"},
+        ShellAnswer{"writable", "stored", std::nullopt},
+        ShellAnswer{"writable", "not stored: the disk is full", "the disk is full"},
+        ShellAnswer{"writable", "not stored", "the saved game did not reach the disk"},
+        // The shell said its disk takes the save, but its confirmation could not be fetched.
+        ShellAnswer{"writable", std::nullopt,
+                    "the desktop shell could not be asked whether the saved game reached the disk"},
+        ShellAnswer{"writable", "<!DOCTYPE html>",
+                    "the desktop shell could not be asked whether the saved game reached the disk"},
+        ShellAnswer{std::nullopt, std::nullopt, std::nullopt},
+        ShellAnswer{"<!DOCTYPE html>", "<!DOCTYPE html>", std::nullopt}));
+
+// An answer of the shell that never comes (its helper process died with the request) does not leave
+// the save waiting for ever: after the patience the dialog says the game was not saved, the earlier save
+// of that title stays, and a later answer is not heard. Each of the two questions in turn.
+TEST_F(SaveRestoreTest, AShellAnswerThatNeverComesIsASaveNotMade) {
+    struct Case {
+        const char* What;
+        std::string_view Unanswered;
+    };
+    const Case cases[] = {{"whether the disk can take it", Storage::StorageHandler::HostStoragePath},
+                          {"whether it reached the disk", Storage::StorageHandler::HostStoredPath}};
+    StartAtTheCommandLine();
+    SaveAs("Quay");
+    const Entities::SaveFile earlier = Entities::SaveFile::SaveFiles().at(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        app_.Backend().AddFile(std::string(Storage::StorageHandler::HostStoragePath), "writable");
+        app_.Backend().AnswerOtherFetches([](const std::string& path) -> std::optional<std::string> {
+            if (path.starts_with(Storage::StorageHandler::HostStoredPath)) return "stored";
+            return std::nullopt;
+        });
+        const std::string unanswered(c.Unanswered);
+        app_.Backend().LeaveUnanswered(
+            [unanswered](const std::string& path) { return path.starts_with(unanswered); });
+        const std::size_t from = Said();
+        SubmitSave("Quay");
+        Settle(11000); // the page awaits an answer for 10 s
+        ASSERT_TRUE(SaveDialog().IsShown());
+        EXPECT_EQ(SaveDialog().Frame().Notice->Text(),
+                  "The game was not saved: the desktop shell did not answer within 10 seconds.");
+        EXPECT_FALSE(Story().WaitControl().IsWanted());
+        app_.Backend().LeaveUnanswered(nullptr);
+        ClickOn(SaveDialog().BtnCancel());
+        ASSERT_TRUE(ReachLine());
+        EXPECT_THAT(SaidSince(from), HasSubstr("Save failed."));
+        const std::vector<Entities::SaveFile> listed = Entities::SaveFile::SaveFiles();
+        ASSERT_THAT(listed, SizeIs(1));
+        EXPECT_EQ(listed[0].Filename, earlier.Filename);
+        EXPECT_THAT(SaveKeys(), SizeIs(2));
+    }
+}
+
+// A save that replaces an earlier one of its title removes that one once it is kept: the shell is asked
+// whether the removal reached its disk, and a removal it still does not find there is made once more
+// and asked again; one that never gets there is said above the dialogs' lists (it would come back).
+TEST_F(SaveRestoreTest, TheRemovalOfAReplacedSaveIsConfirmedTriedAgainOrSaid) {
+    struct Case {
+        const char* What;
+        std::vector<std::string> Answers; // the shell's answers about the removal, in turn
+        bool Said;
+    };
+    const Case cases[] = {
+        {"removed at once", {"removed"}, false},
+        {"removed the second time", {"not removed: the disk is full", "removed"}, false},
+        {"never removed", {"not removed: the disk is full", "not removed: the disk is full"}, true},
+    };
+    StartAtTheCommandLine();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        SaveAs("Quay");
+        std::vector<std::string> answers = c.Answers;
+        std::vector<std::string> asked;
+        app_.Backend().AddFile(std::string(Storage::StorageHandler::HostStoragePath), "writable");
+        app_.Backend().AnswerOtherFetches([&](const std::string& path) -> std::optional<std::string> {
+            if (path.starts_with(Storage::StorageHandler::HostStoredPath)) return "stored";
+            if (!path.starts_with("/.shell/removed/") || answers.empty()) return std::nullopt;
+            asked.push_back(path);
+            std::string answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        });
+        const std::string earlier = Entities::SaveFile::SaveFiles().at(0).Filename;
+        console_.Lines.clear();
+        SaveAs("Quay");
+        Settle();
+        EXPECT_TRUE(Logged("[VEA] Saved "));
+        ASSERT_THAT(asked, SizeIs(c.Answers.size()));
+        EXPECT_THAT(asked[0], HasSubstr("VEA_VellamoreSaveFiles%5C" + earlier));
+        EXPECT_EQ(Logged("[VEA] Replaced save not removed: the disk is full"), c.Said);
+        Type("save");
+        ASSERT_TRUE(SaveDialog().IsShown());
+        EXPECT_EQ(SaveDialog().Frame().Notice->Text(),
+                  c.Said ? "The earlier game of this title could not be removed (the disk is full), so it "
+                           "may be listed beside the new one."
+                         : "");
+        ClickOn(SaveDialog().BtnCancel());
+        ASSERT_TRUE(ReachLine());
+        app_.Backend().AnswerOtherFetches(nullptr);
+        app_.Backend().AddFile(std::string(Storage::StorageHandler::HostStoragePath), "");
+    }
+}
 
 // A saved game is deleted only where the shell can write the change: while it refuses writes the row
 // stays, the dialog says why, and the next start lists it as this one did (a deletion kept only in the
