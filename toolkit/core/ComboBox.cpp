@@ -1,6 +1,7 @@
 #include "ComboBox.h"
 
 #include "Host.h"
+#include "KeyCodes.h"
 
 #include <algorithm>
 
@@ -41,6 +42,10 @@ void ComboBox::OnUserSelect(int index) {
     if (index == selected_) return;
     selected_ = index;
     SelectionChanged.Raise();
+}
+
+bool ComboBox::TakesOwnKey(int key) const {
+    return key == Keys::Enter;
 }
 
 Size ComboBox::MeasureOverride(Size) {

@@ -30,6 +30,10 @@ public:
     NodeKind Kind() const override { return NodeKind::Select; }
     // From the backend: the user picked an item.
     void OnUserSelect(int index);
+    void OnNodeSelection(int index) override { OnUserSelect(index); }
+    // Enter opens the page's list (and chooses in an open one). An open list's keys never reach the
+    // host (the page's drop-down holds them), so a closed list leaves Escape to its layer.
+    bool TakesOwnKey(int key) const override;
 
 protected:
     Size MeasureOverride(Size available) override;
