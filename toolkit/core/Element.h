@@ -211,6 +211,9 @@ public:
     virtual bool TypeKey(int /*key*/, std::string_view /*text*/) { return false; }
     // From the backend: the user edited the element's node (its text, or the item chosen).
     virtual void OnNodeText(std::string /*text*/) {}
+    // An edit of the node that the element may not take now (it lies under a modal layer): the node
+    // shows the element's own text again. Returns what the edit added at the end, for the focus.
+    virtual std::string RefuseNodeText(std::string_view /*text*/) { return {}; }
     virtual void OnNodeSelection(int /*index*/) {}
 
     // For the host alone: showing a root, the pointer's over state, the layout events owed.

@@ -700,8 +700,18 @@ Element* Host::ElementByNode(NodeId node) const {
 }
 
 void Host::OnTextChanged(NodeId node, std::string text) {
-    if (Element* e = ElementByNode(node)) {
-        auto keep = Keep(e);
+    Element* e = ElementByNode(node);
+    auto keep = Keep(e);
+    if (e && !modals_.Admits(*this, e)) {
+        // Typed into a box under the active layer, where the page's focus still lay (the window's
+        // input method commits text to the page's focus): the box keeps its text, and what was typed
+        // goes where the host's focus is.
+        Guarded([&] {
+            const std::string typed = e->RefuseNodeText(text);
+            if (!typed.empty()) TypeKey(0, typed);
+        });
+        focusOpPending_ = true;
+    } else if (e) {
         Guarded([&] { e->OnNodeText(std::move(text)); });
     }
     RequestTurn();

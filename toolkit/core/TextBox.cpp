@@ -54,6 +54,12 @@ void TextBox::OnUserEdit(std::string text) {
     TextChanged.Raise();
 }
 
+std::string TextBox::RefuseNodeText(std::string_view text) {
+    MarkDirty(DirtyValue);
+    if (text.size() <= text_.size() || text.substr(0, text_.size()) != text_) return {};
+    return std::string(text.substr(text_.size()));
+}
+
 bool TextBox::TypeKey(int key, std::string_view text) {
     if (readOnly_ || !IsEnabled()) return false;
     std::string typed = text_;

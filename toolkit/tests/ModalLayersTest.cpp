@@ -245,6 +245,22 @@ TEST_F(ModalLayersTest, AKeyTypedBeforeThePageFollowsTheFocusIsTypedWhereTheFocu
     EXPECT_FALSE(host.OnKeyDown('B', ModifierShift, "B")) << "once the page's focus followed, the page types";
 }
 
+TEST_F(ModalLayersTest, TextTypedIntoABoxUnderTheLayerGoesToTheLayersFocus) {
+    auto& host = app.GetHost();
+    line->SetText("look");
+    Open(*dialog);
+    // The page's focus was still in the line when the window's input method committed the text.
+    host.OnTextChanged(line->Id(), "look7");
+    EXPECT_EQ(line->Text(), "look");
+    EXPECT_EQ(title->Text(), "7");
+    app.RunPending();
+    const RenderBatch& batch = app.Backend().LastBatch();
+    EXPECT_TRUE(std::any_of(batch.begin(), batch.end(), [this](const RenderOp& op) {
+        return op.Code == OpCode::InputValue && op.Node == line->Id();
+    })) << "the line's node is sent its own text again";
+    EXPECT_EQ(app.Backend().FocusedNode(), title->Id());
+}
+
 TEST_F(ModalLayersTest, KeysTypedForTheFocusGoToATextBoxOfTheActiveLayerAlone) {
     auto& host = app.GetHost();
     std::vector<std::string> changes;
