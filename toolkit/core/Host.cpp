@@ -293,9 +293,15 @@ void Host::ElementDestroyed(Element& e, ElementKey) {
         EraseValue(sizeChanged_, &e);
         e.SetInSizeChangedList(false, HostKey{});
     }
-    EraseValue(hovered_, &e);
-    // A dying element has no handlers left to tell.
-    if (Died(focused_)) WriteFocus(nullptr, FocusEvents::Withhold);
+    // A leaving element is hovered no more (its leave comes from RaiseLeave); a dying one has gone.
+    std::erase_if(hovered_, [&e](const std::weak_ptr<Element>& h) {
+        const auto hovered = h.lock();
+        return !hovered || hovered.get() == &e;
+    });
+    // A dying element has no handlers left to tell; one leaving with the focus still on it (the whole
+    // tree left, with no ancestor to take it) is left unheard too.
+    if (Died(focused_) || FocusedElement() == &e) WriteFocus(nullptr, FocusEvents::Withhold);
+    if (MouseCaptor() == &e) captor_.reset();
     if (e.HasNode() && !e.weak_from_this().lock()) {
         // Dying while shown: its node goes at the next flush.
         detached_.emplace_back(e.Id(), std::weak_ptr<Element>());
@@ -415,7 +421,15 @@ NodeId Host::AdmittedNative(Element* hit) const {
     return node && modals_.Admits(*this, hit) ? node : 0;
 }
 
+std::vector<Element*> Host::Hovered() const {
+    std::vector<Element*> hovered;
+    for (const auto& weak : hovered_)
+        if (const auto e = weak.lock()) hovered.push_back(e.get());
+    return hovered;
+}
+
 void Host::UpdateHover(Element* hit, const MouseEventArgs& args) {
+    const std::vector<Element*> hovered = Hovered();
     std::vector<Element*> now;
     for (Element* e = hit; e; e = e->Parent())
         now.push_back(e);
@@ -427,22 +441,24 @@ void Host::UpdateHover(Element* hit, const MouseEventArgs& args) {
         std::erase_if(now, [&](Element* e) {
             return std::find(captorChain.begin(), captorChain.end(), e) == captorChain.end();
         });
-        for (Element* e : hovered_)
+        for (Element* e : hovered)
             if (std::find(captorChain.begin(), captorChain.end(), e) == captorChain.end() &&
                 std::find(now.begin(), now.end(), e) == now.end())
                 now.push_back(e);
     }
     std::vector<Element*> left, entered;
-    for (Element* e : hovered_)
+    for (Element* e : hovered)
         if (std::find(now.begin(), now.end(), e) == now.end()) left.push_back(e);
     for (auto it = now.rbegin(); it != now.rend(); ++it)
-        if (std::find(hovered_.begin(), hovered_.end(), *it) == hovered_.end()) entered.push_back(*it);
+        if (std::find(hovered.begin(), hovered.end(), *it) == hovered.end()) entered.push_back(*it);
     std::vector<std::shared_ptr<Element>> kept;
     for (Element* e : left)
         kept.push_back(Keep(e));
     for (Element* e : entered)
         kept.push_back(Keep(e));
-    hovered_ = now;
+    hovered_.clear();
+    for (Element* e : now)
+        hovered_.push_back(e->weak_from_this());
     for (Element* e : left) {
         e->SetMouseOver(false, HostKey{});
         MouseEventArgs a(args.RootPosition(), args.LeftButton(), e);
@@ -458,7 +474,7 @@ void Host::UpdateHover(Element* hit, const MouseEventArgs& args) {
 
 std::vector<std::shared_ptr<Element>> Host::HoveredWithin(const Element& subtree, ElementKey) const {
     std::vector<std::shared_ptr<Element>> within;
-    for (Element* e : hovered_)
+    for (Element* e : Hovered())
         for (const Element* a = e; a; a = a->Parent())
             if (a == &subtree) {
                 within.push_back(Keep(e));

@@ -202,6 +202,8 @@ private:
     Element* KeyTarget(Element* layer) const;
     NodeId AdmittedNative(Element* hit) const;
     void UpdateHover(Element* hit, const MouseEventArgs& args);
+    // The hovered elements still alive.
+    std::vector<Element*> Hovered() const;
     void UpdateCursor(Element* hit);
     Element* HitTestIn(Element& e, Point parentPoint) const;
     Element* ElementByNode(NodeId node) const;
@@ -234,7 +236,8 @@ private:
     std::weak_ptr<Element> displacedTo_;
     std::weak_ptr<Element> captor_;
     std::weak_ptr<Element> activeLayer_;
-    std::vector<Element*> hovered_;
+    // Innermost first.
+    std::vector<std::weak_ptr<Element>> hovered_;
     // The tree's text boxes and lists by their nodes: the page names the nodes of its edits and focus
     // moves, and no other element takes an edit or the page's focus.
     std::unordered_map<NodeId, Element*> byNode_;
