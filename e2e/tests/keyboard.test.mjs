@@ -1,11 +1,13 @@
 // The keyboard in Chromium as a reader who uses it: the settings form's preview shows its six lines,
-// Tab reaches the form's buttons in reading order, the colour picker over the form keeps every key
-// from the lists under it, and the confirmations and dialogs are answered by Tab, Enter, Space and
-// Escape. One reader's session.
+// Tab reaches the form's buttons in reading order, Escape closes the form wherever its focus stands,
+// the focused list shows the focus, the colour picker over the form keeps every key from the lists
+// under it, and the confirmations and dialogs are answered by Tab, Enter, Space and Escape. One
+// reader's session.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   playerSession, waitForText, waitForNoText, clickText, boxOf, turnToStoryPage, reachCommandLine, typeCommand,
+  saveScreenshot, isShown,
 } from './player.mjs';
 
 const player = playerSession();
@@ -75,6 +77,40 @@ test('Tab reaches the form\'s buttons in reading order, and Enter and Space pres
   await press(page, 'Tab', 6 * 4 + 1);
   await press(page, 'Space');
   await waitForNoText(page, 'Save Settings and Restart');
+});
+
+// The focused list's ring and an unfocused list's outline, as drawn.
+const listOutlines = (page) => page.evaluate(() => {
+  const style = (e) => { const s = getComputedStyle(e); return `${s.outlineStyle} ${s.outlineWidth}`; };
+  const lists = [...document.querySelectorAll('select')].filter((e) => window.onView(e));
+  const other = lists.find((e) => e !== document.activeElement);
+  return { focused: style(document.activeElement), other: other && style(other) };
+});
+
+test('Escape closes the settings form wherever its focus stands, a list\'s too, from the moment it opens', async () => {
+  const { page } = player;
+  for (const tabs of [0, 1, 3, 6 * 4]) {
+    await openSettings(page);
+    await press(page, 'Tab', tabs);
+    const where = await focused(page);
+    await press(page, 'Escape');
+    assert.equal(await isShown(page, 'UserSettingsDialog'), false, `Escape on ${where.tag} ${where.name} closed the form`);
+  }
+});
+
+test('the list with the keyboard focus shows it, the others do not', async () => {
+  const { page } = player;
+  await openSettings(page);
+  for (const tabs of [0, 1, 3]) {
+    await press(page, 'Tab', tabs);
+    const where = await focused(page);
+    assert.equal(where.tag, 'SELECT', `a list has the focus`);
+    const outlines = await listOutlines(page);
+    assert.match(outlines.focused, /^solid [1-9]/, `the focused list ${where.name} has a ring`);
+    assert.match(outlines.other, /^none/, 'a list without the focus has none');
+  }
+  await saveScreenshot(page, 'settings-focused-list.png');
+  await closeSettings(page);
 });
 
 test('with the colour picker open no key reaches a list under it; Enter is OK and Escape Cancel', async () => {

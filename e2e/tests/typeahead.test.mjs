@@ -134,6 +134,36 @@ test('a character typed on another page brings the reader back to the story page
   }
 });
 
+const titleText = (page) => page.evaluate(() =>
+  [...document.querySelectorAll('[data-name="TbTitle"]')].filter((e) => window.onView(e)).pop()?.value ?? null);
+
+// Text committed where the page's focus lies, as the window's input method does: on a loaded machine the
+// window's web view gave the command line the focus back under the dialog, and the rest of the title
+// was committed there.
+const commitIntoTheCommandLine = (page, text) => page.evaluate((t) => {
+  const line = [...document.querySelectorAll('[data-name="_tbInput"]')].pop();
+  line.focus();
+  document.execCommand('insertText', false, t);
+}, text);
+
+test('a title typed at once after "save" goes whole to the save dialog, and none of it to the command line', async () => {
+  const { page } = player;
+  for (const rate of RATES) {
+    await atTheLineWith(page, '', `before "save" at ${rate}x`);
+    const [typed, committed] = [`A7 at ${rate}`, ' and on'];
+    await slowed(page, rate, async () => {
+      await burst(page, [`examine b0005${rate}`, 'save']);
+      await page.keyboard.type(typed);
+      await commitIntoTheCommandLine(page, committed);
+    });
+    await waitForText(page, 'Save Game');
+    await page.waitForTimeout(500);
+    assert.equal(await titleText(page), typed + committed, `at ${rate}x the title box holds the whole title`);
+    await page.keyboard.press('Escape');
+    await atTheLineWith(page, '', `after the save dialog at ${rate}x`);
+  }
+});
+
 test('a word typed at "<More>" goes whole to the story', async () => {
   const { page } = player;
   // The logbook fills more than a page: its reply waits behind "<More>".

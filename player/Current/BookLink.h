@@ -34,8 +34,6 @@ public:
     virtual void FlipTo(std::string_view pageId) = 0;
     // Appends an element to the page's root grid (LayoutRoot).
     virtual void AddToPage(Controls::MorvanelBookPage& page, toolkit::ElementPtr element) = 0;
-    // A dialog is up over the book: the keys are its own.
-    virtual bool IsDialogUp() const { return false; }
 };
 
 } // namespace Morvanel::UI::Current

@@ -2,6 +2,8 @@
 
 #include "Current/Settings.h"
 
+#include "toolkit/core/Host.h"
+
 #include <stdexcept>
 
 namespace Morvanel::UI::Current {
@@ -14,6 +16,11 @@ void Game::SetMorvanelBook(Controls::MorvanelBook* book, BookLink* link) {
 BookLink& Game::Book() {
     if (!s_link) throw std::logic_error("Game.MorvanelBook is not set: the book control does not exist yet");
     return *s_link;
+}
+
+bool Game::IsDialogUp() {
+    const toolkit::Host* host = toolkit::Host::TryCurrent();
+    return host && host->ActiveModalLayer();
 }
 
 void Game::SetThemeID(std::string themeId) {

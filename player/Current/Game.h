@@ -66,9 +66,9 @@ public:
     static inline bool IsStoryChanged = false;
     static inline bool IsScrollLimitEnabled = true;
     static inline bool IsInputFocusActive = true;
-    // A dialog is up over the book (the book's modal layer): no key goes to the command line or
-    // the story, and the story page sends no automatic answer.
-    static bool IsDialogUp() { return s_link && s_link->IsDialogUp(); }
+    // A dialog is up: the host has an active modal layer (a dialog, the survey while on view). No key
+    // goes to the command line or the story, and the story page sends no automatic answer.
+    static bool IsDialogUp();
 
     // Every value back to its start (a new run, for tests).
     static void Reset();

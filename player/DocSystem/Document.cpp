@@ -14,7 +14,7 @@ Document::Document(std::shared_ptr<CommandLine> input, LayoutServices services)
     inputToken_ = input_->InputEntered +=
         [this](CommandLine&, const InputEventArgs& args) { Input(args.TextEntered); };
     // Keys typed ahead come before the keys pressed in the line after them.
-    input_->TakesKeys = [this] { return typeAhead_.Empty() && LineTakesKeys(); };
+    input_->TakesKeys = [this] { return LineTakesKeyNow(); };
     input_->SetForeground(toolkit::SolidBrush(toolkit::Color::FromUInt(0xFF808080)));
     storyPage_.InputWant += [this](StoryPage&, const StoryPage::InputWantEventArgs&) {
         RemoveInput();
@@ -25,6 +25,12 @@ Document::Document(std::shared_ptr<CommandLine> input, LayoutServices services)
         PlaceRequestedLine();
         PlaceRequestedKey();
     };
+    // Keys typed while the command that opens a dialog ran are the dialog's, ahead of any typed after
+    // it came: they go the moment it takes the focus.
+    if (auto* host = toolkit::Host::TryCurrent())
+        layerChanged_ = host->ActiveModalLayerChanged.Connect([this](toolkit::Element* layer) {
+            if (layer) DeliverTypeAhead();
+        });
     storyPage_.TopicListWant += [this](StoryPage&, const StoryPage::TopicListWantEventArgs& args) {
         if (!args.TopicList) return;
         topics_ = *args.TopicList;
@@ -174,6 +180,10 @@ bool Document::LineTakesKeys() const {
            (!links_.StoryPageOnView || links_.StoryPageOnView());
 }
 
+bool Document::LineTakesKeyNow() const {
+    return typeAhead_.Empty() && LineTakesKeys();
+}
+
 void Document::KeyTyped(toolkit::KeyEventArgs& e) {
     if (e.Handled || !TypeAhead::IsTyping(e)) return;
     if (links_.StoryWaits && !links_.StoryWaits()) return;
@@ -207,6 +217,16 @@ void Document::OfferTypeAhead() {
 }
 
 void Document::DeliverTypeAhead() {
+    if (Current::Game::IsDialogUp()) {
+        // Never to the line under a dialog: its focused box types them, in order; what it cannot take
+        // (an Enter, a key for a button) answers nothing and goes.
+        auto* host = toolkit::Host::TryCurrent();
+        while (!typeAhead_.Empty()) {
+            const TypedKey key = typeAhead_.Take();
+            if (host) host->TypeKey(key.Key, key.Text);
+        }
+        return;
+    }
     // An Enter that reaches the story takes the line away, and the rest waits for the next one.
     while (!typeAhead_.Empty() && LineTakesKeys())
         input_->TypeKey(typeAhead_.Take());

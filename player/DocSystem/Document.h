@@ -9,6 +9,7 @@
 #include "toolkit/core/Event.h"
 #include "toolkit/core/InputArgs.h"
 #include "toolkit/core/Lifetime.h"
+#include "toolkit/core/Subscription.h"
 
 #include <cstdint>
 #include <functional>
@@ -122,8 +123,11 @@ private:
     void AddInput();
     void PlaceRequestedLine();
     void PlaceRequestedKey();
-    // The command line stands behind the text, on view, and may be typed into now.
+    // The command line stands behind the text, on view, and may be typed into now (no dialog is up).
     bool LineTakesKeys() const;
+    // The one answer to whether a key pressed in the line is the line's: it may be typed into, and no
+    // key typed before waits to come first.
+    bool LineTakesKeyNow() const;
     void DeliverTypeAhead();
 
     std::shared_ptr<CommandLine> input_;
@@ -143,6 +147,7 @@ private:
     toolkit::Event<CommandLine&, const InputEventArgs&>::Token inputToken_ = 0;
     TypeAhead typeAhead_;
     bool deliveryQueued_ = false;
+    toolkit::Subscription layerChanged_;
     toolkit::Lifetime lifetime_;
 };
 

@@ -1,6 +1,7 @@
 #include "ComboBox.h"
 
 #include "Host.h"
+#include "KeyCodes.h"
 
 #include <algorithm>
 
@@ -51,6 +52,10 @@ void ComboBox::SetFont(const toolkit::Font& f) {
 void ComboBox::SetForeground(BrushPtr b) {
     Control::SetForeground(std::move(b));
     MarkDirty(DirtyInput);
+}
+
+bool ComboBox::TakesOwnKey(int key) const {
+    return key == Keys::Enter;
 }
 
 Size ComboBox::MeasureOverride(Size) {

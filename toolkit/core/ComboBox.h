@@ -33,6 +33,10 @@ public:
     // The backend draws the items in the font the box is measured for, and in the foreground.
     void SetFont(const toolkit::Font& f) override;
     void SetForeground(BrushPtr b) override;
+    void OnNodeSelection(int index) override { OnUserSelect(index); }
+    // Enter opens the page's list (and chooses in an open one). An open list's keys never reach the
+    // host (the page's drop-down holds them), so a closed list leaves Escape to its layer.
+    bool TakesOwnKey(int key) const override;
 
 protected:
     Size MeasureOverride(Size available) override;

@@ -371,6 +371,11 @@ bool Element::IsFocused() const {
     return host_ && host_->FocusedElement() == this;
 }
 
+void Element::BringIntoView() {
+    for (Element* a = parent_; a; a = a->parent_)
+        a->OnBringIntoView(*this);
+}
+
 // ---- tree and render state ----
 
 void Element::MarkDirty(std::uint32_t bits) {

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace toolkit {
@@ -170,6 +171,8 @@ public:
     bool Focus();
     bool IsFocused() const;
     bool IsMouseOver() const { return mouseOver_; }
+    // Asks each scrolling ancestor to show the element (OnBringIntoView).
+    void BringIntoView();
 
     // Events. Mouse down/up/move/wheel and keys bubble to the parents until Handled; enter and leave
     // are raised on each element the pointer enters or leaves, without bubbling.
@@ -201,6 +204,17 @@ public:
     virtual bool CanFocus() const;
     // Whether children outside the element's box are cut off (the scroll viewer's viewport).
     virtual bool ClipsToBounds() const { return false; }
+    // Whether the focused element keeps this key from its modal layer's Enter and Escape.
+    virtual bool TakesOwnKey(int /*key*/) const { return false; }
+    // A key typed for the focused element that its node did not take (the page's focus was not
+    // there yet, or the key was typed ahead): whether the element took it as typed.
+    virtual bool TypeKey(int /*key*/, std::string_view /*text*/) { return false; }
+    // From the backend: the user edited the element's node (its text, or the item chosen).
+    virtual void OnNodeText(std::string /*text*/) {}
+    // An edit of the node that the element may not take now (it lies under a modal layer): the node
+    // shows the element's own text again. Returns what the edit added at the end, for the focus.
+    virtual std::string RefuseNodeText(std::string_view /*text*/) { return {}; }
+    virtual void OnNodeSelection(int /*index*/) {}
 
     // For the host alone: showing a root, the pointer's over state, the layout events owed.
     void AttachAsRoot(Host& host, HostKey) { AttachTo(&host); }
@@ -236,6 +250,8 @@ protected:
 
     virtual Size MeasureOverride(Size available);
     virtual Size ArrangeOverride(Size finalSize);
+    // A descendant asks to be seen: a scrolling element scrolls to it.
+    virtual void OnBringIntoView(const Element& /*descendant*/) {}
     // Emits the kind-specific properties named by the dirty bits.
     virtual void EmitContent(RenderBatch& batch, std::uint32_t dirty);
 

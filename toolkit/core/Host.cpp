@@ -1,12 +1,9 @@
 #include "Host.h"
 
 #include "Button.h"
-#include "ComboBox.h"
 #include "DispatcherTimer.h"
 #include "KeyCodes.h"
-#include "ScrollViewer.h"
 #include "Storyboard.h"
-#include "TextBox.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -32,6 +29,16 @@ bool IsNative(const Element* e) {
 
 NodeId NativeNode(const Element* hit) {
     return IsNative(hit) && hit->HasNode() ? hit->Id() : 0;
+}
+
+// An element remembered weakly that has died since (not one never remembered).
+bool Died(const std::weak_ptr<Element>& e) {
+    return e.expired() &&
+           (e.owner_before(std::weak_ptr<Element>{}) || std::weak_ptr<Element>{}.owner_before(e));
+}
+
+std::weak_ptr<Element> WeakOf(Element* e) {
+    return e ? e->weak_from_this() : std::weak_ptr<Element>{};
 }
 
 template <class T> void EraseValue(std::vector<T>& v, const T& value) {
@@ -254,21 +261,17 @@ void Host::ElementDetached(Element& e, ElementKey) {
 }
 
 void Host::SubtreeLeaving(Element& subtree, Element& parent, ElementKey) {
-    bool inside = false;
-    for (Element* e = focused_; e && !inside; e = e->Parent())
-        inside = e == &subtree;
-    if (!inside) return;
+    Element* focused = FocusedElement();
+    if (!ModalLayers::Contains(subtree, focused)) return;
     Element* next = &parent;
     while (next && !next->CanFocus())
         next = next->Parent();
-    // No LostFocus: the element is leaving, and a handler taking the focus back would keep it there.
-    // Where it moves within the turn it has the focus back once the turn is done (a move out of the
-    // focus's place again keeps the element it first left).
-    if (displaced_.expired() || focused_ != displacedTo_) displaced_ = focused_->weak_from_this();
-    displacedTo_ = next;
-    focused_ = next;
-    focusOpPending_ = true;
-    RequestTurn();
+    // The events wait for the flush: the element is leaving, and a handler taking the focus back would
+    // keep it there. Where it moves within the turn it has the focus back once the turn is done (a
+    // move out of the focus's place again keeps the element it first left).
+    if (displaced_.expired() || focused != displacedTo_.lock().get()) displaced_ = focused->weak_from_this();
+    displacedTo_ = WeakOf(next);
+    WriteFocus(next, FocusEvents::Withhold);
 }
 
 void Host::ForgetNode(Element& e) {
@@ -290,12 +293,15 @@ void Host::ElementDestroyed(Element& e, ElementKey) {
         EraseValue(sizeChanged_, &e);
         e.SetInSizeChangedList(false, HostKey{});
     }
-    EraseValue(hovered_, &e);
-    if (focused_ == &e) {
-        focused_ = nullptr;
-        focusOpPending_ = true;
-    }
-    if (captor_ == &e) captor_ = nullptr;
+    // A leaving element is hovered no more (its leave comes from RaiseLeave); a dying one has gone.
+    std::erase_if(hovered_, [&e](const std::weak_ptr<Element>& h) {
+        const auto hovered = h.lock();
+        return !hovered || hovered.get() == &e;
+    });
+    // A dying element has no handlers left to tell; one leaving with the focus still on it (the whole
+    // tree left, with no ancestor to take it) is left unheard too.
+    if (Died(focused_) || FocusedElement() == &e) WriteFocus(nullptr, FocusEvents::Withhold);
+    if (MouseCaptor() == &e) captor_.reset();
     if (e.HasNode() && !e.weak_from_this().lock()) {
         // Dying while shown: its node goes at the next flush.
         detached_.emplace_back(e.Id(), std::weak_ptr<Element>());
@@ -304,19 +310,23 @@ void Host::ElementDestroyed(Element& e, ElementKey) {
 
 void Host::ForgetDisplacedFocus() {
     displaced_.reset();
-    displacedTo_ = nullptr;
+    displacedTo_.reset();
 }
 
 void Host::RestoreDisplacedFocus() {
     // Back in the tree and shown by the turn's end (a page put in a slot that is shown after it), with
-    // the focus still where it went: the element never lost it. Still out: it has, for good.
+    // the focus still where it went: the element never lost it. Still out: it has, for good, and
+    // hears it now.
     const auto displaced = displaced_.lock();
-    if (displaced && displaced->GetHost() == this && focused_ == displacedTo_ && displaced->CanFocus() &&
-        modals_.Admits(*this, displaced.get())) {
-        focused_ = displaced.get();
-        focusOpPending_ = true;
-    }
+    if (!displaced) return ForgetDisplacedFocus();
+    const auto to = displacedTo_.lock();
+    const bool stayed = to.get() == FocusedElement();
     ForgetDisplacedFocus();
+    if (stayed && displaced->GetHost() == this && displaced->CanFocus() &&
+        modals_.Admits(*this, displaced.get()))
+        WriteFocus(displaced.get(), FocusEvents::Withhold);
+    else
+        RaiseFocusEvents(displaced.get(), stayed ? to.get() : nullptr);
 }
 
 void Host::Flush() {
@@ -348,7 +358,8 @@ void Host::Flush() {
     }
     if (focusOpPending_) {
         focusOpPending_ = false;
-        batch.push_back({OpCode::Focus, IsNative(focused_) ? focused_->Id() : 0, {}});
+        Element* focused = FocusedElement();
+        batch.push_back({OpCode::Focus, IsNative(focused) ? focused->Id() : 0, {}});
     }
     if (!batch.empty()) backend_.Apply(batch);
 }
@@ -410,34 +421,44 @@ NodeId Host::AdmittedNative(Element* hit) const {
     return node && modals_.Admits(*this, hit) ? node : 0;
 }
 
+std::vector<Element*> Host::Hovered() const {
+    std::vector<Element*> hovered;
+    for (const auto& weak : hovered_)
+        if (const auto e = weak.lock()) hovered.push_back(e.get());
+    return hovered;
+}
+
 void Host::UpdateHover(Element* hit, const MouseEventArgs& args) {
+    const std::vector<Element*> hovered = Hovered();
     std::vector<Element*> now;
     for (Element* e = hit; e; e = e->Parent())
         now.push_back(e);
-    if (captor_) {
+    if (Element* captor = MouseCaptor()) {
         std::vector<Element*> captorChain;
-        for (Element* e = captor_; e; e = e->Parent())
+        for (Element* e = captor; e; e = e->Parent())
             captorChain.push_back(e);
         // While captured only the captor and its ancestors change their over state.
         std::erase_if(now, [&](Element* e) {
             return std::find(captorChain.begin(), captorChain.end(), e) == captorChain.end();
         });
-        for (Element* e : hovered_)
+        for (Element* e : hovered)
             if (std::find(captorChain.begin(), captorChain.end(), e) == captorChain.end() &&
                 std::find(now.begin(), now.end(), e) == now.end())
                 now.push_back(e);
     }
     std::vector<Element*> left, entered;
-    for (Element* e : hovered_)
+    for (Element* e : hovered)
         if (std::find(now.begin(), now.end(), e) == now.end()) left.push_back(e);
     for (auto it = now.rbegin(); it != now.rend(); ++it)
-        if (std::find(hovered_.begin(), hovered_.end(), *it) == hovered_.end()) entered.push_back(*it);
+        if (std::find(hovered.begin(), hovered.end(), *it) == hovered.end()) entered.push_back(*it);
     std::vector<std::shared_ptr<Element>> kept;
     for (Element* e : left)
         kept.push_back(Keep(e));
     for (Element* e : entered)
         kept.push_back(Keep(e));
-    hovered_ = now;
+    hovered_.clear();
+    for (Element* e : now)
+        hovered_.push_back(e->weak_from_this());
     for (Element* e : left) {
         e->SetMouseOver(false, HostKey{});
         MouseEventArgs a(args.RootPosition(), args.LeftButton(), e);
@@ -453,7 +474,7 @@ void Host::UpdateHover(Element* hit, const MouseEventArgs& args) {
 
 std::vector<std::shared_ptr<Element>> Host::HoveredWithin(const Element& subtree, ElementKey) const {
     std::vector<std::shared_ptr<Element>> within;
-    for (Element* e : hovered_)
+    for (Element* e : Hovered())
         for (const Element* a = e; a; a = a->Parent())
             if (a == &subtree) {
                 within.push_back(Keep(e));
@@ -471,7 +492,7 @@ void Host::RaiseLeave(const std::vector<std::shared_ptr<Element>>& left, Element
 }
 
 void Host::UpdateCursor(Element* hit) {
-    if (!hit) hit = captor_ ? captor_ : (mouseInside_ ? HitTest(lastMouse_) : nullptr);
+    if (!hit) hit = MouseCaptor() ? MouseCaptor() : (mouseInside_ ? HitTest(lastMouse_) : nullptr);
     Cursor c = Cursor::Unset;
     for (Element* e = hit; e && c == Cursor::Unset; e = e->Parent())
         c = e->Cursor();
@@ -486,16 +507,17 @@ void Host::UpdateCursor(Element* hit) {
 void Host::OnMouseMove(Point p, bool leftButton) {
     LayoutBeforeInput();
     // A move with the button up while a press holds the capture: its release never reached the page.
-    if (captor_ && lastLeftButton_ && !leftButton) OnMouseCaptureLost();
+    if (MouseCaptor() && lastLeftButton_ && !leftButton) OnMouseCaptureLost();
     lastMouse_ = p;
     lastLeftButton_ = leftButton;
     mouseInside_ = true;
     Element* hit = HitTest(p);
     nativeUnderPointer_ = AdmittedNative(hit);
-    MouseEventArgs args(p, leftButton, captor_ ? captor_ : hit);
+    Element* const captor = MouseCaptor();
+    MouseEventArgs args(p, leftButton, captor ? captor : hit);
     UpdateHover(hit, args);
-    UpdateCursor(captor_ ? captor_ : hit);
-    if (Element* target = captor_ ? captor_ : hit) Route(target, &Element::MouseMove, args);
+    UpdateCursor(captor ? captor : hit);
+    if (Element* target = captor ? captor : hit) Route(target, &Element::MouseMove, args);
     RequestTurn();
 }
 
@@ -506,14 +528,15 @@ void Host::OnMouseDown(Point p) {
     mouseInside_ = true;
     Element* hit = HitTest(p);
     nativeUnderPointer_ = AdmittedNative(hit);
-    MouseEventArgs args(p, true, captor_ ? captor_ : hit);
+    MouseEventArgs args(p, true, MouseCaptor() ? MouseCaptor() : hit);
     UpdateHover(hit, args);
     for (Element* e = hit; e; e = e->Parent())
         if (e->CanFocus()) {
             SetFocus(e);
             break;
         }
-    if (Element* target = captor_ ? captor_ : hit) Route(target, &Element::MouseLeftButtonDown, args);
+    if (Element* target = MouseCaptor() ? MouseCaptor() : hit)
+        Route(target, &Element::MouseLeftButtonDown, args);
     RequestTurn();
 }
 
@@ -523,23 +546,24 @@ void Host::OnMouseUp(Point p) {
     lastLeftButton_ = false;
     Element* hit = HitTest(p);
     nativeUnderPointer_ = AdmittedNative(hit);
-    MouseEventArgs args(p, false, captor_ ? captor_ : hit);
+    MouseEventArgs args(p, false, MouseCaptor() ? MouseCaptor() : hit);
     UpdateHover(hit, args);
-    if (Element* target = captor_ ? captor_ : hit) Route(target, &Element::MouseLeftButtonUp, args);
-    if (captor_) ReleaseCapture(*captor_);
+    if (Element* target = MouseCaptor() ? MouseCaptor() : hit)
+        Route(target, &Element::MouseLeftButtonUp, args);
+    if (Element* captor = MouseCaptor()) ReleaseCapture(*captor);
     RequestTurn();
 }
 
 void Host::OnMouseCaptureLost() {
     lastLeftButton_ = false;
-    if (captor_) ReleaseCapture(*captor_);
+    if (Element* captor = MouseCaptor()) ReleaseCapture(*captor);
     RequestTurn();
 }
 
 void Host::OnMouseLeaveSurface() {
     mouseInside_ = false;
     nativeUnderPointer_ = 0;
-    if (!captor_) UpdateHover(nullptr, MouseEventArgs(lastMouse_));
+    if (!MouseCaptor()) UpdateHover(nullptr, MouseEventArgs(lastMouse_));
     RequestTurn();
 }
 
@@ -557,14 +581,14 @@ void Host::OnMouseWheel(Point p, double delta) {
 }
 
 bool Host::Capture(Element& e, ElementKey) {
-    if (captor_ && captor_ != &e) return false;
-    captor_ = &e;
+    if (MouseCaptor() && MouseCaptor() != &e) return false;
+    captor_ = e.weak_from_this();
     return true;
 }
 
 void Host::ReleaseCapture(Element& e) {
-    if (captor_ != &e) return;
-    captor_ = nullptr;
+    if (MouseCaptor() != &e) return;
+    captor_.reset();
     auto keep = Keep(&e);
     Guarded([&] { e.LostMouseCapture.Raise(); });
     if (mouseInside_) {
@@ -576,32 +600,56 @@ void Host::ReleaseCapture(Element& e) {
 
 // ---- keyboard and focus ----
 
+void Host::RaiseFocusEvents(Element* lost, Element* got) {
+    auto keepLost = Keep(lost);
+    auto keepGot = Keep(got);
+    if (lost) Guarded([&] { lost->LostFocus.Raise(); });
+    if (got && FocusedElement() == got) Guarded([&] { got->GotFocus.Raise(); });
+}
+
+void Host::WriteFocus(Element* to, FocusEvents events) {
+    Element* old = FocusedElement();
+    focused_ = WeakOf(to);
+    focusOpPending_ = true;
+    RequestTurn();
+    if (events == FocusEvents::Raise && old != to) RaiseFocusEvents(old, to);
+}
+
 bool Host::SetFocus(Element* e) {
     SyncModalLayers();
-    if (e == focused_) return e != nullptr;
+    if (e == FocusedElement()) return e != nullptr;
     if (e && !e->CanFocus()) return false;
     if (e && !modals_.Admits(*this, e)) return false;
     ForgetDisplacedFocus();
-    Element* old = focused_;
-    focused_ = e;
-    focusOpPending_ = true;
-    RequestTurn();
-    auto keepOld = Keep(old);
-    auto keepNew = Keep(e);
-    if (old) Guarded([&] { old->LostFocus.Raise(); });
-    if (e && focused_ == e) Guarded([&] { e->GotFocus.Raise(); });
-    return focused_ == e;
+    WriteFocus(e, FocusEvents::Raise);
+    return FocusedElement() == e;
 }
 
 void Host::SyncModalLayers() {
     if (syncingModals_) return;
     const FlagScope syncing(syncingModals_);
-    if (const auto target = modals_.Sync(*this, focused_)) SetFocus(*target);
+    if (const auto target = modals_.Sync(*this, FocusedElement())) SetFocus(*target);
+    Element* active = modals_.Active(*this);
+    if (active == activeLayer_.lock().get()) return;
+    activeLayer_ = WeakOf(active);
+    auto keep = Keep(active);
+    Guarded([&] { ActiveModalLayerChanged.Raise(active); });
 }
 
 Element* Host::KeyTarget(Element* layer) const {
-    if (focused_ && (!layer || modals_.Admits(*this, focused_))) return focused_;
+    Element* focused = FocusedElement();
+    if (focused && (!layer || modals_.Admits(*this, focused))) return focused;
     return layer ? layer : root_.get();
+}
+
+bool Host::TypeKey(int key, std::string_view text) {
+    SyncModalLayers();
+    Element* focused = FocusedElement();
+    if (!focused || !modals_.Admits(*this, focused)) return false;
+    auto keep = Keep(focused);
+    bool typed = false;
+    Guarded([&] { typed = focused->TypeKey(key, text); });
+    return typed;
 }
 
 bool Host::OnKeyDown(int key, std::uint8_t modifiers, std::string text) {
@@ -614,24 +662,30 @@ bool Host::OnKeyDown(int key, std::uint8_t modifiers, std::string text) {
     KeyEventArgs args{key, modifiers, false, target, std::move(text)};
     Route(target, &Element::KeyDown, args, layer);
     if (!args.Handled && layer && layer->GetHost() == this) args.Handled = LayerKey(*layer, key, modifiers);
+    // The page's focus has not followed the host's yet (a dialog came in this very key's reconciling,
+    // or in a turn not drawn yet): left to the page, the key would type where the focus was before,
+    // into the command line under a dialog. What it types goes where the focus is now, or nowhere.
+    if (!args.Handled && focusOpPending_ && (!args.Text.empty() || key == Keys::Backspace)) {
+        TypeKey(key, args.Text);
+        args.Handled = true;
+    }
     return args.Handled;
 }
 
 bool Host::LayerKey(Element& layer, int key, std::uint8_t modifiers) {
+    Element* focused = FocusedElement();
     if (key == Keys::Tab) {
         if (modifiers & (ModifierAlt | ModifierControl)) return false;
         const auto direction = (modifiers & ModifierShift) ? TabDirection::Backward : TabDirection::Forward;
-        Element* next = ModalLayers::NextTabStop(layer, focused_, direction);
-        if (next && SetFocus(next))
-            for (Element* a = next->Parent(); a; a = a->Parent())
-                if (auto* viewer = a->As<ScrollViewer>()) viewer->BringIntoView(*next);
+        Element* next = ModalLayers::NextTabStop(layer, focused, direction);
+        if (next && SetFocus(next)) next->BringIntoView();
         // The browser's own Tab would walk the page's lists and boxes, under the layer too.
         return true;
     }
     const ModalLayer* modal = layer.Modal();
     if (!modal || modifiers != ModifierNone || (key != Keys::Enter && key != Keys::Escape)) return false;
-    // An open list takes its own Enter and Escape (choosing, closing its dropdown).
-    if (focused_ && focused_->Kind() == NodeKind::Select) return false;
+    // A focused control may keep the key (Enter opens a list).
+    if (focused && focused->TakesOwnKey(key)) return false;
     const auto button = (key == Keys::Enter ? modal->DefaultButton : modal->CancelButton).lock();
     if (!button || !button->IsVisibleInTree() || !button->IsEnabled()) return false;
     Guarded([&] { button->Press(); });
@@ -648,7 +702,7 @@ bool Host::OnKeyUp(int key, std::uint8_t modifiers) {
     if (release.InLayer && (!layer || layer->GetHost() != this || !layer->IsVisibleInTree())) return false;
     Element* target = nullptr;
     if (release.InLayer)
-        target = ModalLayers::Contains(*layer, focused_) ? focused_ : layer;
+        target = ModalLayers::Contains(*layer, FocusedElement()) ? FocusedElement() : layer;
     else
         target = KeyTarget(modals_.Active(*this));
     KeyEventArgs args{key, modifiers, false, target};
@@ -662,35 +716,46 @@ Element* Host::ElementByNode(NodeId node) const {
 }
 
 void Host::OnTextChanged(NodeId node, std::string text) {
-    if (auto* box = dynamic_cast<TextBox*>(ElementByNode(node))) {
-        auto keep = Keep(box);
-        Guarded([&] { box->OnUserEdit(std::move(text)); });
+    Element* e = ElementByNode(node);
+    auto keep = Keep(e);
+    if (e && !modals_.Admits(*this, e)) {
+        // Typed into a box under the active layer, where the page's focus still lay (the window's
+        // input method commits text to the page's focus): the box keeps its text, and what was typed
+        // goes where the host's focus is.
+        Guarded([&] {
+            const std::string typed = e->RefuseNodeText(text);
+            if (!typed.empty()) TypeKey(0, typed);
+        });
+        focusOpPending_ = true;
+    } else if (e) {
+        Guarded([&] { e->OnNodeText(std::move(text)); });
     }
     RequestTurn();
 }
 
 void Host::OnSelectionChanged(NodeId node, int index) {
-    if (auto* combo = dynamic_cast<ComboBox*>(ElementByNode(node))) {
-        auto keep = Keep(combo);
-        Guarded([&] { combo->OnUserSelect(index); });
+    if (Element* e = ElementByNode(node)) {
+        auto keep = Keep(e);
+        Guarded([&] { e->OnNodeSelection(index); });
     }
     RequestTurn();
 }
 
 void Host::OnFocusChanged(NodeId node) {
     Element* e = ElementByNode(node);
-    if (e && e != focused_ && !modals_.Admits(*this, e)) {
+    Element* focused = FocusedElement();
+    if (e && e != focused && !modals_.Admits(*this, e)) {
         // The page gave the focus to a control outside the active modal layer: it goes back.
         focusOpPending_ = true;
         RequestTurn();
         return;
     }
     if (e) {
-        if (e != focused_ && e->CanFocus()) {
+        if (e != focused && e->CanFocus()) {
             SetFocus(e);
             focusOpPending_ = false; // the page did it already
         }
-    } else if (IsNative(focused_) && !modals_.Active(*this)) {
+    } else if (IsNative(focused) && !modals_.Active(*this)) {
         // Within a modal layer the focus stays where it was: the page gives it back with the window.
         SetFocus(nullptr);
         focusOpPending_ = false;

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -101,10 +102,17 @@ public:
 
     // Hit testing: the topmost element that takes the mouse at a surface point.
     Element* HitTest(Point surface) const;
-    Element* FocusedElement() const { return focused_; }
-    // The modal layer that holds the focus and the keys now, or nullptr.
+    Element* FocusedElement() const { return focused_.lock().get(); }
+    // The modal layer that holds the focus and the keys now, or nullptr: the one answer to whether a
+    // dialog is up.
     Element* ActiveModalLayer() const { return modals_.Active(*this); }
-    Element* MouseCaptor() const { return captor_; }
+    // Raised when the active modal layer changes (one comes, goes, or another comes over it), at the
+    // reconciling that sees it.
+    Event<Element*> ActiveModalLayerChanged;
+    // A key typed for whatever has the focus, that no node of the page took (typed ahead of a dialog):
+    // the focused element takes it as typed if it can (Element::TypeKey). Whether it did.
+    bool TypeKey(int key, std::string_view text);
+    Element* MouseCaptor() const { return captor_.lock().get(); }
     // The native control (text box or list) that is the topmost element under the pointer at its
     // last move or press, 0 when another element is: the page lets that control alone take the
     // browser's pointer, so that nothing drawn over a control passes a press on to it.
@@ -162,6 +170,11 @@ private:
     void ForgetNode(Element& e);
     void ForgetDisplacedFocus();
     void RestoreDisplacedFocus();
+    enum class FocusEvents : std::uint8_t { Raise, Withhold };
+    // The one writer of the focus: records it, has the page's focus follow at the next flush, and
+    // raises LostFocus on the element that had it and GotFocus on the new one (unless withheld).
+    void WriteFocus(Element* to, FocusEvents events);
+    void RaiseFocusEvents(Element* lost, Element* got);
     void LayoutInvalidated() {
         layoutDirty_ = true;
         RequestTurn();
@@ -189,6 +202,8 @@ private:
     Element* KeyTarget(Element* layer) const;
     NodeId AdmittedNative(Element* hit) const;
     void UpdateHover(Element* hit, const MouseEventArgs& args);
+    // The hovered elements still alive.
+    std::vector<Element*> Hovered() const;
     void UpdateCursor(Element* hit);
     Element* HitTestIn(Element& e, Point parentPoint) const;
     Element* ElementByNode(NodeId node) const;
@@ -213,13 +228,16 @@ private:
     bool turnRequested_ = false;
     bool inLayout_ = false;
 
-    Element* focused_ = nullptr;
+    std::weak_ptr<Element> focused_;
     // The element a subtree leaving this turn took the focus from, and where the focus went: put back
-    // in the same turn (a move), it has the focus again as if it had never left.
+    // in the same turn (a move), it has the focus again as if it had never left; else the focus
+    // events withheld at the leaving are raised then.
     std::weak_ptr<Element> displaced_;
-    Element* displacedTo_ = nullptr;
-    Element* captor_ = nullptr;
-    std::vector<Element*> hovered_;
+    std::weak_ptr<Element> displacedTo_;
+    std::weak_ptr<Element> captor_;
+    std::weak_ptr<Element> activeLayer_;
+    // Innermost first.
+    std::vector<std::weak_ptr<Element>> hovered_;
     // The tree's text boxes and lists by their nodes: the page names the nodes of its edits and focus
     // moves, and no other element takes an edit or the page's focus.
     std::unordered_map<NodeId, Element*> byNode_;

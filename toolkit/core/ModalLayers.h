@@ -4,8 +4,8 @@
 // others is the active one: Tab and Shift+Tab cycle among its tab stops in tree order (the order the
 // views are built in reading order), nothing outside it takes the focus, a key pressed in it stays in
 // it (its release too), and an Enter or Escape nothing inside took presses its default or cancel
-// button. Each layer remembers where the focus was when it came; when it leaves the view the focus
-// goes back there.
+// button, unless the focused control keeps that key (Element::TakesOwnKey). Each layer remembers where the
+// focus was when it came; when it leaves the view the focus goes back there.
 //
 // The layers are known from the tree: an element with a ModalLayer joins when it joins the host's tree.
 // Nothing is told when a layer is shown or hidden: the host reconciles (Sync) at the end of each turn

@@ -28,6 +28,7 @@ public:
     // Scrolls (vertically) the least that shows the whole of `descendant`, or its top when it is
     // taller than the viewport.
     void BringIntoView(const Element& descendant);
+    using Element::BringIntoView;
     double ViewportWidth() const { return viewport_.Width; }
     double ViewportHeight() const { return viewport_.Height; }
     double ExtentWidth() const { return extent_.Width; }
@@ -54,6 +55,7 @@ protected:
     Size MeasureOverride(Size available) override;
     Size ArrangeOverride(Size finalSize) override;
     bool ClipsToBounds() const override { return true; }
+    void OnBringIntoView(const Element& descendant) override { BringIntoView(descendant); }
 
 private:
     void Clamp();

@@ -1,6 +1,7 @@
 #include "TextBox.h"
 
 #include "Host.h"
+#include "KeyCodes.h"
 
 namespace toolkit {
 
@@ -51,6 +52,29 @@ void TextBox::OnUserEdit(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     TextChanged.Raise();
+}
+
+std::string TextBox::RefuseNodeText(std::string_view text) {
+    MarkDirty(DirtyValue);
+    if (text.size() <= text_.size() || text.substr(0, text_.size()) != text_) return {};
+    return std::string(text.substr(text_.size()));
+}
+
+bool TextBox::TypeKey(int key, std::string_view text) {
+    if (readOnly_ || !IsEnabled()) return false;
+    std::string typed = text_;
+    if (key == Keys::Backspace) {
+        // Whole characters: the continuation bytes of UTF-8 go with their lead byte.
+        while (!typed.empty() && (static_cast<unsigned char>(typed.back()) & 0xC0) == 0x80)
+            typed.pop_back();
+        if (!typed.empty()) typed.pop_back();
+    } else if (!text.empty() && (multiLine_ || text.find('\n') == std::string_view::npos)) {
+        typed += text;
+    } else {
+        return false;
+    }
+    SetText(std::move(typed), Caret::ToEnd);
+    return true;
 }
 
 Size TextBox::MeasureOverride(Size) {

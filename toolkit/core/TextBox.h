@@ -30,6 +30,11 @@ public:
 
     // From the backend: the user changed the text.
     void OnUserEdit(std::string text);
+    void OnNodeText(std::string text) override { OnUserEdit(std::move(text)); }
+    std::string RefuseNodeText(std::string_view text) override;
+    // A typed character goes to the end of the text (where the caret stands while the reader types);
+    // Backspace takes the last character back.
+    bool TypeKey(int key, std::string_view text) override;
 
 protected:
     Size MeasureOverride(Size available) override;

@@ -583,7 +583,7 @@ TEST(Focus, AFocusedElementLeavingTheTreeHandsTheFocusToItsNearestFocusableAnces
     app.RunPending();
     EXPECT_EQ(app.GetHost().FocusedElement(), surface.get());
     EXPECT_EQ(app.Backend().FocusedNode(), 0u) << "the page's input no longer holds the focus";
-    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(lost, 1) << "gone for good by the turn's end, it hears that it lost the focus (once)";
     app.KeyUp(toolkit::Keys::PageUp);
     EXPECT_EQ(log, (std::vector<std::string>{"surface 33"})) << "page keys still reach the surface";
 }

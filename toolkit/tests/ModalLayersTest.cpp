@@ -179,17 +179,21 @@ TEST_F(ModalLayersTest, OnCloseTheFocusGoesBackWhereItWasBeforeTheLayerCame) {
     EXPECT_EQ(Focused(), "surface");
 }
 
-TEST_F(ModalLayersTest, EnterAndEscapePressTheDefaultAndCancelButtonsAFocusedButtonTakesItsOwn) {
+TEST_F(ModalLayersTest, EnterAndEscapePressTheDefaultAndCancelButtonsAFocusedButtonOrListTakesItsOwn) {
     struct Case {
         const char* focus;
         int key;
         std::vector<std::string> clicks;
     };
     const Case cases[] = {
-        {"title", Keys::Enter, {"ok"}},      {"title", Keys::Escape, {"cancel"}},
-        {"cancel", Keys::Enter, {"cancel"}}, {"cancel", Keys::Space, {"cancel"}},
-        {"ok", Keys::Escape, {"cancel"}},    {"dialogList", Keys::Enter, {}},
-        {"dialogList", Keys::Escape, {}},
+        {"title", Keys::Enter, {"ok"}},
+        {"title", Keys::Escape, {"cancel"}},
+        {"cancel", Keys::Enter, {"cancel"}},
+        {"cancel", Keys::Space, {"cancel"}},
+        {"ok", Keys::Escape, {"cancel"}},
+        {"dialogList", Keys::Enter, {}},
+        // A closed list has no use for Escape (an open one's keys stay in the page's drop-down).
+        {"dialogList", Keys::Escape, {"cancel"}},
     };
     Open(*dialog);
     for (const Case& c : cases) {
@@ -224,6 +228,61 @@ TEST_F(ModalLayersTest, AKeyPressedInTheLayerStaysInItReleasesOfEarlierKeysPassE
     EXPECT_FALSE(app.GetHost().ActiveModalLayer());
     EXPECT_EQ(Focused(), "line");
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ModalLayersTest, AKeyTypedBeforeThePageFollowsTheFocusIsTypedWhereTheFocusIsNow) {
+    auto& host = app.GetHost();
+    line->SetText("look");
+    app.RunPending();
+    // The dialog comes within the key's own reconciling: the page's focus is still in the line.
+    dialog->SetVisibility(Visibility::Visible);
+    EXPECT_TRUE(host.OnKeyDown('7', ModifierNone, "7")) << "left to the page it would type into the line";
+    EXPECT_TRUE(host.OnKeyDown(Keys::Backspace, ModifierNone));
+    EXPECT_TRUE(host.OnKeyDown('A', ModifierShift, "A"));
+    EXPECT_EQ(title->Text(), "A");
+    EXPECT_EQ(line->Text(), "look");
+    app.RunPending();
+    EXPECT_FALSE(host.OnKeyDown('B', ModifierShift, "B")) << "once the page's focus followed, the page types";
+}
+
+TEST_F(ModalLayersTest, TextTypedIntoABoxUnderTheLayerGoesToTheLayersFocus) {
+    auto& host = app.GetHost();
+    line->SetText("look");
+    Open(*dialog);
+    // The page's focus was still in the line when the window's input method committed the text.
+    host.OnTextChanged(line->Id(), "look7");
+    EXPECT_EQ(line->Text(), "look");
+    EXPECT_EQ(title->Text(), "7");
+    app.RunPending();
+    const RenderBatch& batch = app.Backend().LastBatch();
+    EXPECT_TRUE(std::any_of(batch.begin(), batch.end(), [this](const RenderOp& op) {
+        return op.Code == OpCode::InputValue && op.Node == line->Id();
+    })) << "the line's node is sent its own text again";
+    EXPECT_EQ(app.Backend().FocusedNode(), title->Id());
+}
+
+TEST_F(ModalLayersTest, KeysTypedForTheFocusGoToATextBoxOfTheActiveLayerAlone) {
+    auto& host = app.GetHost();
+    std::vector<std::string> changes;
+    const auto watch = host.ActiveModalLayerChanged.Connect(
+        [&changes](Element* layer) { changes.push_back(layer ? layer->Name() : "none"); });
+    struct Case {
+        const char* focus;
+        bool typed;
+    };
+    const Case cases[] = {{"title", true}, {"dialogList", false}, {"cancel", false}};
+    Open(*dialog);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(app.Find(c.focus).Focus()) << c.focus;
+        EXPECT_EQ(host.TypeKey('X', "X"), c.typed) << c.focus;
+    }
+    EXPECT_EQ(title->Text(), "X");
+    Open(*popup);
+    Close(*popup);
+    Close(*dialog);
+    EXPECT_TRUE(host.TypeKey('Y', "Y")) << "with no layer up the line has the focus back";
+    EXPECT_EQ(line->Text(), "Y");
+    EXPECT_EQ(changes, (std::vector<std::string>{"dialog", "popup", "dialog", "none"}));
 }
 
 } // namespace

@@ -140,6 +140,7 @@ MorvanelBook::MorvanelBook()
     };
     // A complete survey has unlocked the opening pages; the book turns to them.
     demoGPEnter_->Submitted += [this](Demographic::Enter&) { FlipForward(); };
+    SyncSurveyLayer();
     saveGameDialog_->SetName("SaveGameDialog");
     restoreGameDialog_->SetName("RestoreGameDialog");
     saveGameDialog_->DeleteRequest +=
@@ -283,7 +284,17 @@ void MorvanelBook::OnLoaded() {
     }
 }
 
+void MorvanelBook::SyncSurveyLayer() {
+    // The survey stays in place under the first sheet once answered: it holds the keys only while
+    // that sheet is on view.
+    if (flipBook_->CurrentSheetIndex() == 0)
+        demoGPEnter_->SetModal(toolkit::ModalLayer{});
+    else
+        demoGPEnter_->SetModal(std::nullopt);
+}
+
 void MorvanelBook::OnPageTurned(int left, int right) {
+    SyncSurveyLayer();
     Current::Game::LeftPageIndex = left;
     Current::Game::RightPageIndex = right;
     if (Link.PageTurned) Link.PageTurned();
@@ -402,17 +413,6 @@ void MorvanelBook::OnConfirmDelete(bool ok) {
     // The asking dialog is still open: the command line must not take its keyboard.
     if (saveGameDialog_->IsShown() || restoreGameDialog_->IsShown())
         Current::Game::IsInputFocusActive = false;
-}
-
-bool MorvanelBook::IsDialogUp() const {
-    const toolkit::Element* dialogs[] = {saveGameDialog_.get(),    restoreGameDialog_.get(),
-                                         confirmQuit_.get(),       confirmSaveBeforeRestart_.get(),
-                                         confirmDeleteFile_.get(), notesDialog_.get(),
-                                         userSettingsDialog_.get()};
-    // The survey stays in place under the first sheet once answered: it is up only while on view there.
-    const bool survey = demoGPEnter_->IsVisible() && flipBook_->CurrentSheetIndex() == 0;
-    return survey || std::any_of(std::begin(dialogs), std::end(dialogs),
-                                 [](const toolkit::Element* dialog) { return dialog->IsVisible(); });
 }
 
 void MorvanelBook::ShowLoadError(const std::string& message) {

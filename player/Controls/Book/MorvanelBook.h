@@ -119,7 +119,6 @@ public:
     void GoTo(std::string_view pageId) override;
     // The book's modal layer: while a dialog (a confirmation, save, restore, settings, the survey or
     // the notes) is up, no key reaches the command line or the story.
-    bool IsDialogUp() const override;
     void FlipTo(std::string_view pageId) override;
     void AddToPage(MorvanelBookPage& page, toolkit::ElementPtr element) override;
     // The page lies open on the spread in view, and no turn is under way or waiting (a corner that
@@ -176,6 +175,7 @@ private:
     void Renumber();
     void OnLoaded();
     void OnPageTurned(int left, int right);
+    void SyncSurveyLayer();
     void ContinueFlipTo();
     void OnDeleteRequest(const IODialog::FileEventArgs& e);
     void OnConfirmDelete(bool ok);

@@ -133,31 +133,23 @@ void Input::ShowHistoryEntry() {
 }
 
 void Input::OnKeyDown(toolkit::KeyEventArgs& e) {
-    // A dialog over the book owns the keys, even one that the line still holds the focus under.
-    if (!enableInput_ || Current::Game::IsDialogUp()) {
+    // A disabled line swallows its keys.
+    if (!enableInput_) {
         e.Handled = true;
         return;
     }
-    // Standing aside the line takes no keys: they go on as keys away from any line.
-    if (standingAside_) return;
-    // Keys the line cannot take now (its page is not on view, keys typed before are still to come)
-    // go on to the document, which keeps them for the line in order.
-    if (TakesKeys && !TakesKeys()) return;
+    // Whether the line takes keys now is its document's one answer (TakesKeys); a key it cannot take
+    // goes on to the document, which keeps it for the line in order. Alone, the line takes keys
+    // while it stands in place.
+    if (TakesKeys ? !TakesKeys() : standingAside_) return;
     TakeKey(e);
 }
 
 void Input::TypeKey(const DocSystem::TypedKey& key) {
     toolkit::KeyEventArgs e{key.Key, toolkit::ModifierNone, false, tbInput_.get(), key.Text};
     TakeKey(e);
-    if (e.Handled) return;
     // What the browser would have typed into the box, at its end.
-    std::string text = tbInput_->Text();
-    if (key.Key == Keys::Backspace) {
-        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
-            text.pop_back();
-        if (!text.empty()) text.pop_back();
-    }
-    tbInput_->SetText(text + key.Text, toolkit::TextBox::Caret::ToEnd);
+    if (!e.Handled) tbInput_->TypeKey(key.Key, key.Text);
 }
 
 void Input::TakeKey(toolkit::KeyEventArgs& e) {

@@ -9,6 +9,8 @@ Notes::Notes()
     notesText_->SetAcceptsReturn(true);
     layoutRoot_->Children().Add(notesText_);
     SetContent(layoutRoot_);
+    // A panel over the book: shown, it holds the keys as every dialog does.
+    SetModal(toolkit::ModalLayer{});
     SetVisibility(toolkit::Visibility::Collapsed);
 }
 

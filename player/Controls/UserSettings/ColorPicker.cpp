@@ -89,6 +89,10 @@ ColorPicker::ColorPicker()
     sliderOpacity_->SetToolTip(
         "Transparency for allowing the book page to be visible under the chosen color.");
     sliderOpacity_->ValueChanged += [this](double, double) { UpdateSample(sampleX_, sampleY_); };
+    // The slider has no ring: its focus shows as a light frame on the panel's black, the buttons' grey.
+    sliderOpacity_->SetBorderBrush(toolkit::SolidBrush(Color::FromUInt(0xFFDDDDDD)));
+    sliderOpacity_->GotFocus += [this] { sliderOpacity_->SetBorderThickness(1); };
+    sliderOpacity_->LostFocus += [this] { sliderOpacity_->SetBorderThickness(0); };
     Place(*canvas, sliderOpacity_, 204, 0);
 
     BuildButtons(*canvas);

@@ -43,6 +43,29 @@ protected:
     }
 };
 
+// A dialog of a test's own over the book, made a layer by one call: a text box and a Cancel that
+// closes it. Made once per book; found again by its name.
+toolkit::Element& OwnDialog(Controls::MorvanelBook& book) {
+    if (toolkit::Element* made = book.Content()->FindName("OwnDialog")) return *made;
+    auto panel = std::make_shared<toolkit::Grid>();
+    auto box = std::make_shared<toolkit::TextBox>();
+    auto cancel = std::make_shared<toolkit::Button>();
+    panel->SetName("OwnDialog");
+    box->SetName("OwnBox");
+    box->SetWidth(100);
+    box->SetVerticalAlignment(toolkit::VerticalAlignment::Top);
+    cancel->SetName("OwnCancel");
+    cancel->SetWidth(60);
+    cancel->SetVerticalAlignment(toolkit::VerticalAlignment::Bottom);
+    cancel->Click += [panel = panel.get()] { panel->SetVisibility(toolkit::Visibility::Collapsed); };
+    panel->Children().Add(box);
+    panel->Children().Add(cancel);
+    panel->SetModal(toolkit::ModalLayer{{}, cancel, {}});
+    panel->SetVisibility(toolkit::Visibility::Collapsed);
+    dynamic_cast<toolkit::Panel&>(*book.Content()).Children().Add(panel);
+    return *panel;
+}
+
 struct DialogCase {
     const char* name;
     std::function<void(Controls::MorvanelBook&)> show;
@@ -95,8 +118,44 @@ INSTANTIATE_TEST_SUITE_P(
         DialogCase{"Settings", [](auto& b) { b.UserSettingsDialog().Show(); },
                    [](auto& b) { b.UserSettingsDialog().Hide(); }},
         DialogCase{"Notes", [](auto& b) { b.NotesDialog().SetVisibility(toolkit::Visibility::Visible); },
-                   [](auto& b) { b.NotesDialog().SetVisibility(toolkit::Visibility::Collapsed); }}),
+                   [](auto& b) { b.NotesDialog().SetVisibility(toolkit::Visibility::Collapsed); }},
+        DialogCase{"OwnDialog", [](auto& b) { OwnDialog(b).SetVisibility(toolkit::Visibility::Visible); },
+                   [](auto& b) { OwnDialog(b).SetVisibility(toolkit::Visibility::Collapsed); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModalityTest, ADialogOfOneSetModalCallKeepsTabAndEscapeToItself) {
+    toolkit::Element& own = OwnDialog(Book());
+    own.SetVisibility(toolkit::Visibility::Visible);
+    Settle(500);
+    const auto focused = [this] {
+        const toolkit::Element* e = app_.GetHost().FocusedElement();
+        return e ? e->Name() : "none";
+    };
+    EXPECT_EQ(focused(), "OwnBox") << "the dialog takes the focus when it comes";
+    for (const char* expected : {"OwnCancel", "OwnBox", "OwnCancel"}) {
+        app_.Key(toolkit::Keys::Tab);
+        EXPECT_EQ(focused(), expected) << "Tab stays in the dialog";
+    }
+    app_.Key(toolkit::Keys::Escape);
+    Settle(500);
+    EXPECT_FALSE(own.IsVisible()) << "Escape pressed its Cancel";
+    EXPECT_TRUE(CommandLineFocused());
+}
+
+TEST_F(ModalityTest, KeysTypedWhileSaveRunsGoToTheTitleBoxInOrderAndNeverToTheLine) {
+    // The reader types the title at once after "save", before the turn has run.
+    app_.TypeKeys("save\nA7", toolkit::headless::HeadlessApp::Pace::Burst);
+    Settle();
+    ASSERT_TRUE(Book().SaveGameDialog().IsShown());
+    EXPECT_EQ(Book().SaveGameDialog().TbTitle().Text(), "A7");
+    app_.TypeKeys("b");
+    EXPECT_EQ(Book().SaveGameDialog().TbTitle().Text(), "A7b");
+    app_.Key(toolkit::Keys::Escape);
+    Settle();
+    ASSERT_TRUE(ReachLine());
+    EXPECT_EQ(Story().InputControl().TBInput()->Text(), "") << "nothing typed for the title went to the line";
+    EXPECT_FALSE(Story().Document().HasTypeAhead());
+}
 
 TEST_F(ModalityTest, NoAutomaticYesGoesToTheStoryWhileSaveGameIsAsked) {
     // The reader asks for a new game while the story still computes a turn: its next line request

@@ -8,6 +8,7 @@
 #include "Controls/UserSettings/UserSettingsForm.h"
 #include "Current/StoryHandle.h"
 #include "toolkit/core/Host.h"
+#include "toolkit/core/KeyCodes.h"
 #include "toolkit/core/Style.h"
 
 #include <algorithm>
@@ -313,6 +314,25 @@ TEST_F(BookFixture, WithTheSurveyTheBookWaitsOnTheFirstSheetAndTheFormTakesTheMo
     for (const auto* e = hit; e; e = e->Parent())
         inForm = inForm || e == &book_->DemoGPEnter();
     EXPECT_TRUE(inForm) << "the empty left half of the first sheet lets the mouse through";
+}
+
+TEST_F(BookFixture, TheSurveyHoldsTheKeysAsADialogOnlyWhileItsSheetIsOnView) {
+    Settings::LogEnabled = true;
+    ShowBook();
+    ASSERT_TRUE(app_.IsShown("DemoGPEnter"));
+    EXPECT_EQ(app_.GetHost().ActiveModalLayer(), &book_->DemoGPEnter());
+    EXPECT_TRUE(Game::IsDialogUp());
+    for (int i = 0; i < 12; ++i) {
+        app_.Key(toolkit::Keys::Tab);
+        EXPECT_TRUE(toolkit::ModalLayers::Contains(book_->DemoGPEnter(), app_.GetHost().FocusedElement()))
+            << "Tab " << i + 1 << " stays in the survey";
+    }
+    // Answered, it stays in place under the first sheet, and the book turns past it.
+    book_->FlipBook().JumpTo(1);
+    app_.RunPending();
+    EXPECT_TRUE(book_->DemoGPEnter().IsVisible());
+    EXPECT_EQ(app_.GetHost().ActiveModalLayer(), nullptr);
+    EXPECT_FALSE(Game::IsDialogUp());
 }
 
 struct CoverCase {

@@ -205,6 +205,27 @@ TEST_F(ColorPickerTest, OkGivesTheChosenColourCancelChangesNothing) {
     EXPECT_EQ(previewUpdates_, 1);
 }
 
+TEST_F(ColorPickerTest, EachStopShowsTheKeyboardFocusWhileItHasIt) {
+    Open();
+    struct Stop {
+        const char* name;
+        toolkit::Control* control;
+    };
+    const Stop stops[] = {
+        {"opacity", &picker_->Opacity()}, {"Cancel", &picker_->CancelButton()}, {"OK", &picker_->OKButton()}};
+    // A ring on a button; a frame on the slider (it has no ring).
+    const auto shows = [](toolkit::Control& c) {
+        if (const auto* button = c.As<toolkit::Button>()) return button->Ring() != nullptr;
+        return c.BorderThickness().Left > 0 && c.BorderBrush() != nullptr;
+    };
+    for (const Stop& focused : stops) {
+        ASSERT_TRUE(focused.control->Focus()) << focused.name;
+        for (const Stop& stop : stops)
+            EXPECT_EQ(shows(*stop.control), stop.control == focused.control)
+                << stop.name << " with the focus on " << focused.name;
+    }
+}
+
 TEST_F(ColorPickerTest, SwatchRaisesClickOnRelease) {
     int clicks = 0;
     ColorPickerButton* sender = nullptr;
