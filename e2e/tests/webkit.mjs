@@ -12,19 +12,32 @@ import { startBundleServer } from './browser.mjs';
 const miniBrowser = process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const startTimeout = 60000;
 
+// The process groups still running, ended when node exits, also on SIGINT or SIGTERM (whose default
+// would leave them running).
+const running = new Set();
+const endAll = () => { for (const end of [...running]) end(); };
+process.once('exit', endAll);
+for (const signal of ['SIGINT', 'SIGTERM']) {
+  process.once(signal, () => {
+    endAll();
+    process.exit(1);
+  });
+}
+
 // A child that is ended with its whole process group (WebKitWebDriver starts MiniBrowser, which starts
-// the web processes), once, however the test ends.
+// the web processes; they may outlive it), once, however the test ends.
 function spawnGroup(command, args, options = {}) {
   const child = spawn(command, args, { detached: true, ...options });
   child.unref();
-  let ended = false;
   const end = () => {
-    if (ended || child.exitCode !== null) return;
-    ended = true;
-    try { process.kill(-child.pid, 'SIGTERM'); } catch { /* already gone */ }
+    if (!running.delete(end)) return;
+    try { process.kill(-child.pid, 'SIGTERM'); } catch { /* the whole group is gone */ }
   };
-  process.once('exit', end);
-  const exited = new Promise((resolve) => child.once('exit', resolve));
+  running.add(end);
+  const exited = new Promise((resolve) => {
+    if (child.exitCode !== null || child.signalCode !== null) resolve();
+    else child.once('exit', resolve);
+  });
   return { child, end, exited };
 }
 

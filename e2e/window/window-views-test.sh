@@ -31,15 +31,19 @@ differ() {
   compare -metric AE -fuzz 4% "$a" "$b" null: 2>&1 | awk '{ printf "%d\n", $1 }'
 }
 
+# The same between two screenshots of the book, its corners left out: a page that can turn curls its
+# corner now and then, as a hint to the reader.
+differ_book() { differ "$1" "$2" 760 650 70 0; }
+
 # settle NAME: waits until the window's picture stops changing (two screenshots in a row alike but for
-# the caret's blink), up to 30 s, and leaves it in $WORK/view-NAME.png.
+# the caret's blink and the corners' curl), up to a minute, and leaves it in $WORK/view-NAME.png.
 settle() {
   local file=$WORK/view-$1.png previous=$WORK/settle-previous.png
   screenshot "$previous"
   for _ in $(seq 100); do
     sleep 0.3
     screenshot "$file"
-    [ "$(differ "$previous" "$file")" -lt 40 ] && return 0
+    [ "$(differ_book "$previous" "$file")" -lt 40 ] && return 0
     cp "$file" "$previous"
   done
   view_fail "the window did not come to rest on $1"
@@ -93,16 +97,16 @@ settle settings
 [ "$(colours "$WORK/view-settings.png" | value dialog)" -gt 5000 ] || view_fail "no settings form on screen"
 xdotool mousemove --window "$WINDOW" 166 585 click 1
 settle contents-again
-[ "$(differ "$WORK/view-contents.png" "$WORK/view-contents-again.png")" -lt 200 ] ||
+[ "$(differ_book "$WORK/view-contents.png" "$WORK/view-contents-again.png")" -lt 200 ] ||
   view_fail "the contents page is not drawn as before the settings form"
 echo "the settings form"
 
 # The story spread, then forty turns.
 to_command_line
 settle story
-commands=(look 'x me' inventory wait)
-for turn in $(seq 0 39); do
-  type_command "${commands[turn % 4]}"
+# Four commands typed ahead at a time, as a quick reader types (the page keeps every key), then a rest.
+for _ in $(seq 10); do
+  for command in look 'x me' inventory wait; do type_command "$command"; done
   settle turn
 done
 cp "$WORK/view-turn.png" "$WORK/view-story-40.png"
@@ -113,7 +117,7 @@ last=$WORK/view-story-40.png
 for i in 1 2 3; do
   xdotool key Prior
   settle "page-up-$i"
-  [ "$(differ "$last" "$WORK/view-page-up-$i.png")" -gt 5000 ] || view_fail "Page Up $i did not turn the page"
+  [ "$(differ_book "$last" "$WORK/view-page-up-$i.png")" -gt 5000 ] || view_fail "Page Up $i did not turn the page"
   footers_centred "$WORK/view-page-up-$i.png" "Page Up $i"
   last=$WORK/view-page-up-$i.png
 done
@@ -122,13 +126,13 @@ for i in 1 2 3; do
   settle "page-down-$i"
 done
 # The caret may blink between the two: a few pixels differ, a moved header or footer many more.
-[ "$(differ "$WORK/view-story-40.png" "$WORK/view-page-down-3.png")" -lt 200 ] ||
+[ "$(differ_book "$WORK/view-story-40.png" "$WORK/view-page-down-3.png")" -lt 200 ] ||
   view_fail "the story spread is not drawn as before the Page Ups"
 echo "three Page Ups and back"
 
 type_command map
 settle map
-[ "$(differ "$WORK/view-story-40.png" "$WORK/view-map.png")" -gt 20000 ] || view_fail "no map pages on screen"
+[ "$(differ_book "$WORK/view-story-40.png" "$WORK/view-map.png")" -gt 20000 ] || view_fail "no map pages on screen"
 xdotool key Prior
 settle after-map
 # The story's left page has the echo of "map" now; the right page's header is drawn as before.
