@@ -83,7 +83,20 @@ export function drawnPageWalk(session, engine) {
 
   view('the first three Page Ups after forty turns, and back', async () => {
     const { page } = session;
-    for (let turn = 0; turn < 40; turn++) await playTurn(page, ['look', 'x me', 'inventory', 'wait'][turn % 4]);
+    // Four commands typed ahead at a time, as a quick reader types them (the page keeps every key), then
+    // the wait until the last is answered: its echo is drawn once more than before.
+    const echoes = () => page.evaluate(() => window.drawnTexts.filter((t) => t.text === '>wait').length);
+    for (let round = 0; round < 10; round++) {
+      const before = await echoes();
+      await typeCommand(page, 'look');
+      for (const command of ['x me', 'inventory', 'wait']) {
+        await page.keyboard.type(command, { delay: 15 });
+        await page.keyboard.press('Enter');
+      }
+      for (let i = 0; i < 300 && (await echoes()) <= before; i++) await page.waitForTimeout(100);
+      assert.ok((await echoes()) > before, `the typed-ahead commands of round ${round + 1} were answered`);
+      await reachCommandLine(page);
+    }
     story = await openPages(page);
     await check('the story spread after forty turns', { pages: story });
     await turns(page, 'PageUp', 3, story, 'Page Up');

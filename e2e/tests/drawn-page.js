@@ -48,7 +48,10 @@
   // (the manual, a dialog) lies within the open pages; anything else within the window.
   const pageOf = (el) => {
     const face = [...ancestors(el)].find((a) => faces.has(a.dataset.name));
-    if (face) return { name: face.closest('[data-name="leftPage"]') ? 'left page' : 'right page', box: box(face.getBoundingClientRect()), el: face };
+    if (face) {
+      const side = face.closest('[data-name="leftPage"]') ? 'left page' : 'right page';
+      return { name: side, box: box(face.getBoundingClientRect()), el: face };
+    }
     const pages = [...document.querySelectorAll('[data-name="BookPagesGrid"]')].find((g) => window.onView(g));
     if (pages && pages.compareDocumentPosition(el) & Node.DOCUMENT_POSITION_FOLLOWING) {
       const open = box(pages.getBoundingClientRect());
@@ -84,7 +87,8 @@
   ].filter((el) => window.onView(el));
   const hiddenBy = (el, ink, over) => {
     const mid = { x: (ink.left + ink.right) / 2, y: (ink.top + ink.bottom) / 2 };
-    return over.find((c) => !c.contains(el) && (el.compareDocumentPosition(c) & Node.DOCUMENT_POSITION_FOLLOWING) &&
+    const later = (c) => el.compareDocumentPosition(c) & Node.DOCUMENT_POSITION_FOLLOWING;
+    return over.find((c) => !c.contains(el) && later(c) &&
       inside({ left: mid.x, top: mid.y, right: mid.x, bottom: mid.y }, box(c.getBoundingClientRect()), 0));
   };
 
@@ -131,11 +135,14 @@
     for (const t of texts) {
       if (named(t.el) !== 'TimeChannel' || !/^\d+$/.test(t.text) || !t.page.el) continue;
       const want = expect.pages?.[t.page.name === 'left page' ? 0 : 1];
-      if (want != null && Number(t.text) !== want) found.push(`the ${t.page.name}'s footer reads ${t.text}, not ${want}`);
+      if (want != null && Number(t.text) !== want) {
+        found.push(`the ${t.page.name}'s footer reads ${t.text}, not ${want}`);
+      }
       const ink = union(t.ink);
       const off = (ink.left + ink.right) / 2 - (t.page.box.left + t.page.box.right) / 2;
       if (Math.abs(off) > centreSlack) {
-        found.push(`the ${t.page.name}'s footer "${t.text}" is ${round(off)} px off its page's middle (ink ${show(ink)}, page ${show(t.page.box)})`);
+        found.push(`the ${t.page.name}'s footer "${t.text}" is ${round(off)} px off its page's middle ` +
+          `(ink ${show(ink)}, page ${show(t.page.box)})`);
       }
     }
     for (const el of drawnPictures()) {
@@ -147,7 +154,9 @@
       if (paper.has(name)) {
         // Paper may bleed under its page's clip: what of it shows lies within the page.
         const cut = cutBy(el, r);
-        if (!cut && !inside(r, page.box) && page.el !== null) found.push(`${what} shows past its ${page.name} ${show(page.box)}`);
+        if (!cut && !inside(r, page.box) && page.el !== null) {
+          found.push(`${what} shows past its ${page.name} ${show(page.box)}`);
+        }
         continue;
       }
       if (!inside(r, page.box)) found.push(`${what} leaves its ${page.name} ${show(page.box)}`);

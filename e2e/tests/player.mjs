@@ -12,9 +12,10 @@ import { startBundleServer, launchChromium } from './browser.mjs';
 // Screenshots go to the build folder (ctest sets the folder); each test names its own files.
 export const artefactDir = process.env.VELLAMORE_ARTEFACTS || path.resolve('e2e-artefacts');
 
-// window.onView, the test's own script in the page in both engines.
+// The test's own scripts in the page, in both engines: window.onView and window.drawnTexts.
 export const onViewScript = fileURLToPath(new URL('./on-view.js', import.meta.url));
-export const onViewSource = () => readFileSync(onViewScript, 'utf8');
+export const drawnTextsScript = fileURLToPath(new URL('./drawn-texts.js', import.meta.url));
+export const onViewSource = () => readFileSync(onViewScript, 'utf8') + readFileSync(drawnTextsScript, 'utf8');
 
 export async function saveScreenshot(page, name) {
   mkdirSync(artefactDir, { recursive: true });
@@ -40,22 +41,9 @@ export async function openPlayer(browser, base, { withoutLocalStorage = false, r
     if (m.type() === 'error') errors.push(m.text());
   });
   page.on('pageerror', (e) => errors.push(String(e)));
-  // Every line of text ever drawn, in order, with its time: a text may be on screen only briefly.
-  await page.addInitScript((recordDrawnTexts) => {
-    // Left undefined when not recorded, so that a reader of it fails instead of seeing no text.
-    if (recordDrawnTexts) {
-      window.drawnTexts = [];
-      new MutationObserver((records) => {
-        for (const r of records) {
-          for (const n of r.addedNodes) {
-            if (n.nodeType === 1 && n.classList.contains('ui-line')) {
-              window.drawnTexts.push({ text: n.textContent, at: performance.now() });
-            }
-          }
-        }
-      }).observe(document, { childList: true, subtree: true });
-    }
-  }, recordDrawnTexts);
+  // Every line of text ever drawn, in order, with its time: a text may be on screen only briefly. Left
+  // undefined when not recorded, so that a reader of it fails instead of seeing no text.
+  if (recordDrawnTexts) await page.addInitScript({ path: drawnTextsScript });
   await page.addInitScript({ path: onViewScript });
   await page.goto(`${base}/`);
   return { page, consoleLines, errors, close: () => context.close() };

@@ -153,14 +153,16 @@ xdotool mousemove --window "$WINDOW" 655 257 click 1
 settle manual-closed
 echo "the manual"
 
+# Each dialog by its command, closed by its Cancel button (at x, on the dialog's button row).
 for dialog in save:614 restore:738; do
-  type_command "${dialog%:*}"
-  settle "${dialog%:*}"
-  [ "$(colours "$WORK/view-${dialog%:*}.png" | value dialog)" -gt 5000 ] || view_fail "no ${dialog%:*} dialog on screen"
+  name=${dialog%:*}
+  type_command "$name"
+  settle "$name"
+  [ "$(colours "$WORK/view-$name.png" | value dialog)" -gt 5000 ] || view_fail "no $name dialog on screen"
   xdotool mousemove --window "$WINDOW" "${dialog#*:}" 563 click 1
-  settle "${dialog%:*}-closed"
-  [ "$(colours "$WORK/view-${dialog%:*}-closed.png" | value dialog)" -lt 500 ] || view_fail "the ${dialog%:*} dialog did not close"
-  echo "the ${dialog%:*} dialog"
+  settle "$name-closed"
+  [ "$(colours "$WORK/view-$name-closed.png" | value dialog)" -lt 500 ] || view_fail "the $name dialog did not close"
+  echo "the $name dialog"
 done
 
 close_window
