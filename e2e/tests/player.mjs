@@ -15,7 +15,7 @@ export const artefactDir = process.env.VELLAMORE_ARTEFACTS || path.resolve('e2e-
 // The test's own scripts in the page, in both engines: window.onView and window.drawnTexts.
 export const onViewScript = fileURLToPath(new URL('./on-view.js', import.meta.url));
 export const drawnTextsScript = fileURLToPath(new URL('./drawn-texts.js', import.meta.url));
-export const onViewSource = () => readFileSync(onViewScript, 'utf8') + readFileSync(drawnTextsScript, 'utf8');
+export const testScriptsSource = () => [onViewScript, drawnTextsScript].map((f) => readFileSync(f, 'utf8')).join('\n');
 
 export async function saveScreenshot(page, name) {
   mkdirSync(artefactDir, { recursive: true });

@@ -179,8 +179,9 @@ async function sizeView(driver, width, height) {
 }
 
 // The bundle server, a display, WebKitWebDriver and one MiniBrowser session with the player opened at
-// "/" in a 900 x 650 view. stop() ends all of them (and, through their process groups, what they started).
-export async function openPlayerInWebKit({ onViewScript }) {
+// "/" in a 900 x 650 view, and testScripts (the test's own scripts for the page) run in it. stop() ends all
+// of them (and, through their process groups, what they started).
+export async function openPlayerInWebKit({ testScripts }) {
   const started = [];
   const stopAll = async () => {
     for (const s of started.reverse()) await s();
@@ -202,7 +203,7 @@ export async function openPlayerInWebKit({ onViewScript }) {
     await sizeView(driver, 900, 650);
     const page = new WebKitPage(driver);
     // What Playwright's init script gives the Chromium leg; here it comes once the page is loaded.
-    await driver.executeScript(onViewScript);
+    await driver.executeScript(testScripts);
     await driver.executeScript(() => {
       window.pageErrors = [];
       window.addEventListener('error', (e) => window.pageErrors.push(String(e.message)));
