@@ -8,8 +8,6 @@ SHELL_BIN=$1
 ARTEFACTS=${2:-}
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/window-lib.sh"
-colours() { python3 "$HERE/screen_colours.py" "$@"; }
-value() { sed -n "s/^$1=//p"; }
 keep() { [ -n "$ARTEFACTS" ] && mkdir -p "$ARTEFACTS" && cp "$1" "$ARTEFACTS/$2"; }
 
 start_display

@@ -77,13 +77,18 @@ close_window() {
   ended_after "its window was closed"
 }
 
+# colours FILE [X Y W H]: the colour census of a screenshot (or of a part of it), a "name=count" line
+# each; `value NAME` reads one count from it.
+colours() { python3 "$WINDOW_LIB/screen_colours.py" "$@"; }
+value() { sed -n "s/^$1=//p"; }
+
 # wait_cover FILE: waits up to a minute for the closed book's cover (its leather) in the window; leaves
 # the last screenshot in FILE and its colour census in COVER_CENSUS. Returns 1 when no cover came.
 wait_cover() {
   for _ in $(seq 120); do
     screenshot "$1"
-    COVER_CENSUS=$(python3 "$WINDOW_LIB/screen_colours.py" "$1")
-    [ "$(sed -n 's/^leather=//p' <<<"$COVER_CENSUS")" -gt 40000 ] && return 0
+    COVER_CENSUS=$(colours "$1")
+    [ "$(value leather <<<"$COVER_CENSUS")" -gt 40000 ] && return 0
     sleep 0.5
   done
   return 1
@@ -105,8 +110,8 @@ open_book() {
 # book_is_open FILE: whether the screenshot FILE shows the book open, its counts in OPEN_WHITE and
 # OPEN_LEATHER.
 book_is_open() {
-  OPEN_WHITE=$(python3 "$WINDOW_LIB/screen_colours.py" "$1" 60 100 340 400 | sed -n 's/^white=//p')
-  OPEN_LEATHER=$(python3 "$WINDOW_LIB/screen_colours.py" "$1" 500 100 340 400 | sed -n 's/^leather=//p')
+  OPEN_WHITE=$(colours "$1" 60 100 340 400 | value white)
+  OPEN_LEATHER=$(colours "$1" 500 100 340 400 | value leather)
   [ "$OPEN_WHITE" -lt 10000 ] && [ "$OPEN_LEATHER" -lt 1000 ]
 }
 

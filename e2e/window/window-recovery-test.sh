@@ -22,7 +22,7 @@ helper() {
 }
 notice_pixels() {
   screenshot "$WORK/cover.png"
-  python3 "$HERE/screen_colours.py" "$WORK/cover.png" 0 100 440 450 | sed -n 's/^leather=//p'
+  colours "$WORK/cover.png" 0 100 440 450 | value leather
 }
 said() { grep -qF -- "$1" "$WORK/shell.log" || fail "standard error does not say: $1"; }
 

@@ -72,7 +72,7 @@ dialog_pixels() {
   for _ in $(seq 8); do
     sleep 1
     screenshot "$WORK/save.png"
-    pixels=$(python3 "$HERE/screen_colours.py" "$WORK/save.png" | sed -n 's/^dialog=//p')
+    pixels=$(colours "$WORK/save.png" | value dialog)
     [ "$pixels" -gt 10000 ] && break
   done
   echo "$pixels"
@@ -186,8 +186,8 @@ wait_page_loaded "$RUNS"
 notice=0
 for _ in $(seq 30); do
   screenshot "$WORK/cover.png"
-  leather=$(python3 "$HERE/screen_colours.py" "$WORK/cover.png" 500 100 340 400 | sed -n 's/^leather=//p')
-  notice=$(python3 "$HERE/screen_colours.py" "$WORK/cover.png" 0 100 440 450 | sed -n 's/^leather=//p')
+  leather=$(colours "$WORK/cover.png" 500 100 340 400 | value leather)
+  notice=$(colours "$WORK/cover.png" 0 100 440 450 | value leather)
   [ "$leather" -gt 40000 ] && [ "$notice" -gt 200 ] && break
   sleep 0.5
 done

@@ -10,8 +10,6 @@ SHELL_BIN=$1
 ARTEFACTS=${2:-}
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/window-lib.sh"
-colours() { python3 "$HERE/screen_colours.py" "$@"; }
-value() { sed -n "s/^$1=//p"; }
 
 # The screenshots of the views, kept on a failure (window-lib's fail prints the shell's log and exits).
 keep_views() {
